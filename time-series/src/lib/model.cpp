@@ -1,0 +1,2 @@
+// Placeholder translation unit until the pack registration lands.
+#include "lib/model.h"
