@@ -38,30 +38,32 @@ NumberScan scan_number(std::string_view s, std::size_t i) {
   const std::size_t n = s.size();
   const auto is_digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
   // A digit must come at i; otherwise the fault `what`, or the end of the text.
-  const auto need_digit = [&](const char* what) -> const char* {
-    if (i >= n) return "EOF while parsing a number";
-    return is_digit(i) ? nullptr : what;
+  const auto need_digit = [&](Msg what) -> std::optional<Msg> {
+    if (i >= n) return Msg::JsonEofNumber;
+    if (!is_digit(i)) return what;
+    return std::nullopt;
   };
   if (i < n && s[i] == '-') ++i;
-  if (auto f = need_digit("invalid number: expected a digit after the minus sign")) return {i, f};
+  if (auto f = need_digit(Msg::JsonNumberAfterMinus)) return {i, f};
   if (s[i] == '0') {
     ++i;
-    if (is_digit(i)) return {i, "invalid number: leading zeros are not allowed"};
+    if (is_digit(i)) return {i, Msg::JsonNumberLeadingZero};
   } else {
     while (is_digit(i)) ++i;
   }
   if (i < n && s[i] == '.') {
     ++i;
-    if (auto f = need_digit("invalid number: expected a digit after the decimal point")) return {i, f};
+    if (auto f = need_digit(Msg::JsonNumberAfterPoint))
+      return {i, f};
     while (is_digit(i)) ++i;
   }
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (auto f = need_digit("invalid number: expected a digit in the exponent")) return {i, f};
+    if (auto f = need_digit(Msg::JsonNumberExponent)) return {i, f};
     while (is_digit(i)) ++i;
   }
-  return {i, nullptr};
+  return {i, std::nullopt};
 }
 
 }  // namespace json_detail
@@ -70,7 +72,7 @@ JsonValue JsonValue::boolean(bool b) { return make(b); }
 
 bool JsonValue::is_number_text(std::string_view text) {
   const json_detail::NumberScan scan = json_detail::scan_number(text, 0);
-  return scan.fault == nullptr && scan.end == text.size();
+  return !scan.fault && scan.end == text.size();
 }
 
 JsonValue JsonValue::number_text(std::string text) {
