@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "base/fatal.h"
 #include "json/detail.h"
@@ -18,10 +19,9 @@ namespace {
   fatal(std::string("JSON value used as ") + wanted + " but is another kind");
 }
 
-template <typename Members>
-auto* find_member(Members& members, std::string_view key, bool last) {
-  decltype(&members.front().value) found = nullptr;
-  for (auto& m : members) {
+const JsonValue* find_member(const JsonObject& members, std::string_view key, bool last) {
+  const JsonValue* found = nullptr;
+  for (const JsonMember& m : members) {
     if (m.key == key) {
       found = &m.value;
       if (!last) break;
@@ -117,10 +117,7 @@ const JsonArray& JsonValue::items() const {
   wrong_kind("an array");
 }
 
-JsonArray& JsonValue::items() {
-  if (auto* a = std::get_if<JsonArray>(&data_)) return *a;
-  wrong_kind("an array");
-}
+JsonArray& JsonValue::items() { return const_cast<JsonArray&>(std::as_const(*this).items()); }
 
 const JsonObject& JsonValue::members() const {
   if (auto* o = std::get_if<JsonObject>(&data_)) return *o;
@@ -128,8 +125,7 @@ const JsonObject& JsonValue::members() const {
 }
 
 JsonObject& JsonValue::members() {
-  if (auto* o = std::get_if<JsonObject>(&data_)) return *o;
-  wrong_kind("an object");
+  return const_cast<JsonObject&>(std::as_const(*this).members());
 }
 
 JsonValue& JsonValue::push(JsonValue item) {
@@ -155,13 +151,11 @@ const JsonValue* JsonValue::find_last(std::string_view key) const {
 }
 
 JsonValue* JsonValue::find_first(std::string_view key) {
-  auto* o = std::get_if<JsonObject>(&data_);
-  return o ? find_member(*o, key, false) : nullptr;
+  return const_cast<JsonValue*>(std::as_const(*this).find_first(key));
 }
 
 JsonValue* JsonValue::find_last(std::string_view key) {
-  auto* o = std::get_if<JsonObject>(&data_);
-  return o ? find_member(*o, key, true) : nullptr;
+  return const_cast<JsonValue*>(std::as_const(*this).find_last(key));
 }
 
 bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
