@@ -186,7 +186,7 @@ std::optional<std::int64_t> read_int64(std::string_view s) {
 using Wide = __int128;
 
 // num/den reduced with the sign on the numerator; nothing when it leaves the 64-bit range.
-// Operands of products of two 64-bit values stay far inside the 128-bit range.
+// Callers pass products of two 64-bit values, or sums of two such, which fit in 128 bits.
 std::optional<Exponent> make_exponent(Wide num, Wide den) {
   if (den < 0) {
     num = -num;
@@ -469,9 +469,18 @@ std::optional<Exponent> read_exponent(std::string_view text) {
 }
 
 Result<Unit> parse_unit(std::string_view text) {
+  std::u32string typed;
+  for (std::size_t i = 0; i < text.size();) normalize_unit_char(typed, next_char(text, i));
+  // "**" becomes "^", pairing stars from the left in one pass ("***" is "^*").
   std::u32string norm;
-  for (std::size_t i = 0; i < text.size();) normalize_unit_char(norm, next_char(text, i));
-  for (std::size_t at; (at = norm.find(U"**")) != std::u32string::npos;) norm.replace(at, 2, U"^");
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == U'*' && i + 1 < typed.size() && typed[i + 1] == U'*') {
+      norm += U'^';
+      ++i;
+    } else {
+      norm += typed[i];
+    }
+  }
 
   std::u32string_view cs = norm;
   while (!cs.empty() && is_space(cs.front())) cs.remove_prefix(1);

@@ -179,6 +179,14 @@ TEST(ParseUnit, SixtyCharactersAreRead) {
   }
 }
 
+// A pasted text of any length is turned down in time proportional to its length.
+TEST(ParseUnit, LongTextIsTurnedDownQuickly) {
+  const std::string stars(400000, '*');
+  EXPECT_EQ(zu::units::parse_unit(stars).error().message, "empty or oversized unit");
+  const std::string blanks(400000, ' ');
+  EXPECT_TRUE(zu::units::parse_unit(blanks + "m" + blanks).ok());
+}
+
 // Exponents that would leave the 64-bit range make the text no unit instead of wrapping.
 TEST(ParseUnit, ExponentOverflowIsNoUnit) {
   const std::string max = "9223372036854775807";
