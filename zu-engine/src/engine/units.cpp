@@ -99,6 +99,17 @@ constexpr std::array<TableEntry, 49> kTable = {{
     {"mmHg", {{1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false}},
 }};
 
+// Every row filled (a missing row would be value-initialised silently) and no symbol twice.
+constexpr bool table_is_sound() {
+  for (std::size_t i = 0; i < kTable.size(); ++i) {
+    if (kTable[i].symbol.empty()) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (kTable[j].symbol == kTable[i].symbol) return false;
+  }
+  return true;
+}
+static_assert(table_is_sound());
+
 // Symbols read besides the table; they take no prefix.
 struct ExtraSymbol {
   std::string_view symbol;
