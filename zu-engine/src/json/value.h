@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -76,9 +78,18 @@ class JsonValue {
  private:
   struct Number {
     std::string text;
+    friend bool operator==(const Number&, const Number&) = default;
   };
+  // Alternatives in JsonKind order: kind() is the variant's index.
   using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject>;
-  explicit JsonValue(Data d) : data_(std::move(d)) {}
+  static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 1);
+  // Constructed in place: moving a whole variant trips false uninitialised-use warnings.
+  template <typename T>
+  static JsonValue make(T&& x) {
+    JsonValue v;
+    v.data_.template emplace<std::decay_t<T>>(std::forward<T>(x));
+    return v;
+  }
   friend class JsonReader;
 
   Data data_;

@@ -46,6 +46,7 @@ class Rational {
   std::string to_string() const;
 
  private:
+  friend Rational rational_ipow(const Rational& x, std::uint64_t k);
   Rational(Integer num, Integer den, int);  // already reduced
   Integer num_;
   Integer den_;
