@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,15 @@ struct FaultCase {
   std::string message;
 };
 
+void expect_faults(std::span<const FaultCase> cases) {
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OrMessage<ModelPack> r = load_pack(c.doc);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), c.message);
+  }
+}
+
 TEST(LoadPack, EachFaultEndsTheLoadWithItsMessage) {
   const FaultCase cases[] = {
       {"no kinds", R"({"relations": []})", "no kinds"},
@@ -130,12 +140,7 @@ TEST(LoadPack, EachFaultEndsTheLoadWithItsMessage) {
        procedure_doc(R"("equations": [{"lhs": {"s": "y"}, "rhs": "y"}])"),
        node_message(R"("y")")},
   };
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    OrMessage<ModelPack> r = load_pack(c.doc);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.message(), c.message);
-  }
+  expect_faults(cases);
 }
 
 TEST(LoadPack, TextThatIsNotOneJsonValueGivesTheReadersFaultWithItsPlace) {
@@ -148,12 +153,6 @@ TEST(LoadPack, TextThatIsNotOneJsonValueGivesTheReadersFaultWithItsPlace) {
   }
 }
 
-struct OrderCase {
-  const char* what;
-  std::string doc;
-  std::string message;
-};
-
 // With several faults in one document the first one met in reading order is reported.
 TEST(LoadPack, ReportsTheFirstFaultInReadingOrder) {
   const std::string bad_output = R"("outputs": [{"expr": 5}])";
@@ -161,7 +160,7 @@ TEST(LoadPack, ReportsTheFirstFaultInReadingOrder) {
   const std::string bad_equation = R"("equations": [{"lhs": [], "rhs": {"s": "y"}}])";
   ASSERT_NE(node_message("5"), node_message(R"({"zz": 1})"));
   ASSERT_NE(node_message(R"({"zz": 1})"), node_message("[]"));
-  const OrderCase cases[] = {
+  const FaultCase cases[] = {
       {"a bad kind before missing relations", R"({"kinds": {"k": {"dim": ["?"]}}})",
        "bad dimension of k"},
       {"a relation fault before a procedure fault",
@@ -175,12 +174,7 @@ TEST(LoadPack, ReportsTheFirstFaultInReadingOrder) {
       {"equation left side before right side",
        procedure_doc(R"("equations": [{"rhs": {"zz": 1}, "lhs": []}])"), node_message("[]")},
   };
-  for (const OrderCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    OrMessage<ModelPack> r = load_pack(c.doc);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.message(), c.message);
-  }
+  expect_faults(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
