@@ -1,41 +1,20 @@
-// Readers for the committed reference tables of the text tests (tab-separated, '#' comments).
+// The committed reference tables of the text tests and readers for the fields they hold.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../num/case_table.h"
 #include "text/utf8.h"
 
 namespace zu::test {
 
-using Row = std::vector<std::string>;
-
-// The rows of a table in the text tests folder; empty fields are kept.
-inline std::vector<Row> read_table(const std::string& name) {
-  std::ifstream in(std::string(KESTOV_TEST_DIR) + "/text/" + name);
-  EXPECT_TRUE(in.good()) << "cannot open " << name;
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    Row row;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t tab = line.find('\t', start);
-      row.push_back(line.substr(start, tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    rows.push_back(std::move(row));
-  }
-  EXPECT_FALSE(rows.empty()) << name << " has no rows";
-  return rows;
+// The rows of a table in this folder.
+inline std::vector<CaseRow> read_table(const std::string& name) {
+  return read_case_table("text/" + name);
 }
 
 // Blank-separated hexadecimal numbers ("0391 03A3").
