@@ -14,8 +14,8 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::read_table;
-using zu::testing::value_of;
+using zu::test::read_table;
+using zu::test::value_of;
 
 namespace {
 const double kNan = std::numeric_limits<double>::quiet_NaN();

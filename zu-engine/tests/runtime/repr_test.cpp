@@ -15,9 +15,9 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::json_text;
-using zu::testing::read_table;
-using zu::testing::value_of;
+using zu::test::json_text;
+using zu::test::read_table;
+using zu::test::value_of;
 
 TEST(Repr, MatchesCPythonTable) {
   auto rows = read_table("repr_cpython311.tsv");
@@ -37,11 +37,7 @@ TEST(Repr, SignificantDigitsMatchCPythonTable) {
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u);
     const int n = std::stoi(row[0]);
-    const double x = value_of(row[1] == "nan"    ? "{\"float\":\"nan\"}"
-                              : row[1] == "inf"  ? "{\"float\":\"inf\"}"
-                              : row[1] == "-inf" ? "{\"float\":\"-inf\"}"
-                                                 : row[1])
-                         .as_float();
+    const double x = zu::test::table_double(row[1]);
     EXPECT_EQ(format_significant(n, x), row[2]) << n << " " << row[1];
   }
 }
