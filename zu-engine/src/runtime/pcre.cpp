@@ -123,7 +123,7 @@ const std::vector<GroupName>& RegexProgram::names() const {
 
 std::optional<std::string_view> MatchGroups::group(std::uint64_t g) const {
   if (g >= spans.size() || !spans[g].took_part) return std::nullopt;
-  const GroupSpan& s = spans[g];
+  const MatchSpan& s = spans[g];
   return subject.substr(s.start, s.end - s.start);
 }
 
@@ -212,7 +212,7 @@ Result<std::vector<MatchSpans>> regex_find_all(const RegexProgram& program,
     auto found = ZU_TRY(find_once(code, data.data, program.group_count(), subject, start, checked));
     checked = true;
     if (!found) break;
-    const GroupSpan whole = (*found)[0];
+    const MatchSpan whole = (*found)[0];
     if (whole.end > whole.start) {
       start = whole.end;
     } else {

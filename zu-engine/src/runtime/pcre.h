@@ -18,15 +18,15 @@ namespace zu {
 
 // One group of a match. Offsets are bytes into the subject's UTF-8 text and mean something
 // only when the group took part.
-struct GroupSpan {
+struct MatchSpan {
   bool took_part = false;
   std::uint64_t start = 0;
   std::uint64_t end = 0;
-  friend bool operator==(const GroupSpan&, const GroupSpan&) = default;
+  friend bool operator==(const MatchSpan&, const MatchSpan&) = default;
 };
 
 // The spans of groups 0 .. group count of one match, group 0 (the whole match) first.
-using MatchSpans = std::vector<GroupSpan>;
+using MatchSpans = std::vector<MatchSpan>;
 
 // A named group and its number.
 struct GroupName {
@@ -38,7 +38,7 @@ struct GroupName {
 // The groups of one match read against its subject: what a replacement template needs.
 struct MatchGroups {
   std::string_view subject;
-  std::span<const GroupSpan> spans;  // group 0 first
+  std::span<const MatchSpan> spans;  // group 0 first
   std::span<const GroupName> names;  // in group order
 
   std::uint64_t group_count() const { return spans.empty() ? 0 : spans.size() - 1; }

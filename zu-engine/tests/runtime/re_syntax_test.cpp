@@ -76,7 +76,7 @@ TEST(RewritePyPattern, Table) {
 // A match of "(?P<word>[a-z]+)-(?P<num>\d+)(x)?" over "ab-12": group 3 took no part.
 struct TemplateFixture {
   std::string subject = "ab-12";
-  std::vector<zu::GroupSpan> spans = {{true, 0, 5}, {true, 0, 2}, {true, 3, 5}, {false, 0, 0}};
+  std::vector<zu::MatchSpan> spans = {{true, 0, 5}, {true, 0, 2}, {true, 3, 5}, {false, 0, 0}};
   std::vector<zu::GroupName> names = {{"word", 1}, {"num", 2}};
   zu::MatchGroups groups() const { return {subject, spans, names}; }
 };
