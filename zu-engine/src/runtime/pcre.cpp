@@ -8,6 +8,7 @@
 
 #include "base/fatal.h"
 #include "runtime/messages.h"
+#include "text/utf8.h"
 
 namespace zu {
 
@@ -72,15 +73,6 @@ std::string engine_message(int code) {
 }
 
 PyError engine_error(int code) { return PyError::other(msg(Msg::ReError, engine_message(code))); }
-
-// Byte length of the UTF-8 character that starts at `at` (1 past the end of the text, so an
-// empty match at the end still moves the walk beyond it).
-std::size_t char_length_at(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return 1;
-  auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return std::min(n, text.size() - at);
-}
 
 struct MatchData {
   pcre2_match_data* data;
@@ -216,7 +208,9 @@ Result<std::vector<MatchSpans>> regex_find_all(const RegexProgram& program,
     if (whole.end > whole.start) {
       start = whole.end;
     } else {
-      start = whole.end + char_length_at(subject, whole.end);
+      // One character on; one byte past the end of the text, which ends the walk.
+      const std::size_t step = utf8_decode(subject, whole.end).len;
+      start = whole.end + (step == 0 ? 1 : step);
       if (adjacent == AdjacentEmpty::Skip && previous_end == whole.end) continue;
     }
     previous_end = whole.end;
