@@ -28,41 +28,55 @@ constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
 constexpr std::uint32_t kCompileOptions =
     PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_NEVER_BACKSLASH_C;
 
-struct CompileContext {
-  pcre2_compile_context* ctx = nullptr;
-  CompileContext() {
-    ctx = pcre2_compile_context_create(nullptr);
-    if (ctx == nullptr) fatal("out of memory creating a regular-expression context");
-    // Only "\n" ends a line, for ".", "$" and "^" alike, whatever the library's build default.
-    pcre2_set_newline(ctx, PCRE2_NEWLINE_LF);
-  }
-  ~CompileContext() { pcre2_compile_context_free(ctx); }
-  CompileContext(const CompileContext&) = delete;
-  CompileContext& operator=(const CompileContext&) = delete;
+// Owners of PCRE2's own objects, each freed by its library function.
+template <auto Free>
+struct Freer {
+  template <class T>
+  void operator()(T* p) const { Free(p); }
 };
+template <class T, auto Free>
+using Owned = std::unique_ptr<T, Freer<Free>>;
 
-struct MatchContext {
-  pcre2_match_context* ctx = nullptr;
-  MatchContext() {
-    ctx = pcre2_match_context_create(nullptr);
-    if (ctx == nullptr) fatal("out of memory creating a regular-expression context");
-    pcre2_set_match_limit(ctx, kMatchLimit);
-    pcre2_set_depth_limit(ctx, kDepthLimit);
-    pcre2_set_heap_limit(ctx, kHeapLimitKiB);
-  }
-  ~MatchContext() { pcre2_match_context_free(ctx); }
-  MatchContext(const MatchContext&) = delete;
-  MatchContext& operator=(const MatchContext&) = delete;
-};
+template <class T, auto Free>
+Owned<T, Free> owned(T* p, const char* what) {
+  if (p == nullptr) fatal(std::string("out of memory creating ") + what);
+  return Owned<T, Free>(p);
+}
+
+using CompileContext = Owned<pcre2_compile_context, pcre2_compile_context_free>;
+using MatchContext = Owned<pcre2_match_context, pcre2_match_context_free>;
+using MatchData = Owned<pcre2_match_data, pcre2_match_data_free>;
+
+CompileContext new_compile_context() {
+  auto c = owned<pcre2_compile_context, pcre2_compile_context_free>(
+      pcre2_compile_context_create(nullptr), "a regular-expression context");
+  // Only "\n" ends a line, for ".", "$" and "^" alike, whatever the library's build default.
+  pcre2_set_newline(c.get(), PCRE2_NEWLINE_LF);
+  return c;
+}
+
+MatchContext new_match_context() {
+  auto c = owned<pcre2_match_context, pcre2_match_context_free>(
+      pcre2_match_context_create(nullptr), "a regular-expression context");
+  pcre2_set_match_limit(c.get(), kMatchLimit);
+  pcre2_set_depth_limit(c.get(), kDepthLimit);
+  pcre2_set_heap_limit(c.get(), kHeapLimitKiB);
+  return c;
+}
+
+MatchData new_match_data(const pcre2_code* code) {
+  return owned<pcre2_match_data, pcre2_match_data_free>(
+      pcre2_match_data_create_from_pattern(code, nullptr), "regular-expression match data");
+}
 
 // Contexts are per thread like every other piece of regular-expression state.
 pcre2_compile_context* compile_context() {
-  thread_local CompileContext c;
-  return c.ctx;
+  thread_local CompileContext c = new_compile_context();
+  return c.get();
 }
 pcre2_match_context* match_context() {
-  thread_local MatchContext c;
-  return c.ctx;
+  thread_local MatchContext c = new_match_context();
+  return c.get();
 }
 
 std::string engine_message(int code) {
@@ -73,17 +87,6 @@ std::string engine_message(int code) {
 }
 
 PyError engine_error(int code) { return PyError::other(msg(Msg::ReError, engine_message(code))); }
-
-struct MatchData {
-  pcre2_match_data* data;
-  explicit MatchData(const pcre2_code* code)
-      : data(pcre2_match_data_create_from_pattern(code, nullptr)) {
-    if (data == nullptr) fatal("out of memory creating regular-expression match data");
-  }
-  ~MatchData() { pcre2_match_data_free(data); }
-  MatchData(const MatchData&) = delete;
-  MatchData& operator=(const MatchData&) = delete;
-};
 
 }  // namespace
 
@@ -186,8 +189,8 @@ Result<std::optional<MatchSpans>> find_once(const pcre2_code* code, pcre2_match_
 Result<std::optional<MatchSpans>> regex_find(const RegexProgram& program, std::string_view subject,
                                              std::size_t start) {
   if (!program.valid()) fatal("matching with a program that failed to compile");
-  MatchData data(RegexAccess::code(program));
-  return find_once(RegexAccess::code(program), data.data, program.group_count(), subject, start,
+  MatchData data = new_match_data(RegexAccess::code(program));
+  return find_once(RegexAccess::code(program), data.get(), program.group_count(), subject, start,
                    false);
 }
 
@@ -196,12 +199,12 @@ Result<std::vector<MatchSpans>> regex_find_all(const RegexProgram& program,
                                                AdjacentEmpty adjacent) {
   if (!program.valid()) fatal("matching with a program that failed to compile");
   const pcre2_code* code = RegexAccess::code(program);
-  MatchData data(code);
+  MatchData data = new_match_data(code);
   std::vector<MatchSpans> out;
   std::optional<std::uint64_t> previous_end;
   bool checked = false;  // the first search checks the text and the offset, later ones need not
   while (start <= subject.size()) {
-    auto found = ZU_TRY(find_once(code, data.data, program.group_count(), subject, start, checked));
+    auto found = ZU_TRY(find_once(code, data.get(), program.group_count(), subject, start, checked));
     checked = true;
     if (!found) break;
     const MatchSpan whole = (*found)[0];

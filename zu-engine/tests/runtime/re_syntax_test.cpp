@@ -10,6 +10,18 @@ namespace {
 
 using zu::ErrKind;
 
+// The text, or, when `fails`, an Other error with exactly that message.
+void expect_text(const zu::Result<std::string>& r, const char* expected, bool fails) {
+  if (fails) {
+    ASSERT_FALSE(r.ok()) << *r;
+    EXPECT_EQ(r.error().kind, ErrKind::Other);
+    EXPECT_EQ(r.error().message, expected);
+  } else {
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(*r, expected);
+  }
+}
+
 struct RewriteCase {
   const char* pattern;
   const char* expected;  // rewritten text, or the whole error message when `fails`
@@ -61,15 +73,7 @@ TEST(RewritePyPattern, Table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    auto r = zu::rewrite_py_pattern(c.pattern);
-    if (c.fails) {
-      ASSERT_FALSE(r.ok());
-      EXPECT_EQ(r.error().kind, ErrKind::Other);
-      EXPECT_EQ(r.error().message, c.expected);
-    } else {
-      ASSERT_TRUE(r.ok()) << r.error().message;
-      EXPECT_EQ(*r, c.expected);
-    }
+    expect_text(zu::rewrite_py_pattern(c.pattern), c.expected, c.fails);
   }
 }
 
@@ -117,15 +121,7 @@ TEST(ExpandTemplate, Table) {
   TemplateFixture f;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tmpl);
-    auto r = zu::expand_template(c.tmpl, f.groups());
-    if (c.fails) {
-      ASSERT_FALSE(r.ok());
-      EXPECT_EQ(r.error().kind, ErrKind::Other);
-      EXPECT_EQ(r.error().message, c.expected);
-    } else {
-      ASSERT_TRUE(r.ok()) << r.error().message;
-      EXPECT_EQ(*r, c.expected);
-    }
+    expect_text(zu::expand_template(c.tmpl, f.groups()), c.expected, c.fails);
   }
 }
 
