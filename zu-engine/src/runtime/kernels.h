@@ -19,8 +19,8 @@ double math_cosh(double x);
 double math_tanh(double x);
 
 // sqrt(u^2 + v^2) without overflow or underflow on the way, to within one rounding of the exact
-// norm. u and v are the absolute values of the components, max the larger of them, any_nan
-// whether either component is NaN (an infinite component wins over a NaN).
+// norm. u and v are the absolute values of the components, max the larger of those that are
+// not NaN (0 if neither), any_nan whether either is NaN (an infinite component wins over a NaN).
 double math_hypot(double u, double v, double max, bool any_nan);
 
 }  // namespace zu
