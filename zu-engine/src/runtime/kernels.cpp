@@ -1,7 +1,7 @@
 // The runtime's own elementary-function kernels, written so that every machine gives the same
 // last bit: plain double operations in a fixed order, std::fma where the algorithm wants a fused
-// multiply-add (one rounding by definition, so a hardware or a software fma agree), no libm calls
-// other than the exact sqrt, fabs and frexp.
+// multiply-add (one rounding by definition, so a hardware or a software fma agree), and no
+// other library calls than the correctly rounded fma and sqrt and the exact fabs, frexp, ldexp.
 //
 // exp, log, log2 and pow are table-driven (Tang, "Table-driven implementation of the exponential
 // function", ACM TOMS 1989, in the variants of Szabolcs Nagy's exp/log/pow with 2^(i/N) and
@@ -92,7 +92,7 @@ double exp_body(double x, double xtail, uint64_t sign_bias) {
   uint64_t idx = 2 * (ki % kExpN);
   uint64_t top = (ki + sign_bias) << (52 - kExpTableBits);
   double tail = from_bits(kExpTable[idx]);
-  uint64_t sbits = kExpTable[idx + 1] + top;  // the exponent wraps for |k/N| > 1022: see below
+  uint64_t sbits = kExpTable[idx + 1] + top;  // its exponent wraps for |k/N| > 1022: exp_rescaled
   const double* c = kExpPoly;
   double r2 = r * r;
   double tmp = tail + r + r2 * (c[0] + r * c[1]) + r2 * r2 * (c[2] + r * c[3]);
@@ -122,8 +122,9 @@ LogSplit split_log_argument(uint64_t ix, uint64_t off, int table_bits) {
 }
 
 // The arguments of log and log2 off the positive normal range: for 0, negative numbers,
-// infinities and NaN the result is stored in `out`; a subnormal x becomes a pattern whose
-// exponent field is 52 too large (wrapping below zero), which split_log_argument reads as k.
+// infinities and NaN the result is stored in `out`; a subnormal x becomes the pattern of x 2^52
+// with 52 taken off its exponent field (which wraps below zero), from which split_log_argument
+// reads the right k all the same.
 bool log_special_case(double x, uint64_t& ix, double& out) {
   uint32_t top = static_cast<uint32_t>(ix >> 48);
   if (top - 0x0010 < 0x7ff0 - 0x0010) return false;
