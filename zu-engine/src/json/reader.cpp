@@ -1,0 +1,301 @@
+// The JSON reader: a strict single-pass parser that builds the tree on an explicit stack.
+//
+// Written by hand rather than on a general-purpose parser because numbers must keep their text
+// whatever their magnitude ("1e400", a 400-digit integer), \u escapes must not produce lone
+// surrogates, and every fault needs a plain description with its line and column.
+#include <optional>
+
+#include "json/detail.h"
+#include "json/value.h"
+#include "runtime/messages.h"
+
+namespace zu {
+
+namespace {
+
+using json_detail::put_utf8;
+using json_detail::utf8_sequence_length;
+
+struct Fault {
+  Msg description;
+  std::size_t offset;  // byte offset where the fault is placed
+};
+
+bool is_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The character a one-letter escape stands for, or null.
+const char* short_escape(char letter) {
+  for (const json_detail::ShortEscape& e : json_detail::kShortEscapes)
+    if (e.letter == letter) return &e.character;
+  return nullptr;
+}
+
+}  // namespace
+
+// Friend of JsonValue: builds values directly from text it has already checked.
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : s_(text) {}
+
+  JsonParseResult run() {
+    std::optional<Fault> fault = parse();
+    if (fault) return locate(*fault);
+    return std::move(root_);
+  }
+
+ private:
+  std::optional<Fault> parse();
+  std::optional<Fault> read_string(std::string& out);
+  std::optional<Fault> read_escape(std::string& out);
+  std::optional<Fault> read_number(JsonValue& out);
+  std::optional<Fault> read_literal(JsonValue& out);
+  std::optional<Fault> read_scalar(JsonValue& out);
+  JsonParseError locate(const Fault& f) const;
+
+  bool at_end() const { return pos_ >= s_.size(); }
+  unsigned char peek() const { return static_cast<unsigned char>(s_[pos_]); }
+  void skip_space() {
+    while (pos_ < s_.size() && is_space(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+  }
+  // What an early end means depends on the innermost open container.
+  Fault end_fault() const {
+    if (stack_.empty()) return {Msg::JsonEofValue, pos_};
+    return {stack_.back().is_array() ? Msg::JsonEofList : Msg::JsonEofObject, pos_};
+  }
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+  std::vector<JsonValue> stack_;  // the open arrays and objects, innermost last
+  JsonValue root_;
+};
+
+std::optional<Fault> JsonReader::parse() {
+  // States of the loop: a value is expected, or an object member's key is expected, or a value
+  // has just been completed and the enclosing container must continue or close.
+  enum class Want { Value, Key, After };
+  Want want = Want::Value;
+  JsonValue done;  // the value just completed (Want::After)
+  skip_space();
+  for (;;) {
+    if (want == Want::Value) {
+      if (at_end()) return end_fault();
+      const unsigned char c = peek();
+      if (c == '[' || c == '{') {
+        if (stack_.size() >= kJsonMaxDepth) return Fault{Msg::JsonTooDeep, pos_};
+        ++pos_;
+        stack_.push_back(c == '[' ? JsonValue::make(JsonArray{}) : JsonValue::make(JsonObject{}));
+        skip_space();
+        if (!at_end() && peek() == (c == '[' ? ']' : '}')) {
+          ++pos_;
+          done = std::move(stack_.back());
+          stack_.pop_back();
+          want = Want::After;
+        } else {
+          want = c == '[' ? Want::Value : Want::Key;
+        }
+        continue;
+      }
+      if (auto f = read_scalar(done)) return f;
+      want = Want::After;
+      continue;
+    }
+
+    if (want == Want::Key) {
+      if (at_end()) return end_fault();
+      if (peek() != '"') return Fault{Msg::JsonExpectedKey, pos_};
+      std::string key;
+      if (auto f = read_string(key)) return f;
+      skip_space();
+      if (at_end()) return end_fault();
+      if (peek() != ':') return Fault{Msg::JsonExpectedColon, pos_};
+      ++pos_;
+      skip_space();
+      stack_.back().append(std::move(key), JsonValue());
+      want = Want::Value;
+      continue;
+    }
+
+    // Want::After: hand the completed value to its container.
+    if (stack_.empty()) {
+      root_ = std::move(done);
+      skip_space();
+      if (!at_end()) return Fault{Msg::JsonTrailingCharacters, pos_};
+      return std::nullopt;
+    }
+    JsonValue& top = stack_.back();
+    const bool in_array = top.is_array();
+    if (in_array) top.items().push_back(std::move(done));
+    else top.members().back().value = std::move(done);
+    skip_space();
+    if (at_end()) return end_fault();
+    const unsigned char c = peek();
+    const unsigned char close = in_array ? ']' : '}';
+    if (c == ',') {
+      ++pos_;
+      skip_space();
+      if (!at_end() && peek() == close) return Fault{Msg::JsonTrailingComma, pos_};
+      want = in_array ? Want::Value : Want::Key;
+    } else if (c == close) {
+      ++pos_;
+      done = std::move(top);
+      stack_.pop_back();
+    } else {
+      return Fault{in_array ? Msg::JsonExpectedCommaOrBracket : Msg::JsonExpectedCommaOrBrace,
+                   pos_};
+    }
+  }
+}
+
+std::optional<Fault> JsonReader::read_scalar(JsonValue& out) {
+  const unsigned char c = peek();
+  if (c == '"') {
+    std::string s;
+    if (auto f = read_string(s)) return f;
+    out = JsonValue::make(std::move(s));
+    return std::nullopt;
+  }
+  if (c == '-' || is_digit(c)) return read_number(out);
+  if (c == 't' || c == 'f' || c == 'n') return read_literal(out);
+  return Fault{Msg::JsonExpectedValue, pos_};
+}
+
+std::optional<Fault> JsonReader::read_literal(JsonValue& out) {
+  static constexpr std::string_view kWords[] = {"true", "false", "null"};
+  const std::size_t start = pos_;
+  for (std::string_view w : kWords) {
+    if (w[0] != peek()) continue;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+      if (start + k >= s_.size()) {
+        pos_ = s_.size();
+        return end_fault();
+      }
+      if (s_[start + k] != w[k]) return Fault{Msg::JsonExpectedValue, start};
+    }
+    pos_ = start + w.size();
+    out = w[0] == 'n' ? JsonValue() : JsonValue::make(w[0] == 't');
+    return std::nullopt;
+  }
+  return Fault{Msg::JsonExpectedValue, start};
+}
+
+std::optional<Fault> JsonReader::read_number(JsonValue& out) {
+  const std::size_t start = pos_;
+  const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
+  pos_ = scan.end;
+  if (scan.fault) return Fault{*scan.fault, scan.end};
+  out = JsonValue::make(JsonValue::Number{std::string(s_.substr(start, pos_ - start))});
+  return std::nullopt;
+}
+
+// Reads the string starting at the opening quote into `out`, escapes decoded.
+std::optional<Fault> JsonReader::read_string(std::string& out) {
+  ++pos_;  // opening quote
+  std::size_t run = pos_;  // start of the bytes not yet copied to `out`
+  for (;;) {
+    if (at_end()) return Fault{Msg::JsonEofString, pos_};
+    const unsigned char c = peek();
+    if (c == '"') {
+      out.append(s_.data() + run, pos_ - run);
+      ++pos_;
+      return std::nullopt;
+    }
+    if (c < 0x20)
+      return Fault{Msg::JsonControlCharacter, pos_};
+    if (c < 0x80 && c != '\\') {
+      ++pos_;
+      continue;
+    }
+    if (c >= 0x80) {
+      const std::size_t n = utf8_sequence_length(s_, pos_);
+      if (n == 0) return Fault{Msg::JsonInvalidUtf8, pos_};
+      pos_ += n;
+      continue;
+    }
+    out.append(s_.data() + run, pos_ - run);
+    if (auto f = read_escape(out)) return f;
+    run = pos_;
+  }
+}
+
+// Decodes the escape at the backslash and appends its character to `out`.
+std::optional<Fault> JsonReader::read_escape(std::string& out) {
+  const std::size_t escape = pos_;
+  ++pos_;
+  if (at_end()) return Fault{Msg::JsonEofString, pos_};
+  const char e = static_cast<char>(peek());
+  ++pos_;
+  if (e == '/') {
+    out += '/';
+    return std::nullopt;
+  }
+  if (const char* c = short_escape(e)) {
+    out += *c;
+    return std::nullopt;
+  }
+  if (e != 'u') return Fault{Msg::JsonInvalidEscape, escape};
+
+  const auto hex4 = [&](std::uint32_t& cp) -> std::optional<Fault> {
+    cp = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (at_end()) return Fault{Msg::JsonEofString, pos_};
+      const int h = hex_value(peek());
+      if (h < 0) return Fault{Msg::JsonInvalidHexEscape, pos_};
+      cp = cp * 16 + static_cast<std::uint32_t>(h);
+      ++pos_;
+    }
+    return std::nullopt;
+  };
+  // A code point beyond U+FFFF is written as a surrogate pair of escapes; a surrogate on its
+  // own is no character and would make the string invalid UTF-8.
+  const Fault unpaired_high{Msg::JsonUnpairedHighSurrogate, escape};
+  std::uint32_t cp = 0;
+  if (auto f = hex4(cp)) return f;
+  if (cp >= 0xDC00 && cp <= 0xDFFF)
+    return Fault{Msg::JsonUnpairedLowSurrogate, escape};
+  if (cp >= 0xD800 && cp <= 0xDBFF) {
+    if (pos_ + 1 >= s_.size() || s_[pos_] != '\\' || s_[pos_ + 1] != 'u') return unpaired_high;
+    pos_ += 2;
+    std::uint32_t low = 0;
+    if (auto f = hex4(low)) return f;
+    if (low < 0xDC00 || low > 0xDFFF) return unpaired_high;
+    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+  }
+  put_utf8(out, cp);
+  return std::nullopt;
+}
+
+JsonParseError JsonReader::locate(const Fault& f) const {
+  // Line: line feeds before the fault. Column: characters since the last line feed, counting
+  // each UTF-8 lead byte once (bytes before a fault are well formed, see read_string).
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < f.offset && i < s_.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s_[i]);
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  std::string description = f.description == Msg::JsonTooDeep
+                                ? msg(Msg::JsonTooDeep, std::to_string(kJsonMaxDepth))
+                                : msg(f.description);
+  return JsonParseError{std::move(description), line, column, true};
+}
+
+JsonParseResult json_parse(std::string_view text) { return JsonReader(text).run(); }
+
+std::string JsonParseError::message() const {
+  if (!has_position) return description;
+  return description + " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+}  // namespace zu

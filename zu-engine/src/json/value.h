@@ -1,0 +1,158 @@
+// The ordered JSON value with its reader and compact writer: objects keep their members in
+// document order (duplicate keys included) and numbers keep their decimal text exactly as written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zu {
+
+enum class JsonKind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+class JsonValue;
+struct JsonMember;
+using JsonArray = std::vector<JsonValue>;
+using JsonObject = std::vector<JsonMember>;  // members in document order, duplicates kept
+
+// A JSON value. Values own their children; copies are deep. Accessing a value as a kind it
+// is not (as_string() of a number, push() on an object, ...) is a broken invariant and throws
+// FatalError: check the kind first when the data may be of any shape.
+class JsonValue {
+ public:
+  JsonValue() = default;  // null
+
+  static JsonValue null() { return JsonValue(); }
+  static JsonValue boolean(bool b);
+  // `text` must follow the JSON number grammar (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?);
+  // any other text is a broken invariant. The text is kept as given: "2.0", "1e400", "-0".
+  static JsonValue number_text(std::string text);
+  // The shortest text that reads back as `d` (std::to_chars): 2.0 -> "2", 0.1 -> "0.1",
+  // 1e300 -> "1e+300", -0.0 -> "-0". JSON has no NaN or infinity: those give null.
+  static JsonValue number(double d);
+  static JsonValue integer(std::int64_t i);
+  static JsonValue string(std::string s);
+  static JsonValue array(JsonArray items = {});
+  static JsonValue object(JsonObject members = {});
+
+  // True when `text` is a complete JSON number as number_text() accepts it.
+  static bool is_number_text(std::string_view text);
+
+  JsonKind kind() const { return static_cast<JsonKind>(data_.index()); }
+  bool is_null() const { return kind() == JsonKind::Null; }
+  bool is_bool() const { return kind() == JsonKind::Bool; }
+  bool is_number() const { return kind() == JsonKind::Number; }
+  bool is_string() const { return kind() == JsonKind::String; }
+  bool is_array() const { return kind() == JsonKind::Array; }
+  bool is_object() const { return kind() == JsonKind::Object; }
+
+  bool as_bool() const;
+  const std::string& number_text() const;  // the decimal text as written
+  const std::string& as_string() const;    // UTF-8, escapes decoded
+  const JsonArray& items() const;
+  JsonArray& items();
+  const JsonObject& members() const;
+  JsonObject& members();
+
+  // Building: push() adds an item to an array, append() a member to the end of an object
+  // (an existing member with the same key stays). Both return the added value; the reference
+  // holds until the same container grows again.
+  JsonValue& push(JsonValue item);
+  JsonValue& append(std::string key, JsonValue value);
+
+  // The value of the first / last member named `key` (compared byte for byte, after escapes
+  // are decoded), or null when there is none or this value is not an object.
+  const JsonValue* find_first(std::string_view key) const;
+  const JsonValue* find_last(std::string_view key) const;
+  JsonValue* find_first(std::string_view key);
+  JsonValue* find_last(std::string_view key);
+
+  // Structural equality: same kind; numbers by their text ("2.0" differs from "2"); strings
+  // by bytes; arrays item by item; objects member by member in order (keys and values).
+  friend bool operator==(const JsonValue& a, const JsonValue& b);
+
+ private:
+  struct Number {
+    std::string text;
+    friend bool operator==(const Number&, const Number&) = default;
+  };
+  // Alternatives in JsonKind order: kind() is the variant's index.
+  using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject>;
+  static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 1);
+  // Constructed in place: moving a whole variant trips false uninitialised-use warnings.
+  template <typename T>
+  static JsonValue make(T&& x) {
+    JsonValue v;
+    v.data_.template emplace<std::decay_t<T>>(std::forward<T>(x));
+    return v;
+  }
+  friend class JsonReader;
+
+  Data data_;
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
+  friend bool operator==(const JsonMember& a, const JsonMember& b);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// Arrays and objects nested deeper than this fail to read with their own description.
+inline constexpr std::size_t kJsonMaxDepth = 1000;
+
+// Why a text did not read. Line and column are 1-based; the column counts characters (UTF-8
+// code points, not bytes) from the start of the line. A fault at the end of the text is
+// placed just after its last character.
+struct JsonParseError {
+  std::string description;  // plain words, e.g. "expected value", "trailing characters"
+  std::size_t line = 0;
+  std::size_t column = 0;
+  bool has_position = false;
+
+  // "<description> at line L column C", or the bare description when there is no position.
+  std::string message() const;
+};
+
+// Either the value read or the reason it could not be read.
+class JsonParseResult {
+ public:
+  JsonParseResult(JsonValue v) : data_(std::move(v)) {}
+  JsonParseResult(JsonParseError e) : data_(std::move(e)) {}
+
+  bool ok() const { return data_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  const JsonValue& value() const& { return std::get<0>(data_); }
+  JsonValue& value() & { return std::get<0>(data_); }
+  JsonValue&& value() && { return std::get<0>(std::move(data_)); }
+  const JsonParseError& error() const { return std::get<1>(data_); }
+
+ private:
+  std::variant<JsonValue, JsonParseError> data_;
+};
+
+// Reads `text` as exactly one JSON value, followed by nothing but white space (space, tab,
+// line feed, carriage return). Strict JSON: the text must be valid UTF-8, strings may not hold
+// raw control characters, \u escapes must pair surrogates, numbers follow the JSON grammar but
+// have no range limit (their text is kept). Nesting is limited to kJsonMaxDepth. Never recurses,
+// so any input, however deep or large, either reads or fails with a description.
+JsonParseResult json_parse(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// Compact JSON text (no white space between tokens). Object members in their order, numbers as
+// their kept text. Strings: '"' and '\' escaped, control characters U+0000-U+001F written as
+// \b \t \n \f \r or \u00XX, every other character as raw UTF-8 (U+2028 included). A byte
+// sequence that is not UTF-8 in a string or key is written as U+FFFD, so the output is
+// always valid JSON.
+std::string json_write(const JsonValue& value);
+
+}  // namespace zu

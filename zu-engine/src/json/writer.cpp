@@ -1,0 +1,94 @@
+// The compact JSON writer.
+#include "json/detail.h"
+#include "json/value.h"
+
+namespace zu {
+
+namespace {
+
+// The letter of the one-letter escape of `c`, or 0 when it has none.
+char short_escape_letter(char c) {
+  for (const json_detail::ShortEscape& e : json_detail::kShortEscapes)
+    if (e.character == c) return e.letter;
+  return 0;
+}
+
+void write_string(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;  // start of the bytes not yet copied to `out`
+  std::size_t i = 0;
+  const auto flush = [&] { out.append(s.data() + run, i - run); };
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      if (const std::size_t n = json_detail::utf8_sequence_length(s, i)) {
+        i += n;
+        continue;
+      }
+      flush();
+      json_detail::put_utf8(out, 0xFFFD);  // a byte that is not part of well-formed UTF-8
+      run = ++i;
+      continue;
+    }
+    flush();
+    out += '\\';
+    if (const char letter = short_escape_letter(static_cast<char>(c))) {
+      out += letter;
+    } else {
+      out += "u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+    run = ++i;
+  }
+  flush();
+  out += '"';
+}
+
+void write_value(std::string& out, const JsonValue& v) {
+  switch (v.kind()) {
+    case JsonKind::Null: out += "null"; return;
+    case JsonKind::Bool: out += v.as_bool() ? "true" : "false"; return;
+    case JsonKind::Number: out += v.number_text(); return;
+    case JsonKind::String: write_string(out, v.as_string()); return;
+    case JsonKind::Array: {
+      out += '[';
+      bool first = true;
+      for (const JsonValue& item : v.items()) {
+        if (!first) out += ',';
+        first = false;
+        write_value(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case JsonKind::Object: {
+      out += '{';
+      bool first = true;
+      for (const JsonMember& m : v.members()) {
+        if (!first) out += ',';
+        first = false;
+        write_string(out, m.key);
+        out += ':';
+        write_value(out, m.value);
+      }
+      out += '}';
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string json_write(const JsonValue& value) {
+  std::string out;
+  write_value(out, value);
+  return out;
+}
+
+}  // namespace zu
