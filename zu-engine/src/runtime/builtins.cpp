@@ -12,7 +12,7 @@
 #include "num/integer.h"
 #include "num/rational.h"
 #include "runtime/convert.h"
-#include "runtime/kernels_interim.h"
+#include "runtime/kernels.h"
 #include "runtime/messages.h"
 #include "runtime/mpf.h"
 #include "runtime/ops.h"
@@ -83,13 +83,17 @@ ProcedureResult int_from_float(double x) {
   return float_to_int(x);
 }
 
-// |re + im j| by the norm kernel; an infinite part wins over a NaN one.
+// |re + im j| by the norm kernel. An infinite part wins over a NaN one; the parts are sorted out
+// here, since the larger of a NaN and an infinity is no number to hand the kernel.
 ProcedureResult complex_modulus(PyComplex c) {
   const double u = std::fabs(c.re);
   const double v = std::fabs(c.im);
-  const bool finite = std::isfinite(c.re) && std::isfinite(c.im);
-  const double r = math_hypot(u, v, std::max(u, v), std::isnan(c.re) || std::isnan(c.im));
-  if (finite && std::isinf(r)) return PyError::overflow();
+  if (std::isinf(u) || std::isinf(v)) return PyValue::from_float(std::numeric_limits<double>::infinity());
+  if (std::isnan(u) || std::isnan(v)) {
+    return PyValue::from_float(std::numeric_limits<double>::quiet_NaN());
+  }
+  const double r = math_hypot(u, v, std::max(u, v), false);
+  if (std::isinf(r)) return PyError::overflow();  // finite parts, infinite modulus
   return PyValue::from_float(r);
 }
 
