@@ -31,6 +31,8 @@ using ops::is_integer;
 namespace {
 
 constexpr std::int64_t kMinI64 = std::numeric_limits<std::int64_t>::min();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 PyError not_callable() { return PyError::type(msg(Msg::NotCallable)); }
 
@@ -88,16 +90,15 @@ ProcedureResult int_from_float(double x) {
 ProcedureResult complex_modulus(PyComplex c) {
   const double u = std::fabs(c.re);
   const double v = std::fabs(c.im);
-  if (std::isinf(u) || std::isinf(v)) return PyValue::from_float(std::numeric_limits<double>::infinity());
-  if (std::isnan(u) || std::isnan(v)) {
-    return PyValue::from_float(std::numeric_limits<double>::quiet_NaN());
-  }
+  if (std::isinf(u) || std::isinf(v)) return PyValue::from_float(kInf);
+  if (std::isnan(u) || std::isnan(v)) return PyValue::from_float(kNaN);
   const double r = math_hypot(u, v, std::max(u, v), false);
   if (std::isinf(r)) return PyError::overflow();  // finite parts, infinite modulus
   return PyValue::from_float(r);
 }
 
-// Neumaier's compensated sum of s0 and the items, each through py_to_float; calls no operator.
+// Neumaier's compensated sum of the total and the items, each through py_to_float; calls no
+// operator, so it counts no work steps.
 ProcedureResult compensated_float_sum(const PyValue& total, std::span<const PyValue> items) {
   double s = ZU_TRY(py_to_float(total));
   double c = 0.0;
