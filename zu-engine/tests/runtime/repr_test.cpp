@@ -16,11 +16,11 @@
 
 using namespace zu;
 using zu::test::json_text;
-using zu::test::read_table;
+using zu::test::runtime_table;
 using zu::test::value_of;
 
 TEST(Repr, MatchesCPythonTable) {
-  auto rows = read_table("repr_cpython311.tsv");
+  auto rows = runtime_table("repr_cpython311.tsv");
   ASSERT_GT(rows.size(), 300u);
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u);
@@ -32,7 +32,7 @@ TEST(Repr, MatchesCPythonTable) {
 }
 
 TEST(Repr, SignificantDigitsMatchCPythonTable) {
-  auto rows = read_table("significant_cpython311.tsv");
+  auto rows = runtime_table("significant_cpython311.tsv");
   ASSERT_GT(rows.size(), 300u);
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u);

@@ -12,8 +12,9 @@
 
 namespace zu::test {
 
-// The rows of a table in this folder.
-inline std::vector<CaseRow> read_table(const std::string& name) {
+// The rows of a table in this folder (named apart from the other folders' readers: inline
+// functions of one name must be one function across the test executable).
+inline std::vector<CaseRow> runtime_table(const std::string& name) {
   return read_case_table("runtime/" + name);
 }
 
