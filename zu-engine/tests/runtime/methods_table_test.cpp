@@ -12,7 +12,7 @@
 
 using namespace zu;
 using zu::test::json_text;
-using zu::test::read_table;
+using zu::test::runtime_table;
 using zu::test::value_of;
 
 namespace {
@@ -98,7 +98,7 @@ void check(const Row& row, bool exact) {
 }  // namespace
 
 TEST(MethodsTable, MatchesCPython) {
-  const auto rows = read_table("methods_cpython311.tsv");
+  const auto rows = runtime_table("methods_cpython311.tsv");
   ASSERT_GT(rows.size(), 250u);
   for (const auto& r : rows) {
     ASSERT_EQ(r.size(), 6u);
@@ -107,7 +107,7 @@ TEST(MethodsTable, MatchesCPython) {
 }
 
 TEST(MethodsTable, DeparturesFromCPython) {
-  const auto rows = read_table("methods_cpython311_departures.tsv");
+  const auto rows = runtime_table("methods_cpython311_departures.tsv");
   ASSERT_GT(rows.size(), 40u);
   for (const auto& r : rows) {
     ASSERT_EQ(r.size(), 8u);
