@@ -8,6 +8,8 @@
 #include "runtime/exchange.h"
 #include "runtime/ops.h"
 #include "runtime/methods.h"
+#include "runtime/format.h"
+#include "runtime/messages.h"
 #include "runtime/repr.h"
 #include "runtime/subscript.h"
 
@@ -124,7 +126,6 @@ const Entry kEntries[] = {
        return zu::py_repr(zu::float_to_int(ZU_TRY(zu::py_to_float(a[0]))));
      },
      "the exact integer part of a finite float"},
-}
 
     {"method", 3, method_entry, "a.name(*args): a, name, [args...]"},
     {"getitem", 2, [](Args a) { return shown(zu::py_getitem(a[0], a[1])); }, "a[i]"},
@@ -135,6 +136,12 @@ const Entry kEntries[] = {
        return shown(zu::py_slice(a[0], start, stop));
      },
      "a[start:stop], null for an absent bound"},
+    {"format", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[1].is(zu::Tag::Str)) return zu::PyError::type(zu::msg(zu::Msg::ReStrRequired));
+       return zu::format_value(a[0], a[1].as_str());
+     },
+     "format(a, b) for a specification b (a str)"},
 };
 
 }  // namespace
