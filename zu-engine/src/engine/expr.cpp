@@ -9,8 +9,8 @@
 #include <limits>
 #include <optional>
 #include <sleef.h>
-#include <system_error>
 
+#include "engine/float_literal.h"
 #include "json/value.h"
 #include "runtime/kernels.h"
 #include "runtime/messages.h"
@@ -42,65 +42,11 @@ constexpr std::array<std::string_view, kExprFuncCount> kFuncNames = {
 // ---------------------------------------------------------------------------------------------
 // Number texts
 
-// Whether a JSON number text that overflowed or underflowed the double range is at least 1 in
-// magnitude (then it overflowed): the decimal order of its first non-zero digit plus its
-// exponent is not negative.
-bool decimal_text_at_least_one(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && t[i] == '-') ++i;
-  long long order = 0;
-  bool found = false;
-  long long int_digits = 0;
-  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-    if (!found && t[i] != '0') {
-      found = true;
-      order = 0;
-      int_digits = 0;
-    }
-    if (found) ++int_digits;
-  }
-  if (found) order = int_digits - 1;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    for (long long j = 0; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++j) {
-      if (!found && t[i] != '0') {
-        found = true;
-        order = -(j + 1);
-      }
-    }
-  }
-  long long exponent = 0;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    bool neg = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (t[i] - '0');
-    }
-    if (neg) exponent = -exponent;
-  }
-  return found && order + exponent >= 0;
-}
-
-// The nearest double to a JSON number text; beyond the double range the result is an infinity
-// (too large) or a zero (too small), each with the text's sign. Nothing for an unreadable text.
-std::optional<double> json_number_to_double(const std::string& text) {
-  double d = 0.0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  auto [ptr, ec] = std::from_chars(first, last, d, std::chars_format::general);
-  if (ptr != last || text.empty()) return std::nullopt;
-  if (ec == std::errc()) return d;
-  if (ec != std::errc::result_out_of_range) return std::nullopt;
-  const bool negative = text[0] == '-';
-  const double mag = decimal_text_at_least_one(text) ? kInf : 0.0;
-  return negative ? -mag : mag;
-}
-
 // A JSON value that is a number whose text reads as a finite double.
 std::optional<double> finite_number(const JsonValue& v) {
   if (!v.is_number()) return std::nullopt;
-  auto d = json_number_to_double(v.number_text());
+  // A JSON number text is also a float literal; beyond the double range it reads as an infinity.
+  auto d = parse_py_float(v.number_text());
   if (!d || !std::isfinite(*d)) return std::nullopt;
   return d;
 }
