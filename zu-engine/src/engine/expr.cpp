@@ -107,57 +107,43 @@ std::string_view expr_func_name(ExprFunc f) { return kFuncNames[static_cast<int>
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-ExprNode ExprNode::number(double v) {
+namespace {
+
+ExprNode make_node(ExprKind kind, double x, double y, std::vector<ExprNode> children) {
   ExprNode n;
-  n.kind = ExprKind::Number;
-  n.x = v;
+  n.kind = kind;
+  n.x = x;
+  n.y = y;
+  n.children = std::move(children);
   return n;
 }
-ExprNode ExprNode::ratio(double num, double den) {
-  ExprNode n;
-  n.kind = ExprKind::Ratio;
-  n.x = num;
-  n.y = den;
-  return n;
-}
-ExprNode ExprNode::complex(double re, double im) {
-  ExprNode n;
-  n.kind = ExprKind::Complex;
-  n.x = re;
-  n.y = im;
-  return n;
-}
+
+}  // namespace
+
+ExprNode ExprNode::number(double v) { return make_node(ExprKind::Number, v, 0, {}); }
+ExprNode ExprNode::ratio(double num, double den) { return make_node(ExprKind::Ratio, num, den, {}); }
+ExprNode ExprNode::complex(double re, double im) { return make_node(ExprKind::Complex, re, im, {}); }
 ExprNode ExprNode::symbol(std::string name) {
-  ExprNode n;
-  n.kind = ExprKind::Symbol;
+  ExprNode n = make_node(ExprKind::Symbol, 0, 0, {});
   n.name = std::move(name);
   return n;
 }
 ExprNode ExprNode::sum(std::vector<ExprNode> terms) {
-  ExprNode n;
-  n.kind = ExprKind::Sum;
-  n.children = std::move(terms);
-  return n;
+  return make_node(ExprKind::Sum, 0, 0, std::move(terms));
 }
 ExprNode ExprNode::product(std::vector<ExprNode> factors) {
-  ExprNode n;
-  n.kind = ExprKind::Product;
-  n.children = std::move(factors);
-  return n;
+  return make_node(ExprKind::Product, 0, 0, std::move(factors));
 }
 ExprNode ExprNode::power(ExprNode base, ExprNode exponent) {
-  ExprNode n;
-  n.kind = ExprKind::Power;
-  n.children.reserve(2);
-  n.children.push_back(std::move(base));
-  n.children.push_back(std::move(exponent));
-  return n;
+  std::vector<ExprNode> pair;
+  pair.reserve(2);
+  pair.push_back(std::move(base));
+  pair.push_back(std::move(exponent));
+  return make_node(ExprKind::Power, 0, 0, std::move(pair));
 }
 ExprNode ExprNode::call(ExprFunc f, std::vector<ExprNode> args) {
-  ExprNode n;
-  n.kind = ExprKind::Call;
+  ExprNode n = make_node(ExprKind::Call, 0, 0, std::move(args));
   n.func = f;
-  n.children = std::move(args);
   return n;
 }
 
