@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <sleef.h>
 
 #include "engine/float_literal.h"
 #include "json/value.h"
 #include "runtime/kernels.h"
 #include "runtime/messages.h"
+#include "runtime/portable_math.h"
 
 namespace zu {
 
@@ -22,17 +22,6 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kHalfPi = 1.5707963267948966;
-
-// Trigonometric functions, cube root and truncation come from the portable library so that
-// every machine computes the same bits.
-double p_sin(double x) { return Sleef_cinz_sind1_u10purec(x); }
-double p_cos(double x) { return Sleef_cinz_cosd1_u10purec(x); }
-double p_asin(double x) { return Sleef_cinz_asind1_u10purec(x); }
-double p_acos(double x) { return Sleef_cinz_acosd1_u10purec(x); }
-double p_atan(double x) { return Sleef_cinz_atand1_u10purec(x); }
-double p_atan2(double y, double x) { return Sleef_cinz_atan2d1_u10purec(y, x); }
-double p_cbrt(double x) { return Sleef_cinz_cbrtd1_u10purec(x); }
-double p_trunc(double x) { return Sleef_cinz_truncd1_purec(x); }
 
 constexpr std::array<std::string_view, kExprFuncCount> kFuncNames = {
     "sin",  "cos",   "tan", "asin", "acos", "atan", "exp",      "expm1",
@@ -259,23 +248,23 @@ double complex_abs(ComplexPair z) {
 
 ComplexPair complex_log(ComplexPair z) {
   if (z.re > 0 && z.im == 0) return {math_log(z.re), 0.0};
-  return {math_log(complex_abs(z)), p_atan2(z.im, z.re)};
+  return {math_log(complex_abs(z)), atan2_f64(z.im, z.re)};
 }
 
 ComplexPair complex_exp(ComplexPair z) {
   if (z.im == 0) return {math_exp(z.re), 0.0};
   const double m = math_exp(z.re);
-  return {m * p_cos(z.im), m * p_sin(z.im)};
+  return {m * cos_f64(z.im), m * sin_f64(z.im)};
 }
 
 ComplexPair complex_sin(ComplexPair z) {
-  if (z.im == 0) return {p_sin(z.re), 0.0};
-  return {p_sin(z.re) * math_cosh(z.im), p_cos(z.re) * math_sinh(z.im)};
+  if (z.im == 0) return {sin_f64(z.re), 0.0};
+  return {sin_f64(z.re) * math_cosh(z.im), cos_f64(z.re) * math_sinh(z.im)};
 }
 
 ComplexPair complex_cos(ComplexPair z) {
-  if (z.im == 0) return {p_cos(z.re), 0.0};
-  return {p_cos(z.re) * math_cosh(z.im), -p_sin(z.re) * math_sinh(z.im)};
+  if (z.im == 0) return {cos_f64(z.re), 0.0};
+  return {cos_f64(z.re) * math_cosh(z.im), -sin_f64(z.re) * math_sinh(z.im)};
 }
 
 namespace {
@@ -293,13 +282,13 @@ ComplexPair asin_log(ComplexPair z) {
 }  // namespace
 
 ComplexPair complex_asin(ComplexPair z) {
-  if (z.im == 0 && std::fabs(z.re) <= 1) return {p_asin(z.re), 0.0};
+  if (z.im == 0 && std::fabs(z.re) <= 1) return {asin_f64(z.re), 0.0};
   const ComplexPair g = asin_log(z);
   return {g.im, -g.re};
 }
 
 ComplexPair complex_acos(ComplexPair z) {
-  if (z.im == 0 && std::fabs(z.re) <= 1) return {p_acos(z.re), 0.0};
+  if (z.im == 0 && std::fabs(z.re) <= 1) return {acos_f64(z.re), 0.0};
   const ComplexPair g = asin_log(z);
   return {kHalfPi - g.im, g.re};
 }
@@ -307,7 +296,7 @@ ComplexPair complex_acos(ComplexPair z) {
 ComplexPair complex_pow(ComplexPair z, ComplexPair w) {
   const double a = z.re, b = z.im, c = w.re, d = w.im;
   if (b == 0 && d == 0) {
-    if (a > 0 || c == p_trunc(c)) return {math_pow(a, c), 0.0};
+    if (a > 0 || c == trunc_f64(c)) return {math_pow(a, c), 0.0};
     if (a == 0) return c > 0 ? ComplexPair{0.0, 0.0} : ComplexPair{kInf, 0.0};
   } else if (b == 0 && a == 0) {
     // d != 0 here: zero to a complex power.
@@ -319,7 +308,7 @@ ComplexPair complex_pow(ComplexPair z, ComplexPair w) {
   const double t = c * L.im + d * L.re;
   const double m = math_exp(r);
   if (t == 0) return {m, 0.0};
-  return {m * p_cos(t), m * p_sin(t)};
+  return {m * cos_f64(t), m * sin_f64(t)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,7 +398,7 @@ OrMessage<ComplexPair> eval_call(const ExprNode& node, const Bindings& bindings)
     case ExprFunc::Asin: return complex_asin(z);
     case ExprFunc::Acos: return complex_acos(z);
     case ExprFunc::Atan:
-      if (y == 0) return ComplexPair{p_atan(x), 0.0};
+      if (y == 0) return ComplexPair{atan_f64(x), 0.0};
       return Failure{msg(Msg::ExprComplexAtan)};
     case ExprFunc::Exp: return complex_exp(z);
     case ExprFunc::Expm1:
@@ -444,7 +433,7 @@ OrMessage<ComplexPair> eval_power(const ExprNode& node, const Bindings& bindings
     // Cube roots of non-negative reals stay real; other bases take the principal root.
     const ComplexPair b = ZU_TRY_MSG(eval_expr(node.base(), bindings));
     if (b.im == 0 && b.re >= 0) {
-      const double r = p_cbrt(b.re);
+      const double r = cbrt_f64(b.re);
       return ComplexPair{e.x == 1 ? r : 1 / r, 0.0};
     }
     return complex_pow(b, {e.x / 3, 0.0});

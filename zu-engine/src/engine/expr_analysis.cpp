@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sleef.h>
 #include <vector>
 
 #include "runtime/kernels.h"
+#include "runtime/portable_math.h"
 
 namespace zu {
 
@@ -24,8 +24,6 @@ constexpr double kLog10E = 0.4342944819032518;
 constexpr double kLog10TwoHi = 0.30102999566361177;
 constexpr double kLog10TwoLo = 3.694239077158931e-13;
 constexpr double kTwoE = 5.43656365691809;
-
-double p_trunc(double x) { return Sleef_cinz_truncd1_purec(x); }
 
 bool is_finite(ComplexPair z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
@@ -330,7 +328,7 @@ std::optional<int> sign_of(const ExprNode& node, const Bindings& bindings) {
       // A negative base: the sign follows the parity of a whole exponent; an infinite
       // exponent counts as odd.
       auto c = eval_expr(node.exponent(), bindings);
-      if (!c || c->im != 0 || c->re != p_trunc(c->re)) return std::nullopt;
+      if (!c || c->im != 0 || c->re != trunc_f64(c->re)) return std::nullopt;
       return std::fmod(c->re, 2.0) == 0 ? 1 : -1;
     }
     case ExprKind::Call:
