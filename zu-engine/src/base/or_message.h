@@ -30,8 +30,6 @@ class [[nodiscard]] OrMessage {
   const T& operator*() const& { return value(); }
 
   const std::string& message() const { assert(!ok()); return *std::get_if<1>(&data_); }
-  // The failure, to pass on from a function returning another OrMessage.
-  Failure failure() const { return Failure{message()}; }
 
  private:
   std::variant<T, std::string> data_;
