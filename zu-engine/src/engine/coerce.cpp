@@ -48,9 +48,14 @@ const JsonValue* json_of(const ArgValue& v) {
   return j ? &j->value : nullptr;
 }
 
-// The text of a Text, or of a JSON string: the two forms in which a list can be written out.
+const std::string* text_of(const ArgValue& v) {
+  const auto* t = std::get_if<ArgValue::Text>(&v.data);
+  return t ? &t->value : nullptr;
+}
+
+// The text of a Text or of a JSON string, the forms in which one number can be written.
 const std::string* written_text(const ArgValue& v) {
-  if (const auto* t = std::get_if<ArgValue::Text>(&v.data)) return &t->value;
+  if (const std::string* t = text_of(v)) return t;
   const JsonValue* j = json_of(v);
   return j && j->is_string() ? &j->as_string() : nullptr;
 }
@@ -361,7 +366,7 @@ OrMessage<std::vector<double>> read_numbers(const Row& row, std::string_view sym
 
 CoerceResult coerce_vector(const InputSpec& spec, const ArgValue& value) {
   Row elements;
-  if (const std::string* text = written_text(value)) {
+  if (const std::string* text = text_of(value)) {
     elements = text_row(split_vector_text(*text));
   } else if (std::optional<std::vector<ArgValue>> items = arg_json_items(value)) {
     elements = std::move(*items);
@@ -376,7 +381,7 @@ CoerceResult coerce_vector(const InputSpec& spec, const ArgValue& value) {
 
 CoerceResult coerce_matrix(const InputSpec& spec, const ArgValue& value) {
   Rows rows;
-  if (const std::string* text = written_text(value)) {
+  if (const std::string* text = text_of(value)) {
     for (std::string_view row : split_matrix_rows(*text)) {
       rows.push_back(text_row(split_vector_text(row)));
     }
@@ -402,7 +407,7 @@ CoerceResult coerce_matrix(const InputSpec& spec, const ArgValue& value) {
 
 CoerceResult coerce_edges(const InputSpec& spec, const ArgValue& value) {
   Rows rows;
-  if (const std::string* text = written_text(value)) {
+  if (const std::string* text = text_of(value)) {
     Result<EdgeTextRows> split = split_edge_text(*text);
     if (!split) return CoerceResult::Mismatch{};
     if (split->status == EdgeTextRows::Status::Unreadable) {
