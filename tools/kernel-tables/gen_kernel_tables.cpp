@@ -171,28 +171,18 @@ std::vector<double> rounded(const std::vector<Big>& c) {
   return d;
 }
 
-// log2 of the worst |approx(t) - exact(t)| / |exact(t)| over a grid of [lo, hi] (0 skipped).
-double worst_relative_error(const Fn& approx, const Fn& exact, const Big& lo, const Big& hi) {
+// log2 of the worst |approx(t) - exact(t)|, divided by |exact(t)| when relative, over a grid
+// of [lo, hi] (points where a relative error is undefined skipped).
+double worst_error(const Fn& approx, const Fn& exact, const Big& lo, const Big& hi, bool relative) {
   double worst = -1e9;
   const int steps = 4000;
   for (int i = 0; i <= steps; ++i) {
     Big t = lo + (hi - lo) * Big(i) / Big(steps);
-    if (is_zero(t)) continue;
+    if (relative && is_zero(t)) continue;
     Big e = exact(t);
-    if (is_zero(e)) continue;
-    double err = log2_abs((approx(t) - e) / e);
-    if (err > worst) worst = err;
-  }
-  return worst;
-}
-
-// log2 of the worst |approx(t) - exact(t)| over a grid of [lo, hi].
-double worst_absolute_error(const Fn& approx, const Fn& exact, const Big& lo, const Big& hi) {
-  double worst = -1e9;
-  const int steps = 4000;
-  for (int i = 0; i <= steps; ++i) {
-    Big t = lo + (hi - lo) * Big(i) / Big(steps);
-    double err = log2_abs(approx(t) - exact(t));
+    if (relative && is_zero(e)) continue;
+    Big d = approx(t) - e;
+    double err = log2_abs(relative ? d / e : d);
     if (err > worst) worst = err;
   }
   return worst;
@@ -219,6 +209,30 @@ void print_const(const char* name, double d, const char* comment = nullptr) {
 void print_error_note(const char* what, double log2err, const char* kind = "relative") {
   std::cout << "// " << what << ": worst " << kind << " error of the rounded polynomial 2^"
             << fixed1(log2err) << ".\n";
+}
+
+// Fits the polynomial p of the given degree to (exact(r) - lead(r)) / r^m on [lo, hi], `tail`
+// being that quotient (with its limit at 0), prints the worst error of lead + r^m p with the
+// rounded coefficients, absolute or relative, and the coefficients times `scale` (exact powers
+// of two, for kernels that evaluate p in a scaled variable).
+void emit_poly(const char* decl, const char* what, const Fn& tail, const Fn& lead, const Fn& exact,
+               int m, const Big& lo, const Big& hi, int degree, bool absolute,
+               const std::vector<double>& scale = {}) {
+  std::vector<double> c = rounded(chebyshev_fit(tail, lo, hi, degree));
+  Fn approx = [&](const Big& r) {
+    Big rm(1);
+    for (int i = 0; i < m; ++i) rm = rm * r;
+    return lead(r) + rm * horner(c, r);
+  };
+  double err = worst_error(approx, exact, lo, hi, !absolute);
+  print_error_note(what, err, absolute ? "absolute" : "relative");
+  for (size_t k = 0; k < scale.size(); ++k) c[k] *= scale[k];
+  print_array(decl, c);
+}
+
+void print_range(const Big& lo, const Big& hi, const char* tail = "") {
+  std::cout << "// r = z*invc - 1 lies in [" << hex(to_double(lo)) << ", " << hex(to_double(hi))
+            << "]" << tail << ".\n";
 }
 
 // (log(1 + r) - r + r^2/2) / r^3, the part of log1p beyond its two exact leading terms.
@@ -253,12 +267,9 @@ void emit_exp() {
 
   // |r| <= ln2/2N; pow adds a tail below 2^-40 to r.
   Big a = ln2() / Big(2 * kExpN) + ldexp_(Big(1), -40);
-  Fn g = [](const Big& r) { return is_zero(r) ? Big(0.5) : (exp_(r) - Big(1) - r) / (r * r); };
-  std::vector<double> c = rounded(chebyshev_fit(g, -a, a, 3));
-  double err = worst_relative_error(
-      [&](const Big& r) { return Big(1) + r + r * r * horner(c, r); }, exp_, -a, a);
-  print_error_note("e^r ~ 1 + r + C2 r^2 + ... + C5 r^5 on |r| <= ln2/2N", err);
-  print_array("constexpr double kExpPoly[4]", c);
+  emit_poly("constexpr double kExpPoly[4]", "e^r ~ 1 + r + C2 r^2 + ... + C5 r^5 on |r| <= ln2/2N",
+            [](const Big& r) { return is_zero(r) ? Big(0.5) : (exp_(r) - Big(1) - r) / (r * r); },
+            [](const Big& r) { return Big(1) + r; }, exp_, 2, -a, a, 3, false);
 
   std::cout << "// T[2i] = bits of (2^(i/N) - H)/H, T[2i+1] = bits of H - (i << " << (52 - kExpBits)
             << "), H the double nearest 2^(i/N).\n";
@@ -340,6 +351,14 @@ double worst_bin_error(const std::vector<BinEntry>& bins) {
   return w;
 }
 
+void print_bin_table(const char* decl, const std::vector<BinEntry>& bins, const char* what) {
+  std::cout << "// {invc, logc}: logc = " << what << " to within 2^" << fixed1(worst_bin_error(bins))
+            << ", a multiple of 2^-" << (std::strstr(what, "log2") ? 42 : 43) << ".\n";
+  std::cout << decl << "[" << bins.size() << "] = {\n";
+  for (const BinEntry& e : bins) std::cout << "    {" << hex(e.invc) << ", " << hex(e.logc) << "},\n";
+  std::cout << "};\n\n";
+}
+
 void emit_log() {
   constexpr int bits = 7;
   std::cout << "// ---- log: x = 2^k z, log x = k ln2 + log c + log1p(z/c - 1), 2^" << bits
@@ -354,27 +373,15 @@ void emit_log() {
   std::vector<BinEntry> bins = search_bins(bits, false, 43, 1 << 13);
   Big lo, up;
   bin_range(bins, lo, up);
-  std::vector<double> a = rounded(chebyshev_fit(log1p_tail3, lo, up, 3));
-  double err = worst_absolute_error(
-      [&](const Big& r) { return r - r * r / Big(2) + r * r * r * horner(a, r); }, log1p_, lo, up);
-  std::cout << "// r = z*invc - 1 lies in [" << hex(to_double(lo)) << ", " << hex(to_double(up))
-            << "].\n";
-  print_error_note("log1p(r) ~ r - r^2/2 + A1 r^3 + ... + A4 r^6", err, "absolute");
-  print_array("constexpr double kLogPoly[4]", a);
-
-  // Near 1 a single polynomial: log1p(r) ~ r - r^2/2 + B1 r^3 + ... + B10 r^12.
-  Big nlo = Big(-0.0625), nhi = Big(0x1.09p-4);
-  std::vector<double> b = rounded(chebyshev_fit(log1p_tail3, nlo, nhi, 9));
-  err = worst_relative_error(
-      [&](const Big& r) { return r - r * r / Big(2) + r * r * r * horner(b, r); }, log1p_, nlo, nhi);
-  print_error_note("near 1, x in [1 - 2^-4, 1 + 0x1.09p-4]: log1p(r) ~ r - r^2/2 + B1 r^3 + ... + B10 r^12", err);
-  print_array("constexpr double kLogPolyNear1[10]", b);
-
-  std::cout << "// {invc, logc}: logc = log(1/invc) to within 2^" << fixed1(worst_bin_error(bins))
-            << ", a multiple of 2^-43.\n";
-  std::cout << "constexpr LogEntry kLogTable[" << bins.size() << "] = {\n";
-  for (const BinEntry& e : bins) std::cout << "    {" << hex(e.invc) << ", " << hex(e.logc) << "},\n";
-  std::cout << "};\n\n";
+  Fn lead = [](const Big& r) { return r - r * r / Big(2); };
+  print_range(lo, up);
+  emit_poly("constexpr double kLogPoly[4]", "log1p(r) ~ r - r^2/2 + A1 r^3 + ... + A4 r^6", log1p_tail3,
+            lead, log1p_, 3, lo, up, 3, true);
+  // Near 1 a single polynomial.
+  emit_poly("constexpr double kLogPolyNear1[10]",
+            "near 1, x in [1 - 2^-4, 1 + 0x1.09p-4]: log1p(r) ~ r - r^2/2 + B1 r^3 + ... + B10 r^12",
+            log1p_tail3, lead, log1p_, 3, Big(-0.0625), Big(0x1.09p-4), 9, false);
+  print_bin_table("constexpr LogEntry kLogTable", bins, "log(1/invc)");
 }
 
 void emit_log2() {
@@ -390,32 +397,20 @@ void emit_log2() {
   std::vector<BinEntry> bins = search_bins(bits, true, 42, 1 << 13);
   Big lo, up;
   bin_range(bins, lo, up);
+  Fn lead = [](const Big& r) { return r / ln2(); };
   Fn exact = [](const Big& r) { return log1p_(r) / ln2(); };
-  std::vector<double> a = rounded(chebyshev_fit(log2_tail2, lo, up, 5));
-  double err = worst_absolute_error(
-      [&](const Big& r) { return r / ln2() + r * r * horner(a, r); }, exact, lo, up);
-  std::cout << "// r = z*invc - 1 lies in [" << hex(to_double(lo)) << ", " << hex(to_double(up))
-            << "].\n";
-  print_error_note("log2(1 + r) ~ r/ln2 + A0 r^2 + ... + A5 r^7", err, "absolute");
-  print_array("constexpr double kLog2Poly[6]", a);
+  print_range(lo, up);
+  emit_poly("constexpr double kLog2Poly[6]", "log2(1 + r) ~ r/ln2 + A0 r^2 + ... + A5 r^7", log2_tail2,
+            lead, exact, 2, lo, up, 5, true);
 
   // Near 1, where |log2 x| < 1/16, a single polynomial.
   double nlo = to_double(exp2_(Big(-1) / Big(16)));
   double nhi = to_double(exp2_(Big(1) / Big(16)));
   print_const("kLog2Near1Lo", nlo, "2^(-1/16) and 2^(1/16): the bounds of the near-1 path");
   print_const("kLog2Near1Hi", nhi);
-  Big rlo = Big(nlo) - Big(1), rhi = Big(nhi) - Big(1);
-  std::vector<double> b = rounded(chebyshev_fit(log2_tail2, rlo, rhi, 9));
-  err = worst_relative_error(
-      [&](const Big& r) { return r / ln2() + r * r * horner(b, r); }, exact, rlo, rhi);
-  print_error_note("near 1: log2(1 + r) ~ r/ln2 + B0 r^2 + ... + B9 r^11", err);
-  print_array("constexpr double kLog2PolyNear1[10]", b);
-
-  std::cout << "// {invc, logc}: logc = log2(1/invc) to within 2^" << fixed1(worst_bin_error(bins))
-            << ", a multiple of 2^-42.\n";
-  std::cout << "constexpr LogEntry kLog2Table[" << bins.size() << "] = {\n";
-  for (const BinEntry& e : bins) std::cout << "    {" << hex(e.invc) << ", " << hex(e.logc) << "},\n";
-  std::cout << "};\n\n";
+  emit_poly("constexpr double kLog2PolyNear1[10]", "near 1: log2(1 + r) ~ r/ln2 + B0 r^2 + ... + B9 r^11",
+            log2_tail2, lead, exact, 2, Big(nlo) - Big(1), Big(nhi) - Big(1), 9, false);
+  print_bin_table("constexpr LogEntry kLog2Table", bins, "log2(1/invc)");
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -463,18 +458,12 @@ void emit_pow() {
     std::cerr << "pow: |z*invc - 1| reaches 2^-7, r would not be exact\n";
     std::exit(1);
   }
-  std::cout << "// r = z*invc - 1 lies in [" << hex(to_double(rlo)) << ", " << hex(to_double(rhi))
-            << "], so it is exact.\n";
-  std::vector<Big> c = chebyshev_fit(log1p_tail3, rlo, rhi, 5);
-  std::vector<double> d = rounded(c);
-  double err = worst_absolute_error(
-      [&](const Big& r) { return r - r * r / Big(2) + r * r * r * horner(d, r); }, log1p_, rlo, rhi);
-  print_error_note("log1p(r) ~ r - r^2/2 + b0 r^3 + ... + b5 r^8", err, "absolute");
-  // The kernel evaluates the tail with powers of ar = -r/2: scale b_k by -2, -2, 4, 4, -8, -8.
-  const double scale[6] = {-2, -2, 4, 4, -8, -8};
-  for (int k = 0; k < 6; ++k) d[k] *= scale[k];
+  print_range(rlo, rhi, ", so it is exact");
+  // The kernel evaluates the tail with powers of ar = -r/2: b_k is held times -2, -2, 4, 4, -8, -8.
   std::cout << "// Held as b0*-2, b1*-2, b2*4, b3*4, b4*-8, b5*-8 (exact scalings).\n";
-  print_array("constexpr double kPowLogPoly[6]", d);
+  emit_poly("constexpr double kPowLogPoly[6]", "log1p(r) ~ r - r^2/2 + b0 r^3 + ... + b5 r^8", log1p_tail3,
+            [](const Big& r) { return r - r * r / Big(2); }, log1p_, 3, rlo, rhi, 5, true,
+            {-2, -2, 4, 4, -8, -8});
   std::cout << "\n";
 }
 
@@ -516,11 +505,10 @@ void emit_fdlibm_family() {
       Big s = sqrt_(z);
       return (Big(2) * atanh_(s) - Big(2) * s) / (s * z);
     };
-    std::vector<double> lp = rounded(chebyshev_fit(g, Big(0), zmax, 6));
-    double err = worst_relative_error([&](const Big& z) { return z * horner(lp, z); },
-                                      [&](const Big& z) { return z * g(z); }, Big(0), zmax);
-    print_error_note("log1p: R(z) = (2 atanh(s) - 2s)/s ~ Lp1 z + ... + Lp7 z^7, z = s^2 <= (3 - 2 sqrt2)^2", err);
-    print_array("constexpr double kLog1pLp[7]", lp);
+    emit_poly("constexpr double kLog1pLp[7]",
+              "log1p: R(z) = (2 atanh(s) - 2s)/s ~ Lp1 z + ... + Lp7 z^7, z = s^2 <= (3 - 2 sqrt2)^2", g,
+              [](const Big&) { return Big(0); }, [&](const Big& z) { return z * g(z); }, 1, Big(0), zmax,
+              6, false);
   }
   // expm1: r (e^r + 1)/(e^r - 1) = 2 + r^2/6 R1(r^2), R1(w) ~ 1 + Q1 w + ... + Q5 w^5 on |r| <= ln2/2.
   {
@@ -533,14 +521,10 @@ void emit_fdlibm_family() {
       return Big(6) / r * ((e + Big(1)) / (e - Big(1)) - Big(2) / r);
     };
     Fn g = [&](const Big& w) { return is_zero(w) ? Big(-1) / Big(60) : (r1(w) - Big(1)) / w; };
-    std::vector<double> q = rounded(chebyshev_fit(g, Big(0), wmax, 4));
-    double err = worst_relative_error([&](const Big& w) { return Big(1) + w * horner(q, w); }, r1,
-                                      Big(0), wmax);
-    print_error_note("expm1: R1(w) ~ 1 + Q1 w + ... + Q5 w^5 with w = r^2, |r| <= ln2/2", err);
     // The kernel evaluates R1 in hxs = r^2/2, so Q_n is held times 2^n.
-    for (int k = 0; k < 5; ++k) q[k] = std::ldexp(q[k], k + 1);
     std::cout << "// Held as Q_n * 2^n, for R1 evaluated in r^2/2 (exact scalings).\n";
-    print_array("constexpr double kExpm1Q[5]", q);
+    emit_poly("constexpr double kExpm1Q[5]", "expm1: R1(w) ~ 1 + Q1 w + ... + Q5 w^5 with w = r^2, |r| <= ln2/2",
+              g, [](const Big&) { return Big(1); }, r1, 1, Big(0), wmax, 4, false, {2, 4, 8, 16, 32});
   }
 }
 

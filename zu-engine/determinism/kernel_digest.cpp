@@ -80,32 +80,48 @@ int main() {
 #else
   std::fprintf(stderr, "built without fused multiply-add instructions\n");
 #endif
-  unary("exp", zu::math_exp, -750.0, 750.0);
-  unary("log", zu::math_log, 0.0, 4.0);
-  unary("log2", zu::math_log2, 0.0, 4.0);
-  unary("log10", zu::log10_f64, 0.0, 1e6);
-  unary("log1p", zu::log1p_f64, -1.0, 4.0);
-  unary("expm1", zu::math_expm1, -40.0, 710.0);
-  unary("sinh", zu::math_sinh, -712.0, 712.0);
-  unary("cosh", zu::math_cosh, -712.0, 712.0);
-  unary("tanh", zu::math_tanh, -23.0, 23.0);
-  binary("pow", zu::math_pow, 0.0, 40.0);
-  binary("pow_near1", zu::math_pow, 0.999, 1.001);
-  binary("hypot", hypot2, -1e3, 1e3);
-  unary("sin", zu::sin_f64, -100.0, 100.0);
-  unary("cos", zu::cos_f64, -100.0, 100.0);
-  unary("tan", zu::tan_f64, -100.0, 100.0);
-  unary("asin", zu::asin_f64, -1.0, 1.0);
-  unary("acos", zu::acos_f64, -1.0, 1.0);
-  unary("atan", zu::atan_f64, -100.0, 100.0);
-  binary("atan2", zu::atan2_f64, -10.0, 10.0);
-  unary("erf", zu::erf_f64, -6.0, 6.0);
-  unary("erfc", zu::erfc_f64, -6.0, 27.0);
-  unary("asinh", zu::asinh_f64, -100.0, 100.0);
-  unary("acosh", zu::acosh_f64, 1.0, 100.0);
-  unary("atanh", zu::atanh_f64, -1.0, 1.0);
-  unary("cbrt", zu::cbrt_f64, -100.0, 100.0);
-  unary("trunc", zu::trunc_f64, -1e6, 1e6);
-  unary("frexp", frexp_mix, -1e6, 1e6);
+  struct UnaryRow {
+    const char* name;
+    double (*f)(double);
+    double lo, hi;
+  };
+  const UnaryRow unary_rows[] = {
+      {"exp", zu::math_exp, -750.0, 750.0},
+      {"log", zu::math_log, 0.0, 4.0},
+      {"log2", zu::math_log2, 0.0, 4.0},
+      {"log10", zu::log10_f64, 0.0, 1e6},
+      {"log1p", zu::log1p_f64, -1.0, 4.0},
+      {"expm1", zu::math_expm1, -40.0, 710.0},
+      {"sinh", zu::math_sinh, -712.0, 712.0},
+      {"cosh", zu::math_cosh, -712.0, 712.0},
+      {"tanh", zu::math_tanh, -23.0, 23.0},
+      {"sin", zu::sin_f64, -100.0, 100.0},
+      {"cos", zu::cos_f64, -100.0, 100.0},
+      {"tan", zu::tan_f64, -100.0, 100.0},
+      {"asin", zu::asin_f64, -1.0, 1.0},
+      {"acos", zu::acos_f64, -1.0, 1.0},
+      {"atan", zu::atan_f64, -100.0, 100.0},
+      {"erf", zu::erf_f64, -6.0, 6.0},
+      {"erfc", zu::erfc_f64, -6.0, 27.0},
+      {"asinh", zu::asinh_f64, -100.0, 100.0},
+      {"acosh", zu::acosh_f64, 1.0, 100.0},
+      {"atanh", zu::atanh_f64, -1.0, 1.0},
+      {"cbrt", zu::cbrt_f64, -100.0, 100.0},
+      {"trunc", zu::trunc_f64, -1e6, 1e6},
+      {"frexp", frexp_mix, -1e6, 1e6},
+  };
+  for (const UnaryRow& r : unary_rows) unary(r.name, r.f, r.lo, r.hi);
+  struct BinaryRow {
+    const char* name;
+    double (*f)(double, double);
+    double lo, hi;
+  };
+  const BinaryRow binary_rows[] = {
+      {"pow", zu::math_pow, 0.0, 40.0},
+      {"pow_near1", zu::math_pow, 0.999, 1.001},
+      {"hypot", hypot2, -1e3, 1e3},
+      {"atan2", zu::atan2_f64, -10.0, 10.0},
+  };
+  for (const BinaryRow& r : binary_rows) binary(r.name, r.f, r.lo, r.hi);
   return 0;
 }

@@ -1,7 +1,7 @@
 // The runtime's own elementary-function kernels, written so that every machine gives the same
 // last bit: plain double operations in a fixed order, std::fma where the algorithm wants a fused
-// multiply-add (one rounding by definition, so a hardware or a software fma agree), no libm calls
-// other than the exact sqrt, fabs and frexp.
+// multiply-add (one rounding by definition, so a hardware or a software fma agree), and no
+// other library calls than the correctly rounded fma and sqrt and the exact fabs, frexp, ldexp.
 //
 // exp, log, log2 and pow are table-driven (Tang, "Table-driven implementation of the exponential
 // function", ACM TOMS 1989, in the variants of Szabolcs Nagy's exp/log/pow with 2^(i/N) and
@@ -34,13 +34,10 @@ struct PowLogEntry {
 #include "runtime/kernel_tables.inc"
 
 constexpr int kExpN = 1 << kExpTableBits;
-constexpr int kLogN = 1 << kLogTableBits;
-constexpr int kLog2N = 1 << kLog2TableBits;
-constexpr int kPowLogN = 1 << kPowLogTableBits;
 static_assert(std::size(kExpTable) == 2 * kExpN);
-static_assert(std::size(kLogTable) == kLogN);
-static_assert(std::size(kLog2Table) == kLog2N);
-static_assert(std::size(kPowLogTable) == kPowLogN);
+static_assert(std::size(kLogTable) == 1 << kLogTableBits);
+static_assert(std::size(kLog2Table) == 1 << kLog2TableBits);
+static_assert(std::size(kPowLogTable) == 1 << kPowLogTableBits);
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr uint64_t kSignBit = 0x8000000000000000ull;
@@ -95,7 +92,7 @@ double exp_body(double x, double xtail, uint64_t sign_bias) {
   uint64_t idx = 2 * (ki % kExpN);
   uint64_t top = (ki + sign_bias) << (52 - kExpTableBits);
   double tail = from_bits(kExpTable[idx]);
-  uint64_t sbits = kExpTable[idx + 1] + top;  // the exponent wraps for |k/N| > 1022: see below
+  uint64_t sbits = kExpTable[idx + 1] + top;  // its exponent wraps for |k/N| > 1022: exp_rescaled
   const double* c = kExpPoly;
   double r2 = r * r;
   double tmp = tail + r + r2 * (c[0] + r * c[1]) + r2 * r2 * (c[2] + r * c[3]);
@@ -105,18 +102,54 @@ double exp_body(double x, double xtail, uint64_t sign_bias) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// log, log2 and the log step of pow
+
+// x = 2^k z with z in [off, 2 off) (off given by its pattern); the top `table_bits` bits of z's
+// pattern above off pick the table entry.
+struct LogSplit {
+  int index;
+  double k;
+  double z;
+};
+
+LogSplit split_log_argument(uint64_t ix, uint64_t off, int table_bits) {
+  uint64_t tmp = ix - off;
+  LogSplit s;
+  s.index = static_cast<int>((tmp >> (52 - table_bits)) % (1u << table_bits));
+  s.k = static_cast<double>(static_cast<int64_t>(tmp) >> 52);
+  s.z = from_bits(ix - (tmp & (0xfffull << 52)));
+  return s;
+}
+
+// The arguments of log and log2 off the positive normal range: for 0, negative numbers,
+// infinities and NaN the result is stored in `out`; a subnormal x becomes the pattern of x 2^52
+// with 52 taken off its exponent field (which wraps below zero), from which split_log_argument
+// reads the right k all the same.
+bool log_special_case(double x, uint64_t& ix, double& out) {
+  uint32_t top = static_cast<uint32_t>(ix >> 48);
+  if (top - 0x0010 < 0x7ff0 - 0x0010) return false;
+  if (ix * 2 == 0) {
+    out = -kInf;
+  } else if (ix == bits(kInf)) {
+    out = x;
+  } else if ((top & 0x8000) || (top & 0x7ff0) == 0x7ff0) {
+    out = domain_nan();
+  } else {
+    ix = bits(x * 0x1p52) - (52ull << 52);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // pow
 
 // log x for the bit pattern ix of a positive normal x, as hi (returned) + tail with a relative
 // error near 2^-68: x = 2^k z, log x = k ln2 + log c + log1p(z/c - 1) with z/c - 1 exact.
 double pow_log(uint64_t ix, double& tail) {
-  uint64_t tmp = ix - kPowLogOff;
-  int i = static_cast<int>((tmp >> (52 - kPowLogTableBits)) % kPowLogN);
-  int64_t k = static_cast<int64_t>(tmp) >> 52;
-  uint64_t iz = ix - (tmp & (0xfffull << 52));
-  double z = from_bits(iz);
-  double kd = static_cast<double>(k);
-  const PowLogEntry& e = kPowLogTable[i];
+  LogSplit s = split_log_argument(ix, kPowLogOff, kPowLogTableBits);
+  double z = s.z, kd = s.k;
+  const PowLogEntry& e = kPowLogTable[s.index];
 
   double r = std::fma(z, e.invc, -1.0);  // exact: invc has 8 significant bits, |r| < 2^-7
   double t1 = kd * kLogLn2Hi + e.logc;   // exact: both multiples of 2^-43, |t1| < 2^10
@@ -192,7 +225,6 @@ double math_exp(double x) {
 
 double math_log(double x) {
   uint64_t ix = bits(x);
-  uint32_t top = static_cast<uint32_t>(ix >> 48);
   constexpr uint64_t kNearLo = bits(1.0 - 0x1p-4);
   constexpr uint64_t kNearHi = bits(1.0 + 0x1.09p-4);
   if (ix - kNearLo < kNearHi - kNearLo) {
@@ -213,22 +245,12 @@ double math_log(double x) {
     y += hi;
     return y;
   }
-  if (top - 0x0010 >= 0x7ff0 - 0x0010) {
-    // Below the smallest normal, negative, infinite or NaN.
-    if (ix * 2 == 0) return -kInf;
-    if (ix == bits(kInf)) return x;
-    if ((top & 0x8000) || (top & 0x7ff0) == 0x7ff0) return domain_nan();
-    ix = bits(x * 0x1p52);  // subnormal: normalise, the exponent corrected below
-    ix -= 52ull << 52;
-  }
-  // x = 2^k z with z in [0x1.6p-1, 0x1.6p0); the top bits of z pick the table entry.
-  uint64_t tmp = ix - kLogOff;
-  int i = static_cast<int>((tmp >> (52 - kLogTableBits)) % kLogN);
-  int64_t k = static_cast<int64_t>(tmp) >> 52;
-  uint64_t iz = ix - (tmp & (0xfffull << 52));
-  double z = from_bits(iz);
-  double kd = static_cast<double>(k);
-  const LogEntry& e = kLogTable[i];
+  double special;
+  if (log_special_case(x, ix, special)) return special;
+  // x = 2^k z with z in [0x1.6p-1, 0x1.6p0).
+  LogSplit s = split_log_argument(ix, kLogOff, kLogTableBits);
+  double z = s.z, kd = s.k;
+  const LogEntry& e = kLogTable[s.index];
 
   double r = std::fma(z, e.invc, -1.0);
   double w = kd * kLogLn2Hi + e.logc;  // exact
@@ -241,7 +263,6 @@ double math_log(double x) {
 
 double math_log2(double x) {
   uint64_t ix = bits(x);
-  uint32_t top = static_cast<uint32_t>(ix >> 48);
   constexpr uint64_t kNearLo = bits(kLog2Near1Lo);
   constexpr uint64_t kNearHi = bits(kLog2Near1Hi);
   if (ix - kNearLo < kNearHi - kNearLo) {
@@ -261,20 +282,11 @@ double math_log2(double x) {
     y += lo;
     return y;
   }
-  if (top - 0x0010 >= 0x7ff0 - 0x0010) {
-    if (ix * 2 == 0) return -kInf;
-    if (ix == bits(kInf)) return x;
-    if ((top & 0x8000) || (top & 0x7ff0) == 0x7ff0) return domain_nan();
-    ix = bits(x * 0x1p52);
-    ix -= 52ull << 52;
-  }
-  uint64_t tmp = ix - kLogOff;
-  int i = static_cast<int>((tmp >> (52 - kLog2TableBits)) % kLog2N);
-  int64_t k = static_cast<int64_t>(tmp) >> 52;
-  uint64_t iz = ix - (tmp & (0xfffull << 52));
-  double z = from_bits(iz);
-  double kd = static_cast<double>(k);
-  const LogEntry& e = kLog2Table[i];
+  double special;
+  if (log_special_case(x, ix, special)) return special;
+  LogSplit s = split_log_argument(ix, kLogOff, kLog2TableBits);
+  double z = s.z, kd = s.k;
+  const LogEntry& e = kLog2Table[s.index];
 
   double r = std::fma(z, e.invc, -1.0);
   double t1 = r * kLog2InvLn2Hi;

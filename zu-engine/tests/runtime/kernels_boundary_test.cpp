@@ -248,6 +248,8 @@ TEST(KernelBoundaries, PowFiniteOperands) {
       {"pow(2, -1074)", zu::math_pow(2.0, -1074.0), kMinSub},
       {"pow(2, -1075)", zu::math_pow(2.0, -1075.0), 0.0},
       {"pow(-2, -1075)", zu::math_pow(-2.0, -1075.0), -0.0},
+      {"pow(-2, -1073)", zu::math_pow(-2.0, -1073.0), -0x1p-1073},
+      {"pow(-0.5, 1071)", zu::math_pow(-0.5, 1071.0), -0x1p-1071},
       {"pow(10, -323)", zu::math_pow(10.0, -323.0), 0x0.0000000000002p-1022},
       {"pow(min subnormal, 0.5)", zu::math_pow(kMinSub, 0.5), 0x1p-537},
       // x near 1 with a large y keeps log x to its full relative precision.
