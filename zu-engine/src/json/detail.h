@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "runtime/messages.h"
 
 namespace zu::json_detail {
 
@@ -12,9 +15,18 @@ namespace zu::json_detail {
 // where the fault is placed). Grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 struct NumberScan {
   std::size_t end;
-  const char* fault;  // null when the number is complete
+  std::optional<Msg> fault;  // none when the number is complete
 };
 NumberScan scan_number(std::string_view s, std::size_t i);
+
+// The escapes written as a backslash and one letter: (letter, character). The reader also
+// accepts "\/" for '/', which the writer leaves as it is.
+struct ShortEscape {
+  char letter;
+  char character;
+};
+inline constexpr ShortEscape kShortEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'b', '\b'}, {'f', '\f'},
+                                                {'n', '\n'}, {'r', '\r'},   {'t', '\t'}};
 
 inline void put_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {

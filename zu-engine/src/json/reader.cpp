@@ -7,6 +7,7 @@
 
 #include "json/detail.h"
 #include "json/value.h"
+#include "runtime/messages.h"
 
 namespace zu {
 
@@ -16,7 +17,7 @@ using json_detail::put_utf8;
 using json_detail::utf8_sequence_length;
 
 struct Fault {
-  const char* description;
+  Msg description;
   std::size_t offset;  // byte offset where the fault is placed
 };
 
@@ -28,6 +29,13 @@ int hex_value(unsigned char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The character a one-letter escape stands for, or null.
+const char* short_escape(char letter) {
+  for (const json_detail::ShortEscape& e : json_detail::kShortEscapes)
+    if (e.letter == letter) return &e.character;
+  return nullptr;
 }
 
 }  // namespace
@@ -44,12 +52,9 @@ class JsonReader {
   }
 
  private:
-  struct Frame {
-    JsonValue container;  // an array or an object
-  };
-
   std::optional<Fault> parse();
   std::optional<Fault> read_string(std::string& out);
+  std::optional<Fault> read_escape(std::string& out);
   std::optional<Fault> read_number(JsonValue& out);
   std::optional<Fault> read_literal(JsonValue& out);
   std::optional<Fault> read_scalar(JsonValue& out);
@@ -62,15 +67,13 @@ class JsonReader {
   }
   // What an early end means depends on the innermost open container.
   Fault end_fault() const {
-    if (stack_.empty()) return {"EOF while parsing a value", pos_};
-    return {stack_.back().container.is_array() ? "EOF while parsing a list"
-                                               : "EOF while parsing an object",
-            pos_};
+    if (stack_.empty()) return {Msg::JsonEofValue, pos_};
+    return {stack_.back().is_array() ? Msg::JsonEofList : Msg::JsonEofObject, pos_};
   }
 
   std::string_view s_;
   std::size_t pos_ = 0;
-  std::vector<Frame> stack_;
+  std::vector<JsonValue> stack_;  // the open arrays and objects, innermost last
   JsonValue root_;
 };
 
@@ -86,17 +89,13 @@ std::optional<Fault> JsonReader::parse() {
       if (at_end()) return end_fault();
       const unsigned char c = peek();
       if (c == '[' || c == '{') {
-        static_assert(kJsonMaxDepth == 1000, "the description below names the limit");
-        if (stack_.size() >= kJsonMaxDepth)
-          return Fault{"arrays and objects nested more than 1000 levels deep", pos_};
+        if (stack_.size() >= kJsonMaxDepth) return Fault{Msg::JsonTooDeep, pos_};
         ++pos_;
-        stack_.push_back(
-            Frame{c == '[' ? JsonValue::make(JsonArray{})
-                           : JsonValue::make(JsonObject{})});
+        stack_.push_back(c == '[' ? JsonValue::make(JsonArray{}) : JsonValue::make(JsonObject{}));
         skip_space();
         if (!at_end() && peek() == (c == '[' ? ']' : '}')) {
           ++pos_;
-          done = std::move(stack_.back().container);
+          done = std::move(stack_.back());
           stack_.pop_back();
           want = Want::After;
         } else {
@@ -111,15 +110,15 @@ std::optional<Fault> JsonReader::parse() {
 
     if (want == Want::Key) {
       if (at_end()) return end_fault();
-      if (peek() != '"') return Fault{"expected a string as the key of an object member", pos_};
+      if (peek() != '"') return Fault{Msg::JsonExpectedKey, pos_};
       std::string key;
       if (auto f = read_string(key)) return f;
       skip_space();
       if (at_end()) return end_fault();
-      if (peek() != ':') return Fault{"expected ':' after the key of an object member", pos_};
+      if (peek() != ':') return Fault{Msg::JsonExpectedColon, pos_};
       ++pos_;
       skip_space();
-      stack_.back().container.append(std::move(key), JsonValue());
+      stack_.back().append(std::move(key), JsonValue());
       want = Want::Value;
       continue;
     }
@@ -128,10 +127,10 @@ std::optional<Fault> JsonReader::parse() {
     if (stack_.empty()) {
       root_ = std::move(done);
       skip_space();
-      if (!at_end()) return Fault{"trailing characters after the JSON value", pos_};
+      if (!at_end()) return Fault{Msg::JsonTrailingCharacters, pos_};
       return std::nullopt;
     }
-    JsonValue& top = stack_.back().container;
+    JsonValue& top = stack_.back();
     const bool in_array = top.is_array();
     if (in_array) top.items().push_back(std::move(done));
     else top.members().back().value = std::move(done);
@@ -142,15 +141,14 @@ std::optional<Fault> JsonReader::parse() {
     if (c == ',') {
       ++pos_;
       skip_space();
-      if (!at_end() && peek() == close) return Fault{"trailing comma", pos_};
+      if (!at_end() && peek() == close) return Fault{Msg::JsonTrailingComma, pos_};
       want = in_array ? Want::Value : Want::Key;
     } else if (c == close) {
       ++pos_;
       done = std::move(top);
       stack_.pop_back();
     } else {
-      return Fault{in_array ? "expected ',' or ']' after a list item"
-                            : "expected ',' or '}' after an object member",
+      return Fault{in_array ? Msg::JsonExpectedCommaOrBracket : Msg::JsonExpectedCommaOrBrace,
                    pos_};
     }
   }
@@ -166,7 +164,7 @@ std::optional<Fault> JsonReader::read_scalar(JsonValue& out) {
   }
   if (c == '-' || is_digit(c)) return read_number(out);
   if (c == 't' || c == 'f' || c == 'n') return read_literal(out);
-  return Fault{"expected value", pos_};
+  return Fault{Msg::JsonExpectedValue, pos_};
 }
 
 std::optional<Fault> JsonReader::read_literal(JsonValue& out) {
@@ -179,20 +177,20 @@ std::optional<Fault> JsonReader::read_literal(JsonValue& out) {
         pos_ = s_.size();
         return end_fault();
       }
-      if (s_[start + k] != w[k]) return Fault{"expected value", start};
+      if (s_[start + k] != w[k]) return Fault{Msg::JsonExpectedValue, start};
     }
     pos_ = start + w.size();
     out = w[0] == 'n' ? JsonValue() : JsonValue::make(w[0] == 't');
     return std::nullopt;
   }
-  return Fault{"expected value", start};
+  return Fault{Msg::JsonExpectedValue, start};
 }
 
 std::optional<Fault> JsonReader::read_number(JsonValue& out) {
   const std::size_t start = pos_;
   const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
   pos_ = scan.end;
-  if (scan.fault) return Fault{scan.fault, scan.end};
+  if (scan.fault) return Fault{*scan.fault, scan.end};
   out = JsonValue::make(JsonValue::Number{std::string(s_.substr(start, pos_ - start))});
   return std::nullopt;
 }
@@ -202,74 +200,76 @@ std::optional<Fault> JsonReader::read_string(std::string& out) {
   ++pos_;  // opening quote
   std::size_t run = pos_;  // start of the bytes not yet copied to `out`
   for (;;) {
-    if (at_end()) return Fault{"EOF while parsing a string", pos_};
+    if (at_end()) return Fault{Msg::JsonEofString, pos_};
     const unsigned char c = peek();
     if (c == '"') {
       out.append(s_.data() + run, pos_ - run);
       ++pos_;
       return std::nullopt;
     }
-    if (c < 0x20) return Fault{"control character in a string (it must be written as an escape)", pos_};
+    if (c < 0x20)
+      return Fault{Msg::JsonControlCharacter, pos_};
     if (c < 0x80 && c != '\\') {
       ++pos_;
       continue;
     }
     if (c >= 0x80) {
       const std::size_t n = utf8_sequence_length(s_, pos_);
-      if (n == 0) return Fault{"invalid UTF-8 in a string", pos_};
+      if (n == 0) return Fault{Msg::JsonInvalidUtf8, pos_};
       pos_ += n;
       continue;
     }
-    // An escape.
     out.append(s_.data() + run, pos_ - run);
-    const std::size_t escape = pos_;
-    ++pos_;
-    if (at_end()) return Fault{"EOF while parsing a string", pos_};
-    const char e = static_cast<char>(peek());
-    ++pos_;
-    switch (e) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'u': {
-        const auto hex4 = [&](std::uint32_t& cp) -> std::optional<Fault> {
-          cp = 0;
-          for (int k = 0; k < 4; ++k) {
-            if (at_end()) return Fault{"EOF while parsing a string", pos_};
-            const int h = hex_value(peek());
-            if (h < 0) return Fault{"invalid \\u escape: expected four hexadecimal digits", pos_};
-            cp = cp * 16 + static_cast<std::uint32_t>(h);
-            ++pos_;
-          }
-          return std::nullopt;
-        };
-        std::uint32_t cp = 0;
-        if (auto f = hex4(cp)) return f;
-        if (cp >= 0xDC00 && cp <= 0xDFFF)
-          return Fault{"invalid \\u escape: a low surrogate without a high surrogate before it", escape};
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-          if (pos_ + 1 >= s_.size() || s_[pos_] != '\\' || s_[pos_ + 1] != 'u')
-            return Fault{"invalid \\u escape: a high surrogate without a low surrogate after it", escape};
-          pos_ += 2;
-          std::uint32_t low = 0;
-          if (auto f = hex4(low)) return f;
-          if (low < 0xDC00 || low > 0xDFFF)
-            return Fault{"invalid \\u escape: a high surrogate without a low surrogate after it", escape};
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        }
-        put_utf8(out, cp);
-        break;
-      }
-      default:
-        return Fault{"invalid escape in a string", escape};
-    }
+    if (auto f = read_escape(out)) return f;
     run = pos_;
   }
+}
+
+// Decodes the escape at the backslash and appends its character to `out`.
+std::optional<Fault> JsonReader::read_escape(std::string& out) {
+  const std::size_t escape = pos_;
+  ++pos_;
+  if (at_end()) return Fault{Msg::JsonEofString, pos_};
+  const char e = static_cast<char>(peek());
+  ++pos_;
+  if (e == '/') {
+    out += '/';
+    return std::nullopt;
+  }
+  if (const char* c = short_escape(e)) {
+    out += *c;
+    return std::nullopt;
+  }
+  if (e != 'u') return Fault{Msg::JsonInvalidEscape, escape};
+
+  const auto hex4 = [&](std::uint32_t& cp) -> std::optional<Fault> {
+    cp = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (at_end()) return Fault{Msg::JsonEofString, pos_};
+      const int h = hex_value(peek());
+      if (h < 0) return Fault{Msg::JsonInvalidHexEscape, pos_};
+      cp = cp * 16 + static_cast<std::uint32_t>(h);
+      ++pos_;
+    }
+    return std::nullopt;
+  };
+  // A code point beyond U+FFFF is written as a surrogate pair of escapes; a surrogate on its
+  // own is no character and would make the string invalid UTF-8.
+  const Fault unpaired_high{Msg::JsonUnpairedHighSurrogate, escape};
+  std::uint32_t cp = 0;
+  if (auto f = hex4(cp)) return f;
+  if (cp >= 0xDC00 && cp <= 0xDFFF)
+    return Fault{Msg::JsonUnpairedLowSurrogate, escape};
+  if (cp >= 0xD800 && cp <= 0xDBFF) {
+    if (pos_ + 1 >= s_.size() || s_[pos_] != '\\' || s_[pos_ + 1] != 'u') return unpaired_high;
+    pos_ += 2;
+    std::uint32_t low = 0;
+    if (auto f = hex4(low)) return f;
+    if (low < 0xDC00 || low > 0xDFFF) return unpaired_high;
+    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+  }
+  put_utf8(out, cp);
+  return std::nullopt;
 }
 
 JsonParseError JsonReader::locate(const Fault& f) const {
@@ -285,7 +285,10 @@ JsonParseError JsonReader::locate(const Fault& f) const {
       ++column;
     }
   }
-  return JsonParseError{f.description, line, column, true};
+  std::string description = f.description == Msg::JsonTooDeep
+                                ? msg(Msg::JsonTooDeep, std::to_string(kJsonMaxDepth))
+                                : msg(f.description);
+  return JsonParseError{std::move(description), line, column, true};
 }
 
 JsonParseResult json_parse(std::string_view text) { return JsonReader(text).run(); }

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "base/fatal.h"
 #include "json/detail.h"
@@ -18,10 +19,9 @@ namespace {
   fatal(std::string("JSON value used as ") + wanted + " but is another kind");
 }
 
-template <typename Members>
-auto* find_member(Members& members, std::string_view key, bool last) {
-  decltype(&members.front().value) found = nullptr;
-  for (auto& m : members) {
+const JsonValue* find_member(const JsonObject& members, std::string_view key, bool last) {
+  const JsonValue* found = nullptr;
+  for (const JsonMember& m : members) {
     if (m.key == key) {
       found = &m.value;
       if (!last) break;
@@ -38,30 +38,32 @@ NumberScan scan_number(std::string_view s, std::size_t i) {
   const std::size_t n = s.size();
   const auto is_digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
   // A digit must come at i; otherwise the fault `what`, or the end of the text.
-  const auto need_digit = [&](const char* what) -> const char* {
-    if (i >= n) return "EOF while parsing a number";
-    return is_digit(i) ? nullptr : what;
+  const auto need_digit = [&](Msg what) -> std::optional<Msg> {
+    if (i >= n) return Msg::JsonEofNumber;
+    if (!is_digit(i)) return what;
+    return std::nullopt;
   };
   if (i < n && s[i] == '-') ++i;
-  if (auto f = need_digit("invalid number: expected a digit after the minus sign")) return {i, f};
+  if (auto f = need_digit(Msg::JsonNumberAfterMinus)) return {i, f};
   if (s[i] == '0') {
     ++i;
-    if (is_digit(i)) return {i, "invalid number: leading zeros are not allowed"};
+    if (is_digit(i)) return {i, Msg::JsonNumberLeadingZero};
   } else {
     while (is_digit(i)) ++i;
   }
   if (i < n && s[i] == '.') {
     ++i;
-    if (auto f = need_digit("invalid number: expected a digit after the decimal point")) return {i, f};
+    if (auto f = need_digit(Msg::JsonNumberAfterPoint))
+      return {i, f};
     while (is_digit(i)) ++i;
   }
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (auto f = need_digit("invalid number: expected a digit in the exponent")) return {i, f};
+    if (auto f = need_digit(Msg::JsonNumberExponent)) return {i, f};
     while (is_digit(i)) ++i;
   }
-  return {i, nullptr};
+  return {i, std::nullopt};
 }
 
 }  // namespace json_detail
@@ -70,7 +72,7 @@ JsonValue JsonValue::boolean(bool b) { return make(b); }
 
 bool JsonValue::is_number_text(std::string_view text) {
   const json_detail::NumberScan scan = json_detail::scan_number(text, 0);
-  return scan.fault == nullptr && scan.end == text.size();
+  return !scan.fault && scan.end == text.size();
 }
 
 JsonValue JsonValue::number_text(std::string text) {
@@ -115,10 +117,7 @@ const JsonArray& JsonValue::items() const {
   wrong_kind("an array");
 }
 
-JsonArray& JsonValue::items() {
-  if (auto* a = std::get_if<JsonArray>(&data_)) return *a;
-  wrong_kind("an array");
-}
+JsonArray& JsonValue::items() { return const_cast<JsonArray&>(std::as_const(*this).items()); }
 
 const JsonObject& JsonValue::members() const {
   if (auto* o = std::get_if<JsonObject>(&data_)) return *o;
@@ -126,8 +125,7 @@ const JsonObject& JsonValue::members() const {
 }
 
 JsonObject& JsonValue::members() {
-  if (auto* o = std::get_if<JsonObject>(&data_)) return *o;
-  wrong_kind("an object");
+  return const_cast<JsonObject&>(std::as_const(*this).members());
 }
 
 JsonValue& JsonValue::push(JsonValue item) {
@@ -153,13 +151,11 @@ const JsonValue* JsonValue::find_last(std::string_view key) const {
 }
 
 JsonValue* JsonValue::find_first(std::string_view key) {
-  auto* o = std::get_if<JsonObject>(&data_);
-  return o ? find_member(*o, key, false) : nullptr;
+  return const_cast<JsonValue*>(std::as_const(*this).find_first(key));
 }
 
 JsonValue* JsonValue::find_last(std::string_view key) {
-  auto* o = std::get_if<JsonObject>(&data_);
-  return o ? find_member(*o, key, true) : nullptr;
+  return const_cast<JsonValue*>(std::as_const(*this).find_last(key));
 }
 
 bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }

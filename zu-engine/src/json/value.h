@@ -60,7 +60,8 @@ class JsonValue {
   JsonObject& members();
 
   // Building: push() adds an item to an array, append() a member to the end of an object
-  // (an existing member with the same key stays). Both return the added value.
+  // (an existing member with the same key stays). Both return the added value; the reference
+  // holds until the same container grows again.
   JsonValue& push(JsonValue item);
   JsonValue& append(std::string key, JsonValue value);
 

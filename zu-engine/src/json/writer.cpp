@@ -6,6 +6,13 @@ namespace zu {
 
 namespace {
 
+// The letter of the one-letter escape of `c`, or 0 when it has none.
+char short_escape_letter(char c) {
+  for (const json_detail::ShortEscape& e : json_detail::kShortEscapes)
+    if (e.character == c) return e.letter;
+  return 0;
+}
+
 void write_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
@@ -29,18 +36,13 @@ void write_string(std::string& out, std::string_view s) {
       continue;
     }
     flush();
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+    out += '\\';
+    if (const char letter = short_escape_letter(static_cast<char>(c))) {
+      out += letter;
+    } else {
+      out += "u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
     }
     run = ++i;
   }

@@ -27,6 +27,28 @@ void require_nonzero_divisor(const Integer& d) {
   if (d.is_zero()) fatal("integer division by zero");
 }
 
+// A new Integer from one GMP operation on one or two operands (or an operand and a count).
+template <void (*Op)(mpz_ptr, mpz_srcptr)>
+Integer unary(const Integer& a) {
+  Integer r;
+  Op(z(r), z(a));
+  return r;
+}
+
+template <void (*Op)(mpz_ptr, mpz_srcptr, mpz_srcptr)>
+Integer binary(const Integer& a, const Integer& b) {
+  Integer r;
+  Op(z(r), z(a), z(b));
+  return r;
+}
+
+template <void (*Op)(mpz_ptr, mpz_srcptr, unsigned long)>
+Integer with_count(const Integer& a, std::uint64_t k) {
+  Integer r;
+  Op(z(r), z(a), k);
+  return r;
+}
+
 }  // namespace
 
 // GMP's mpz_init allocates nothing, so construction and moves cannot fail.
@@ -145,35 +167,15 @@ Integer& Integer::operator*=(const Integer& o) {
   return *this;
 }
 
-Integer integer_add(const Integer& a, const Integer& b) {
-  Integer r;
-  mpz_add(z(r), z(a), z(b));
-  return r;
-}
+Integer integer_add(const Integer& a, const Integer& b) { return binary<mpz_add>(a, b); }
 
-Integer integer_sub(const Integer& a, const Integer& b) {
-  Integer r;
-  mpz_sub(z(r), z(a), z(b));
-  return r;
-}
+Integer integer_sub(const Integer& a, const Integer& b) { return binary<mpz_sub>(a, b); }
 
-Integer integer_mul(const Integer& a, const Integer& b) {
-  Integer r;
-  mpz_mul(z(r), z(a), z(b));
-  return r;
-}
+Integer integer_mul(const Integer& a, const Integer& b) { return binary<mpz_mul>(a, b); }
 
-Integer integer_neg(const Integer& a) {
-  Integer r;
-  mpz_neg(z(r), z(a));
-  return r;
-}
+Integer integer_neg(const Integer& a) { return unary<mpz_neg>(a); }
 
-Integer integer_abs(const Integer& a) {
-  Integer r;
-  mpz_abs(z(r), z(a));
-  return r;
-}
+Integer integer_abs(const Integer& a) { return unary<mpz_abs>(a); }
 
 IntegerDivRem integer_div_rem(const Integer& a, const Integer& b) {
   require_nonzero_divisor(b);
@@ -191,16 +193,12 @@ IntegerDivRem integer_floor_div_mod(const Integer& a, const Integer& b) {
 
 Integer integer_floor_div(const Integer& a, const Integer& b) {
   require_nonzero_divisor(b);
-  Integer r;
-  mpz_fdiv_q(z(r), z(a), z(b));
-  return r;
+  return binary<mpz_fdiv_q>(a, b);
 }
 
 Integer integer_floor_mod(const Integer& a, const Integer& b) {
   require_nonzero_divisor(b);
-  Integer r;
-  mpz_fdiv_r(z(r), z(a), z(b));
-  return r;
+  return binary<mpz_fdiv_r>(a, b);
 }
 
 bool integer_divisible(const Integer& a, const Integer& d) {
@@ -208,23 +206,11 @@ bool integer_divisible(const Integer& a, const Integer& d) {
   return mpz_divisible_p(z(a), z(d));
 }
 
-Integer integer_gcd(const Integer& a, const Integer& b) {
-  Integer r;
-  mpz_gcd(z(r), z(a), z(b));
-  return r;
-}
+Integer integer_gcd(const Integer& a, const Integer& b) { return binary<mpz_gcd>(a, b); }
 
-Integer integer_lcm(const Integer& a, const Integer& b) {
-  Integer r;
-  mpz_lcm(z(r), z(a), z(b));
-  return r;
-}
+Integer integer_lcm(const Integer& a, const Integer& b) { return binary<mpz_lcm>(a, b); }
 
-Integer integer_ipow(const Integer& base, std::uint64_t e) {
-  Integer r;
-  mpz_pow_ui(z(r), z(base), e);
-  return r;
-}
+Integer integer_ipow(const Integer& base, std::uint64_t e) { return with_count<mpz_pow_ui>(base, e); }
 
 Integer integer_root(const Integer& n, std::uint64_t q) {
   if (q == 0) fatal("integer root of degree zero");
@@ -239,15 +225,11 @@ Integer integer_root(const Integer& n, std::uint64_t q) {
 Integer integer_isqrt(const Integer& n) { return integer_root(n, 2); }
 
 Integer integer_shl_magnitude(const Integer& x, std::uint64_t k) {
-  Integer r;
-  mpz_mul_2exp(z(r), z(x), k);
-  return r;
+  return with_count<mpz_mul_2exp>(x, k);
 }
 
 Integer integer_shr_magnitude(const Integer& x, std::uint64_t k) {
-  Integer r;
-  mpz_tdiv_q_2exp(z(r), z(x), k);
-  return r;
+  return with_count<mpz_tdiv_q_2exp>(x, k);
 }
 
 PerfectPowerSplit split_perfect_power(const Integer& n, std::uint64_t q) {

@@ -64,7 +64,8 @@ bool py_isalnum(char32_t cp);
 // the information separators U+001C..U+001F; U+200B and U+FEFF are in neither.
 bool py_isspace(char32_t cp);
 // str.isprintable: U+0020, or any character outside the general categories C (Cc, Cf, Cs, Co,
-// Cn) and Z (Zs, Zl, Zp). The escaping of texts decides by this test.
+// Cn) and Z (Zs, Zl, Zp). Escaping that shows non-printable characters as code points decides
+// by this test (together with is_grapheme_extend for combining marks).
 bool py_isprintable(char32_t cp);
 
 }  // namespace zu

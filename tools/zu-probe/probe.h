@@ -1,0 +1,28 @@
+// The entries zu-probe can call: one row per runtime entry, with its number of arguments.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "base/result.h"
+#include "runtime/value.h"
+
+namespace probe {
+
+// An entry returns the text to print: a value's repr, or a text of its own (str, json).
+using EntryFn = zu::Result<std::string> (*)(std::span<const zu::PyValue> args);
+
+struct Entry {
+  const char* name;
+  int arity;
+  EntryFn fn;
+  const char* help;
+};
+
+// The table of entries (entries.cpp).
+std::span<const Entry> entries();
+
+// The repr of a result value, or its error.
+zu::Result<std::string> shown(const zu::ProcedureResult& r);
+
+}  // namespace probe

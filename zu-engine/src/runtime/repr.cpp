@@ -1,0 +1,355 @@
+// str() and repr() of values; the texts of integers, floats and strings; significant-digit text.
+#include "runtime/repr.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "num/integer.h"
+#include "num/rational.h"
+#include "runtime/messages.h"
+#include "runtime/mpf.h"
+#include "runtime/regex.h"
+#include "symbolic/expr.h"
+#include "symbolic/poly.h"
+#include "text/utf8.h"
+
+namespace zu {
+
+namespace {
+
+// CPython's limit on the digits of integer text.
+constexpr int kMaxStrDigits = 4300;
+// Bit lengths that decide the limit without converting: below 2^14284 a magnitude has at most
+// 4300 digits, from 2^14288 on it has more.
+constexpr std::uint64_t kBitsAlwaysFit = 14285;
+constexpr std::uint64_t kBitsNeverFit = 14288;
+
+// Decimal digits d1 d2 ... dk (no leading zero) and the exponent e of d1: value = d1.d2...dk * 10^e.
+struct Digits {
+  std::string digits;
+  int exp = 0;
+};
+
+// Reads the scientific text of std::to_chars ("1.2345e+02") into digits and exponent.
+Digits split_scientific(std::string_view s) {
+  Digits d;
+  const std::size_t e = s.find('e');
+  for (char c : s.substr(0, e)) {
+    if (c != '.') d.digits += c;
+  }
+  std::string_view ex = s.substr(e + 1);
+  if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
+  std::from_chars(ex.data(), ex.data() + ex.size(), d.exp);
+  return d;
+}
+
+// Shortest digits that read back as x (x finite, positive).
+Digits shortest_digits(double x) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  return split_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+// The n correctly rounded significant digits of x (x finite, positive), 1 <= n <= 65536.
+Digits rounded_digits(double x, int n) {
+  std::string buf(static_cast<std::size_t>(n) + 32, '\0');
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, n - 1);
+  return split_scientific(std::string_view(buf.data(), static_cast<std::size_t>(r.ptr - buf.data())));
+}
+
+// "e", the sign and at least two digits of the exponent.
+void append_exponent(std::string& out, int e) {
+  out += 'e';
+  out += e < 0 ? '-' : '+';
+  const int a = e < 0 ? -e : e;
+  if (a < 10) out += '0';
+  char buf[8];
+  auto r = std::to_chars(buf, buf + sizeof buf, a);
+  out.append(buf, r.ptr);
+}
+
+std::string_view strip_trailing_zeros(std::string_view s) {
+  while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+  return s;
+}
+
+void repr_into(std::string& out, const PyValue& v);
+
+void join_reprs(std::string& out, std::span<const PyValue> items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    repr_into(out, items[i]);
+  }
+}
+
+void complex_repr(std::string& out, PyComplex c) {
+  const std::string im = complex_part_text(c.im);
+  if (c.re == 0.0 && !std::signbit(c.re)) {
+    out += im;
+    out += 'j';
+    return;
+  }
+  out += '(';
+  out += complex_part_text(c.re);
+  if (im[0] != '-') out += '+';
+  out += im;
+  out += "j)";
+}
+
+void match_repr(std::string& out, const PyMatch& m) {
+  std::size_t start = 0, end = 0;
+  std::string_view matched;
+  if (!m.spans.empty() && m.spans[0].took_part && m.subject) {
+    const std::string_view subject = m.subject->view();
+    const std::size_t from = std::min<std::size_t>(m.spans[0].start, subject.size());
+    const std::size_t to = std::clamp<std::size_t>(m.spans[0].end, from, subject.size());
+    start = utf8_index(subject, from);
+    end = utf8_index(subject, to);
+    matched = subject.substr(from, to - from);
+  }
+  out += "<re.Match object; span=(";
+  out += int_repr(static_cast<std::int64_t>(start));
+  out += ", ";
+  out += int_repr(static_cast<std::int64_t>(end));
+  out += "), match=";
+  out += str_repr(matched);
+  out += '>';
+}
+
+void repr_into(std::string& out, const PyValue& v) {
+  switch (v.tag()) {
+    case Tag::None: out += "None"; return;
+    case Tag::Bool: out += v.as_bool() ? "True" : "False"; return;
+    case Tag::Int: out += int_repr(v.as_int()); return;
+    case Tag::BigInt: {
+      Result<std::string> text = bigint_repr(v.as_bigint());
+      if (text) {
+        out += *text;
+      } else {
+        out += "<int of ";
+        out += Integer(v.as_bigint().bit_length()).to_string();
+        out += " bits>";
+      }
+      return;
+    }
+    case Tag::Float: out += float_repr(v.as_float()); return;
+    case Tag::Complex: complex_repr(out, v.as_complex()); return;
+    case Tag::Fraction: {
+      const Rational& q = v.as_fraction();
+      out += "Fraction(";
+      out += q.num().to_string();
+      out += ", ";
+      out += q.den().to_string();
+      out += ')';
+      return;
+    }
+    case Tag::Str: out += str_repr(v.as_str()); return;
+    case Tag::List: {
+      auto items = v.as_list().read();
+      out += '[';
+      join_reprs(out, *items);
+      out += ']';
+      return;
+    }
+    case Tag::Tuple: {
+      auto items = v.as_tuple().items();
+      out += '(';
+      join_reprs(out, items);
+      out += items.size() == 1 ? ",)" : ")";
+      return;
+    }
+    case Tag::Dict: {
+      auto entries = v.as_dict().read();
+      out += '{';
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out += ", ";
+        repr_into(out, entries[i].key);
+        out += ": ";
+        repr_into(out, entries[i].value);
+      }
+      out += '}';
+      return;
+    }
+    case Tag::Set: {
+      auto items = v.as_list().read();
+      if (items.empty()) {
+        out += "set()";
+        return;
+      }
+      out += '{';
+      join_reprs(out, *items);
+      out += '}';
+      return;
+    }
+    case Tag::Function: out += "<function>"; return;
+    case Tag::Regex:
+      out += "re.compile(";
+      out += str_repr(v.as_regex().text);
+      out += ')';
+      return;
+    case Tag::Match: match_repr(out, v.as_match()); return;
+    case Tag::Expr: out += expr_to_string(v.as_expr()); return;
+    case Tag::Poly: {
+      const Poly& p = v.as_poly();
+      out += "Poly(";
+      out += expr_to_string(poly_to_expr(p));
+      out += ", ";
+      out += p.generator;
+      out += ", domain='QQ')";
+      return;
+    }
+    case Tag::Mpf:
+      out += "mpf('";
+      out += float_repr(mpf_to_f64(v.as_mpf()));
+      out += "')";
+      return;
+    case Tag::NoValue: break;
+  }
+  fatal("repr of no value");
+}
+
+}  // namespace
+
+std::string int_repr(std::int64_t n) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, r.ptr);
+}
+
+Result<std::string> bigint_repr(const Integer& n) {
+  const std::uint64_t bits = n.bit_length();
+  if (bits > kBitsNeverFit) {
+    return PyError::value(msg(Msg::IntStrDigitsLimit, int_repr(kMaxStrDigits)));
+  }
+  std::string text = n.to_string();
+  if (bits >= kBitsAlwaysFit) {
+    const std::size_t digits = text.size() - (n.is_negative() ? 1 : 0);
+    if (digits > static_cast<std::size_t>(kMaxStrDigits)) {
+      return PyError::value(msg(Msg::IntStrDigitsLimit, int_repr(kMaxStrDigits)));
+    }
+  }
+  return text;
+}
+
+std::string float_repr(double x) {
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+  if (x == 0.0) return std::signbit(x) ? "-0.0" : "0.0";
+  const Digits d = shortest_digits(std::fabs(x));
+  const int k = static_cast<int>(d.digits.size());
+  const int e = d.exp;
+  std::string out = x < 0 ? "-" : "";
+  if (e < -4 || e > 15) {
+    out += d.digits[0];
+    if (k > 1) {
+      out += '.';
+      out.append(d.digits, 1);
+    }
+    append_exponent(out, e);
+  } else if (e < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-e - 1), '0');
+    out += d.digits;
+  } else if (e + 1 < k) {
+    out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
+    out += '.';
+    out.append(d.digits, static_cast<std::size_t>(e + 1));
+  } else {
+    out += d.digits;
+    out.append(static_cast<std::size_t>(e + 1 - k), '0');
+    out += ".0";
+  }
+  return out;
+}
+
+std::string str_repr(std::string_view text) {
+  const bool has_single = text.find('\'') != std::string_view::npos;
+  const bool has_double = text.find('"') != std::string_view::npos;
+  const char quote = has_single && !has_double ? '"' : '\'';
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += quote;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '\t': out += "\\t"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\\': out += "\\\\"; continue;
+      default: break;
+    }
+    if (c == static_cast<unsigned char>(quote)) {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;  // every other byte, those of non-ASCII characters included, as it is
+    }
+  }
+  out += quote;
+  return out;
+}
+
+std::string complex_part_text(double x) {
+  std::string t = float_repr(x);  // nan, inf and -inf come out as they should
+  if (t.size() >= 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+  return t;
+}
+
+std::vector<std::string> py_value_list_repr(std::span<const PyValue> values) {
+  std::vector<std::string> out;
+  out.reserve(values.size());
+  for (const PyValue& v : values) out.push_back(py_repr(v));
+  return out;
+}
+
+std::string py_repr(const PyValue& v) {
+  std::string out;
+  repr_into(out, v);
+  return out;
+}
+
+std::string py_str(const PyValue& v) {
+  if (v.is(Tag::Str)) return std::string(v.as_str());
+  if (v.is(Tag::Fraction)) return v.as_fraction().to_string();
+  return py_repr(v);
+}
+
+std::string format_significant(int n, double x) {
+  if (n <= 0) n = 1;
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+  if (x == 0.0) return std::signbit(x) ? "-0" : "0";
+  const Digits d = rounded_digits(std::fabs(x), n);
+  const int e = d.exp;
+  std::string out = x < 0 ? "-" : "";
+  if (e < -4 || e >= n) {
+    out += d.digits[0];
+    const std::string_view rest = strip_trailing_zeros(std::string_view(d.digits).substr(1));
+    if (!rest.empty()) {
+      out += '.';
+      out += rest;
+    }
+    append_exponent(out, e);
+  } else if (e < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-e - 1), '0');
+    out += strip_trailing_zeros(d.digits);
+  } else {
+    const std::string_view all(d.digits);
+    out += all.substr(0, static_cast<std::size_t>(e + 1));
+    const std::string_view rest = strip_trailing_zeros(all.substr(static_cast<std::size_t>(e + 1)));
+    if (!rest.empty()) {
+      out += '.';
+      out += rest;
+    }
+  }
+  return out;
+}
+
+}  // namespace zu

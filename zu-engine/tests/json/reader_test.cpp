@@ -1,0 +1,184 @@
+// The JSON reader: faults with their descriptions and positions, UTF-8 checking, nesting limit
+// and large inputs.
+#include <gtest/gtest.h>
+
+#include "json/value.h"
+
+using zu::JsonValue;
+
+namespace {
+
+struct Malformed {
+  std::string text;
+  const char* description;
+  std::size_t line, column;
+};
+
+}  // namespace
+
+TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
+  const Malformed cases[] = {
+      {"", "EOF while parsing a value", 1, 1},
+      {"  \n\t ", "EOF while parsing a value", 2, 3},
+      {"[1,2", "EOF while parsing a list", 1, 5},
+      {"[[1],", "EOF while parsing a list", 1, 6},
+      {R"({"a":1)", "EOF while parsing an object", 1, 7},
+      {R"({"a")", "EOF while parsing an object", 1, 5},
+      {R"({"a":)", "EOF while parsing an object", 1, 6},
+      {R"("abc)", "EOF while parsing a string", 1, 5},
+      {R"("ab\)", "EOF while parsing a string", 1, 5},
+      {R"("\u12)", "EOF while parsing a string", 1, 6},
+      {"[1,]", "trailing comma", 1, 4},
+      {R"({"a":1, })", "trailing comma", 1, 9},
+      {"[1 2]", "expected ',' or ']' after a list item", 1, 4},
+      {R"({"a":1 "b":2})", "expected ',' or '}' after an object member", 1, 8},
+      {R"({"a" 1})", "expected ':' after the key of an object member", 1, 6},
+      {"{1:2}", "expected a string as the key of an object member", 1, 2},
+      {"{'a':2}", "expected a string as the key of an object member", 1, 2},
+      {"[1]x", "trailing characters after the JSON value", 1, 4},
+      {"{}\n\n  }", "trailing characters after the JSON value", 3, 3},
+      {"1 2", "trailing characters after the JSON value", 1, 3},
+      {std::string("[1]\0", 4), "trailing characters after the JSON value", 1, 4},
+      {"[01]", "invalid number: leading zeros are not allowed", 1, 3},
+      {"-", "EOF while parsing a number", 1, 2},
+      {"[-x]", "invalid number: expected a digit after the minus sign", 1, 3},
+      {"[1.]", "invalid number: expected a digit after the decimal point", 1, 4},
+      {"1e+", "EOF while parsing a number", 1, 4},
+      {"[1ex]", "invalid number: expected a digit in the exponent", 1, 4},
+      {"[.5]", "expected value", 1, 2},
+      {"+1", "expected value", 1, 1},
+      {"tru", "EOF while parsing a value", 1, 4},
+      {"[nul]", "expected value", 1, 2},
+      {"[True]", "expected value", 1, 2},
+      {"NaN", "expected value", 1, 1},
+      {"[1,\f2]", "expected value", 1, 4},
+      {"\xEF\xBB\xBF{}", "expected value", 1, 1},
+      {"[\xff]", "expected value", 1, 2},
+      {"\"a\tb\"", "control character in a string (it must be written as an escape)", 1, 3},
+      {"[\"a\nb\"]", "control character in a string (it must be written as an escape)", 1, 4},
+      {R"("\x")", "invalid escape in a string", 1, 2},
+      {R"("\U0041")", "invalid escape in a string", 1, 2},
+      {R"("\u12G4")", "invalid \\u escape: expected four hexadecimal digits", 1, 6},
+      {R"(["\ud800"])", "invalid \\u escape: a high surrogate without a low surrogate after it", 1, 3},
+      {R"("\ud800\u0041")", "invalid \\u escape: a high surrogate without a low surrogate after it", 1, 2},
+      {R"("x\udc00")", "invalid \\u escape: a low surrogate without a high surrogate before it", 1, 3},
+      // Columns count characters, not bytes.
+      {"[\"é€😀\", x]", "expected value", 1, 9},
+      {"{\n  \"a\": [1,\n   2,,\n]}", "expected value", 3, 6},
+      {"[1,\r\n2,]", "trailing comma", 2, 3},
+  };
+  for (const Malformed& c : cases) {
+    zu::JsonParseResult r = zu::json_parse(c.text);
+    ASSERT_FALSE(r.ok()) << c.text;
+    const zu::JsonParseError& e = r.error();
+    EXPECT_EQ(e.description, c.description) << c.text;
+    EXPECT_TRUE(e.has_position);
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_EQ(e.column, c.column) << c.text;
+  }
+}
+
+TEST(JsonReader, ErrorMessageCarriesThePosition) {
+  zu::JsonParseResult r = zu::json_parse("{\"a\":\n  [1,,2]}");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), "expected value at line 2 column 6");
+  zu::JsonParseError bare{"missing field `key`", 0, 0, false};
+  EXPECT_EQ(bare.message(), "missing field `key`");
+}
+
+TEST(JsonReader, InvalidUtf8IsRejected) {
+  const std::string bad[] = {
+      "\xff",              // never in UTF-8
+      "\x80",              // continuation byte without a lead byte
+      "\xc3",              // sequence cut short by the closing quote
+      "\xc0\xaf",          // overlong '/'
+      "\xe0\x80\xaf",      // overlong, three bytes
+      "\xf0\x80\x80\xaf",  // overlong, four bytes
+      "\xed\xa0\x80",      // a surrogate
+      "\xf4\x90\x80\x80",  // beyond U+10FFFF
+      "\xe2\x82",          // cut short
+  };
+  for (const std::string& b : bad) {
+    zu::JsonParseResult r = zu::json_parse("[\"ok" + b + "\"]");
+    ASSERT_FALSE(r.ok()) << b;
+    EXPECT_EQ(r.error().description, "invalid UTF-8 in a string");
+    EXPECT_EQ(r.error().column, 5u);
+  }
+  for (const std::string good : {"\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf",
+                                 "\xee\x80\x80", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf"}) {
+    zu::JsonParseResult r = zu::json_parse("\"" + good + "\"");
+    ASSERT_TRUE(r.ok()) << good;
+    EXPECT_EQ(r.value().as_string(), good);
+  }
+  // Also in keys.
+  EXPECT_FALSE(zu::json_parse("{\"\xff\":1}").ok());
+}
+
+TEST(JsonReader, NestingIsLimited) {
+  const std::size_t limit = zu::kJsonMaxDepth;
+  const std::string depth_fault = "arrays and objects nested more than 1000 levels deep";
+  // At the limit: reads and writes back.
+  std::string deepest = std::string(limit, '[') + std::string(limit, ']');
+  zu::JsonParseResult ok = zu::json_parse(deepest);
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(zu::json_write(ok.value()), deepest);
+
+  struct Case {
+    std::string text;
+    std::size_t column;
+  } cases[] = {
+      {std::string(limit + 1, '[') + std::string(limit + 1, ']'), limit + 1},
+      {std::string(100000, '['), limit + 1},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 100000; ++i) s += "{\"a\":";
+         return s;
+       }(),
+       5 * limit + 1},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 100000; ++i) s += i % 2 ? "{\"k\":" : "[";
+         return s;
+       }(),
+       3 * limit + 1},
+  };
+  for (const Case& c : cases) {
+    zu::JsonParseResult r = zu::json_parse(c.text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().description, depth_fault);
+    EXPECT_EQ(r.error().line, 1u);
+    EXPECT_EQ(r.error().column, c.column);
+  }
+}
+
+TEST(JsonReader, LargeInputsReadWhole) {
+  // About 6 MB: many records, one long string and one very long number.
+  std::string text = "{\"rows\":[";
+  const int rows = 60000;
+  for (int i = 0; i < rows; ++i) {
+    if (i) text += ',';
+    text += "{\"id\":" + std::to_string(i) + ",\"name\":\"row " + std::to_string(i) +
+            " é\",\"x\":" + std::to_string(i) + ".25e-3,\"ok\":true}";
+  }
+  const std::string long_string(2'000'000, 'a');
+  const std::string long_number = "-" + std::string(1'000'000, '7') + ".5E+99999";
+  text += "],\"text\":\"" + long_string + "\",\"number\":" + long_number + "}";
+
+  zu::JsonParseResult r = zu::json_parse(text);
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  const JsonValue& v = r.value();
+  ASSERT_EQ(v.find_first("rows")->items().size(), static_cast<std::size_t>(rows));
+  EXPECT_EQ(v.find_first("rows")->items().back().find_first("name")->as_string(), "row 59999 é");
+  EXPECT_EQ(v.find_first("text")->as_string(), long_string);
+  EXPECT_EQ(v.find_first("number")->number_text(), long_number);
+  EXPECT_EQ(zu::json_write(v), text);
+}
+
+TEST(JsonReader, FaultAtTheEndOfALargeInputIsPlaced) {
+  std::string text = "[\n";
+  for (int i = 0; i < 200000; ++i) text += "  \"line\",\n";
+  text += "  x]";
+  zu::JsonParseResult r = zu::json_parse(text);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), "expected value at line 200002 column 3");
+}
