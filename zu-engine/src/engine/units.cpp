@@ -8,18 +8,12 @@
 
 #include "engine/arg_value.h"
 #include "engine/float_literal.h"
+#include "runtime/kernels.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu::units {
 namespace {
-
-// TEMPORARY until the pow kernel lands.
-double math_pow(double x, double y) {
-  double r = 1;
-  for (int k = 0; k < static_cast<int>(y < 0 ? -y : y); ++k) r *= x;
-  return y < 0 ? 1 / r : r;
-}
 
 // ---- Messages ----
 
