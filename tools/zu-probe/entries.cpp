@@ -3,6 +3,8 @@
 #include "probe.h"
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
+#include "runtime/format.h"
+#include "runtime/messages.h"
 #include "runtime/repr.h"
 
 namespace probe {
@@ -25,6 +27,12 @@ const Entry kEntries[] = {
     {"json", 1,
      [](Args a) -> zu::Result<std::string> { return zu::json_write(zu::py_to_json(a[0])); },
      "a as JSON for the engine"},
+    {"format", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[1].is(zu::Tag::Str)) return zu::PyError::type(zu::msg(zu::Msg::ReStrRequired));
+       return zu::format_value(a[0], a[1].as_str());
+     },
+     "format(a, b) for a specification b (a str)"},
 };
 
 }  // namespace
