@@ -21,8 +21,9 @@
 #   nan-order           a NaN that reaches the general ordering (against a BigInt or a Fraction,
 #                       or as the first unequal item of two Lists or Tuples) is Unsupported "nan"
 #   iadd-iterable       List += (anything but a List or a Tuple) goes to +, a Type error
-#   power-limit         exact powers beyond 4,194,304 bits, Int exponents of 2**32 or more,
-#                       integer exponents beyond 64 bits, exact exponents beyond 100000: refused
+#   power-limit         exact powers beyond 4,194,304 bits (for fractions: a numerator or
+#                       denominator that long), Int exponents of 2**32 or more, integer
+#                       exponents beyond 64 bits, exact exponents beyond 100000: refused
 #                       (CPython computes them or runs out of memory)
 #   fraction-bigint-exp a Fraction to a BigInt power takes the float rule
 #   complex-overflow    a complex power fails with Overflow only for finite operands, and also
@@ -43,6 +44,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from notation import dumps  # noqa: E402
 
 assert sys.version_info[:2] == (3, 11), "generate with CPython 3.11"
+
+# Set literals are written in CPython's iteration order, which for texts depends on the hash
+# seed: fix it so that a second run writes the same tables.
+if os.environ.get("PYTHONHASHSEED") != "0":
+    os.execve(sys.executable, [sys.executable] + sys.argv, {**os.environ, "PYTHONHASHSEED": "0"})
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 I64_MIN, I64_MAX = -2**63, 2**63 - 1
@@ -212,7 +218,9 @@ def power_departs(a, b):
         if isinstance(a, Fraction) and big(b):
             return "fraction-bigint-exp"
         if small(e) and (isinstance(a, Fraction) or (integer(a) and e < 0)):
-            if abs(e) > MAX_EXACT_POWER:
+            q = Fraction(a)
+            longest = max(abs(q.numerator).bit_length(), q.denominator.bit_length())
+            if abs(e) > MAX_EXACT_POWER or abs(e) * max(longest - 1, 0) > MAX_BITS:
                 return "power-limit"
         if small(e) and integer(a) and e >= 0:
             return power_departs(a, int(e))

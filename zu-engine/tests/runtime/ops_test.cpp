@@ -202,6 +202,14 @@ TEST(Operators, ExactPowers) {
   EXPECT_EQ(exact_power(Rational(0), -1).error(), PyError::zero_division());
   // The limit test comes first, also for a zero base.
   EXPECT_EQ(exact_power(Rational(0), -100001).error().kind, ErrKind::Unsupported);
+  // Long parts are held to the integer length bound: 2**100 has 101 bits, and 100 * 41943
+  // stays within 4,194,304 bits while 100 * 41944 does not; denominators alike.
+  const Rational long_part = Rational::from_integers(integer_ipow(Integer(2), 100), Integer(3));
+  EXPECT_TRUE(exact_power(long_part, 41943).ok());
+  EXPECT_EQ(exact_power(long_part, 41944).error(), PyError::unsupported(msg(Msg::BeyondInt64)));
+  EXPECT_EQ(exact_power(rational_reciprocal(long_part), -41944).error().kind,
+            ErrKind::Unsupported);
+  EXPECT_TRUE(exact_power(rational_from_ints(2, 3), 100000).ok());
   // An integral result of the exact rule stays a Fraction.
   EXPECT_EQ(outcome_text(py_pow(value_of(R"({"fraction": [1, 2]})"), PyValue::from_int(-2))),
             "Fraction(4, 1)");
