@@ -7,6 +7,7 @@
 //   zu-probe --list           the entries
 #include <algorithm>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,20 @@ int run(std::string_view name, const std::vector<zu::PyValue>& args) {
   }
 }
 
+// Reads the arguments from their notation and runs the call.
+int run_call(std::string_view name, std::span<const zu::JsonValue> notations) {
+  std::vector<zu::PyValue> args;
+  for (std::size_t i = 0; i < notations.size(); ++i) {
+    zu::NotationResult v = zu::value_from_notation(notations[i]);
+    if (!v.ok()) {
+      std::cout << "probe error: argument " << i + 1 << ": " << v.error() << "\n";
+      return 2;
+    }
+    args.push_back(v.value());
+  }
+  return run(name, args);
+}
+
 int run_line(const std::string& line) {
   zu::JsonParseResult j = zu::json_parse(line);
   if (!j || !j.value().is_array() || j.value().items().empty() ||
@@ -68,16 +83,7 @@ int run_line(const std::string& line) {
     return 2;
   }
   const auto& items = j.value().items();
-  std::vector<zu::PyValue> args;
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    zu::NotationResult v = zu::value_from_notation(items[i]);
-    if (!v.ok()) {
-      std::cout << "probe error: argument " << i << ": " << v.error() << "\n";
-      return 2;
-    }
-    args.push_back(v.value());
-  }
-  return run(items[0].as_string(), args);
+  return run_call(items[0].as_string(), std::span(items).subspan(1));
 }
 
 }  // namespace
@@ -100,14 +106,14 @@ int main(int argc, char** argv) {
     }
     return worst;
   }
-  std::vector<zu::PyValue> args;
+  std::vector<zu::JsonValue> notations;
   for (std::size_t i = 1; i < argl.size(); ++i) {
-    zu::NotationResult v = zu::parse_value_notation(argl[i]);
-    if (!v.ok()) {
-      std::cout << "probe error: argument " << i << ": " << v.error() << "\n";
+    zu::JsonParseResult j = zu::json_parse(argl[i]);
+    if (!j) {
+      std::cout << "probe error: argument " << i << ": not JSON: " << j.error().message() << "\n";
       return 2;
     }
-    args.push_back(v.value());
+    notations.push_back(std::move(j).value());
   }
-  return run(argl[0], args);
+  return run_call(argl[0], notations);
 }

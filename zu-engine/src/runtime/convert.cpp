@@ -1,6 +1,7 @@
 // Conversions of values, exact comparison of real numbers, and Python's == (py_eq).
 #include "runtime/convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -183,38 +184,26 @@ bool items_eq(std::span<const PyValue> a, std::span<const PyValue> b) {
   return true;
 }
 
-bool sets_eq(const PyList& a, const PyList& b) {
+// Same length, and every item of a is the same as some item of b (quadratic, no hashing).
+template <class Array, class Same>
+bool every_item_found(const Array& a, const Array& b, Same same) {
   auto x = a.read();
   auto y = b.read();
   if (x.size() != y.size()) return false;
-  for (const PyValue& item : x) {
-    bool found = false;
-    for (const PyValue& other : y) {
-      if (py_eq(item, other)) {
-        found = true;
-        break;
-      }
+  for (const auto& item : x) {
+    if (std::none_of(y.begin(), y.end(), [&](const auto& other) { return same(item, other); })) {
+      return false;
     }
-    if (!found) return false;
   }
   return true;
 }
 
+bool sets_eq(const PyList& a, const PyList& b) { return every_item_found(a, b, py_eq); }
+
 bool dicts_eq(const PyDict& a, const PyDict& b) {
-  auto x = a.read();
-  auto y = b.read();
-  if (x.size() != y.size()) return false;
-  for (const DictEntry& e : x) {
-    bool found = false;
-    for (const DictEntry& f : y) {
-      if (py_eq(e.key, f.key) && py_eq(e.value, f.value)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-  }
-  return true;
+  return every_item_found(a, b, [](const DictEntry& e, const DictEntry& f) {
+    return py_eq(e.key, f.key) && py_eq(e.value, f.value);
+  });
 }
 
 bool polys_eq(const Poly& a, const Poly& b) {

@@ -59,12 +59,12 @@ Result<std::optional<std::partial_ordering>> exact_compare(const PyValue& a, con
 // The numeric value of an expression, with a lookup for the values of symbols.
 using SymbolLookup = std::function<std::optional<double>(std::string_view)>;
 struct ExprFloat {
-  enum Code : int { NoValue = 0, Domain = 1 };
+  enum Code : int { NotFinite = 0, Domain = 1 };
   bool ok = false;
   double value = 0.0;
-  Code code = NoValue;  // when !ok: 0 no value or not finite, 1 domain error
+  Code code = NotFinite;  // when !ok: 0 no value or not finite, 1 domain error
 
-  static ExprFloat of(double x) { return {true, x, NoValue}; }
+  static ExprFloat of(double x) { return {true, x, NotFinite}; }
   static ExprFloat fail(Code c) { return {false, 0.0, c}; }
 };
 ExprFloat expr_eval_float(const Expr& e, const SymbolLookup& lookup);

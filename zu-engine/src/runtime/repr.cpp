@@ -1,6 +1,7 @@
 // str() and repr() of values; the texts of integers, floats and strings; significant-digit text.
 #include "runtime/repr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -101,9 +102,11 @@ void match_repr(std::string& out, const PyMatch& m) {
   std::string_view matched;
   if (!m.spans.empty() && m.spans[0].took_part && m.subject) {
     const std::string_view subject = m.subject->view();
-    start = utf8_index(subject, m.spans[0].start);
-    end = utf8_index(subject, m.spans[0].end);
-    matched = subject.substr(m.spans[0].start, m.spans[0].end - m.spans[0].start);
+    const std::size_t from = std::min<std::size_t>(m.spans[0].start, subject.size());
+    const std::size_t to = std::clamp<std::size_t>(m.spans[0].end, from, subject.size());
+    start = utf8_index(subject, from);
+    end = utf8_index(subject, to);
+    matched = subject.substr(from, to - from);
   }
   out += "<re.Match object; span=(";
   out += int_repr(static_cast<std::int64_t>(start));

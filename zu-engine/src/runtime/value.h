@@ -156,7 +156,8 @@ class PyValue {
   // The UTF-8 text of a Str.
   std::string_view as_str() const;
   const PyStr& as_str_payload() const;
-  // The payload of a List or a Set (they share the type).
+  // The payload of a List or a Set (they share the type). Mutable through a const value: every
+  // copy of the value sees the same list; changes go through write() under the exclusive borrow.
   PyList& as_list() const;
   const PyTuple& as_tuple() const;
   PyDict& as_dict() const;
@@ -214,11 +215,12 @@ class PyStr final : public HeapObject {
 };
 
 
-// Items of a List (insertion order) or of a Set (insertion order, distinct under py_eq).
-class PyList final : public HeapObject {
+// A growable array behind a borrow flag: the shared, mutable payload of List, Set and Dict.
+template <class Item>
+class BorrowedArray : public HeapObject {
  public:
-  using Items = std::vector<PyValue>;
-  explicit PyList(Items items) : items_(std::move(items)) {}
+  using Items = std::vector<Item>;
+  explicit BorrowedArray(Items items) : items_(std::move(items)) {}
 
   // Look at the items under a shared borrow; keep the returned view only while reading.
   Borrowed<Items, false> read() const { return {flag_, items_}; }
@@ -231,6 +233,12 @@ class PyList final : public HeapObject {
  private:
   mutable BorrowFlag flag_;
   Items items_;
+};
+
+// Items of a List (insertion order) or of a Set (insertion order, distinct under py_eq).
+class PyList final : public BorrowedArray<PyValue> {
+ public:
+  using BorrowedArray::BorrowedArray;
 };
 
 // Immutable items of a Tuple.
@@ -250,19 +258,10 @@ struct DictEntry {
 };
 
 // Entries of a Dict in insertion order; keys are found by a linear scan with py_eq.
-class PyDict final : public HeapObject {
+class PyDict final : public BorrowedArray<DictEntry> {
  public:
-  using Entries = std::vector<DictEntry>;
-  explicit PyDict(Entries entries) : entries_(std::move(entries)) {}
-
-  Borrowed<Entries, false> read() const { return {flag_, entries_}; }
-  Borrowed<Entries, true> write() { return {flag_, entries_}; }
-  std::size_t size() const { return read().size(); }
-  std::intptr_t borrow_state() const { return flag_.state(); }
-
- private:
-  mutable BorrowFlag flag_;
-  Entries entries_;
+  using Entries = Items;
+  using BorrowedArray::BorrowedArray;
 };
 
 // A callable value: positional arguments in, a value or an error out.

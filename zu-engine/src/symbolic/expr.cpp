@@ -42,17 +42,17 @@ ExprFloat expr_eval_float(const Expr& e, const SymbolLookup& lookup) {
   switch (e.kind()) {
     case Expr::Kind::Number: {
       auto d = e.number_value().to_double();
-      if (!d || !std::isfinite(*d)) return ExprFloat::fail(ExprFloat::NoValue);
+      if (!d || !std::isfinite(*d)) return ExprFloat::fail(ExprFloat::NotFinite);
       return ExprFloat::of(*d);
     }
     case Expr::Kind::Symbol: {
       auto d = lookup(e.name());
-      if (!d || !std::isfinite(*d)) return ExprFloat::fail(ExprFloat::NoValue);
+      if (!d || !std::isfinite(*d)) return ExprFloat::fail(ExprFloat::NotFinite);
       return ExprFloat::of(*d);
     }
     case Expr::Kind::Compound: break;
   }
-  return ExprFloat::fail(ExprFloat::NoValue);
+  return ExprFloat::fail(ExprFloat::NotFinite);
 }
 
 }  // namespace zu

@@ -14,8 +14,8 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::outcome_text;
-using zu::testing::value_of;
+using zu::test::outcome_text;
+using zu::test::value_of;
 
 namespace {
 

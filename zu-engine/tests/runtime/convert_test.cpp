@@ -14,8 +14,8 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::read_table;
-using zu::testing::value_of;
+using zu::test::runtime_table;
+using zu::test::value_of;
 
 namespace {
 const double kNan = std::numeric_limits<double>::quiet_NaN();
@@ -29,7 +29,7 @@ PyValue sym(const char* name) { return PyValue::from_expr(Expr::symbol(name)); }
 }  // namespace
 
 TEST(Eq, MatchesCPythonTable) {
-  auto rows = read_table("eq_cpython311.tsv");
+  auto rows = runtime_table("eq_cpython311.tsv");
   ASSERT_GT(rows.size(), 2000u);
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u);

@@ -12,7 +12,7 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::value_of;
+using zu::test::value_of;
 
 namespace {
 std::string json_of(const PyValue& v) { return json_write(py_to_json(v)); }

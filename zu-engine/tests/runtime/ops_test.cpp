@@ -17,9 +17,9 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::outcome_text;
-using zu::testing::read_table;
-using zu::testing::value_of;
+using zu::test::outcome_text;
+using zu::test::runtime_table;
+using zu::test::value_of;
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string apply(std::string_view op, const PyValue& a, const PyValue& b) {
 }
 
 void check_table(const char* name, std::size_t min_rows) {
-  auto rows = read_table(name);
+  auto rows = runtime_table(name);
   ASSERT_GT(rows.size(), min_rows);
   std::size_t failures = 0;
   for (const auto& row : rows) {
@@ -232,7 +232,7 @@ TEST(Operators, ComplexPowerSpecialCases) {
   for (const auto& c : cases) {
     Result<PyComplex> r = complex_pow(c.a, c.b);
     const std::string got =
-        r ? py_repr(PyValue::from_complex(r->re, r->im)) : zu::testing::error_text(r.error());
+        r ? py_repr(PyValue::from_complex(r->re, r->im)) : zu::test::error_text(r.error());
     EXPECT_EQ(got, c.expected) << c.a.re << "," << c.a.im << " ** " << c.b.re << "," << c.b.im;
   }
 }

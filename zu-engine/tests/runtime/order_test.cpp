@@ -14,8 +14,8 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::error_text;
-using zu::testing::value_of;
+using zu::test::error_text;
+using zu::test::value_of;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "runtime/repr.h"
 #include "runtime/value.h"
 
-namespace zu::testing {
+namespace zu::test {
 
 inline std::string error_text(const PyError& e) {
   std::string s = err_kind_name(e.kind);
@@ -24,4 +24,4 @@ inline std::string outcome_text(const Result<bool>& r) {
   return r ? (*r ? "True" : "False") : error_text(r.error());
 }
 
-}  // namespace zu::testing
+}  // namespace zu::test

@@ -15,12 +15,12 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::json_text;
-using zu::testing::read_table;
-using zu::testing::value_of;
+using zu::test::json_text;
+using zu::test::runtime_table;
+using zu::test::value_of;
 
 TEST(Repr, MatchesCPythonTable) {
-  auto rows = read_table("repr_cpython311.tsv");
+  auto rows = runtime_table("repr_cpython311.tsv");
   ASSERT_GT(rows.size(), 300u);
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u);
@@ -32,16 +32,12 @@ TEST(Repr, MatchesCPythonTable) {
 }
 
 TEST(Repr, SignificantDigitsMatchCPythonTable) {
-  auto rows = read_table("significant_cpython311.tsv");
+  auto rows = runtime_table("significant_cpython311.tsv");
   ASSERT_GT(rows.size(), 300u);
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u);
     const int n = std::stoi(row[0]);
-    const double x = value_of(row[1] == "nan"    ? "{\"float\":\"nan\"}"
-                              : row[1] == "inf"  ? "{\"float\":\"inf\"}"
-                              : row[1] == "-inf" ? "{\"float\":\"-inf\"}"
-                                                 : row[1])
-                         .as_float();
+    const double x = zu::test::table_double(row[1]);
     EXPECT_EQ(format_significant(n, x), row[2]) << n << " " << row[1];
   }
 }

@@ -1,34 +1,21 @@
-// Reading the runtime's committed case tables and the values written in them.
+// The committed reference tables of the runtime tests and the values written in them.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../num/case_table.h"
 #include "json/value.h"
 #include "runtime/notation.h"
 
-namespace zu::testing {
+namespace zu::test {
 
-// The rows of a tab-separated table in this folder; blank lines and lines starting with '#' are
-// skipped.
-inline std::vector<std::vector<std::string>> read_table(const std::string& name) {
-  std::ifstream in(std::string(KESTOV_TEST_DIR) + "/runtime/" + name);
-  EXPECT_TRUE(in.good()) << "missing table " << name;
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> row;
-    std::stringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, '\t')) row.push_back(cell);
-    rows.push_back(std::move(row));
-  }
-  return rows;
+// The rows of a table in this folder (named apart from the other folders' readers: inline
+// functions of one name must be one function across the test executable).
+inline std::vector<CaseRow> runtime_table(const std::string& name) {
+  return read_case_table("runtime/" + name);
 }
 
 // A field written as a JSON string.
@@ -45,4 +32,4 @@ inline PyValue value_of(std::string_view notation) {
   return r.ok() ? r.value() : PyValue::no_value();
 }
 
-}  // namespace zu::testing
+}  // namespace zu::test

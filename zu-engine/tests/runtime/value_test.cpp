@@ -14,7 +14,7 @@
 #include "tables.h"
 
 using namespace zu;
-using zu::testing::value_of;
+using zu::test::value_of;
 
 namespace {
 const double kNan = std::numeric_limits<double>::quiet_NaN();
