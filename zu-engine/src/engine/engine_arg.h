@@ -1,0 +1,25 @@
+// EngineArg: one named input of an engine call, and the conversion of JSON values to ArgValue.
+#pragma once
+
+#include <string>
+
+#include "engine/arg_value.h"
+
+namespace zu {
+
+class JsonValue;
+
+// One input of a call as the caller gave it, before any reading or coercion. The name is
+// matched byte for byte against the capability's input symbols; a call's arguments are an
+// ordered list that may name an input twice.
+struct EngineArg {
+  std::string name;
+  ArgValue value;
+};
+
+// A JSON string gives Text; a number gives Int when its whole text is a signed 64-bit integer,
+// otherwise Float (NaN when the text is beyond the double range); null, booleans, lists and
+// objects give Json with a copy of the value.
+ArgValue json_to_arg_value(const JsonValue& v);
+
+}  // namespace zu
