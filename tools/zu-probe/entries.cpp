@@ -3,6 +3,8 @@
 #include "probe.h"
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
+#include "runtime/format.h"
+#include "runtime/messages.h"
 #include "runtime/ops.h"
 #include "runtime/order.h"
 #include "runtime/repr.h"
@@ -55,6 +57,12 @@ const Entry kEntries[] = {
     {"json", 1,
      [](Args a) -> zu::Result<std::string> { return zu::json_write(zu::py_to_json(a[0])); },
      "a as JSON for the engine"},
+    {"format", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[1].is(zu::Tag::Str)) return zu::PyError::type(zu::msg(zu::Msg::ReStrRequired));
+       return zu::format_value(a[0], a[1].as_str());
+     },
+     "format(a, b) for a specification b (a str)"},
 
     // Operators, ordering and sorting
     {"add", 2, [](Args a) { return shown(zu::py_add(a[0], a[1])); }, "a + b"},
