@@ -6,9 +6,12 @@
 #include "runtime/exchange.h"
 #include "runtime/format.h"
 #include "runtime/messages.h"
+
+#include "runtime/methods.h"
 #include "runtime/ops.h"
 #include "runtime/order.h"
 #include "runtime/repr.h"
+#include "runtime/subscript.h"
 
 namespace probe {
 
@@ -22,6 +25,23 @@ zu::Result<std::string> shown(const zu::ProcedureResult& r) {
 
 namespace {
 
+
+// receiver.name(*args); a List, Dict or Set receiver is shown after the call too, since most of
+// their methods change it.
+zu::Result<std::string> method_entry(Args a) {
+  if (a.size() < 2 || !a[1].is(zu::Tag::Str))
+    return zu::PyError::type("method takes a receiver, a name and the arguments");
+  std::string out = ZU_TRY(shown(zu::dispatch_method(a[0], a[1].as_str(), a.subspan(2))));
+  if (a[0].is(zu::Tag::List) || a[0].is(zu::Tag::Dict) || a[0].is(zu::Tag::Set))
+    out += "; receiver " + zu::py_repr(a[0]);
+  return out;
+}
+
+// A slice bound: null for an absent one, else an integer.
+zu::Result<zu::SliceBound> bound(const PyValue& v) {
+  if (v.is_none()) return zu::SliceBound::none();
+  return zu::SliceBound::at(ZU_TRY(zu::py_to_i64(v)));
+}
 
 // A function argument of the builtin entries: a Str naming abs, len, int, float or neg becomes
 // that operation as a Function value; any other value is passed as it is.
@@ -112,6 +132,16 @@ const Entry kEntries[] = {
     {"sort", 1, [](Args a) { return sorted_items(a[0]); },
      "the items of a in the stable order of the procedures' sorts"},
 
+
+    {"method", kOneOrMore, method_entry, "a.name(args...): a, name, args..."},
+    {"getitem", 2, [](Args a) { return shown(zu::py_getitem(a[0], a[1])); }, "a[i]"},
+    {"slice", 3,
+     [](Args a) -> zu::Result<std::string> {
+       const zu::SliceBound start = ZU_TRY(bound(a[1]));
+       const zu::SliceBound stop = ZU_TRY(bound(a[2]));
+       return shown(zu::py_slice(a[0], start, stop));
+     },
+     "a[start:stop], null for an absent bound"},
 
     // Builtin functions. A function argument f is a Str naming abs, len, int, float or neg.
     {"call", 2, [](Args a) { return shown(zu::py_call(function_arg(a[0]), a.subspan(1))); },
