@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "text/unicode.h"
-#include "text/utf8.h"
 
 namespace zu {
 
