@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace zu {
 
