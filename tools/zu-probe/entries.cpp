@@ -4,6 +4,7 @@
 #include "runtime/builtins.h"
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
+#include "runtime/math.h"
 #include "runtime/ops.h"
 #include "runtime/repr.h"
 
@@ -98,6 +99,13 @@ const Entry kEntries[] = {
        return zu::py_repr(zu::float_to_int(ZU_TRY(zu::py_to_float(a[0]))));
      },
      "the exact integer part of a finite float"},
+    {"math", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[0].is(zu::Tag::Str)) return zu::PyError::type("math takes a function name first");
+       if (a[0].as_str() == "fsum") return shown(zu::math_fsum(a[1]));
+       return shown(zu::call_math(a[0].as_str(), a[1]));
+     },
+     "math.NAME(x) for the one-argument functions, or math.fsum(iterable) with NAME fsum"},
 };
 
 }  // namespace
