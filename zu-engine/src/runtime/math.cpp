@@ -203,7 +203,8 @@ ProcedureResult math_fsum(const PyValue& iterable) {
     }
     partials.resize(kept);
     if (std::isfinite(x)) {
-      partials.push_back(x);
+      // Only non-zero partials are kept, so a sum of zeros is +0.0 whatever their signs.
+      if (x != 0.0) partials.push_back(x);
       continue;
     }
     // Finite items whose sum left the double range overflow; the special items are summed
