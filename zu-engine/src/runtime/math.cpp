@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -48,6 +49,10 @@ Fn find_function(std::string_view name) {
   static constexpr Named k6[] = {{"lgamma", Fn::Lgamma}};
   static constexpr Named k7[] = {{"radians", Fn::Radians}, {"degrees", Fn::Degrees}};
   static constexpr Named k8[] = {{"isfinite", Fn::Isfinite}};
+  static_assert(std::size(k3) + std::size(k4) + std::size(k5) + std::size(k6) + std::size(k7) +
+                        std::size(k8) ==
+                    static_cast<std::size_t>(Fn::Unknown),
+                "every function has its name");
   std::span<const Named> names;
   switch (name.size()) {
     case 3: names = k3; break;

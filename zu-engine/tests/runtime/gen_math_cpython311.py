@@ -23,7 +23,6 @@
 # A departure states the runtime's own answer; the script checks that CPython really answers
 # otherwise, so a departure that no longer departs stops the script.
 import itertools
-import json
 import math
 import os
 import random
@@ -34,6 +33,7 @@ from fractions import Fraction
 import mpmath
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from case_tables import quoted, write_case_table  # noqa: E402
 from notation import dumps  # noqa: E402
 
 assert sys.version_info[:2] == (3, 11), "generate with CPython 3.11"
@@ -503,17 +503,15 @@ for xs, ours in [(["a"], "!Type: a number is required"), ([1, "a"], "!Type: a nu
 case("fsum", [Fraction(BIG, 3)], ours="inf", why=FRACTION_INF)
 case("fsum", [BIG])
 
-here = os.path.dirname(os.path.abspath(__file__))
-header = ("# Written by gen_math_cpython311.py with CPython " + sys.version.split()[0] +
-          " and mpmath " + mpmath.__version__ + "\n")
-with open(os.path.join(here, "math_cpython311.tsv"), "w", encoding="utf-8") as f:
-    f.write(header + "# function\targument\toutcome\tanswer\tulps\treason\n")
-    for fn, arg, kind, text, ulps, reason in same_rows:
-        f.write(f"{fn}\t{arg}\t{kind}\t{json.dumps(text, ensure_ascii=False)}\t{ulps}\t{reason}\n")
-with open(os.path.join(here, "math_cpython311_departures.tsv"), "w", encoding="utf-8") as f:
-    f.write(header + "# function\targument\toutcome\tour answer\tCPython's answer\treason\n")
-    for fn, arg, kind, text, theirs, why in departure_rows:
-        f.write(f"{fn}\t{arg}\t{kind}\t{json.dumps(text, ensure_ascii=False)}\t"
-                f"{json.dumps(theirs, ensure_ascii=False)}\t{why}\n")
+source = ("gen_math_cpython311.py with CPython " + sys.version.split()[0] + " and mpmath " +
+          mpmath.__version__)
+write_case_table("math_cpython311.tsv", source,
+                 ["function", "argument", "outcome", "answer", "ulps", "reason"],
+                 [(fn, arg, kind, quoted(text), ulps, reason)
+                  for fn, arg, kind, text, ulps, reason in same_rows])
+write_case_table("math_cpython311_departures.tsv", source,
+                 ["function", "argument", "outcome", "our answer", "CPython's answer", "reason"],
+                 [(fn, arg, kind, quoted(text), quoted(theirs), why)
+                  for fn, arg, kind, text, theirs, why in departure_rows])
 tolerant = sum(1 for r in same_rows if r[4])
 print(len(same_rows), "rows,", tolerant, "with a tolerance;", len(departure_rows), "departures")
