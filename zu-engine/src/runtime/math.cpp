@@ -92,14 +92,12 @@ ProcedureResult from_outcome(MathOutcome o) {
   return float_value(o.value);
 }
 
-// log, log2 or log10 of an integer whose nearest double is infinite:
-// n = m * 2^e with 0.5 <= m < 1, so f(n) = f(m) + e * f(2).
+// log, log2 or log10 of an integer whose nearest double is infinite: n = m * 2^e with m rounded
+// to a double in [0.5, 1), so f(n) = f(m) + e * f(2).
 ProcedureResult huge_integer_log(Fn fn, const Integer& n) {
   if (n.is_negative()) return domain_error();
   std::uint64_t e = n.bit_length();
-  const Rational ratio =
-      Rational::from_integers(n, integer_shl_magnitude(Integer(1), e));
-  double m = rational_to_f64(ratio);
+  double m = rational_to_f64(Rational::from_integers(n, integer_shl_magnitude(Integer(1), e)));
   if (m == 1.0) {
     // Rounded up to the next binade.
     m = 0.5;
