@@ -5,8 +5,8 @@
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
 #include "runtime/format.h"
+#include "runtime/math.h"
 #include "runtime/messages.h"
-
 #include "runtime/methods.h"
 #include "runtime/ops.h"
 #include "runtime/order.h"
@@ -180,6 +180,13 @@ const Entry kEntries[] = {
        return zu::py_repr(zu::float_to_int(ZU_TRY(zu::py_to_float(a[0]))));
      },
      "the exact integer part of a finite float"},
+    {"math", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[0].is(zu::Tag::Str)) return zu::PyError::type("math takes a function name first");
+       if (a[0].as_str() == "fsum") return shown(zu::math_fsum(a[1]));
+       return shown(zu::call_math(a[0].as_str(), a[1]));
+     },
+     "math.NAME(x) for the one-argument functions, or math.fsum(iterable) with NAME fsum"},
 };
 
 }  // namespace
