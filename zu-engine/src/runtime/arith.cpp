@@ -1,5 +1,6 @@
 // + - * / and unary minus on values, the promotion of 64-bit integers to big integers, and the
 // operand pairings that the other operators share.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -179,14 +180,9 @@ PyValue collection_difference(const PyValue& a, const PyValue& b) {
   std::vector<PyValue> ys = items_of(b);
   std::vector<PyValue> kept;
   for (PyValue& x : xs) {
-    bool found = false;
-    for (const PyValue& y : ys) {
-      if (py_eq(y, x)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) kept.push_back(std::move(x));
+    const bool in_b =
+        std::any_of(ys.begin(), ys.end(), [&](const PyValue& y) { return py_eq(y, x); });
+    if (!in_b) kept.push_back(std::move(x));
   }
   return py_new_set(unique_values(std::move(kept)));
 }
