@@ -59,17 +59,12 @@ zu::Result<std::string> kwargs_pop_shown(Args a) {
          zu::py_repr(zu::py_new_dict(std::move(kwargs)));
 }
 
-// receiver.name(*args), args written as a list; a List, Dict or Set receiver is shown after the
-// call too, since most of their methods change it.
+// receiver.name(*args); a List, Dict or Set receiver is shown after the call too, since most of
+// their methods change it.
 zu::Result<std::string> method_entry(Args a) {
-  if (!a[1].is(zu::Tag::Str) || !a[2].is(zu::Tag::List))
-    return zu::PyError::type("method takes a receiver, a name and a list of arguments");
-  std::vector<PyValue> args;
-  {
-    auto items = a[2].as_list().read();
-    args.assign(items.begin(), items.end());
-  }
-  std::string out = ZU_TRY(shown(zu::dispatch_method(a[0], a[1].as_str(), args)));
+  if (a.size() < 2 || !a[1].is(zu::Tag::Str))
+    return zu::PyError::type("method takes a receiver, a name and the arguments");
+  std::string out = ZU_TRY(shown(zu::dispatch_method(a[0], a[1].as_str(), a.subspan(2))));
   if (a[0].is(zu::Tag::List) || a[0].is(zu::Tag::Dict) || a[0].is(zu::Tag::Set))
     out += "; receiver " + zu::py_repr(a[0]);
   return out;
@@ -80,6 +75,7 @@ zu::Result<zu::SliceBound> bound(const PyValue& v) {
   if (v.is_none()) return zu::SliceBound::none();
   return zu::SliceBound::at(ZU_TRY(zu::py_to_i64(v)));
 }
+
 zu::Result<std::string> shown_order(const zu::Result<zu::Ordering>& r) {
   if (!r) return r.error();
   switch (*r) {
@@ -150,7 +146,7 @@ const Entry kEntries[] = {
      },
      "the exact integer part of a finite float"},
 
-    {"method", 3, method_entry, "a.name(*args): a, name, [args...]"},
+    {"method", kOneOrMore, method_entry, "a.name(args...): a, name, args..."},
     {"getitem", 2, [](Args a) { return shown(zu::py_getitem(a[0], a[1])); }, "a[i]"},
     {"slice", 3,
      [](Args a) -> zu::Result<std::string> {

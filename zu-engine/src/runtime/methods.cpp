@@ -69,7 +69,7 @@ ProcedureResult method_arg(std::span<const PyValue> args, std::size_t index,
 
 Result<std::string_view> text_arg(std::span<const PyValue> args, std::size_t index) {
   if (index >= args.size()) return PyError::type(msg(Msg::MissingArgument));
-  if (!args[index].is(Tag::Str)) return PyError::type(msg(Msg::ReStrRequired));
+  if (!args[index].is(Tag::Str)) return PyError::type(msg(Msg::StrRequired));
   return args[index].as_str();
 }
 

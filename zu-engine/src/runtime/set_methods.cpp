@@ -55,27 +55,20 @@ Items union_of(const SetCall& c) {
   return out;
 }
 
-Items intersection_of(const SetCall& c) {
+// The snapshot's items, in order, found in every operand (intersection) or in none (difference).
+Items filtered(const SetCall& c, bool in_every) {
   Items out;
   for (const PyValue& x : c.items) {
-    if (std::all_of(c.operands.begin(), c.operands.end(),
-                    [&](const Items& o) { return contains(o, x); })) {
-      out.push_back(x);
-    }
+    const auto has = [&](const Items& o) { return contains(o, x); };
+    const bool keep = in_every ? std::all_of(c.operands.begin(), c.operands.end(), has)
+                               : std::none_of(c.operands.begin(), c.operands.end(), has);
+    if (keep) out.push_back(x);
   }
   return out;
 }
 
-Items difference_of(const SetCall& c) {
-  Items out;
-  for (const PyValue& x : c.items) {
-    if (std::none_of(c.operands.begin(), c.operands.end(),
-                     [&](const Items& o) { return contains(o, x); })) {
-      out.push_back(x);
-    }
-  }
-  return out;
-}
+Items intersection_of(const SetCall& c) { return filtered(c, true); }
+Items difference_of(const SetCall& c) { return filtered(c, false); }
 
 ProcedureResult set_union(SetCall& c) { return py_new_set(union_of(c)); }
 ProcedureResult set_intersection(SetCall& c) { return py_new_set(intersection_of(c)); }

@@ -108,7 +108,7 @@ ProcedureResult str_join(const PyValue& self, Args args) {
   const std::string_view sep = self.as_str();
   std::size_t bytes = 0;
   for (const PyValue& item : items) {
-    if (!item.is(Tag::Str)) return PyError::type(msg(Msg::ReStrRequired));
+    if (!item.is(Tag::Str)) return PyError::type(msg(Msg::StrRequired));
     bytes += item.as_str().size() + sep.size();
   }
   std::string out;

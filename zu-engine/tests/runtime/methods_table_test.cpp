@@ -95,22 +95,20 @@ void check(const Row& row, bool exact) {
       << row.label << ": receiver became " << py_repr(row.receiver);
 }
 
-}  // namespace
-
-TEST(MethodsTable, MatchesCPython) {
-  const auto rows = runtime_table("methods_cpython311.tsv");
-  ASSERT_GT(rows.size(), 250u);
+// Every row of a table, which must have at least min_rows rows of the given width.
+void check_table(const char* name, std::size_t columns, std::size_t min_rows, bool exact) {
+  const auto rows = runtime_table(name);
+  ASSERT_GE(rows.size(), min_rows) << name;
   for (const auto& r : rows) {
-    ASSERT_EQ(r.size(), 6u);
-    check(read_row(r), false);
+    ASSERT_EQ(r.size(), columns) << name;
+    check(read_row(r), exact);
   }
 }
 
+}  // namespace
+
+TEST(MethodsTable, MatchesCPython) { check_table("methods_cpython311.tsv", 6, 250, false); }
+
 TEST(MethodsTable, DeparturesFromCPython) {
-  const auto rows = runtime_table("methods_cpython311_departures.tsv");
-  ASSERT_GT(rows.size(), 40u);
-  for (const auto& r : rows) {
-    ASSERT_EQ(r.size(), 8u);
-    check(read_row(r), true);
-  }
+  check_table("methods_cpython311_departures.tsv", 8, 40, true);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal.h"
 #include "num/rational.h"
 #include "runtime/methods.h"
 #include "runtime/regex.h"
@@ -186,4 +187,12 @@ TEST(StrMethods, LongNeedlesAreFoundLikeShortOnes) {
   const ProcedureResult replaced = dispatch_method(s, "replace", {{n, py_new_str("|")}});
   EXPECT_EQ(replaced.value().as_str(), "x" + std::string(10, 'a') + "|" + std::string(19, 'a') +
                                            "b|");
+}
+
+TEST(StrMethods, WidthBeyondMemoryIsFatalNotAnAllocation) {
+  // Like a repetition that cannot be allocated: the runtime's exhausted-memory rule.
+  const PyValue s = py_new_str("ab");
+  for (const char* name : {"ljust", "center", "zfill"}) {
+    EXPECT_THROW((void)call(s, name, "[4611686018427387904]"), FatalError) << name;
+  }
 }
