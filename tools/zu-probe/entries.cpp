@@ -6,6 +6,7 @@
 #include "runtime/builtins.h"
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
+#include "runtime/math.h"
 #include "runtime/ops.h"
 #include "runtime/methods.h"
 #include "runtime/format.h"
@@ -177,6 +178,13 @@ const Entry kEntries[] = {
      "the order of a and b: Less, Equal or Greater"},
     {"sort", 1, [](Args a) { return sorted_items(a[0]); },
      "the items of a in the stable order of the procedures' sorts"},
+    {"math", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[0].is(zu::Tag::Str)) return zu::PyError::type("math takes a function name first");
+       if (a[0].as_str() == "fsum") return shown(zu::math_fsum(a[1]));
+       return shown(zu::call_math(a[0].as_str(), a[1]));
+     },
+     "math.NAME(x) for the one-argument functions, or math.fsum(iterable) with NAME fsum"},
 };
 
 }  // namespace
