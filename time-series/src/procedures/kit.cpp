@@ -70,7 +70,7 @@ ProcedureResult sqrt(const PyValue& x) { return zu::call_math("sqrt", x); }
 
 ProcedureResult isfinite(const PyValue& x) { return zu::call_math("isfinite", x); }
 
-OutputDict& OutputDict::add(std::string_view name, PyValue value) {
+OutputDict& OutputDict::put(std::string_view name, PyValue value) {
   entries_.push_back({lit(name), std::move(value)});
   return *this;
 }
@@ -79,7 +79,7 @@ PyValue OutputDict::done() && { return zu::py_new_dict(std::move(entries_)); }
 
 PyValue outputs(std::initializer_list<std::pair<std::string_view, PyValue>> entries) {
   OutputDict out;
-  for (const auto& [name, value] : entries) out.add(name, value);
+  for (const auto& [name, value] : entries) out.put(name, value);
   return std::move(out).done();
 }
 
