@@ -3,9 +3,10 @@
 #include <limits>
 
 #include "runtime/convert.h"
-#include "runtime/kernels_interim.h"
+#include "runtime/kernels.h"
 #include "runtime/ops.h"
 #include "runtime/ops_internal.h"
+#include "runtime/portable_math.h"
 
 namespace zu {
 
