@@ -71,6 +71,12 @@ TEST(KalmanFilters, WorkedValuesThroughTheDispatcher) {
        "outputs {position: 1.514579352699559, velocity: 0.9996850408017639, "
        "p11: 0.13938039151923304, p12: 0.13146428955315023, p22: 0.27345680690738555} "
        "residual 0"},
+      // The capability's worked example.
+      {"kalman_filter_constant_velocity",
+       constant_velocity({1.1, 1.9, 3.2, 4.0, 4.8}, 1, 0.1, 0.5, 0.2, 0.9, 10),
+       "outputs {position: 4.884833326100681, velocity: 0.9237155204873826, "
+       "p11: 0.32282498909683316, p12: 0.14607704463868493, p22: 0.17102630032718952} "
+       "residual 0"},
       // No noise and no initial uncertainty: the state moves on undisturbed.
       {"kalman_filter_constant_velocity", constant_velocity({1, 2, 3}, 1, 0, 1, 0, 1, 0),
        "outputs {position: 3.0, velocity: 1.0, p11: 0.0, p12: 0.0, p22: 0.0} residual 0"},
@@ -78,6 +84,11 @@ TEST(KalmanFilters, WorkedValuesThroughTheDispatcher) {
        {{"dt", number(1)}, {"q", number(0.1)}, {"r", number(1)}},
        "outputs {k_position: 0.5462107896452707, k_velocity: 0.21302328754263677, "
        "prior_p11: 1.2036663216789467} residual 0"},
+      // The capability's worked example.
+      {"kalman_steady_state_constant_velocity",
+       {{"dt", number(1)}, {"q", number(0.1)}, {"r", number(2)}},
+       "outputs {k_position: 0.4860675997752295, k_velocity: 0.16030165317687317, "
+       "prior_p11: 1.891562390550375} residual 0"},
   };
   for (const SolveCase& c : cases) EXPECT_EQ(solve(c.key, c.inputs), c.outcome) << c.key;
 }
