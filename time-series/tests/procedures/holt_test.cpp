@@ -8,6 +8,7 @@
 
 #include "capability_cases.h"
 #include "procedures/holt_core.h"
+#include "runtime/budget.h"
 
 namespace ts {
 namespace {
@@ -220,6 +221,14 @@ TEST(HoltMethods, DampingOneIsTheLinearMethod) {
   const double forecast =
       zu::py_to_float(zu::py_getitem(*far, zu::py_new_str("forecast")).value()).value();
   EXPECT_NEAR(forecast, level + 9 * trend, 1e-12);
+}
+
+// The counted operations of one update: two comparisons for each smoothing constant and for the
+// horizon, five operations for the level, five for the trend and two for the forecast.
+TEST(HoltMethods, UpdateWorkSteps) {
+  const std::uint64_t before = zu::work_budget().steps;
+  ASSERT_TRUE(call_key("holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1]").ok());
+  EXPECT_EQ(zu::work_budget().steps - before, 18u);
 }
 
 // statsmodels' Holt and ExponentialSmoothing with fixed parameters and the same initial states.

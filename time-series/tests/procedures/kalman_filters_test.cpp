@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "capability_cases.h"
-#include "runtime/budget.h"
 
 namespace ts {
 namespace {
@@ -91,6 +90,15 @@ TEST(KalmanFilters, WorkedValuesThroughTheDispatcher) {
        "prior_p11: 1.891562390550375} residual 0"},
   };
   for (const SolveCase& c : cases) EXPECT_EQ(solve(c.key, c.inputs), c.outcome) << c.key;
+}
+
+// The smoother accepts q = 0 (the worked values above use it), and its declared assumptions
+// say so.
+TEST(KalmanFilters, SmootherAssumptionsAdmitZeroProcessVariance) {
+  const zu::Procedure* p =
+      zu::find_procedure(time_series_model().procedures, "rts_smoother_local_level");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->assumptions, (std::vector<std::string>{"q >= 0, r > 0, p0 >= 0"}));
 }
 
 TEST(KalmanFilters, ChecksAndTheirOrder) {
