@@ -47,6 +47,35 @@ inline ProcedureResult call_key(std::string_view key, std::string_view args_nota
   return cap->body(args);
 }
 
+// A call through the dispatcher and the one-line description of its outcome.
+struct SolveCase {
+  const char* key;
+  Inputs inputs;
+  const char* outcome;
+};
+
+inline void expect_solves(std::span<const SolveCase> cases) {
+  for (const SolveCase& c : cases) EXPECT_EQ(solve(c.key, c.inputs), c.outcome) << c.key;
+}
+
+// A direct call of a key's body and its result as shown(): a Dict's repr or an error's text.
+struct CallCase {
+  const char* key;
+  std::string args;
+  std::string result;
+};
+
+// The shown() text of a rejection with `message`.
+inline std::string rejected(std::string_view message) {
+  return "Value(\"" + std::string(message) + "\")";
+}
+
+inline void expect_calls(std::span<const CallCase> cases) {
+  for (const CallCase& c : cases) {
+    EXPECT_EQ(shown(call_key(c.key, c.args)), c.result) << c.key << " " << c.args;
+  }
+}
+
 // Every member of `expected` (a JSON object of numbers or lists of numbers) agrees with the
 // output of that name within rtol * |expected| + atol.
 inline void expect_outputs_near(const ProcedureResult& got, const zu::JsonValue& expected,

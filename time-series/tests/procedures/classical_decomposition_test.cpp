@@ -14,6 +14,7 @@ namespace {
 using test::call_key;
 using test::Inputs;
 using test::integer;
+using test::rejected;
 using test::shown;
 using test::solve;
 using test::vector;
@@ -43,12 +44,7 @@ TEST(ClassicalDecomposition, WorkedValuesThroughTheDispatcher) {
 
 // The indices of the four keys on small series whose answers are known by hand.
 TEST(ClassicalDecomposition, IndicesOfSimpleSeries) {
-  struct Case {
-    const char* key;
-    const char* args;
-    const char* result;
-  };
-  const Case cases[] = {
+  const test::CallCase cases[] = {
       // Odd season: trend 2, 3, 4, 5 at positions 1 to 4, every detrended value 0.
       {"seasonal_indices_additive", "[[1.0, 2.0, 3.0, 4.0, 5.0, 6.0], 3]",
        "{'indices': [0.0, 0.0, 0.0], 'first': 0.0}"},
@@ -63,7 +59,7 @@ TEST(ClassicalDecomposition, IndicesOfSimpleSeries) {
       {"seasonal_indices_additive", "[[2.0, -1.0, 0.0, 3.0], 2]",
        "{'indices': [0.25, -0.25], 'first': 0.25}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(call_key(c.key, c.args)), c.result) << c.key;
+  test::expect_calls(cases);
 }
 
 // The longest season needs two full seasons of data.
@@ -77,33 +73,25 @@ TEST(ClassicalDecomposition, FiftyTwoPeriodSeason) {
 }
 
 TEST(ClassicalDecomposition, ChecksAndTheirOrder) {
-  struct Case {
-    const char* key;
-    const char* args;
-    const char* error;
-  };
-  const Case cases[] = {
+  const test::CallCase cases[] = {
       // The series is checked first, whatever m is.
       {"seasonal_indices_additive", "[[1.0, {\"float\": \"inf\"}, 3.0, 4.0], 1.5]",
-       "the series must contain finite numbers only"},
+       rejected("the series must contain finite numbers only")},
       {"seasonally_adjusted_additive", "[[1.0, 2.0, 3.0, 4.0], 1.5]",
-       "the season length m must be a whole number"},
+       rejected("the season length m must be a whole number")},
       {"seasonal_indices_multiplicative", "[[1.0, 2.0, 3.0, 4.0], 1]",
-       "the season length m must be at least 2"},
+       rejected("the season length m must be at least 2")},
       {"seasonal_indices_additive", "[[1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0], 4]",
-       "the series (two full seasons) needs at least 8 values"},
+       rejected("the series (two full seasons) needs at least 8 values")},
       // Positivity only for the multiplicative keys, and after the length.
       {"seasonally_adjusted_multiplicative", "[[1.0, 0.0, 3.0, 4.0, 5.0], 3]",
-       "the series (two full seasons) needs at least 6 values"},
+       rejected("the series (two full seasons) needs at least 6 values")},
       {"seasonally_adjusted_multiplicative", "[[1.0, 0.0, 3.0, 4.0, 5.0, 6.0], 3]",
-       "the series must contain positive values only"},
+       rejected("the series must contain positive values only")},
       {"seasonal_indices_multiplicative", "[[1.0, 2.0, -3.0, 4.0, 5.0, 6.0], 3]",
-       "the series must contain positive values only"},
+       rejected("the series must contain positive values only")},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_key(c.key, c.args)), std::string("Value(\"") + c.error + "\")")
-        << c.key << " " << c.args;
-  }
+  test::expect_calls(cases);
   EXPECT_TRUE(call_key("seasonally_adjusted_additive", "[[1.0, 0.0, -3.0, 4.0, 5.0, 6.0], 3]").ok());
 }
 

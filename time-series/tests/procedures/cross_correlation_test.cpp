@@ -11,23 +11,16 @@
 namespace ts {
 namespace {
 
-using test::call_key;
-using test::Inputs;
 using test::integer;
-using test::shown;
-using test::solve;
+using test::rejected;
+using test::SolveCase;
 using test::vector;
 
 const std::vector<double> kX6 = {1, 3, 2, 5, 4, 6};
 const std::vector<double> kY6 = {2, 1, 4, 3, 6, 5};
 
 TEST(CrossCorrelation, WorkedValuesThroughTheDispatcher) {
-  struct Case {
-    const char* key;
-    Inputs inputs;
-    const char* outcome;
-  };
-  const Case cases[] = {
+  const SolveCase cases[] = {
       // (11.25 / 6) / 2.9166666666666665.
       {"cross_correlation_at_lag", {{"x", vector(kX6)}, {"y", vector(kY6)}, {"k", integer(1)}},
        "outputs {ccf: 0.6428571428571429} residual 0"},
@@ -45,18 +38,13 @@ TEST(CrossCorrelation, WorkedValuesThroughTheDispatcher) {
         {"K", integer(3)}},
        "outputs {lag: 1, ccf: 0.713656664657495} residual 0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(solve(c.key, c.inputs), c.outcome) << c.key;
+  test::expect_solves(cases);
 }
 
 // Ties of |r| go to the smaller |k| and then to the positive lag; a negative lag pairs x at t
 // with y at t + |k|.
 TEST(CrossCorrelation, SignConventionAndTies) {
-  struct Case {
-    const char* key;
-    const char* args;
-    const char* result;
-  };
-  const Case cases[] = {
+  const test::CallCase cases[] = {
       // r(0) = 0, r(1) = 0.75, r(-1) = -0.75.
       {"cross_correlation_best_lag", "[[0, 0, 1, 1], [0, 1, 1, 0], 2]",
        "{'lag': 1, 'ccf': 0.75}"},
@@ -75,31 +63,23 @@ TEST(CrossCorrelation, SignConventionAndTies) {
        "[[5, 5, 1, 4, 2, 8, 5, 7, 3, 6, 2, 9], [1, 4, 2, 8, 5, 7, 3, 6, 2, 9, 4, 7], 3]",
        "{'lag': 2, 'ccf': 0.9613581673962525}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(call_key(c.key, c.args)), c.result) << c.args;
+  test::expect_calls(cases);
 }
 
 TEST(CrossCorrelation, ChecksAndTheirOrder) {
-  struct Case {
-    const char* key;
-    const char* args;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"cross_correlation_at_lag", "[[1, 2, \"a\"], [1, 2], 9]", "x must contain finite numbers only"},
-      {"cross_correlation_at_lag", "[[1, 2, 3], [1, true, 3], 9]", "y must contain finite numbers only"},
-      {"cross_correlation_at_lag", "[[1, 2, 3], [1, 2], 9]", "x and y must have the same length"},
-      {"cross_correlation_at_lag", "[[1, 2], [1, 2], 0]", "x needs at least 3 values"},
-      {"cross_correlation_best_lag", "[[4, 4, 4], [1, 1, 1], 0]", "x must not be constant"},
-      {"cross_correlation_best_lag", "[[1, 2, 3], [7, 7, 7], 0]", "y must not be constant"},
-      {"cross_correlation_at_lag", "[[1, 2, 3], [3, 1, 2], 0.5]", "the lag k must be a whole number"},
-      {"cross_correlation_at_lag", "[[1, 2, 3], [3, 1, 2], -1]", "the lag k must be at least 0"},
+  const test::CallCase cases[] = {
+      {"cross_correlation_at_lag", "[[1, 2, \"a\"], [1, 2], 9]", rejected("x must contain finite numbers only")},
+      {"cross_correlation_at_lag", "[[1, 2, 3], [1, true, 3], 9]", rejected("y must contain finite numbers only")},
+      {"cross_correlation_at_lag", "[[1, 2, 3], [1, 2], 9]", rejected("x and y must have the same length")},
+      {"cross_correlation_at_lag", "[[1, 2], [1, 2], 0]", rejected("x needs at least 3 values")},
+      {"cross_correlation_best_lag", "[[4, 4, 4], [1, 1, 1], 0]", rejected("x must not be constant")},
+      {"cross_correlation_best_lag", "[[1, 2, 3], [7, 7, 7], 0]", rejected("y must not be constant")},
+      {"cross_correlation_at_lag", "[[1, 2, 3], [3, 1, 2], 0.5]", rejected("the lag k must be a whole number")},
+      {"cross_correlation_at_lag", "[[1, 2, 3], [3, 1, 2], -1]", rejected("the lag k must be at least 0")},
       {"cross_correlation_best_lag", "[[1, 2, 3, 4], [3, 1, 2, 5], 4]",
-       "the largest lag K must be at most 3"},
+       rejected("the largest lag K must be at most 3")},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_key(c.key, c.args)), std::string("Value(\"") + c.error + "\")")
-        << c.key << " " << c.args;
-  }
+  test::expect_calls(cases);
 }
 
 TEST(CrossCorrelation, AgainstNumpy) {

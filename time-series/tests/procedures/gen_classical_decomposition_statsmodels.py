@@ -22,39 +22,29 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.seasonal import seasonal_decompose
 
+from reference_rows import header, row
+
 RTOL = 1e-13
 ATOL = 1e-13
 REASON = "convolution filter and nanmean sum in another order than our exact sums"
 
 
-def num(v):
-    return "%.17g" % float(v)
-
-
-def nums(vs):
-    return "[" + ", ".join(num(v) for v in vs) + "]"
-
-
 def cases(x, m):
     xs = np.array(x, dtype=float)
-    args = "[[%s], %d]" % (", ".join("%.17e" % v for v in x), m)
     for model, suffix in (("additive", "additive"), ("multiplicative", "multiplicative")):
         if model == "multiplicative" and min(x) <= 0:
             continue
         dec = seasonal_decompose(xs, model=model, period=m)
         indices = dec.seasonal[:m]
         adjusted = xs / dec.seasonal if model == "multiplicative" else xs - dec.seasonal
-        for key, out in (
-                ("seasonal_indices_" + suffix,
-                 '{"indices": %s, "first": %s}' % (nums(indices), num(indices[0]))),
-                ("seasonally_adjusted_" + suffix,
-                 '{"adjusted": %s, "last": %s}' % (nums(adjusted), num(adjusted[-1])))):
-            print("\t".join([key, args, out, "%g" % RTOL, "%g" % ATOL, REASON]))
+        row("seasonal_indices_" + suffix, [x, m], [("indices", indices), ("first", indices[0])],
+            RTOL, ATOL, REASON)
+        row("seasonally_adjusted_" + suffix, [x, m],
+            [("adjusted", adjusted), ("last", adjusted[-1])], RTOL, ATOL, REASON)
 
 
-print("# Written by gen_classical_decomposition_statsmodels.py with statsmodels %s, numpy %s"
-      % (statsmodels.__version__, np.__version__))
-print("# key\targuments\treference outputs\trtol\tatol\treason")
+header("gen_classical_decomposition_statsmodels.py with statsmodels %s, numpy %s"
+       % (statsmodels.__version__, np.__version__))
 
 cases([30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0, 50.0, 39.0, 48.0, 51.0], 4)
 cases([12.0, 18.0, 25.0, 15.0, 14.0, 20.0, 28.0, 17.0, 16.0, 23.0, 31.0, 19.0], 4)

@@ -18,6 +18,8 @@ import math
 
 import numpy as np
 
+from reference_rows import header, row
+
 RTOL = 1e-13
 ATOL = 1e-15
 REASON = "numpy sums pairwise, we sum exactly"
@@ -31,19 +33,11 @@ def ccf(x, y):
     return lambda k: float(c[n - 1 + k] / scale)
 
 
-def args(x, y, k):
-    return "[[%s], [%s], %d]" % (", ".join("%.17e" % v for v in x),
-                                 ", ".join("%.17e" % v for v in y), k)
-
-
-def row(key, a, out):
-    print("\t".join([key, a, out, "%g" % RTOL, "%g" % ATOL, REASON]))
-
 
 def at_lags(x, y, lags):
     r = ccf(x, y)
     for k in lags:
-        row("cross_correlation_at_lag", args(x, y, k), '{"ccf": %.17g}' % r(k))
+        row("cross_correlation_at_lag", [x, y, k], [("ccf", r(k))], RTOL, ATOL, REASON)
 
 
 def best_lag(x, y, K):
@@ -55,11 +49,11 @@ def best_lag(x, y, K):
             best = (k, r(k))
     rest = sorted(abs(r(k)) for k in order if k != best[0] and k != -best[0])
     assert not rest or abs(best[1]) - rest[-1] > 1e-9 or K == 0
-    row("cross_correlation_best_lag", args(x, y, K), '{"lag": %d, "ccf": %.17g}' % best)
+    row("cross_correlation_best_lag", [x, y, K], [("lag", best[0]), ("ccf", best[1])], RTOL, ATOL,
+        REASON)
 
 
-print("# Written by gen_cross_correlation_numpy.py with numpy %s" % np.__version__)
-print("# key\targuments\treference outputs\trtol\tatol\treason")
+header("gen_cross_correlation_numpy.py with numpy %s" % np.__version__)
 
 x6, y6 = [1.0, 3.0, 2.0, 5.0, 4.0, 6.0], [2.0, 1.0, 4.0, 3.0, 6.0, 5.0]
 at_lags(x6, y6, range(6))

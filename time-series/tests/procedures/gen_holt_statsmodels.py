@@ -23,7 +23,6 @@
 # seasonal component, which is the latest one of the target's season; the row says so.
 #
 # Run with Debian's Python: /usr/bin/python3 gen_holt_statsmodels.py > holt_statsmodels.tsv
-import json
 import math
 import warnings
 
@@ -31,36 +30,16 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.holtwinters import ExponentialSmoothing, Holt
 
+from reference_rows import header, row
+
 warnings.simplefilter("ignore")
 
 RTOL = 1e-12
 REASON = "same recursion; statsmodels groups alpha y and gamma y apart, last-bit differences"
 
 
-def num(v):
-    return "%.17g" % v if isinstance(v, float) else str(v)
-
-
-def notation(args):
-    def one(v):
-        if v is None:
-            return "null"
-        if isinstance(v, list):
-            return "[" + ", ".join("%.17e" % float(i) for i in v) + "]"
-        if isinstance(v, int):
-            return str(v)
-        return "%.17e" % v
-    return "[" + ", ".join(one(a) for a in args) + "]"
-
-
-def outputs(forecast, level, trend, sse):
-    return "{" + ", ".join('"%s": %s' % (k, num(float(v))) for k, v in
-                           (("forecast", forecast), ("level", level), ("trend", trend),
-                            ("sse", sse))) + "}"
-
-
-def row(key, args, out):
-    print("\t".join([key, notation(args), out, "%g" % RTOL, "0", REASON]))
+def smoothing_outputs(forecast, level, trend, sse):
+    return [("forecast", forecast), ("level", level), ("trend", trend), ("sse", sse)]
 
 
 def holt(x, alpha, beta, phi=None, l0=None, b0=None, h=1):
@@ -71,11 +50,11 @@ def holt(x, alpha, beta, phi=None, l0=None, b0=None, h=1):
                  initial_level=level0, initial_trend=trend0)
     fit = model.fit(smoothing_level=alpha, smoothing_trend=beta, damping_trend=phi,
                     optimized=False)
-    out = outputs(fit.forecast(h)[-1], fit.level[-1], fit.trend[-1], fit.sse)
+    out = smoothing_outputs(fit.forecast(h)[-1], fit.level[-1], fit.trend[-1], fit.sse)
     if phi is None:
-        row("holt_linear_trend", [list(x), alpha, beta, l0, b0, h], out)
+        row("holt_linear_trend", [list(x), alpha, beta, l0, b0, h], out, RTOL, 0, REASON)
     else:
-        row("holt_damped_trend", [list(x), alpha, beta, phi, l0, b0, h], out)
+        row("holt_damped_trend", [list(x), alpha, beta, phi, l0, b0, h], out, RTOL, 0, REASON)
 
 
 def holt_winters(x, m, alpha, beta, gamma, h, multiplicative):
@@ -96,14 +75,12 @@ def holt_winters(x, m, alpha, beta, gamma, h, multiplicative):
         forecast = path * fit.season[-1] if multiplicative else path + fit.season[-1]
         reason = ("h a multiple of m: forecast from statsmodels' final states with the latest"
                   " seasonal component (statsmodels 0.13 takes the one a season older); " + REASON)
-    print("\t".join([key, notation([list(x), m, alpha, beta, gamma, h]),
-                     outputs(forecast, fit.level[-1], fit.trend[-1], fit.sse),
-                     "%g" % RTOL, "0", reason]))
+    row(key, [list(x), m, alpha, beta, gamma, h],
+        smoothing_outputs(forecast, fit.level[-1], fit.trend[-1], fit.sse), RTOL, 0, reason)
 
 
-print("# Written by gen_holt_statsmodels.py with statsmodels %s, numpy %s"
-      % (statsmodels.__version__, np.__version__))
-print("# key\targuments\treference outputs\trtol\tatol\treason")
+header("gen_holt_statsmodels.py with statsmodels %s, numpy %s"
+       % (statsmodels.__version__, np.__version__))
 
 trend6 = [10.0, 12.0, 15.0, 16.0, 19.0, 21.0]
 trend7 = [100.0, 104.0, 109.0, 111.0, 118.0, 121.0, 127.0]

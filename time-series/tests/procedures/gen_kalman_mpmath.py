@@ -19,34 +19,16 @@ import math
 
 import mpmath as mp
 
+import reference_rows
+
 mp.mp.dps = 50
 RTOL = 1e-13
 ATOL = 1e-15
 REASON = "50-digit recursion in matrix form; ours rounds each operation in double"
 
 
-def num(v):
-    return "%.17g" % float(v)
-
-
-def notation(args):
-    def one(v):
-        if isinstance(v, list):
-            return "[" + ", ".join("%.17e" % float(i) for i in v) + "]"
-        return "%.17e" % v
-    return "[" + ", ".join(one(a) for a in args) + "]"
-
-
-def obj(pairs):
-    def one(v):
-        if isinstance(v, list):
-            return "[" + ", ".join(num(i) for i in v) + "]"
-        return num(v)
-    return "{" + ", ".join('"%s": %s' % (k, one(v)) for k, v in pairs) + "}"
-
-
 def row(key, args, pairs):
-    print("\t".join([key, notation(args), obj(pairs), "%g" % RTOL, "%g" % ATOL, REASON]))
+    reference_rows.row(key, args, pairs, RTOL, ATOL, REASON)
 
 
 def local_level(x, q, r, m0, p0):
@@ -96,8 +78,7 @@ def constant_velocity(x, dt, q, r, p0, v0, var0):
          ("p22", P[1, 1])])
 
 
-print("# Written by gen_kalman_mpmath.py with mpmath %s" % mp.__version__)
-print("# key\targuments\treference outputs\trtol\tatol\treason")
+reference_rows.header("gen_kalman_mpmath.py with mpmath %s" % mp.__version__)
 
 levels = [10.4, 11.1, 10.7, 11.9, 12.3]
 walk = [round(5 + 0.3 * t + math.sin(1.9 * t) + 0.5 * math.cos(0.7 * t), 3) for t in range(25)]

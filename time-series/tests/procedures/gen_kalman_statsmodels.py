@@ -27,36 +27,18 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.statespace.kalman_smoother import KalmanSmoother
 
+import reference_rows
+
 RTOL = 1e-12
 ATOL = 1e-14
 REASON = "same recursion; BLAS products and a Cholesky solve in statsmodels round differently"
-
-
-def num(v):
-    return "%.17g" % float(v)
-
-
-def notation(args):
-    def one(v):
-        if isinstance(v, list):
-            return "[" + ", ".join("%.17e" % float(i) for i in v) + "]"
-        return "%.17e" % v
-    return "[" + ", ".join(one(a) for a in args) + "]"
-
-
-def obj(pairs):
-    def one(v):
-        if isinstance(v, (list, np.ndarray)):
-            return "[" + ", ".join(num(i) for i in v) + "]"
-        return num(v)
-    return "{" + ", ".join('"%s": %s' % (k, one(v)) for k, v in pairs) + "}"
 
 
 DIFFUSE = "wide prior: statsmodels' covariance update loses digits in the first steps"
 
 
 def row(key, args, pairs, rtol=RTOL, reason=REASON):
-    print("\t".join([key, notation(args), obj(pairs), "%g" % rtol, "%g" % ATOL, reason]))
+    reference_rows.row(key, args, pairs, rtol, ATOL, reason)
 
 
 def smoother(x, k_states):
@@ -105,9 +87,8 @@ def constant_velocity(x, dt, q, r, p0, v0, var0, rtol=RTOL, reason=REASON):
          ("p22", P[1, 1])], rtol, reason)
 
 
-print("# Written by gen_kalman_statsmodels.py with statsmodels %s, numpy %s"
-      % (statsmodels.__version__, np.__version__))
-print("# key\targuments\treference outputs\trtol\tatol\treason")
+reference_rows.header("gen_kalman_statsmodels.py with statsmodels %s, numpy %s"
+                      % (statsmodels.__version__, np.__version__))
 
 levels = [10.4, 11.1, 10.7, 11.9, 12.3]
 walk = [round(5 + 0.3 * t + math.sin(1.9 * t) + 0.5 * math.cos(0.7 * t), 3) for t in range(25)]

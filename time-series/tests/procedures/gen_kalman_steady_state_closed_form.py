@@ -21,14 +21,12 @@
 import mpmath as mp
 import numpy as np
 
+from reference_rows import header, row
+
 mp.mp.dps = 50
 
 
-def num(v):
-    return "%.17g" % float(v)
-
-
-def row(dt, q, r):
+def steady_state(dt, q, r):
     lam = mp.sqrt(mp.mpf(q) / mp.mpf(r)) * mp.mpf(dt) ** 2
     root = mp.sqrt(lam ** 2 + 8 * lam)
     alpha = -(lam ** 2 + 8 * lam - (lam + 4) * root) / 8
@@ -39,18 +37,15 @@ def row(dt, q, r):
                    @ np.array([[1.0, 0.0]])) @ np.array([[1.0, dt], [0.0, 1.0]])
     rho = max(abs(np.linalg.eigvals(closed_loop))) ** 2
     rtol = 1e-13 if rho < 0.9 else 1e-10
-    out = '{"k_position": %s, "k_velocity": %s, "prior_p11": %s}' % (
-        num(alpha), num(k_velocity), num(prior_p11))
-    args = "[%.17e, %.17e, %.17e]" % (dt, q, r)
-    print("\t".join(["kalman_steady_state_constant_velocity", args, out, "%g" % rtol, "0",
-                     "closed form in 50 digits; iteration stopped at a relative change 1e-15, "
-                     "rho = %.4f" % rho]))
+    row("kalman_steady_state_constant_velocity", [dt, q, r],
+        [("k_position", alpha), ("k_velocity", k_velocity), ("prior_p11", prior_p11)], rtol, 0,
+        "closed form in 50 digits; iteration stopped at a relative change 1e-15, rho = %.4f"
+        % rho)
 
 
-print("# Written by gen_kalman_steady_state_closed_form.py with mpmath %s" % mp.__version__)
-print("# key\targuments\treference outputs\trtol\tatol\treason")
+header("gen_kalman_steady_state_closed_form.py with mpmath %s" % mp.__version__)
 for dt, q, r in [(1.0, 0.1, 1.0), (1.0, 1.0, 1.0), (1.0, 1e-20, 1e-20), (1.0, 1e20, 1e20),
                  (1.0, 4.0, 1.0), (0.1, 1.0, 1.0), (0.5, 0.5, 0.2), (3.0, 2.0, 5.0),
                  (0.25, 1e-6, 1e-9), (2.0, 1e-4, 100.0), (10.0, 0.01, 50.0),
                  (0.01, 1.0, 1.0), (1.0, 1e-8, 1.0), (100.0, 1.0, 1.0), (1.0, 1.0, 1e-6)]:
-    row(dt, q, r)
+    steady_state(dt, q, r)

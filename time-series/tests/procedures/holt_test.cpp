@@ -17,16 +17,12 @@ using test::call_key;
 using test::Inputs;
 using test::integer;
 using test::number;
+using test::rejected;
 using test::shown;
 using test::solve;
+using test::SolveCase;
 using test::val;
 using test::vector;
-
-struct SolveCase {
-  const char* key;
-  Inputs inputs;
-  const char* outcome;
-};
 
 const std::vector<double> kTrend6 = {10, 12, 15, 16, 19, 21};
 const std::vector<double> kTrend7 = {100, 104, 109, 111, 118, 121, 127};
@@ -100,7 +96,7 @@ TEST(HoltMethods, WorkedValuesThroughTheDispatcher) {
        "outputs {forecast: 21.38710550629047, level: 23.095465275777535, "
        "trend: 0.5193365951472549, sse: 10.13814644754396} residual 0"},
   };
-  for (const SolveCase& c : cases) EXPECT_EQ(solve(c.key, c.inputs), c.outcome) << c.key;
+  test::expect_solves(cases);
 }
 
 // Exactly two seasons is the shortest series Holt-Winters accepts.
@@ -131,57 +127,49 @@ TEST(HoltMethods, HoltWintersInitialStates) {
 TEST(HoltMethods, ChecksAndTheirOrder) {
   const char* series6 = "[10.0, 12.0, 15.0, 16.0, 19.0, 21.0]";
   const std::string seasonal = "[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0]";
-  struct Case {
-    const char* key;
-    std::string args;
-    const char* error;
-  };
-  const Case cases[] = {
+  const test::CallCase cases[] = {
       {"holt_update", "[{\"float\": \"inf\"}, 2.0, 55.0, 0.0, 0.1, 1]",
-       "the previous level must be a finite number"},
-      {"holt_update", "[50.0, 2.0, true, 0.3, 0.1, 1]", "the new observation must be a finite number"},
-      {"holt_update", "[50.0, 2.0, 55.0, 0.0, 0.1, 1]", "alpha must lie in (0, 1]"},
-      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 1.5, 1]", "beta must lie in (0, 1]"},
-      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1001]", "the horizon h must be at most 1000"},
-      {"holt_linear_trend", "[[5.0], 0.5, 0.3, null, null, 1]", "the series needs at least 2 values"},
+       rejected("the previous level must be a finite number")},
+      {"holt_update", "[50.0, 2.0, true, 0.3, 0.1, 1]", rejected("the new observation must be a finite number")},
+      {"holt_update", "[50.0, 2.0, 55.0, 0.0, 0.1, 1]", rejected("alpha must lie in (0, 1]")},
+      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 1.5, 1]", rejected("beta must lie in (0, 1]")},
+      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1001]", rejected("the horizon h must be at most 1000")},
+      {"holt_linear_trend", "[[5.0], 0.5, 0.3, null, null, 1]", rejected("the series needs at least 2 values")},
       {"holt_linear_trend", std::string("[") + series6 + ", 0.5, 0.3, \"a\", null, 1]",
-       "the initial level must be a finite number"},
+       rejected("the initial level must be a finite number")},
       {"holt_linear_trend", std::string("[") + series6 + ", 0.5, 0.3, null, {\"float\": \"nan\"}, 1]",
-       "the initial trend must be a finite number"},
+       rejected("the initial trend must be a finite number")},
       {"holt_linear_trend", std::string("[") + series6 + ", 0.5, 0.3, null, null, 2.5]",
-       "the horizon h must be a whole number"},
+       rejected("the horizon h must be a whole number")},
       {"holt_damped_trend", std::string("[") + series6 + ", 0.5, 0.3, 0.0, null, null, 1]",
-       "the damping parameter phi must lie in (0, 1]"},
+       rejected("the damping parameter phi must lie in (0, 1]")},
       // The series is checked before phi, and phi after the horizon.
       {"holt_damped_trend", "[[1.0, \"x\"], 0.5, 0.3, 0.0, null, null, 1]",
-       "the series must contain finite numbers only"},
+       rejected("the series must contain finite numbers only")},
       {"holt_damped_trend", std::string("[") + series6 + ", 0.5, 0.3, 2.0, null, null, 1001]",
-       "the horizon h must be at most 1000"},
+       rejected("the horizon h must be at most 1000")},
       {"holt_winters_additive", "[[30.0, 21.0, 29.0, 31.0, 40.0], 4, 0.5, 0.3, 0.2, 1]",
-       "the series (two full seasons) needs at least 8 values"},
+       rejected("the series (two full seasons) needs at least 8 values")},
       {"holt_winters_multiplicative", "[[30.0, 21.0, 29.0, 31.0, 40.0], 4, 0.5, 0.3, 0.2, 1]",
-       "the series (two full seasons) needs at least 8 values"},
+       rejected("the series (two full seasons) needs at least 8 values")},
       {"holt_winters_additive", "[" + seasonal + ", 53, 0.5, 0.3, 0.2, 1]",
-       "the season length m must be at most 52"},
+       rejected("the season length m must be at most 52")},
       {"holt_winters_additive", "[" + seasonal + ", 1, 0.5, 0.3, 0.2, 1]",
-       "the season length m must be at least 2"},
-      {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.0, 1]", "gamma must lie in (0, 1]"},
+       rejected("the season length m must be at least 2")},
+      {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.0, 1]", rejected("gamma must lie in (0, 1]")},
       {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.2, 0]",
-       "the horizon h must be at least 1"},
+       rejected("the horizon h must be at least 1")},
       {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.2, 1001]",
-       "the horizon h must be at most 1000"},
+       rejected("the horizon h must be at most 1000")},
       // Positivity is checked last, after the horizon.
       {"holt_winters_multiplicative",
        "[[30.0, 21.0, 0.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1]",
-       "the series must contain positive values only"},
+       rejected("the series must contain positive values only")},
       {"holt_winters_multiplicative",
        "[[30.0, 21.0, -1.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1001]",
-       "the horizon h must be at most 1000"},
+       rejected("the horizon h must be at most 1000")},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_key(c.key, c.args)), std::string("Value(\"") + c.error + "\")")
-        << c.key << " " << c.args;
-  }
+  test::expect_calls(cases);
 }
 
 // Zeros and negative values are fine for the additive season, and the longest season of 52

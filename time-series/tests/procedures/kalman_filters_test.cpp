@@ -16,15 +16,10 @@ namespace {
 using test::call_key;
 using test::Inputs;
 using test::number;
+using test::rejected;
 using test::shown;
-using test::solve;
+using test::SolveCase;
 using test::vector;
-
-struct SolveCase {
-  const char* key;
-  Inputs inputs;
-  const char* outcome;
-};
 
 const std::vector<double> kLevels = {10.4, 11.1, 10.7, 11.9, 12.3};
 
@@ -89,7 +84,7 @@ TEST(KalmanFilters, WorkedValuesThroughTheDispatcher) {
        "outputs {k_position: 0.4860675997752295, k_velocity: 0.16030165317687317, "
        "prior_p11: 1.891562390550375} residual 0"},
   };
-  for (const SolveCase& c : cases) EXPECT_EQ(solve(c.key, c.inputs), c.outcome) << c.key;
+  test::expect_solves(cases);
 }
 
 // The smoother accepts q = 0 (the worked values above use it), and its declared assumptions
@@ -102,57 +97,49 @@ TEST(KalmanFilters, SmootherAssumptionsAdmitZeroProcessVariance) {
 }
 
 TEST(KalmanFilters, ChecksAndTheirOrder) {
-  struct Case {
-    const char* key;
-    const char* args;
-    const char* error;
-  };
-  const Case cases[] = {
+  const test::CallCase cases[] = {
       {"kalman_filter_local_level", "[[], 0.5, 2.0, 10.0, 5.0]",
-       "the measurements needs at least 1 values"},
+       rejected("the measurements needs at least 1 values")},
       {"kalman_filter_local_level", "[[1.0, {\"float\": \"nan\"}], 0.5, 2.0, 10.0, 5.0]",
-       "the measurements must contain finite numbers only"},
+       rejected("the measurements must contain finite numbers only")},
       {"kalman_filter_local_level", "[[1.0], true, 2.0, 10.0, 5.0]",
-       "the process variance must be a finite number"},
+       rejected("the process variance must be a finite number")},
       {"kalman_filter_local_level", "[[1.0], 0.5, 0.0, 10.0, 5.0]",
-       "the measurement variance must be positive"},
+       rejected("the measurement variance must be positive")},
       {"kalman_filter_local_level", "[[1.0], 0.5, 2.0, \"a\", 5.0]",
-       "the initial estimate must be a finite number"},
+       rejected("the initial estimate must be a finite number")},
       {"kalman_filter_local_level", "[[1.0], 0.5, 2.0, 10.0, -1.0]",
-       "the variances must be non-negative"},
+       rejected("the variances must be non-negative")},
       {"rts_smoother_local_level", "[[1.0], -0.5, 2.0, 10.0, 5.0]",
-       "the variances must be non-negative"},
+       rejected("the variances must be non-negative")},
       // The finiteness of p0 is checked before the sign of q.
       {"rts_smoother_local_level", "[[1.0], -0.5, 2.0, 10.0, {\"float\": \"inf\"}]",
-       "the initial variance must be a finite number"},
+       rejected("the initial variance must be a finite number")},
       {"kalman_filter_constant_velocity", "[[1.0, \"x\"], 0.0, 0.1, 1.0, 0.0, 1.0, 10.0]",
-       "the measured positions must contain finite numbers only"},
+       rejected("the measured positions must contain finite numbers only")},
       {"kalman_filter_constant_velocity", "[[1.0], 0.0, 0.1, 1.0, 0.0, 1.0, 10.0]",
-       "the time step must be positive"},
+       rejected("the time step must be positive")},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, -1.0, 0.0, 1.0, 10.0]",
-       "the measurement variance must be positive"},
+       rejected("the measurement variance must be positive")},
       // The variances are tested before p0 and v0 are looked at, q before var0.
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, 1.0, \"a\", 1.0, -1.0]",
-       "the variances must be non-negative"},
+       rejected("the variances must be non-negative")},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, -0.1, 1.0, 0.0, 1.0, \"b\"]",
-       "the initial variance must be a finite number"},
+       rejected("the initial variance must be a finite number")},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, -0.1, 1.0, 0.0, 1.0, 10.0]",
-       "the variances must be non-negative"},
+       rejected("the variances must be non-negative")},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, 1.0, \"a\", \"b\", 10.0]",
-       "the initial position must be a finite number"},
+       rejected("the initial position must be a finite number")},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, 1.0, 0.0, \"b\", 10.0]",
-       "the initial velocity must be a finite number"},
-      {"kalman_steady_state_constant_velocity", "[0.0, 0.1, 1.0]", "the time step must be positive"},
+       rejected("the initial velocity must be a finite number")},
+      {"kalman_steady_state_constant_velocity", "[0.0, 0.1, 1.0]", rejected("the time step must be positive")},
       // The filter accepts q = 0, the steady state does not.
       {"kalman_steady_state_constant_velocity", "[1.0, 0.0, 1.0]",
-       "the acceleration variance must be positive"},
+       rejected("the acceleration variance must be positive")},
       {"kalman_steady_state_constant_velocity", "[1.0, 0.1, 0.0]",
-       "the measurement variance must be positive"},
+       rejected("the measurement variance must be positive")},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_key(c.key, c.args)), std::string("Value(\"") + c.error + "\")")
-        << c.key << " " << c.args;
-  }
+  test::expect_calls(cases);
 }
 
 // Called directly with no measurement, the constant-velocity filter returns its prior.
