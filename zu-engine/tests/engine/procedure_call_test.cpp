@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/solve.h"
@@ -44,6 +46,26 @@ void expect_same(double got, double want, const std::string& what) {
   }
 }
 
+// One argument that the call refuses with a plain INVALID_INPUT message.
+struct Refused {
+  EngineArg arg;
+  const char* message;
+};
+
+// Calls `key` with `fixed` followed by each case's argument and checks the refusal; a plain
+// message names no computed symbol.
+void expect_refused(const ModelPack& pack, std::string_view key, std::span<const EngineArg> fixed,
+                    std::span<const Refused> cases) {
+  for (const Refused& c : cases) {
+    std::vector<EngineArg> args(fixed.begin(), fixed.end());
+    args.push_back(c.arg);
+    const SolveOutcome o = run_procedure(pack, key, args);
+    EXPECT_EQ(o.outcome, "INVALID_INPUT") << c.message;
+    EXPECT_EQ(o.message, c.message);
+    EXPECT_FALSE(o.solved_for.has_value()) << c.message;
+  }
+}
+
 // The numbers a typed value reads as, through the optional plain number input "scale".
 TEST_F(SolveTest, PlainNumbersAreRead) {
   native_script().answer = NativeOutcome::outputs({}, 0.0);
@@ -79,11 +101,7 @@ TEST_F(SolveTest, PlainNumbersAreRead) {
 }
 
 TEST_F(SolveTest, TextsThatAreNotPlainNumbers) {
-  struct Case {
-    EngineArg arg;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Refused cases[] = {
       {text("scale", "1/0"), "scale='1/0' is not a number."},
       {text("scale", "2e"), "scale='2e' is not a number."},
       {text("scale", "inf"), "scale='inf' is not a number."},
@@ -97,13 +115,8 @@ TEST_F(SolveTest, TextsThatAreNotPlainNumbers) {
       {json("scale", "[1]"), "scale=[1] is not a number."},
       {json("scale", "null"), "scale=None is not a number."},
   };
-  for (const Case& c : cases) {
-    const EngineArg args[] = {text("x", "1"), integer("k", 1), c.arg};
-    const SolveOutcome o = run_procedure(pack_, "sma", args);
-    EXPECT_EQ(o.outcome, "INVALID_INPUT") << c.message;
-    EXPECT_EQ(o.message, c.message);
-    EXPECT_FALSE(o.solved_for.has_value()) << c.message;
-  }
+  const EngineArg required[] = {text("x", "1"), integer("k", 1)};
+  expect_refused(pack_, "sma", required, cases);
   EXPECT_EQ(native_script().calls, 0);
 }
 
@@ -131,11 +144,7 @@ TEST_F(SolveTest, ValuesWithUnitsAreConvertedToBaseUnits) {
 }
 
 TEST_F(SolveTest, UnitFailures) {
-  struct Case {
-    EngineArg arg;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Refused cases[] = {
       {text("d", "3 s"), "d is a length: its unit must be like m, not 's'."},
       {text("q", "3 m"), "q is a flow rate: its unit must be like m^3/s, not 'm'."},
       {text("d", "abc"), "cannot read d='abc': give a number and a unit of length (e.g. '3 m')."},
@@ -144,12 +153,7 @@ TEST_F(SolveTest, UnitFailures) {
       {json("q", "true"),
        "cannot read q=True: give a number and a unit of flow rate (e.g. '3 m^3/s')."},
   };
-  for (const Case& c : cases) {
-    const EngineArg args[] = {c.arg};
-    const SolveOutcome o = run_procedure(pack_, "heat", args);
-    EXPECT_EQ(o.outcome, "INVALID_INPUT") << c.message;
-    EXPECT_EQ(o.message, c.message);
-  }
+  expect_refused(pack_, "heat", {}, cases);
 }
 
 TEST_F(SolveTest, NativeCallGetsTheBoundAndCoercedInputs) {
