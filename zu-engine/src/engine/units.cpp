@@ -8,18 +8,12 @@
 
 #include "engine/arg_value.h"
 #include "engine/float_literal.h"
+#include "runtime/kernels.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu::units {
 namespace {
-
-// TEMPORARY until the pow kernel lands.
-double math_pow(double x, double y) {
-  double r = 1;
-  for (int k = 0; k < static_cast<int>(y < 0 ? -y : y); ++k) r *= x;
-  return y < 0 ? 1 / r : r;
-}
 
 // ---- Messages ----
 
@@ -154,22 +148,8 @@ char32_t next_char(std::string_view s, std::size_t& i) {
   return step.cp;
 }
 
-bool is_space(char32_t c) { return is_white_space(c); }
 bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-
-// The text without Unicode white space at either end.
-std::string_view trim_space(std::string_view s) {
-  std::size_t start = std::string_view::npos, end = 0, i = 0;
-  while (i < s.size()) {
-    const std::size_t at = i;
-    if (!is_space(next_char(s, i))) {
-      if (start == std::string_view::npos) start = at;
-      end = i;
-    }
-  }
-  return start == std::string_view::npos ? std::string_view() : s.substr(start, end - start);
-}
 
 bool all_ascii_digits(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -256,7 +236,7 @@ std::optional<Token> read_power(std::u32string_view cs, std::size_t& i) {
     return j > from;
   };
   const auto blanks = [&]() {
-    while (j < cs.size() && is_space(cs[j])) ++j;
+    while (j < cs.size() && is_white_space(cs[j])) ++j;
   };
   if (at(j) == U'(') {
     ++j;
@@ -282,7 +262,7 @@ std::optional<Token> read_power(std::u32string_view cs, std::size_t& i) {
   }
   Token t{Tok::Power, {}};
   for (std::size_t k = i + 1; k < j; ++k)
-    if (!is_space(cs[k]) && cs[k] != U'(' && cs[k] != U')') utf8_append(t.text, cs[k]);
+    if (!is_white_space(cs[k]) && cs[k] != U'(' && cs[k] != U')') utf8_append(t.text, cs[k]);
   i = j;
   return t;
 }
@@ -298,7 +278,7 @@ std::optional<std::vector<Token>> tokenize(std::u32string_view cs) {
   std::size_t i = 0;
   while (i < cs.size()) {
     const char32_t c = cs[i];
-    if (is_space(c)) {
+    if (is_white_space(c)) {
       ++i;
       continue;
     }
@@ -453,10 +433,10 @@ std::optional<BaseUnit> base_unit(std::string_view symbol) {
 }
 
 std::optional<Exponent> read_exponent(std::string_view text) {
-  const std::string_view t = trim_space(text);
+  const std::string_view t = strip_white_space(text);
   if (const std::size_t slash = t.find('/'); slash != std::string_view::npos) {
-    const auto num = read_int64(trim_space(t.substr(0, slash)));
-    const auto den = read_int64(trim_space(t.substr(slash + 1)));
+    const auto num = read_int64(strip_white_space(t.substr(0, slash)));
+    const auto den = read_int64(strip_white_space(t.substr(slash + 1)));
     if (!num || !den || *den == 0) return std::nullopt;
     return make_exponent(*num, *den);
   }
@@ -494,8 +474,8 @@ Result<Unit> parse_unit(std::string_view text) {
   }
 
   std::u32string_view cs = norm;
-  while (!cs.empty() && is_space(cs.front())) cs.remove_prefix(1);
-  while (!cs.empty() && is_space(cs.back())) cs.remove_suffix(1);
+  while (!cs.empty() && is_white_space(cs.front())) cs.remove_prefix(1);
+  while (!cs.empty() && is_white_space(cs.back())) cs.remove_suffix(1);
   if (cs.empty() || cs.size() > kMaxUnitChars) return PyError::value(std::string(kEmptyOrOversized));
 
   const auto tokens = tokenize(cs);
@@ -512,7 +492,7 @@ std::optional<NumberWithUnit> read_number_with_unit(std::string_view text,
   for (;;) {
     if (i >= text.size()) return std::nullopt;
     std::size_t after = i;
-    if (!is_space(next_char(text, after))) break;
+    if (!is_white_space(next_char(text, after))) break;
     i = after;
   }
   const std::size_t start = i;
@@ -544,7 +524,7 @@ std::optional<NumberWithUnit> read_number_with_unit(std::string_view text,
   }
   const std::optional<double> x = zu::parse_py_float(text.substr(start, i - start));
   if (!x) return std::nullopt;
-  const std::string_view rest = trim_space(text.substr(i));
+  const std::string_view rest = strip_white_space(text.substr(i));
   return NumberWithUnit{*x, std::string(rest.empty() ? kind_unit : rest)};
 }
 

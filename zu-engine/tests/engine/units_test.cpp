@@ -62,6 +62,9 @@ TEST(ParseUnit, ReadsUnitTexts) {
       {"m^(1/2)", dims({{Dim::Length, 1, 2}}), 1, 0},
       {"m^( -3 / 6 )", dims({{Dim::Length, -1, 2}}), 1, 0},
       {"m^2.5", dims({{Dim::Length, 5, 2}}), 1, 0},
+      // Scales of fractional powers: 1000^0.5 and 1000^1.5 correctly rounded (mpmath, 200 bits).
+      {"km^(1/2)", dims({{Dim::Length, 1, 2}}), 31.622776601683793, 0},
+      {"km^1.5", dims({{Dim::Length, 3, 2}}), 31622.776601683792, 0},
       {"s^-1", dims({{Dim::Time, -1}}), 1, 0},
       {"s^\u22121", dims({{Dim::Time, -1}}), 1, 0},  // typographic minus
       {"1/s", dims({{Dim::Time, -1}}), 1, 0},
