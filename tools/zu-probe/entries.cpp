@@ -1,11 +1,15 @@
 // zu-probe's table of entries. Add one row per runtime entry.
 #include "json/value.h"
 #include "probe.h"
+#include "runtime/builtins.h"
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
 #include "runtime/format.h"
 #include "runtime/messages.h"
+#include "runtime/methods.h"
+#include "runtime/ops.h"
 #include "runtime/repr.h"
+#include "runtime/subscript.h"
 
 namespace probe {
 
@@ -19,6 +23,56 @@ zu::Result<std::string> shown(const zu::ProcedureResult& r) {
 
 namespace {
 
+// receiver.name(*args); a List, Dict or Set receiver is shown after the call too, since most of
+// their methods change it.
+zu::Result<std::string> method_entry(Args a) {
+  if (a.size() < 2 || !a[1].is(zu::Tag::Str))
+    return zu::PyError::type("method takes a receiver, a name and the arguments");
+  std::string out = ZU_TRY(shown(zu::dispatch_method(a[0], a[1].as_str(), a.subspan(2))));
+  if (a[0].is(zu::Tag::List) || a[0].is(zu::Tag::Dict) || a[0].is(zu::Tag::Set))
+    out += "; receiver " + zu::py_repr(a[0]);
+  return out;
+}
+
+// A slice bound: null for an absent one, else an integer.
+zu::Result<zu::SliceBound> bound(const PyValue& v) {
+  if (v.is_none()) return zu::SliceBound::none();
+  return zu::SliceBound::at(ZU_TRY(zu::py_to_i64(v)));
+}
+
+// A function argument of the builtin entries: a Str naming abs, len, int, float or neg becomes
+// that operation as a Function value; any other value is passed as it is.
+PyValue function_arg(const PyValue& v) {
+  using Op = zu::ProcedureResult (*)(const PyValue&);
+  static const std::pair<std::string_view, Op> kNamed[] = {
+      {"abs", zu::py_abs}, {"len", zu::py_len}, {"int", zu::py_int},
+      {"float", zu::py_float}, {"neg", zu::py_neg}};
+  if (!v.is(zu::Tag::Str)) return v;
+  for (const auto& [name, op] : kNamed) {
+    if (v.as_str() == name) {
+      return zu::py_new_function([op](Args a) { return op(a[0]); });
+    }
+  }
+  return v;
+}
+
+zu::Result<std::string> shown_bool(const zu::Result<bool>& r) {
+  if (!r) return r.error();
+  return std::string(*r ? "True" : "False");
+}
+
+// kwargs_pop on a keyword list written as a dict (repeated keys allowed): the value taken out
+// (or "no value") and the entries left.
+zu::Result<std::string> kwargs_pop_shown(Args a) {
+  if (!a[0].is(zu::Tag::Dict) || !a[1].is(zu::Tag::Str)) {
+    return zu::PyError::type("kwargs_pop takes a dict and a str");
+  }
+  zu::KeywordList kwargs = *a[0].as_dict().read();
+  const PyValue v = zu::kwargs_pop(kwargs, a[1].as_str());
+  return (v.is_no_value() ? std::string("no value") : zu::py_repr(v)) + " " +
+         zu::py_repr(zu::py_new_dict(std::move(kwargs)));
+}
+
 const Entry kEntries[] = {
     {"repr", 1, [](Args a) -> zu::Result<std::string> { return zu::py_repr(a[0]); },
      "repr(a)"},
@@ -27,6 +81,53 @@ const Entry kEntries[] = {
     {"json", 1,
      [](Args a) -> zu::Result<std::string> { return zu::json_write(zu::py_to_json(a[0])); },
      "a as JSON for the engine"},
+    {"method", kOneOrMore, method_entry, "a.name(args...): a, name, args..."},
+    {"getitem", 2, [](Args a) { return shown(zu::py_getitem(a[0], a[1])); }, "a[i]"},
+    {"slice", 3,
+     [](Args a) -> zu::Result<std::string> {
+       const zu::SliceBound start = ZU_TRY(bound(a[1]));
+       const zu::SliceBound stop = ZU_TRY(bound(a[2]));
+       return shown(zu::py_slice(a[0], start, stop));
+     },
+     "a[start:stop], null for an absent bound"},
+
+    // Builtin functions. A function argument f is a Str naming abs, len, int, float or neg.
+    {"call", 2, [](Args a) { return shown(zu::py_call(function_arg(a[0]), a.subspan(1))); },
+     "f(x)"},
+    {"len", 1, [](Args a) { return shown(zu::py_len(a[0])); }, "len(a)"},
+    {"abs", 1, [](Args a) { return shown(zu::py_abs(a[0])); }, "abs(a)"},
+    {"int", 1, [](Args a) { return shown(zu::py_int(a[0])); }, "int(a)"},
+    {"float", 1, [](Args a) { return shown(zu::py_float(a[0])); }, "float(a)"},
+    {"sum", 1, [](Args a) { return shown(zu::py_sum(a[0])); }, "sum(iterable)"},
+    {"sum_start", 2, [](Args a) { return shown(zu::py_sum(a[0], a[1])); },
+     "sum(iterable, start)"},
+    {"min", kOneOrMore, [](Args a) { return shown(zu::py_min_max(a, false)); },
+     "min(iterable) or min(a, b, ...)"},
+    {"max", kOneOrMore, [](Args a) { return shown(zu::py_min_max(a, true)); },
+     "max(iterable) or max(a, b, ...)"},
+    {"zip", 2, [](Args a) { return shown(zu::py_zip2(a[0], a[1])); }, "list(zip(a, b))"},
+    {"enumerate", 2,
+     [](Args a) -> zu::Result<std::string> {
+       return shown(zu::py_enumerate(a[0], ZU_TRY(zu::py_to_i64(a[1]))));
+     },
+     "list(enumerate(iterable, start))"},
+    {"map", 2, [](Args a) { return shown(zu::py_list_map(function_arg(a[0]), a[1])); },
+     "list(map(f, iterable))"},
+    {"sorted", 3,
+     [](Args a) {
+       return shown(zu::py_sorted_by_key(a[0], function_arg(a[1]), zu::py_is_true(a[2])));
+     },
+     "sorted(iterable, key=f, reverse=r)"},
+    {"is", 2, [](Args a) { return shown_bool(zu::py_is(a[0], a[1])); }, "a is b"},
+    {"in", 2, [](Args a) { return shown_bool(zu::py_contains(a[0], a[1])); },
+     "b in a (a is the container)"},
+    {"kwargs_pop", 2, kwargs_pop_shown,
+     "take name b out of keyword list a (a dict): the value and what is left"},
+    {"float_to_int", 1,
+     [](Args a) -> zu::Result<std::string> {
+       return zu::py_repr(zu::float_to_int(ZU_TRY(zu::py_to_float(a[0]))));
+     },
+     "the exact integer part of a finite float"},
     {"format", 2,
      [](Args a) -> zu::Result<std::string> {
        if (!a[1].is(zu::Tag::Str)) return zu::PyError::type(zu::msg(zu::Msg::ReStrRequired));

@@ -43,8 +43,11 @@ int run(std::string_view name, const std::vector<zu::PyValue>& args) {
     std::cout << "probe error: unknown entry " << name << " (see --list)\n";
     return 2;
   }
-  if (static_cast<int>(args.size()) != e->arity) {
-    std::cout << "probe error: " << name << " takes " << e->arity << " argument(s)\n";
+  if (e->arity == probe::kOneOrMore ? args.empty() : static_cast<int>(args.size()) != e->arity) {
+    std::cout << "probe error: " << name << " takes "
+              << (e->arity == probe::kOneOrMore ? std::string("1 or more")
+                                                 : std::to_string(e->arity))
+              << " argument(s)\n";
     return 2;
   }
   try {

@@ -12,6 +12,9 @@ namespace probe {
 // An entry returns the text to print: a value's repr, or a text of its own (str, json).
 using EntryFn = zu::Result<std::string> (*)(std::span<const zu::PyValue> args);
 
+// Arity kOneOrMore takes any number of arguments from one on.
+inline constexpr int kOneOrMore = -1;
+
 struct Entry {
   const char* name;
   int arity;

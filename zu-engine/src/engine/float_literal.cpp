@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "text/unicode.h"
-#include "text/utf8.h"
 
 namespace zu {
 
@@ -116,23 +115,6 @@ std::optional<double> read_decimal(std::string_view rest) {
 }
 
 }  // namespace
-
-std::string_view strip_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const Utf8Char step = utf8_decode(text, begin);
-    if (!step.valid || !is_white_space(step.cp)) break;
-    begin += step.len;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    const std::size_t prev = utf8_prev(text, end);
-    const Utf8Char step = utf8_decode(text, prev);
-    if (!step.valid || !is_white_space(step.cp)) break;
-    end = prev;
-  }
-  return text.substr(begin, end - begin);
-}
 
 std::optional<double> parse_py_float(std::string_view text) {
   std::string_view rest = strip_white_space(text);

@@ -14,7 +14,4 @@ namespace zu {
 // the nearest double; beyond the double range it is the signed infinity, below it a signed zero.
 std::optional<double> parse_py_float(std::string_view text);
 
-// The text without the Unicode White_Space at its two ends.
-std::string_view strip_white_space(std::string_view text);
-
 }  // namespace zu

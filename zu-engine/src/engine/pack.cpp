@@ -8,6 +8,7 @@
 #include "engine/json_number.h"
 #include "runtime/messages.h"
 #include "runtime/repr.h"
+#include "text/unicode.h"
 
 namespace zu {
 

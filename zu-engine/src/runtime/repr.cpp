@@ -18,8 +18,6 @@ namespace zu {
 
 namespace {
 
-// CPython's limit on the digits of integer text.
-constexpr int kMaxStrDigits = 4300;
 // Bit lengths that decide the limit without converting: below 2^14284 a magnitude has at most
 // 4300 digits, from 2^14288 on it has more.
 constexpr std::uint64_t kBitsAlwaysFit = 14285;

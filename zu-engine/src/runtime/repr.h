@@ -15,6 +15,10 @@ namespace zu {
 
 class Integer;
 
+// CPython's limit on the digits of integer text, both ways: str() and repr() of an integer, and
+// int() of a text.
+inline constexpr int kMaxStrDigits = 4300;
+
 // Python's str(): a Str's own text, a Fraction as "n" or "n/d", otherwise py_repr.
 std::string py_str(const PyValue& v);
 // Python's repr(). Never fails: a BigInt beyond 4300 digits prints "<int of {} bits>".

@@ -164,4 +164,22 @@ bool py_isprintable(char32_t cp) {
   return cp == 0x20 || (category_mask(cp) & (U_GC_C_MASK | U_GC_Z_MASK)) == 0;
 }
 
+// Trims both ends by whole UTF-8 steps; an ill-formed step is never white space.
+std::string_view strip_white_space(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const Utf8Char step = utf8_decode(text, begin);
+    if (!step.valid || !is_white_space(step.cp)) break;
+    begin += step.len;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    const std::size_t prev = utf8_prev(text, end);
+    const Utf8Char step = utf8_decode(text, prev);
+    if (!step.valid || !is_white_space(step.cp)) break;
+    end = prev;
+  }
+  return text.substr(begin, end - begin);
+}
+
 }  // namespace zu

@@ -42,6 +42,9 @@ bool is_cased(char32_t cp);            // Cased
 bool is_case_ignorable(char32_t cp);   // Case_Ignorable
 bool is_grapheme_extend(char32_t cp);  // Grapheme_Extend: combining marks and other extenders
 
+// The text without the White_Space characters at both ends (ill-formed bytes are not white space).
+std::string_view strip_white_space(std::string_view text);
+
 // ---- General categories ----
 
 bool is_letter(char32_t cp);            // L: Lu, Ll, Lt, Lm, Lo

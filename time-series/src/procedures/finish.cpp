@@ -1,0 +1,121 @@
+// The checked-call wrapper: outcome of the first run, output conversion, the replay from the
+// inputs read back, the residual and the ZU_DEBUG diagnostics.
+#include "procedures/finish.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "procedures/residual.h"
+#include "procedures/texts.h"
+#include "runtime/exchange.h"
+#include "runtime/repr.h"
+
+namespace ts {
+
+namespace {
+
+// Looked up at every point where a line may be written, never remembered: the variable may be
+// set or cleared between calls. Its value does not matter, the empty value included.
+bool debug_enabled() { return std::getenv("ZU_DEBUG") != nullptr; }
+
+// One diagnostic line to standard error, written in one piece.
+void debug_line(Text head, std::string_view detail) {
+  std::string line(text(head));
+  line += detail;
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The body's outputs as the outcome reports them, in the Dict's order.
+std::vector<zu::NativeOutput> convert_outputs(const PyValue& dict) {
+  const auto entries = dict.as_dict().read();
+  std::vector<zu::NativeOutput> outputs;
+  outputs.reserve(entries.size());
+  for (const zu::DictEntry& e : entries) {
+    outputs.push_back({zu::py_str(e.key), zu::py_to_json(e.value)});
+  }
+  return outputs;
+}
+
+// The arguments of the replay, read back from a Dict of the call's inputs: a required input by
+// subscript, an optional one and the flag with get and the row's default. The Dict is built
+// afresh from the argument map, so nothing the first run did to its own arguments reaches the
+// replay.
+Result<std::vector<PyValue>> read_back(const Capability& cap, const zu::ArgMap& args) {
+  std::vector<zu::DictEntry> entries;
+  entries.reserve(args.size());
+  for (const auto& [name, input] : args) entries.push_back({lit(name), zu::input_to_py(input)});
+  const PyValue d = zu::py_new_dict(std::move(entries));
+
+  std::vector<PyValue> values;
+  values.reserve(cap.arity());
+  for (const InputDecl& input : cap.inputs) {
+    if (input.required()) values.push_back(ZU_TRY(item(d, lit(input.name))));
+    else values.push_back(ZU_TRY(dict_get(d, lit(input.name), input.default_value())));
+  }
+  if (cap.flag.present()) {
+    values.push_back(ZU_TRY(dict_get(d, lit(cap.flag.name), lit(cap.flag.value))));
+  }
+  return values;
+}
+
+// The second run and its distance from the first; the first error on the way ends it.
+Result<double> replay_residual(const Capability& cap, const zu::ArgMap& args,
+                               const PyValue& first) {
+  std::vector<PyValue> values = ZU_TRY(read_back(cap, args));
+  const PyValue again = ZU_TRY(cap.body(values));
+  return to_f64(ZU_TRY(result_residual(again, first)));
+}
+
+}  // namespace
+
+void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::ArgMap& args,
+                      const Capability& cap) {
+  if (!first) {
+    PyError& e = first.error();
+    if (e.kind == zu::ErrKind::Value) {
+      out = zu::NativeOutcome::rejected(std::move(e.message));
+      return;
+    }
+    if (debug_enabled()) debug_line(Text::InternalErrorLine, fmt_py_error(e));
+    out = zu::NativeOutcome::declined();
+    return;
+  }
+  const PyValue result = std::move(*first);
+  if (!result.is(Tag::Dict)) {
+    out = zu::NativeOutcome::declined();
+    return;
+  }
+
+  std::vector<zu::NativeOutput> outputs = convert_outputs(result);
+
+  double residual = std::numeric_limits<double>::quiet_NaN();
+  if (Result<double> r = replay_residual(cap, args, result)) {
+    residual = *r;
+  } else if (debug_enabled()) {
+    debug_line(Text::CheckErrorLine, fmt_py_error(r.error()));
+  }
+  if (!(residual <= kReplayTolerance) && debug_enabled()) {
+    debug_line(Text::CheckFailedLine, residual_text(residual));
+  }
+  out = zu::NativeOutcome::outputs(std::move(outputs), residual);
+}
+
+std::string residual_text(double residual) {
+  if (std::isnan(residual)) return "NaN";
+  if (std::isinf(residual)) return residual < 0 ? "-inf" : "inf";
+  // Fixed notation with no precision is the shortest round trip without an exponent; the
+  // largest double needs 309 digits before the point.
+  char buf[400];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, residual, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace ts

@@ -1,0 +1,17 @@
+// The three functions of the runtime's math module that the procedures use (fsum, sqrt,
+// isfinite), held here until the module itself is merged; the kit is their only caller.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace ts {
+
+// math.fsum(x): the exactly rounded sum of the items' doubles (Shewchuk's partials); infinities
+// and NaNs summed apart, +inf with -inf a Value error, an overflowing finite sum Overflow.
+zu::ProcedureResult math_fsum(const zu::PyValue& x);
+// math.NAME(x) for NAME "sqrt" (Value "math domain error" below zero) and "isfinite" (a Bool).
+zu::ProcedureResult call_math(std::string_view name, const zu::PyValue& x);
+
+}  // namespace ts

@@ -1,0 +1,75 @@
+// The replay residual and the value distance behind it, on runtime values and operations.
+#include "procedures/residual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "runtime/messages.h"
+
+namespace ts {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool is_sequence(const PyValue& v) { return v.is(Tag::List) || v.is(Tag::Tuple); }
+
+bool is_nan(const PyValue& d) { return d.is(Tag::Float) && std::isnan(d.as_float()); }
+
+// The largest of the differences by the runtime's max(), one < per difference after the first.
+// max() keeps a NaN only when it comes first; here a NaN anywhere, or an output that was not
+// there to compare (`missing`), makes the whole distance NaN.
+ProcedureResult largest(const std::vector<PyValue>& diffs, bool missing) {
+  PyValue top = lit(0.0);
+  if (!diffs.empty()) top = ZU_TRY(max_in(list_of(diffs)));
+  if (missing || std::any_of(diffs.begin(), diffs.end(), is_nan)) return lit(kNaN);
+  return top;
+}
+
+}  // namespace
+
+ProcedureResult result_residual(const PyValue& replayed, const PyValue& first) {
+  if (!replayed.is(Tag::Dict)) return lit(kNaN);
+  std::vector<PyValue> diffs;
+  bool missing = false;
+  for (const PyValue& name : ZU_TRY(items(first))) {
+    if (!ZU_TRY(contains(replayed, name))) {
+      missing = true;
+      continue;
+    }
+    const PyValue again = ZU_TRY(item(replayed, name));
+    diffs.push_back(ZU_TRY(value_diff(again, ZU_TRY(item(first, name)))));
+  }
+  return largest(diffs, missing);
+}
+
+ProcedureResult value_diff(const PyValue& a, const PyValue& b) {
+  if (a.is(Tag::Str) || b.is(Tag::Str)) return lit(eq(a, b) ? 0.0 : 1.0);
+  if (is_sequence(a) || is_sequence(b)) {
+    if (!is_sequence(a) || !is_sequence(b)) return lit(1.0);
+    const PyValue len_a = ZU_TRY(len(a));
+    if (ne(len_a, ZU_TRY(len(b)))) return lit(1.0);
+    std::vector<PyValue> diffs;
+    for (const PyValue& pair : ZU_TRY(items(ZU_TRY(zip(a, b))))) {
+      const PyValue x = ZU_TRY(item(pair, 0));
+      diffs.push_back(ZU_TRY(value_diff(x, ZU_TRY(item(pair, 1)))));
+    }
+    return largest(diffs, false);
+  }
+  if (a.is_none() || b.is_none()) return lit(a.is_none() && b.is_none() ? 0.0 : 1.0);
+  const std::optional<zu::PyComplex> ca = zu::py_to_complex(a);
+  const std::optional<zu::PyComplex> cb = zu::py_to_complex(b);
+  if (!ca || !cb) return PyError::type(zu::msg(zu::Msg::UnsupportedOperandFor, "complex"));
+  const PyValue za = PyValue::from_complex(ca->re, ca->im);
+  const PyValue zb = PyValue::from_complex(cb->re, cb->im);
+  const PyValue distance = ZU_TRY(abs(ZU_TRY(sub(za, zb))));
+  const PyValue size_a = ZU_TRY(abs(za));
+  const PyValue size_b = ZU_TRY(abs(zb));
+  return div(distance, ZU_TRY(max_of(lit(1.0), size_a, size_b)));
+}
+
+std::string fmt_py_error(const PyError& e) { return zu::py_error_debug(e); }
+
+}  // namespace ts

@@ -1,0 +1,91 @@
+// The operators on values: + - * / with the work budget, unary minus, < and <=, **, %, // and +=,
+// and the integer, fraction, float and complex kernels behind them.
+//
+// Every operator reads its operands and never changes them (py_iadd on a List target excepted);
+// the result is a new value or a PyError. +, -, *, / and <, <= each count one step of this
+// thread's WorkBudget (runtime/budget.h) before anything else; the others count only the steps of
+// the counted operators they call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "base/result.h"
+#include "num/integer.h"
+#include "num/rational.h"
+#include "runtime/value.h"
+
+namespace zu {
+
+// ---- Arithmetic --------------------------------------------------------------------------------
+
+ProcedureResult py_add(const PyValue& a, const PyValue& b);
+ProcedureResult py_sub(const PyValue& a, const PyValue& b);
+ProcedureResult py_mul(const PyValue& a, const PyValue& b);
+ProcedureResult py_truediv(const PyValue& a, const PyValue& b);
+// Unary minus; counts no step.
+ProcedureResult py_neg(const PyValue& a);
+
+// ---- Comparison, power, modulo -----------------------------------------------------------------
+
+// a < b and a <= b. Floats compare without failing (a NaN gives false); sets compare as subsets;
+// other kinds through py_compare (runtime/order.h), whose error is passed on.
+Result<bool> py_lt(const PyValue& a, const PyValue& b);
+Result<bool> py_le(const PyValue& a, const PyValue& b);
+
+ProcedureResult py_pow(const PyValue& base, const PyValue& exponent);
+// Floor modulo and floor division (the result of // on exact numbers is an integer).
+ProcedureResult py_mod(const PyValue& a, const PyValue& b);
+ProcedureResult py_floordiv(const PyValue& a, const PyValue& b);
+// target += operand: a List target with a List or Tuple operand is extended in place and the
+// result is the target itself (every alias sees the change); anything else is py_add.
+ProcedureResult py_iadd(const PyValue& target, const PyValue& operand);
+
+// ---- Shared pieces -----------------------------------------------------------------------------
+
+// An integer result as a value: Int when it fits in 64 bits, else BigInt.
+PyValue bigint_to_value(Integer n);
+// Unsupported "an integer beyond 64 bits" when the magnitude is longer than kMaxIntegerBits,
+// else bigint_to_value.
+inline constexpr std::uint64_t kMaxIntegerBits = 4194304;
+ProcedureResult check_bigint_size(Integer n);
+
+// Bool (0 or 1), Int and BigInt as an Integer; none for every other kind.
+std::optional<Integer> to_big_integer(const PyValue& v);
+// Both operands as Rationals, when at least one is a Fraction and both are Bool, Int, BigInt or
+// Fraction.
+std::optional<std::pair<Rational, Rational>> exact_fraction_pair(const PyValue& a,
+                                                                 const PyValue& b);
+// Both operands as Floats, when one is a Fraction and the other a Float (either order).
+std::optional<std::pair<PyValue, PyValue>> fraction_float_pair(const PyValue& a,
+                                                               const PyValue& b);
+// A Fraction value; an integral rational stays a Fraction.
+PyValue new_fraction_value(Rational q);
+
+// Every item of a equals (py_eq) some item of b. Holds shared borrows of both for the scan.
+bool set_is_subset(const PyList& a, const PyList& b);
+
+// r to the e exactly; exponents outside +-kMaxExactPower fail with Unsupported "an exact power
+// beyond 100000", a zero r to a negative e with ZeroDivision.
+inline constexpr std::int64_t kMaxExactPower = 100000;
+Result<Rational> exact_power(const Rational& r, std::int64_t e);
+// base to the e exactly, refused before any digit is computed when e * (bit length - 1) exceeds
+// kMaxIntegerBits: Unsupported "an integer beyond 64 bits".
+ProcedureResult integer_pow(const Integer& base, std::uint64_t e);
+// Python's float ** float: a Float, a Complex for a negative base with a fractional exponent,
+// ZeroDivision for 0.0 to a negative power, Overflow for an infinite result of finite operands.
+ProcedureResult float_pow(double x, double y);
+// Complex power: repeated multiplication for integral exponents up to 100 in magnitude, the polar
+// formula otherwise. ZeroDivision for zero to a negative or complex power; Overflow when finite
+// operands give an infinite or NaN part.
+Result<PyComplex> complex_pow(PyComplex a, PyComplex b);
+
+// Python's divmod of two floats: the floor quotient and the remainder with the sign of y.
+struct FloatDivMod {
+  double quot;
+  double rem;
+};
+Result<FloatDivMod> float_divmod(double x, double y);
+
+}  // namespace zu
