@@ -11,17 +11,17 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
   std::string out;
   int exit_code = -1;
 };
 
 // Runs the program with `args` (single-quoted for the shell) and collects its standard output.
-Run run_program(const std::vector<std::string>& args) {
+ProgramRun run_program(const std::vector<std::string>& args) {
   std::string command = std::string("'") + KESTOV_PROGRAM + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>/dev/null";
-  Run run;
+  ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[512];
@@ -67,7 +67,7 @@ TEST(Program, VersionAndHelpWinWhereverTheyStand) {
     std::string joined;
     for (const std::string& a : row.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    const Run run = run_program(row.args);
+    const ProgramRun run = run_program(row.args);
     EXPECT_EQ(run.out, row.out);
     EXPECT_EQ(run.exit_code, 0);
   }

@@ -12,6 +12,7 @@
 #include "engine/solve.h"
 #include "lib/model.h"
 #include "runtime/repr.h"
+#include "text/unicode.h"
 
 namespace kestov {
 

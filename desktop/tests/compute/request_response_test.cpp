@@ -155,7 +155,7 @@ TEST(ReadResponse, SolvedValuesBecomeRows) {
       R"("values":[["forecast",52.744000000000007,"1"],["h",3,""],["flag",true,""],)"
       R"(["lower",null,""],["note","two words",""],["xs",[1,2.5],"m"],["obj",{"a":null},""],)"
       R"([7,1],"not a list"],)"
-      R"("phrase":"p","assumptions":["|phi| < 1",3,"known"],"name":"AR(1)","equation":"mu + phi^h"})";
+      R"j("phrase":"p","assumptions":["|phi| < 1",3,"known"],"name":"AR(1)","equation":"mu + phi^h"})j";
   const kestov::CapData cap = cap_with_outputs();
   const kestov::ResultView view =
       kestov::read_response(response, response_form(), &cap, nullptr, context_inputs());

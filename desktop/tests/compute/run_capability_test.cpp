@@ -9,6 +9,7 @@
 #include "data/builtin_models.h"
 #include "data/input_form.h"
 #include "engine/pack.h"
+#include "engine/solved_cache.h"
 #include "procedures/capability.h"
 
 namespace {
@@ -34,7 +35,25 @@ TEST(RunCapability, Ar1ForecastWorkedExample) {
   EXPECT_EQ(view.rows[0].unit, "");
   EXPECT_EQ(view.procedure_line,
             "AR(1) forecast towards the mean: closed forms of the AR(1) recursion");
+  EXPECT_EQ(view.assumptions, (std::vector<std::string>{"|phi| < 1", "known parameters",
+                                                        "normal innovations for the interval"}));
   EXPECT_GT(view.elapsed_ms, 0.0);
+}
+
+TEST(RunCapability, ExplanationFromTheShortTemplate) {
+  std::optional<kestov::CapabilityForm> form = kestov::build_input_form("ar1_forecast");
+  ASSERT_TRUE(form.has_value());
+  ASSERT_EQ(form->rows[4].name, "sigma2");
+  form->rows[4].value = "4";  // the interval needs the innovation variance
+  const kestov::ComputeResult result = kestov::run_capability(time_series(), *form);
+  ASSERT_EQ(result.view.outcome, "SOLVED") << result.view.message;
+  EXPECT_EQ(result.view.explanation,
+            "The 52.744 forecast for horizon 3 is pulled toward the mean 50, with a prediction "
+            "interval of [47.588, 57.9].");
+  ASSERT_EQ(result.view.rows.size(), 4u);
+  EXPECT_EQ(result.view.rows[2].name, "lower");
+  EXPECT_EQ(result.view.rows[2].text, "47.588");
+  EXPECT_EQ(result.view.rows[2].full_text, "47.5879907271");
 }
 
 TEST(RunCapability, RejectedInputIsAnOutcomeWithAMessage) {
@@ -48,6 +67,25 @@ TEST(RunCapability, RejectedInputIsAnOutcomeWithAMessage) {
   EXPECT_TRUE(result.view.rows.empty());
   EXPECT_FALSE(result.view.explanation.has_value());
   EXPECT_GE(result.view.elapsed_ms, 0.0);
+}
+
+// The figures of a result are asked for on the same thread with the same request text: the
+// thread keeps the solved outcome of that request and the work it cost, and forgets it after a
+// computation that is not solved.
+TEST(RunCapability, LeavesTheSolvedRequestOnTheThread) {
+  std::optional<kestov::CapabilityForm> form = kestov::build_input_form("ar1_forecast");
+  ASSERT_TRUE(form.has_value());
+  const kestov::ComputeResult solved = kestov::run_capability(time_series(), *form);
+  const std::string key = zu::figure_cache_key(zu::json_parse(solved.request_text).value());
+  const zu::SolvedRecord* record = zu::find_solved(key);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->outcome.outcome, "SOLVED");
+  EXPECT_GT(record->steps, 0u);
+
+  form->rows[1].value = "1.3";
+  ASSERT_FALSE(kestov::run_capability(time_series(), *form).view.solved);
+  EXPECT_EQ(zu::find_solved(key), nullptr);
+  EXPECT_FALSE(zu::solved_cache().has_value());
 }
 
 // Every capability whose body has been built computes its worked example; the others are
