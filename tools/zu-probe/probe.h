@@ -3,9 +3,14 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 #include "runtime/value.h"
+
+namespace zu {
+struct ModelPack;
+}
 
 namespace probe {
 
@@ -27,5 +32,13 @@ std::span<const Entry> entries();
 
 // The repr of a result value, or its error.
 zu::Result<std::string> shown(const zu::ProcedureResult& r);
+
+// `zu-probe solve [--pack FILE]`: reads a request from standard input and prints the response
+// (solve_entry.cpp). Returns 0, or 2 when the call could not be made.
+int solve_main(std::span<const std::string_view> args);
+
+// The pack `solve` uses without --pack. None yet: the time-series library sets this to its
+// built-in pack once that exists.
+inline const zu::ModelPack* (*default_pack)() = nullptr;
 
 }  // namespace probe
