@@ -5,7 +5,8 @@
 //   zu-probe [-]              one call per line of standard input, each a JSON array
 //                             ["ENTRY", ARG...]; one output line per input line
 //   zu-probe --list           the entries
-//   zu-probe solve --pack FILE  one engine request (JSON) from standard input, the response out
+//   zu-probe solve [--pack FILE]  one engine request (JSON) from standard input, the response
+//                             out; the built-in Time Series pack without --pack
 #include <algorithm>
 #include <iostream>
 #include <span>
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> argl(argv + 1, argv + argc);
   if (!argl.empty() && (argl[0] == "--list" || argl[0] == "-h" || argl[0] == "--help")) {
     std::cout << "usage: zu-probe ENTRY ARG... | zu-probe < lines of [\"ENTRY\", ARG...]"
-                 " | zu-probe solve --pack FILE < request.json\n";
+                 " | zu-probe solve [--pack FILE] < request.json\n";
     for (const probe::Entry& e : probe::entries()) {
       std::cout << "  " << e.name << "\t" << e.help << "\n";
     }

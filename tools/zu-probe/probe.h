@@ -34,11 +34,8 @@ std::span<const Entry> entries();
 zu::Result<std::string> shown(const zu::ProcedureResult& r);
 
 // `zu-probe solve [--pack FILE]`: reads a request from standard input and prints the response
-// (solve_entry.cpp). Returns 0, or 2 when the call could not be made.
+// computed with the pack of FILE, or with the built-in Time Series pack (solve_entry.cpp).
+// Returns 0, or 2 when the call could not be made.
 int solve_main(std::span<const std::string_view> args);
-
-// The pack `solve` uses without --pack. None yet: the time-series library sets this to its
-// built-in pack once that exists.
-inline const zu::ModelPack* (*default_pack)() = nullptr;
 
 }  // namespace probe

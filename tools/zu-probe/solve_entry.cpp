@@ -1,5 +1,6 @@
 // zu-probe's solve entry: one request in JSON on standard input, the engine's response on
-// standard output, computed with the pack of a distribution file.
+// standard output, computed with the pack of a distribution file or the built-in Time Series
+// pack.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,13 +10,14 @@
 #include "base/fatal.h"
 #include "engine/pack.h"
 #include "engine/solve.h"
+#include "lib/registration.h"
 #include "probe.h"
 
 namespace probe {
 
 namespace {
 
-constexpr const char* kSolveUsage = "usage: zu-probe solve --pack FILE < request.json";
+constexpr const char* kSolveUsage = "usage: zu-probe solve [--pack FILE] < request.json";
 
 bool read_file(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -54,17 +56,12 @@ int solve_main(std::span<const std::string_view> args) {
     }
     loaded = std::move(r).value();
     pack = &loaded;
-  } else if (default_pack) {
-    pack = default_pack();
-  }
-  if (!pack) {
-    std::cerr << "zu-probe solve: no built-in pack yet; give one with --pack FILE\n";
-    return 2;
   }
 
   const std::string request{std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>()};
   try {
+    if (!pack) pack = &ts::time_series_model();
     std::cout << zu::solve_json(*pack, request) << "\n";
   } catch (const zu::FatalError& f) {
     std::cout << "fatal: " << f.what() << "\n";
