@@ -13,6 +13,7 @@ namespace {
 
 using test::integer;
 using test::rejected;
+using test::solve;
 using test::SolveCase;
 using test::vector;
 
@@ -80,6 +81,14 @@ TEST(CrossCorrelation, ChecksAndTheirOrder) {
        rejected("the largest lag K must be at most 3")},
   };
   test::expect_calls(cases);
+}
+
+// Not constant, but with deviations whose squares underflow: the standard deviation is 0 and the
+// division fails, so the call is declined rather than answered.
+TEST(CrossCorrelation, VanishingSpreadDeclines) {
+  EXPECT_EQ(solve("cross_correlation_at_lag",
+                  {{"x", vector({0.0, 0.0, 5e-324})}, {"y", vector({1, 2, 3})}, {"k", integer(0)}}),
+            "declined");
 }
 
 TEST(CrossCorrelation, AgainstNumpy) {

@@ -99,6 +99,14 @@ TEST(HoltMethods, WorkedValuesThroughTheDispatcher) {
   test::expect_solves(cases);
 }
 
+// A one-step error beyond about 1.34e154 has no finite square: the power fails and the call is
+// declined, not answered with an infinite sum of squares.
+TEST(HoltMethods, ErrorWhoseSquareOverflowsDeclines) {
+  EXPECT_EQ(solve("holt_linear_trend",
+                  {{"x", vector({0, 1e155})}, {"alpha", number(1)}, {"beta", number(1)}}),
+            "declined");
+}
+
 // Exactly two seasons is the shortest series Holt-Winters accepts.
 TEST(HoltMethods, HoltWintersOnTwoSeasons) {
   const Inputs in = {{"x", vector({1, 2, 3, 4})}, {"m", integer(2)}, {"alpha", number(0.5)},
