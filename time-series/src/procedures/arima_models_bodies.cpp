@@ -178,9 +178,7 @@ ProcedureResult ar_least_squares(PyValue x, PyValue p) {
   const PyValue fit = ZU_TRY(ols_qr(X, y));
   const PyValue beta = ZU_TRY(item(fit, 0));
   const PyValue residuals = ZU_TRY(item(fit, 1));
-  const PyValue squares = list_of({});
-  for (const PyValue& e : ZU_TRY(items(residuals))) ZU_TRY(append(squares, ZU_TRY(mul(e, e))));
-  const PyValue rss = ZU_TRY(fsum(squares));
+  const PyValue rss = ZU_TRY(sum_of_squares(residuals));
   const PyValue c = ZU_TRY(item(beta, 0));
   const PyValue phi = ZU_TRY(slice(beta, 1, std::nullopt));
   const PyValue phi1 = ZU_TRY(item(beta, 1));

@@ -10,6 +10,23 @@
 
 namespace ts::bodies {
 
+namespace {
+
+// The series and the lag checked for a lag-k autocorrelation, with r_0..r_k.
+struct LagAcf {
+  PyValue x, k, r;
+};
+
+Result<LagAcf> lag_acf(const PyValue& x, const PyValue& k) {
+  const PyValue checked = ZU_TRY(check_lag(x, k, lit(1)));
+  const PyValue series = ZU_TRY(item(checked, 0));
+  const PyValue lag = ZU_TRY(item(checked, 1));
+  const PyValue r = ZU_TRY(sample_acf(series, lag));
+  return LagAcf{series, lag, r};
+}
+
+}  // namespace
+
 // c_k and c_0 about the series mean, both with divisor n. A constant series is fine here: both
 // are 0.0.
 ProcedureResult sample_autocovariance(PyValue x, PyValue k) {
@@ -25,10 +42,9 @@ ProcedureResult sample_autocovariance(PyValue x, PyValue k) {
 
 // r_k and the list r_1..r_k.
 ProcedureResult sample_autocorrelation(PyValue x, PyValue k) {
-  const PyValue checked = ZU_TRY(check_lag(x, k, lit(1)));
-  x = ZU_TRY(item(checked, 0));
-  k = ZU_TRY(item(checked, 1));
-  const PyValue r = ZU_TRY(sample_acf(x, k));
+  const LagAcf c = ZU_TRY(lag_acf(x, k));
+  const PyValue r = c.r;
+  k = c.k;
   const PyValue acf = ZU_TRY(item(r, k));
   const PyValue acf_list = ZU_TRY(slice(r, 1, std::nullopt));
   return outputs({{"acf", acf}, {"acf_list", acf_list}});
@@ -57,16 +73,13 @@ ProcedureResult sample_partial_autocorrelation(PyValue x, PyValue k) {
 // se_k = sqrt((1 + 2 sum_{j<k} r_j^2) / n), the standard error of r_k when the autocorrelations
 // from lag k on vanish (Bartlett 1946), and the half-width of the 95 % band.
 ProcedureResult bartlett_standard_error(PyValue x, PyValue k) {
-  const PyValue checked = ZU_TRY(check_lag(x, k, lit(1)));
-  x = ZU_TRY(item(checked, 0));
-  k = ZU_TRY(item(checked, 1));
-  const PyValue r = ZU_TRY(sample_acf(x, k));
+  const LagAcf c = ZU_TRY(lag_acf(x, k));
+  const PyValue r = c.r;
+  k = c.k;
   const PyValue earlier = ZU_TRY(slice(r, 1, ZU_TRY(to_i64(k))));
-  const PyValue squares = list_of({});
-  for (const PyValue& rj : ZU_TRY(items(earlier))) ZU_TRY(append(squares, ZU_TRY(mul(rj, rj))));
-  const PyValue s = ZU_TRY(fsum(squares));
+  const PyValue s = ZU_TRY(sum_of_squares(earlier));
   const PyValue inflated = ZU_TRY(add(lit(1), ZU_TRY(mul(lit(2), s))));
-  const PyValue se = ZU_TRY(sqrt(ZU_TRY(div(inflated, ZU_TRY(len(x))))));
+  const PyValue se = ZU_TRY(sqrt(ZU_TRY(div(inflated, ZU_TRY(len(c.x))))));
   const PyValue half_width = ZU_TRY(mul(ZU_TRY(Z975()), se));
   const PyValue acf = ZU_TRY(item(r, k));
   return outputs({{"se", se}, {"half_width_95", half_width}, {"acf", acf}});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "procedures/autocorrelation_core.h"
 #include "procedures/checks.h"
 #include "procedures/numerics.h"
 #include "procedures/ols.h"
@@ -14,15 +15,6 @@ namespace ts {
 namespace {
 
 PyError refused(Text message) { return reject(std::string(text(message))); }
-
-// math.fsum of the squares of the items.
-ProcedureResult sum_of_squares(const PyValue& list) {
-  const std::int64_t n = ZU_TRY(size(list));
-  return fsum_range(0, n, [&](std::int64_t i) -> ProcedureResult {
-    const PyValue v = ZU_TRY(item(list, i));
-    return mul(v, v);
-  });
-}
 
 // Residuals whose sum of squares is at most 1e-24 times the series' own sum of squares (a root
 // mean square below about 1e-12 of the data's) are the rounding noise of an exact fit: a test
