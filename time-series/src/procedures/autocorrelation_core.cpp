@@ -6,9 +6,9 @@
 #include <string>
 
 #include "procedures/checks.h"
-#include "procedures/math_bridge.h"
 #include "procedures/numerics.h"
 #include "procedures/texts.h"
+#include "runtime/math.h"
 
 namespace ts {
 
@@ -127,8 +127,8 @@ ProcedureResult chi2_sf(const PyValue& x, const PyValue& k) {
 
 ProcedureResult gammaincc(const PyValue& a, const PyValue& x) {
   if (ZU_TRY(le(x, lit(0)))) return lit(1.0);
-  const PyValue a_log_x = ZU_TRY(mul(a, ZU_TRY(call_math("log", x))));
-  const PyValue lp = ZU_TRY(sub(ZU_TRY(sub(a_log_x, x)), ZU_TRY(call_math("lgamma", a))));
+  const PyValue a_log_x = ZU_TRY(mul(a, ZU_TRY(zu::call_math("log", x))));
+  const PyValue lp = ZU_TRY(sub(ZU_TRY(sub(a_log_x, x)), ZU_TRY(zu::call_math("lgamma", a))));
 
   if (ZU_TRY(lt(x, ZU_TRY(add(a, lit(1.0)))))) {
     // P(a, x) = e^-x x^a / Gamma(a) * sum_n x^n / (a (a+1) ... (a+n)); Q = 1 - P.
@@ -142,7 +142,7 @@ ProcedureResult gammaincc(const PyValue& a, const PyValue& x) {
       const PyValue size = ZU_TRY(abs(delta));
       if (ZU_TRY(lt(size, ZU_TRY(mul(ZU_TRY(abs(total)), lit(1e-17)))))) break;
     }
-    return sub(lit(1.0), ZU_TRY(mul(total, ZU_TRY(call_math("exp", lp)))));
+    return sub(lit(1.0), ZU_TRY(mul(total, ZU_TRY(zu::call_math("exp", lp)))));
   }
 
   // Q(a, x) = e^-x x^a / Gamma(a) * 1/(x+1-a- 1(1-a)/(x+3-a- 2(2-a)/(x+5-a- ...))), evaluated
@@ -165,7 +165,7 @@ ProcedureResult gammaincc(const PyValue& a, const PyValue& x) {
     hh = ZU_TRY(mul(hh, delta));
     if (ZU_TRY(lt(ZU_TRY(abs(ZU_TRY(sub(delta, lit(1.0))))), lit(4e-16)))) break;
   }
-  return mul(ZU_TRY(call_math("exp", lp)), hh);
+  return mul(ZU_TRY(zu::call_math("exp", lp)), hh);
 }
 
 }  // namespace ts

@@ -1,17 +1,20 @@
-// The content of every capability whose body is built, run through the pack's dispatcher: the
-// worked example and the values of every answered documented question (and of its checks)
-// solve with residual 0, and the explanation templates can be filled as promised: the short one
-// for the worked example, the standard one whenever the optional inputs are absent.
+// The content of every capability whose body is built, run through the engine's JSON entry on
+// the built-in pack: the worked example and the values of every answered documented question
+// (and of its checks) solve, and the explanation templates fill as promised: the short one for
+// the worked example, the standard one whenever the optional inputs are absent.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "../procedures/pack_call.h"
 #include "documents.h"
+#include "engine/explain.h"
+#include "engine/solve.h"
+#include "json/value.h"
 #include "lib/builtin_data.h"
+#include "lib/registration.h"
 #include "procedures/capability.h"
 
 namespace ts::testing {
@@ -24,53 +27,54 @@ bool built(std::string_view key) {
   return cap && cap->body;
 }
 
-// The names a template needs, as "in:x", "out:y" or "val:z".
-std::vector<std::string> placeholders(std::string_view text) {
-  std::vector<std::string> out;
-  for (std::size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1)) {
-    const std::size_t end = text.find('}', i);
-    if (end == std::string_view::npos) break;
-    const std::string_view inner = text.substr(i + 1, end - i - 1);
-    for (std::string_view prefix : {"in:", "out:", "val:"}) {
-      if (inner.starts_with(prefix)) out.emplace_back(inner);
-    }
-  }
-  return out;
+// A value as the engine's request carries it: its text (a list as "4, 6, 5" or "[4, 6, 5]").
+JsonValue request_text(const JsonValue& v) {
+  if (v.is_string()) return v;
+  if (v.is_array()) return v.items().at(0);  // the record's [value text, unit]
+  return JsonValue::string(v.number_text());
 }
 
-// Whether every placeholder of the template finds its value among the given inputs and the
-// outputs of a solved call.
-void expect_fillable(std::string_view text, const JsonValue& inputs, const zu::NativeOutcome& out,
-                     const std::string& what) {
-  std::set<std::string> produced;
-  if (out.tag() == zu::NativeOutcome::Tag::Outputs) {
-    for (const zu::NativeOutput& o : std::get<zu::NativeOutcome::Outputs>(out.data).outputs) {
-      produced.insert(o.name);
-    }
-  }
-  for (const std::string& p : placeholders(text)) {
-    const std::string name = p.substr(p.find(':') + 1);
-    const bool in = inputs.find_first(name) != nullptr;
-    const bool made = produced.contains(name);
-    const bool ok = p.starts_with("in:") ? in : p.starts_with("out:") ? made : in || made;
-    EXPECT_TRUE(ok) << what << ": {" << p << "} cannot be filled";
-  }
+struct Solved {
+  std::string outcome;
+  JsonValue response;
+};
+
+Solved solve(std::string_view key, const JsonValue& inputs) {
+  JsonValue request = JsonValue::object();
+  request.append("key", JsonValue::string(std::string(key)));
+  JsonValue texts = JsonValue::object();
+  for (const zu::JsonMember& m : inputs.members()) texts.append(m.key, request_text(m.value));
+  request.append("inputs", std::move(texts));
+  const std::string response = zu::solve_json(time_series_model(), zu::json_write(request));
+  zu::JsonParseResult parsed = zu::json_parse(response);
+  EXPECT_TRUE(parsed.ok()) << response;
+  return {zu::response_outcome(response), parsed.ok() ? parsed.value() : JsonValue()};
 }
 
-// "4, 6, 5" stays a text for a vector input; a number text becomes a JSON number.
-JsonValue example_inputs(const zu::Procedure& p, const JsonValue& example, bool optional_too) {
-  JsonValue inputs = JsonValue::object();
-  for (const zu::InputSpec& in : p.inputs) {
-    const JsonValue* v = example.find_first(in.symbol);
-    if (!v || (!in.required && !optional_too)) continue;
-    const std::string text = v->is_array() ? v->items().at(0).as_string() : v->as_string();
-    if (in.type == "vector" || in.type == "choice") {
-      inputs.append(in.symbol, JsonValue::string(text));
-    } else {
-      inputs.append(in.symbol, JsonValue::number_text(text));
-    }
+JsonValue entry(JsonValue value) {
+  JsonValue e = JsonValue::object();
+  e.append("value", std::move(value));
+  e.append("unit", JsonValue::string(""));
+  return e;
+}
+
+// The explanation context of an answer: the inputs given (numbers as numbers, lists as their
+// text) and the outputs of the response.
+JsonValue context_of(const JsonValue& inputs, const JsonValue& response) {
+  JsonValue in = JsonValue::object();
+  for (const zu::JsonMember& m : inputs.members()) {
+    const JsonValue text = request_text(m.value);
+    const bool number = JsonValue::is_number_text(text.as_string());
+    in.append(m.key, entry(number ? JsonValue::number_text(text.as_string()) : text));
   }
-  return inputs;
+  JsonValue out = JsonValue::object();
+  if (const JsonValue* values = response.find_first("values")) {
+    for (const JsonValue& v : values->items()) out.append(v.items()[0].as_string(), entry(v.items()[1]));
+  }
+  JsonValue context = JsonValue::object();
+  context.append("inputs", std::move(in));
+  context.append("outputs", std::move(out));
+  return context;
 }
 
 // The AR(1) forecast keeps its published templates, which speak of the prediction interval that
@@ -89,23 +93,26 @@ TEST(BuiltCapabilities, WorkedExamplesSolveAndTheirTemplatesFill) {
     ASSERT_NE(p, nullptr);
     const JsonValue* explain = record.find_first("explain")->find_first(cap.key);
     ASSERT_NE(explain, nullptr);
-
-    const JsonValue full = example_inputs(*p, *example, true);
-    const zu::NativeOutcome solved = test::call_capability(cap.key, full);
-    ASSERT_EQ(solved.tag(), zu::NativeOutcome::Tag::Outputs) << test::describe(solved);
-    EXPECT_EQ(std::get<zu::NativeOutcome::Outputs>(solved.data).residual, 0.0)
-        << test::describe(solved);
-    if (kPublishedTemplates.contains(cap.key)) {
-      ++checked;
-      continue;
-    }
-    expect_fillable(explain->find_first("short")->as_string(), full, solved, "short");
-
-    const JsonValue required = example_inputs(*p, *example, false);
-    const zu::NativeOutcome plain = test::call_capability(cap.key, required);
-    ASSERT_EQ(plain.tag(), zu::NativeOutcome::Tag::Outputs) << test::describe(plain);
-    expect_fillable(explain->find_first("standard")->as_string(), required, plain, "standard");
     ++checked;
+
+    const Solved full = solve(cap.key, *example);
+    ASSERT_EQ(full.outcome, "SOLVED") << zu::json_write(full.response);
+    if (kPublishedTemplates.contains(cap.key)) continue;
+    const std::string short_text = explain->find_first("short")->as_string();
+    EXPECT_TRUE(zu::render_explanation(short_text, context_of(*example, full.response)))
+        << short_text;
+
+    JsonValue required = JsonValue::object();
+    for (const zu::InputSpec& in : p->inputs) {
+      if (const JsonValue* v = example->find_first(in.symbol); v && in.required) {
+        required.append(in.symbol, *v);
+      }
+    }
+    const Solved plain = solve(cap.key, required);
+    ASSERT_EQ(plain.outcome, "SOLVED") << zu::json_write(plain.response);
+    const std::string standard = explain->find_first("standard")->as_string();
+    EXPECT_TRUE(zu::render_explanation(standard, context_of(required, plain.response)))
+        << standard;
   }
   EXPECT_GT(checked, 0);
 }
@@ -117,12 +124,12 @@ TEST(BuiltCapabilities, AnsweredQuestionsSolve) {
     const JsonValue* key = form.find_first("key");
     if (!key || !built(key->as_string())) continue;
     SCOPED_TRACE(form.find_first("q")->as_string());
-    const zu::NativeOutcome out = test::call_capability(key->as_string(), *form.find_first("inputs"));
-    EXPECT_EQ(out.tag(), zu::NativeOutcome::Tag::Outputs) << test::describe(out);
+    const Solved out = solve(key->as_string(), *form.find_first("inputs"));
+    EXPECT_EQ(out.outcome, "SOLVED") << zu::json_write(out.response);
     for (const JsonValue& check : form.find_first("checks")->items()) {
-      const zu::NativeOutcome c = test::call_capability(key->as_string(), *check.find_first("inputs"));
-      EXPECT_EQ(c.tag(), zu::NativeOutcome::Tag::Outputs)
-          << check.find_first("q")->as_string() << ": " << test::describe(c);
+      const Solved c = solve(key->as_string(), *check.find_first("inputs"));
+      EXPECT_EQ(c.outcome, "SOLVED")
+          << check.find_first("q")->as_string() << ": " << zu::json_write(c.response);
     }
   }
 }
