@@ -12,18 +12,21 @@
 
 namespace ts {
 
+ProcedureResult lag_convolution(const PyValue& a, const PyValue& b, std::int64_t j) {
+  const std::int64_t m = ZU_TRY(to_i64(ZU_TRY(min_of(lit(j), ZU_TRY(len(a))))));
+  return fsum_range(1, m + 1, [&](std::int64_t i) -> ProcedureResult {
+    const PyValue left = ZU_TRY(item(a, i - 1));
+    return mul(left, ZU_TRY(item(b, j - i)));
+  });
+}
+
 ProcedureResult psi_coeffs(const PyValue& phi, const PyValue& theta, const PyValue& K) {
   const PyValue psi = list_of({lit(1.0)});
   const std::int64_t stop = ZU_TRY(to_i64(ZU_TRY(add(K, lit(1)))));
   for (std::int64_t j = 1; j < stop; ++j) {
-    const PyValue t = ZU_TRY(le(lit(j), ZU_TRY(len(theta)))) ? ZU_TRY(item(theta, j - 1))
-                                                              : lit(0.0);
-    const std::int64_t m = ZU_TRY(to_i64(ZU_TRY(min_of(lit(j), ZU_TRY(len(phi))))));
-    const PyValue s = ZU_TRY(fsum_range(1, m + 1, [&](std::int64_t i) -> ProcedureResult {
-      const PyValue a = ZU_TRY(item(phi, i - 1));
-      return mul(a, ZU_TRY(item(psi, j - i)));
-    }));
-    ZU_TRY(append(psi, ZU_TRY(add(t, s))));
+    const PyValue t =
+        ZU_TRY(le(lit(j), ZU_TRY(len(theta)))) ? ZU_TRY(item(theta, j - 1)) : lit(0.0);
+    ZU_TRY(append(psi, ZU_TRY(add(t, ZU_TRY(lag_convolution(phi, psi, j))))));
   }
   return psi;
 }
@@ -41,7 +44,8 @@ ProcedureResult arma_autocov(const PyValue& phi, const PyValue& theta, const PyV
   count = ZU_TRY(add(count, lit(1)));
   count = ZU_TRY(add(count, K));
   count = ZU_TRY(add(count, lit(1)));
-  const PyValue c = ZU_TRY(generate(0, ZU_TRY(to_i64(count)), [&](std::int64_t k) -> ProcedureResult {
+  const std::int64_t rows_of_c = ZU_TRY(to_i64(count));
+  const PyValue c = ZU_TRY(generate(0, rows_of_c, [&](std::int64_t k) -> ProcedureResult {
     const PyValue s = ZU_TRY(fsum_range(k, q + 1, [&](std::int64_t j) -> ProcedureResult {
       const PyValue a = ZU_TRY(item(th, j));
       return mul(a, ZU_TRY(item(psi, j - k)));

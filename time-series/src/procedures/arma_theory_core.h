@@ -15,6 +15,10 @@
 
 namespace ts {
 
+// sum_{i=1..min(j, len(a))} a[i-1] * b[j-i], exactly summed (0.0 for no terms): the lag-j term
+// of a recursion that divides by a lag polynomial, b holding the weights found so far.
+ProcedureResult lag_convolution(const PyValue& a, const PyValue& b, std::int64_t j);
+
 // [psi_0, ..., psi_K] with psi_0 = 1.0 and psi_j = theta_j + sum_{i=1..min(j,p)} phi_i psi_{j-i}
 // (theta_j = 0 beyond q); [1.0] for K <= 0. K is an Int.
 ProcedureResult psi_coeffs(const PyValue& phi, const PyValue& theta, const PyValue& K);

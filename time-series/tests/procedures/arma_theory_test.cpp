@@ -18,6 +18,14 @@ namespace {
 
 using test::describe;
 
+// The numbers of a JSON array, or the one number of a JSON number, read back exactly.
+std::vector<double> numbers_of(const zu::JsonValue& v) {
+  std::vector<double> out;
+  if (!v.is_array()) return {zu::test::table_double(v.number_text())};
+  for (const zu::JsonValue& x : v.items()) out.push_back(zu::test::table_double(x.number_text()));
+  return out;
+}
+
 // The argument map of a JSON object: a list is a vector input, a number written with a point or
 // an exponent a number input, any other number an integer input.
 zu::ArgMap args_of(std::string_view json) {
@@ -28,9 +36,7 @@ zu::ArgMap args_of(std::string_view json) {
   for (const zu::JsonMember& member : r.value().members()) {
     const zu::JsonValue& v = member.value;
     if (v.is_array()) {
-      std::vector<double> xs;
-      for (const zu::JsonValue& x : v.items()) xs.push_back(zu::test::table_double(x.number_text()));
-      m.emplace(member.key, test::vector(std::move(xs)));
+      m.emplace(member.key, test::vector(numbers_of(v)));
     } else if (v.number_text().find_first_of(".eE") != std::string::npos) {
       m.emplace(member.key, test::number(zu::test::table_double(v.number_text())));
     } else {
@@ -62,8 +68,8 @@ void check_cases(std::initializer_list<Case> cases) {
 TEST(ArmaTheory, WorkedExamples) {
   check_cases({
       {"arma_theoretical_acf", R"({"phi": [0.5, 0.2], "theta": [0.4]})",
-       "outputs {acf: [0.8012048192771084,0.6006024096385543,0.46054216867469877,"
-       "0.35039156626506024,0.26730421686746986], rho1: 0.8012048192771084} residual 0"},
+       "outputs {acf: [0.8012048192771084,0.6006024096385542,0.46054216867469877,"
+       "0.35039156626506024,0.2673042168674699], rho1: 0.8012048192771084} residual 0"},
       {"ar1_properties", R"({"phi": 0.6, "sigma2": 4.0, "c": 2.0})",
        "outputs {mean: 5.0, variance: 6.25, acf_k: 0.6, acov_k: 3.75} residual 0"},
       {"ar1_properties", R"({"phi": -0.5, "sigma2": 1.0, "k": 3})",
@@ -87,6 +93,73 @@ TEST(ArmaTheory, WorkedExamples) {
        "outputs {pacf: [0.441176470588,-0.241675617615,0.140601566406,-0.0834485816626,"
        "0.0498749669471], pacf1: 0.441176470588} residual 0"},
   });
+}
+
+// The general ARMA capabilities on small models with known values: a list of zeros stands for
+// an absent part, trailing zeros are dropped, a non-invertible MA part is accepted except by the
+// pi weights, which continue a pure AR model with -0.0.
+TEST(ArmaTheory, GeneralModels) {
+  check_cases({
+      {"arma_theoretical_pacf", R"({"phi": [0.5], "theta": [0.4]})",
+       "outputs {pacf: [0.6923076923076924,-0.2556818181818184,0.1010327795240235,"
+       "-0.04033486904612524,0.016128951324258605], pacf1: 0.6923076923076924} residual 0"},
+      {"arma_variance", R"({"phi": [0.5], "theta": [0.4], "sigma2": 2.0})",
+       "outputs {gamma0: 4.16, gamma1: 2.8800000000000003} residual 0"},
+      {"arma_variance", R"({"phi": [0.5, 0.0], "theta": [0.4, 0.0], "sigma2": 2.0})",
+       "outputs {gamma0: 4.16, gamma1: 2.8800000000000003} residual 0"},
+      {"ma_theoretical_acf", R"({"theta": [0.5, 0.3]})",
+       "outputs {acf: [0.48507462686567165,0.22388059701492535,0.0],"
+       " rho1: 0.48507462686567165} residual 0"},
+      {"ma_theoretical_acf", R"({"theta": [0.5, 0.0]})",
+       "outputs {acf: [0.4,0.0,0.0], rho1: 0.4} residual 0"},
+      {"ma_theoretical_acf", R"({"theta": [0.5], "K": 2})",
+       "outputs {acf: [0.4,0.0], rho1: 0.4} residual 0"},
+      {"arma_theoretical_acf", R"({"phi": [0.0], "theta": [0.5], "K": 3})",
+       "outputs {acf: [0.4,0.0,0.0], rho1: 0.4} residual 0"},
+      {"arma_theoretical_acf", R"({"phi": [0.5], "theta": [2.0], "K": 2})",
+       "outputs {acf: [0.7142857142857143,0.35714285714285715],"
+       " rho1: 0.7142857142857143} residual 0"},
+      {"psi_weights", R"({"phi": [0.5], "theta": [0.3], "K": 5})",
+       "outputs {psi: [0.8,0.4,0.2,0.1,0.05], psi1: 0.8} residual 0"},
+      {"psi_weights", R"({"phi": [0.5], "theta": [2.0], "K": 2})",
+       "outputs {psi: [2.5,1.25], psi1: 2.5} residual 0"},
+      {"pi_weights", R"({"phi": [0.5], "theta": [0.3], "K": 5})",
+       "outputs {pi: [0.8,-0.24,0.072,-0.021599999999999998,0.006479999999999999],"
+       " pi1: 0.8} residual 0"},
+      {"pi_weights", R"({"phi": [0.5, 0.2], "theta": [0.0], "K": 4})",
+       "outputs {pi: [0.5,0.2,0.0,0.0], pi1: 0.5} residual 0"},
+      {"forecast_error_variance", R"({"phi": [0.5], "theta": [0.3], "sigma2": 2.0, "h": 3})",
+       "outputs {variance: 3.6000000000000005, sd: 1.8973665961010278} residual 0"},
+      {"forecast_error_variance", R"({"phi": [0.5], "theta": [0.3], "sigma2": 2.0, "h": 1})",
+       "outputs {variance: 2.0, sd: 1.4142135623730951} residual 0"},
+      {"ar2_theoretical_acf", R"({"phi1": 0.5, "phi2": 0.3})",
+       "outputs {acf: [0.7142857142857143,0.6571428571428571,0.5428571428571428,"
+       "0.4685714285714285,0.39714285714285713], rho1: 0.7142857142857143} residual 0"},
+  });
+}
+
+// The engine reports negative zero as 0.0; the body itself keeps the sign of -(0.0 - 0.0).
+TEST(ArmaTheory, PiWeightsOfAPureArModelEndInNegativeZero) {
+  EXPECT_EQ(test::shown(bodies::pi_weights(test::val("[0.5, 0.2]"), test::val("[0.0]"),
+                                           test::val("4"))),
+            "{'pi': [0.5, 0.2, -0.0, -0.0], 'pi1': 0.5}");
+}
+
+// The ARMA(2,1) example against its exact autocorrelations rho_1 = 133/166, rho_k = 0.5 rho_{k-1}
+// + 0.2 rho_{k-2}, correctly rounded: the elimination and the recursion leave at most one unit in
+// the last place (rho_2 and rho_5 land one below).
+TEST(ArmaTheory, ArmaAcfExampleWithinOneUlpOfTheExactValues) {
+  const double exact[] = {0.8012048192771084, 0.6006024096385543, 0.46054216867469877,
+                          0.35039156626506024, 0.26730421686746986};
+  const zu::NativeOutcome out =
+      solve("arma_theoretical_acf", R"({"phi": [0.5, 0.2], "theta": [0.4]})");
+  ASSERT_EQ(out.tag(), zu::NativeOutcome::Tag::Outputs) << describe(out);
+  const zu::JsonValue& acf = std::get<zu::NativeOutcome::Outputs>(out.data).outputs[0].value;
+  ASSERT_EQ(acf.items().size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const double got = zu::test::table_double(acf.items()[i].number_text());
+    EXPECT_LE(std::fabs(got - exact[i]), std::nextafter(exact[i], 1.0) - exact[i]) << i;
+  }
 }
 
 // Unit roots count as outside the stationary or invertible region; a Bool is no number.
@@ -130,6 +203,26 @@ TEST(ArmaTheory, Rejections) {
        "rejected: |theta| = 1 is not allowed (the partial autocorrelations do not decay)"},
       {"ma1_theoretical_pacf", R"({"theta": 0.5, "K": 501})",
        "rejected: the number of lags K must be at most 500"},
+      {"arma_theoretical_acf", R"({"phi": [1.0], "theta": [0.4], "K": 0})",
+       "rejected: the AR part must be stationary (every root outside the unit circle)"},
+      {"arma_theoretical_acf", R"({"phi": [0.5], "theta": [0.4], "K": 201})",
+       "rejected: the number of lags K must be at most 200"},
+      {"arma_theoretical_pacf", R"({"phi": [0.5, 0.5], "theta": [0.4]})",
+       "rejected: the AR part must be stationary (every root outside the unit circle)"},
+      {"arma_variance", R"({"phi": [0.5], "theta": [0.4], "sigma2": 0.0})",
+       "rejected: the innovation variance must be positive"},
+      {"ma_theoretical_acf", R"({"theta": [0.5], "K": 0})",
+       "rejected: the number of lags K must be at least 1"},
+      {"psi_weights", R"({"phi": [0.5], "theta": [0.3], "K": 501})",
+       "rejected: the number of weights K must be at most 500"},
+      {"pi_weights", R"({"phi": [0.5], "theta": [2.0], "K": 0})",
+       "rejected: the MA part must be invertible (every root outside the unit circle)"},
+      {"pi_weights", R"({"phi": [0.5], "theta": [1.0]})",
+       "rejected: the MA part must be invertible (every root outside the unit circle)"},
+      {"forecast_error_variance", R"({"phi": [0.5], "theta": [0.3], "sigma2": -1.0, "h": 0})",
+       "rejected: the innovation variance must be positive"},
+      {"forecast_error_variance", R"({"phi": [0.5], "theta": [0.3], "sigma2": 1.0, "h": 1001})",
+       "rejected: the horizon h must be at most 1000"},
   });
 }
 
@@ -153,8 +246,9 @@ TEST(ArmaTheory, SmallModelEdges) {
 // at which theta^(2(k+1)) exceeds the float range answer like any other (they were an
 // overflow, reported to the user as a failed computation).
 TEST(ArmaTheory, Ma1PacfBeyondTheFloatRangeOfThetaPowers) {
-  for (const char* inputs : {R"({"theta": 10.0, "K": 500})", R"({"theta": -2.5, "K": 500})",
-                             R"({"theta": 1e200, "K": 500})", R"({"theta": 1.0000001, "K": 500})"}) {
+  for (const char* inputs :
+       {R"({"theta": 10.0, "K": 500})", R"({"theta": -2.5, "K": 500})",
+        R"({"theta": 1e200, "K": 500})", R"({"theta": 1.0000001, "K": 500})"}) {
     const zu::NativeOutcome out = solve("ma1_theoretical_pacf", inputs);
     ASSERT_EQ(out.tag(), zu::NativeOutcome::Tag::Outputs) << inputs << ": " << describe(out);
     const auto& o = std::get<zu::NativeOutcome::Outputs>(out.data);
@@ -192,18 +286,11 @@ void check_reference_table(const std::string& path) {
       continue;
     }
 
-    std::vector<double> got, ref;
-    const auto collect = [](const zu::JsonValue& v, std::vector<double>& into) {
-      if (v.is_array()) {
-        for (const zu::JsonValue& x : v.items()) into.push_back(zu::test::table_double(x.number_text()));
-      } else {
-        into.push_back(zu::test::table_double(v.number_text()));
-      }
-    };
-    collect(named->value, got);
+    const std::vector<double> got = numbers_of(named->value);
     const zu::JsonParseResult parsed = zu::json_parse(row[3]);
     EXPECT_TRUE(parsed.ok()) << where;
-    if (parsed.ok()) collect(parsed.value(), ref);
+    const std::vector<double> ref =
+        parsed.ok() ? numbers_of(parsed.value()) : std::vector<double>{};
     if (got.size() != ref.size()) {
       ADD_FAILURE() << where << ": " << got.size() << " values, the reference has " << ref.size();
       continue;
