@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../../../zu-engine/tests/num/case_table.h"
-#include "json/value.h"
+#include "numbers_near.h"
 #include "procedures/arma_theory_core.h"
 #include "test_values.h"
 
@@ -15,24 +15,6 @@ namespace {
 
 using test::shown;
 using test::val;
-
-std::vector<double> doubles(const PyValue& list) {
-  std::vector<double> out;
-  const std::vector<PyValue> values = *items(list);
-  for (const PyValue& v : values) out.push_back(v.as_float());
-  return out;
-}
-
-std::vector<double> table_doubles(const std::string& text) {
-  std::vector<double> out;
-  const zu::JsonParseResult r = zu::json_parse(text);
-  EXPECT_TRUE(r.ok()) << text;
-  if (r.ok()) {
-    for (const zu::JsonValue& v : r.value().items())
-      out.push_back(zu::test::table_double(v.number_text()));
-  }
-  return out;
-}
 
 // Solutions against exact rational elimination (solve_linear_fractions.tsv), within the
 // tolerance each row states for its condition number; singular systems refused.
@@ -46,8 +28,8 @@ TEST(SolveLinear, AgainstExactRationalSolutions) {
       continue;
     }
     ASSERT_TRUE(got.ok()) << row[0] << ": " << shown(got);
-    const std::vector<double> ref = table_doubles(row[2]);
-    const std::vector<double> x = doubles(*got);
+    const std::vector<double> ref = test::numbers_of(val(row[2]));
+    const std::vector<double> x = test::numbers_of(*got);
     ASSERT_EQ(x.size(), ref.size()) << row[0];
     double scale = 1.0;
     for (double r : ref) scale = std::max(scale, std::fabs(r));
