@@ -61,7 +61,8 @@ ProcedureResult check_arma(const PyValue& phi, const PyValue& theta,
     }
   }
   const PyValue ar_trimmed = ZU_TRY(without_trailing_zeros(ar));
-  return tuple_of({ar_trimmed, ZU_TRY(without_trailing_zeros(ma))});
+  const PyValue ma_trimmed = ZU_TRY(without_trailing_zeros(ma));
+  return tuple_of({ar_trimmed, ma_trimmed});
 }
 
 }  // namespace ts

@@ -71,6 +71,14 @@ ProcedureResult durbin_levinson(const PyValue& rho, const PyValue& p) {
   return tuple_of({phi, pacf, v});
 }
 
+ProcedureResult sum_of_squares(const PyValue& list) {
+  const std::int64_t n = ZU_TRY(size(list));
+  return fsum_range(0, n, [&](std::int64_t i) -> ProcedureResult {
+    const PyValue v = ZU_TRY(item(list, i));
+    return mul(v, v);
+  });
+}
+
 ProcedureResult check_lag(const PyValue& x, const PyValue& k, const PyValue& lo) {
   const PyValue series = ZU_TRY(check_series(x, "the series"));
   ZU_TRY(check_min_count(series, lit(3), "the series"));

@@ -28,6 +28,9 @@ ProcedureResult sample_acf(const PyValue& x, const PyValue& K);
 // (NaN included): "the autocorrelations are not a valid (positive definite) sequence".
 ProcedureResult durbin_levinson(const PyValue& rho, const PyValue& p);
 
+// math.fsum of x * x over the items of a list (each square a runtime product).
+ProcedureResult sum_of_squares(const PyValue& list);
+
 // The series and one lag: finite numbers, at least 3 of them, not constant, and a whole lag
 // from lo to n - 1. Ok(Tuple(the series as Floats, the lag as an Int)).
 ProcedureResult check_lag(const PyValue& x, const PyValue& k, const PyValue& lo);
