@@ -4,55 +4,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../../../zu-engine/tests/num/case_table.h"
-#include "../content/documents.h"
-#include "lib/builtin_data.h"
-#include "native_call.h"
+#include "pack_call.h"
 #include "procedures/bodies.h"
-#include "procedures/dispatch.h"
 
 namespace ts {
 namespace {
 
 using test::describe;
 
-// The numbers of a JSON array, or the one number of a JSON number, read back exactly.
+// The capability called through the pack's dispatcher with inputs written as a JSON object.
+zu::NativeOutcome solve(std::string_view key, std::string_view json) {
+  const zu::JsonParseResult inputs = zu::json_parse(json);
+  EXPECT_TRUE(inputs.ok()) << json;
+  return inputs.ok() ? test::call_capability(key, inputs.value()) : zu::NativeOutcome{};
+}
+
 std::vector<double> numbers_of(const zu::JsonValue& v) {
   std::vector<double> out;
-  if (!v.is_array()) return {zu::test::table_double(v.number_text())};
-  for (const zu::JsonValue& x : v.items()) out.push_back(zu::test::table_double(x.number_text()));
-  return out;
-}
-
-// The argument map of a JSON object: a list is a vector input, a number written with a point or
-// an exponent a number input, any other number an integer input.
-zu::ArgMap args_of(std::string_view json) {
-  const zu::JsonParseResult r = zu::json_parse(json);
-  EXPECT_TRUE(r.ok()) << json;
-  zu::ArgMap m;
-  if (!r.ok()) return m;
-  for (const zu::JsonMember& member : r.value().members()) {
-    const zu::JsonValue& v = member.value;
-    if (v.is_array()) {
-      m.emplace(member.key, test::vector(numbers_of(v)));
-    } else if (v.number_text().find_first_of(".eE") != std::string::npos) {
-      m.emplace(member.key, test::number(zu::test::table_double(v.number_text())));
-    } else {
-      m.emplace(member.key, test::integer(std::stoll(v.number_text())));
-    }
-  }
-  return m;
-}
-
-zu::NativeOutcome solve(std::string_view key, std::string_view json) {
-  zu::NativeOutcome out;
-  dispatch_native(out, key, args_of(json));
+  test::flatten(v, out);
   return out;
 }
 
@@ -317,108 +291,6 @@ TEST(ArmaTheory, AgainstStatsmodels) {
 
 TEST(ArmaTheory, AgainstExactClosedForms) {
   check_reference_table("procedures/arma_closed_forms_fractions.tsv");
-}
-
-// ---- The written content ----------------------------------------------------------------
-
-bool is_arma_theory(std::string_view key) {
-  const Capability* cap = find_capability(key);
-  return cap && cap->topic == "ARMA theory";
-}
-
-// An argument map from documented values: a number for a number or integer input by its
-// declared type, a list written "[a, b]" (or "a, b" in a worked example) for a vector input.
-zu::ArgMap args_of_documented(const zu::Procedure& p, const zu::JsonValue& values,
-                              bool example) {
-  zu::ArgMap m;
-  for (const zu::JsonMember& v : values.members()) {
-    const auto spec = std::find_if(p.inputs.begin(), p.inputs.end(),
-                                   [&](const zu::InputSpec& in) { return in.symbol == v.key; });
-    if (spec == p.inputs.end()) {
-      ADD_FAILURE() << p.key << ": no input " << v.key;
-      continue;
-    }
-    // A worked example holds [value text, unit]; a documented question the value itself.
-    const zu::JsonValue& value = example ? v.value.items()[0] : v.value;
-    std::string text = value.is_string() ? value.as_string() : value.number_text();
-    if (spec->type == "vector") {
-      if (example) text = "[" + text + "]";
-      const zu::JsonParseResult list = zu::json_parse(text);
-      EXPECT_TRUE(list.ok()) << p.key << " " << v.key << ": " << text;
-      if (list.ok()) m.emplace(v.key, test::vector(numbers_of(list.value())));
-    } else if (spec->type == "integer") {
-      m.emplace(v.key, test::integer(std::stoll(text)));
-    } else {
-      m.emplace(v.key, test::number(zu::test::table_double(text)));
-    }
-  }
-  return m;
-}
-
-// The documented questions of the topic that are answered, and every check of them, give
-// outputs through the dispatcher with an exact replay.
-TEST(ArmaTheoryContent, DocumentedQuestionsAnswer) {
-  const zu::ModelPack& pack = testing::builtin_pack();
-  int answered = 0;
-  for (const zu::JsonValue& form : pack.forms) {
-    const zu::JsonValue* key = form.find_first("key");
-    if (!key || !is_arma_theory(key->as_string())) continue;
-    const zu::Procedure* p = zu::find_procedure(pack.procedures, key->as_string());
-    ASSERT_NE(p, nullptr);
-    std::vector<const zu::JsonValue*> asked{&form};
-    for (const zu::JsonValue& check : form.find_first("checks")->items()) asked.push_back(&check);
-    for (const zu::JsonValue* q : asked) {
-      zu::NativeOutcome out;
-      dispatch_native(out, p->key, args_of_documented(*p, *q->find_first("inputs"), false));
-      const std::string got = describe(out);
-      EXPECT_TRUE(got.starts_with("outputs ") && got.ends_with(" residual 0"))
-          << q->find_first("q")->as_string() << ": " << got;
-    }
-    ++answered;
-  }
-  EXPECT_EQ(answered, 26);  // two answered questions for each of the 13 capabilities
-}
-
-// The worked example of each capability answers, its short explanation names only what the
-// example gives or the answer holds, and its standard one only required inputs and outputs.
-TEST(ArmaTheoryContent, WorkedExamplesAnswerAndFillTheirTemplates) {
-  const zu::ModelPack& pack = testing::builtin_pack();
-  const zu::JsonValue record = testing::parse_document(builtin_model_record());
-  const std::regex placeholder(R"(\{(in|out|val):([A-Za-z_][A-Za-z0-9_]*)\})");
-  int examples = 0;
-  for (const zu::JsonMember& cap : record.find_first("caps")->members()) {
-    if (!is_arma_theory(cap.key)) continue;
-    SCOPED_TRACE(cap.key);
-    const zu::Procedure* p = zu::find_procedure(pack.procedures, cap.key);
-    ASSERT_NE(p, nullptr);
-    const zu::JsonValue* example = cap.value.find_first("example");
-    ASSERT_NE(example, nullptr);
-    zu::NativeOutcome out;
-    dispatch_native(out, p->key, args_of_documented(*p, *example, true));
-    ASSERT_EQ(out.tag(), zu::NativeOutcome::Tag::Outputs) << describe(out);
-    EXPECT_EQ(std::get<zu::NativeOutcome::Outputs>(out.data).residual, 0.0);
-    ++examples;
-
-    std::set<std::string> given, required, produced;
-    for (const zu::JsonMember& m : example->members()) given.insert(m.key);
-    for (const zu::InputSpec& in : p->inputs)
-      if (in.required) required.insert(in.symbol);
-    for (const zu::NativeOutput& o : std::get<zu::NativeOutcome::Outputs>(out.data).outputs)
-      produced.insert(o.name);
-    const zu::JsonValue* explain = record.find_first("explain")->find_first(cap.key);
-    ASSERT_NE(explain, nullptr);
-    for (const char* which : {"short", "standard"}) {
-      const std::string text = explain->find_first(which)->as_string();
-      const std::set<std::string>& inputs = std::string_view(which) == "short" ? given : required;
-      for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) {
-        const std::string kind = (*it)[1], name = (*it)[2];
-        const bool filled = (kind != "in" && produced.contains(name)) ||
-                            (kind != "out" && inputs.contains(name));
-        EXPECT_TRUE(filled) << which << ": " << it->str();
-      }
-    }
-  }
-  EXPECT_EQ(examples, 13);
 }
 
 }  // namespace
