@@ -125,6 +125,12 @@ TEST(ForecastAccuracy, AgainstTextbookFormulas) {
   test::check_reference_table("procedures/forecast_accuracy_numpy.tsv");
 }
 
+// The counted operations of four pairs: the four errors, the four squares and the one division.
+TEST(ForecastAccuracy, WorkSteps) {
+  EXPECT_EQ(test::steps_of("mean_squared_error", "[[10.0, 12.0, 14.0, 13.0], [11.0, 12.0, 13.0, 15.0]]"),
+            9u);
+}
+
 // Through the dispatcher; without sp both runs of MASE receive Int 1.
 TEST(ForecastAccuracy, ThroughTheDispatcher) {
   const std::vector<double> y{10, 12, 14, 13}, f{11, 12, 13, 15};

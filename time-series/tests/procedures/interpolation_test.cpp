@@ -79,6 +79,14 @@ TEST(Interpolation, AgainstScipy) {
   test::check_reference_table("procedures/interpolation_scipy.tsv");
 }
 
+// The counted operations at t0 = 2.5 of four times: the count, three order tests, the two range
+// tests, n - 1, three bracket tests, the one comparison of max, then the weight (four) and the
+// value (four).
+TEST(Interpolation, WorkSteps) {
+  EXPECT_EQ(test::steps_of("linear_interpolation", "[[1.0, 2.0, 3.0, 4.0], [10.0, 14.0, 13.0, 18.0], 2.5]"),
+            19u);
+}
+
 TEST(Interpolation, ThroughTheDispatcher) {
   struct DispatchCase {
     const char* key;

@@ -80,6 +80,12 @@ TEST(KalmanSteps, AgainstClosedForms) {
   test::check_reference_table("procedures/kalman_steps_mpmath.tsv");
 }
 
+// The counted operations: r > 0, the four tests of the variances, p + q, then the gain (two), the
+// mean (three) and the variance (two).
+TEST(KalmanSteps, WorkSteps) {
+  EXPECT_EQ(test::steps_of("kalman_step", "[10.0, 4.0, 12.0, 1.0, 2.0]"), 13u);
+}
+
 TEST(KalmanSteps, ThroughTheDispatcher) {
   struct DispatchCase {
     const char* key;

@@ -111,6 +111,19 @@ TEST(MovingAverages, AgainstPandas) {
   test::check_reference_table("procedures/moving_averages_pandas.tsv");
 }
 
+// The counted operations, which the figure builder's budgets rest on. Simple, five values, k = 3:
+// the bound of k, len(x) < k, n - k + 1 (two), then per window i + k and the division. The
+// exponential one: the bound of k, k + 1 and 2.0 / (k + 1), then four operations per later value.
+// Centred, k = 4 on eight values: the bound, n < k + 1 (two), n - h, then per centre t - h, the
+// half, t - h + 1 (two), t + h twice, the half, two sums and the division; last h + 1.
+TEST(MovingAverages, WorkSteps) {
+  EXPECT_EQ(test::steps_of("simple_moving_average", "[[10.0, 12.0, 14.0, 13.0, 15.0], 3]"), 10u);
+  EXPECT_EQ(test::steps_of("exponential_moving_average", "[[10.0, 12.0, 14.0, 13.0, 15.0], 3]"), 19u);
+  EXPECT_EQ(test::steps_of("centred_moving_average",
+                           "[[12.0, 15.0, 14.0, 18.0, 20.0, 19.0, 23.0, 25.0], 4]"),
+            4u + 4u * 10u + 1u);
+}
+
 // Through the dispatcher and the checked-call wrapper: the replay agrees exactly.
 TEST(MovingAverages, ThroughTheDispatcher) {
   const std::vector<double> x{12, 15, 14, 18, 20, 19, 23, 25};

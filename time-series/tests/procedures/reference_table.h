@@ -1,5 +1,6 @@
-// Comparison of procedure bodies with committed reference tables computed elsewhere (numpy,
-// pandas, statsmodels, scipy, mpmath). One case per row, tab-separated:
+// Calling a capability's body from a test: by key with arguments in the runtime's value notation,
+// counting its work steps, and comparing it with a committed reference table computed elsewhere
+// (numpy, pandas, statsmodels, scipy, mpmath). A table holds one case per row, tab-separated:
 //
 //   key   the capability whose body is called
 //   args  the body's arguments in call order, a List in the runtime's value notation
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "../../../zu-engine/tests/num/case_table.h"
 #include "json/value.h"
 #include "procedures/capability.h"
+#include "runtime/budget.h"
 #include "runtime/convert.h"
 #include "test_values.h"
 
@@ -55,6 +58,15 @@ inline ProcedureResult call_capability_body(const std::string& key, const PyValu
   std::vector<PyValue> values = *zu::py_to_vec(args);
   EXPECT_EQ(values.size(), cap->arity()) << key;
   return cap->body(std::span<PyValue>(values));
+}
+
+// The work steps (counted runtime operations) of one call of the body of `key`.
+inline std::uint64_t steps_of(const std::string& key, const char* args) {
+  const PyValue a = val(args);
+  const std::uint64_t before = zu::work_budget().steps;
+  const ProcedureResult r = call_capability_body(key, a);
+  EXPECT_TRUE(r.ok()) << key << " " << args << ": " << shown(r);
+  return zu::work_budget().steps - before;
 }
 
 inline void check_reference_table(const std::string& relative_path) {

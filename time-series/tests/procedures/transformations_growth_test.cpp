@@ -101,6 +101,15 @@ TEST(TransformationsGrowth, AgainstNumpy) {
   test::check_reference_table("procedures/transformations_growth_numpy.tsv");
 }
 
+// The counted operations. Differencing six values twice: two bound tests each for d and D, d + D,
+// two per difference (5 then 4) and the final length test. The growth rate of five values: the
+// count, five sign tests, n - 1, the ratio and 1/k, then two, three and three for the three
+// rounded rates.
+TEST(TransformationsGrowth, WorkSteps) {
+  EXPECT_EQ(test::steps_of("differencing", "[[3.0, 5.0, 9.0, 15.0, 23.0, 33.0], 2, 0, null]"), 24u);
+  EXPECT_EQ(test::steps_of("compound_average_growth_rate", "[[100.0, 110.0, 125.0, 133.0, 150.0]]"), 17u);
+}
+
 // Through the dispatcher; without d, D and s both runs of differencing receive 1, 0 and None.
 TEST(TransformationsGrowth, ThroughTheDispatcher) {
   const std::vector<double> x{3, 5, 9, 15, 23, 33};
