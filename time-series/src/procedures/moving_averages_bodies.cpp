@@ -43,10 +43,11 @@ ProcedureResult simple_moving_average(PyValue x, PyValue k) {
   ZU_TRY(check_window_fits(w));
   const PyValue count = ZU_TRY(add(ZU_TRY(sub(ZU_TRY(len(w.x)), w.k)), lit(1)));
   const std::int64_t k_int = ZU_TRY(to_i64(w.k));
-  const PyValue sma = ZU_TRY(generate(0, ZU_TRY(to_i64(count)), [&](std::int64_t i) -> ProcedureResult {
-    const std::int64_t stop = ZU_TRY(int_add(i, k_int));
-    return div(ZU_TRY(fsum(ZU_TRY(slice(w.x, i, stop)))), w.k);
-  }));
+  const PyValue sma =
+      ZU_TRY(generate(0, ZU_TRY(to_i64(count)), [&](std::int64_t i) -> ProcedureResult {
+        const std::int64_t stop = ZU_TRY(int_add(i, k_int));
+        return div(ZU_TRY(fsum(ZU_TRY(slice(w.x, i, stop)))), w.k);
+      }));
   return outputs({{"sma", sma}, {"last", ZU_TRY(item(sma, -1))}, {"count", ZU_TRY(len(sma))}});
 }
 
@@ -60,11 +61,12 @@ ProcedureResult linearly_weighted_moving_average(PyValue x, PyValue k) {
   const PyValue windows = ZU_TRY(add(ZU_TRY(sub(ZU_TRY(len(w.x)), w.k)), lit(1)));
   const PyValue lwma =
       ZU_TRY(generate(0, ZU_TRY(to_i64(windows)), [&](std::int64_t i) -> ProcedureResult {
-        const PyValue weighted = ZU_TRY(fsum_range(0, k_int, [&](std::int64_t j) -> ProcedureResult {
-          const PyValue weight = ZU_TRY(add(lit(j), lit(1)));
-          const PyValue value = ZU_TRY(item(w.x, ZU_TRY(int_add(i, j))));
-          return mul(weight, value);
-        }));
+        const PyValue weighted =
+            ZU_TRY(fsum_range(0, k_int, [&](std::int64_t j) -> ProcedureResult {
+              const PyValue weight = ZU_TRY(add(lit(j), lit(1)));
+              const PyValue value = ZU_TRY(item(w.x, ZU_TRY(int_add(i, j))));
+              return mul(weight, value);
+            }));
         return div(weighted, d);
       }));
   return outputs({{"lwma", lwma}, {"last", ZU_TRY(item(lwma, -1))}});

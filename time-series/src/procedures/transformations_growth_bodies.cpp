@@ -38,7 +38,9 @@ ProcedureResult differencing(PyValue x, PyValue d, PyValue D, PyValue s) {
   PyValue y = ZU_TRY(slice(x, std::nullopt, std::nullopt));
   const std::int64_t seasonal = ZU_TRY(to_i64(D));
   const std::int64_t regular = ZU_TRY(to_i64(d));
-  for (std::int64_t pass = 0; pass < seasonal; ++pass) y = ZU_TRY(lag_differences(y, ZU_TRY(to_i64(s))));
+  for (std::int64_t pass = 0; pass < seasonal; ++pass) {
+    y = ZU_TRY(lag_differences(y, ZU_TRY(to_i64(s))));
+  }
   for (std::int64_t pass = 0; pass < regular; ++pass) y = ZU_TRY(lag_differences(y, 1));
   if (ZU_TRY(lt(ZU_TRY(len(y)), lit(1)))) {
     return reject(std::string(text(Text::TooShortForDifferences)));

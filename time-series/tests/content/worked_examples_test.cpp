@@ -65,7 +65,8 @@ std::set<std::string> expect_answer(const zu::Procedure& p, const JsonValue& inp
       ADD_FAILURE() << what << ": " << m.key << " is not an input";
       continue;
     }
-    const JsonValue& written = m.value.is_array() && m.value.items().size() == 2 ? m.value.items()[0] : m.value;
+    const JsonValue& written =
+        m.value.is_array() && m.value.items().size() == 2 ? m.value.items()[0] : m.value;
     args.emplace(m.key, input_value(*spec, written));
   }
   zu::NativeOutcome out;
@@ -87,19 +88,23 @@ std::set<std::string> expect_answer(const zu::Procedure& p, const JsonValue& inp
 // The {kind:name} placeholders of a template.
 std::vector<std::pair<std::string, std::string>> placeholders(std::string_view t) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (std::size_t open = t.find('{'); open != std::string_view::npos; open = t.find('{', open + 1)) {
+  for (std::size_t open = t.find('{'); open != std::string_view::npos;
+       open = t.find('{', open + 1)) {
     const std::size_t colon = t.find(':', open), close = t.find('}', open);
-    if (colon == std::string_view::npos || close == std::string_view::npos || colon > close) continue;
+    if (colon == std::string_view::npos || close == std::string_view::npos || colon > close)
+      continue;
     out.emplace_back(t.substr(open + 1, colon - open - 1), t.substr(colon + 1, close - colon - 1));
   }
   return out;
 }
 
 // Whether every placeholder of the template finds a value among the given inputs and outputs.
-bool fills(std::string_view t, const std::set<std::string>& inputs, const std::set<std::string>& outputs) {
+bool fills(std::string_view t, const std::set<std::string>& inputs,
+           const std::set<std::string>& outputs) {
   for (const auto& [kind, name] : placeholders(t)) {
     const bool in = inputs.contains(name), out = outputs.contains(name);
-    if ((kind == "in" && !in) || (kind == "out" && !out) || (kind == "val" && !in && !out)) return false;
+    if ((kind == "in" && !in) || (kind == "out" && !out) || (kind == "val" && !in && !out))
+      return false;
   }
   return true;
 }
@@ -127,7 +132,8 @@ TEST(WorkedExamples, AnswerThroughTheDispatcherAndFillTheirTemplates) {
     if (cap.key == "ar1_forecast") continue;
     const JsonValue& explain = *record.find_first("explain")->find_first(cap.key);
     EXPECT_TRUE(fills(explain.find_first("short")->as_string(), given, outputs)) << "short";
-    EXPECT_TRUE(fills(explain.find_first("standard")->as_string(), required, outputs)) << "standard";
+    EXPECT_TRUE(fills(explain.find_first("standard")->as_string(), required, outputs))
+        << "standard";
   }
   EXPECT_GT(checked, 0);
 }

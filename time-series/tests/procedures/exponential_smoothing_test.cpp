@@ -3,32 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "native_call.h"
-#include "procedures/dispatch.h"
-#include "reference_table.h"
-#include "test_values.h"
+#include "body_calls.h"
 
 namespace ts {
 namespace {
 
 using test::arg_map;
-using test::call_capability_body;
-using test::describe;
 using test::number;
-using test::shown;
-using test::val;
 using test::vector;
-
-struct Case {
-  const char* key;
-  const char* args;  // the body's arguments, a List in the runtime's value notation
-  const char* want;  // repr of the result Dict, or the debug text of the error
-};
 
 // Simple exponential smoothing, the best of a list of candidates and the one-step update: the
 // hand-worked values, exact in double arithmetic, and the refusals in the order the checks run.
 TEST(SimpleExponentialSmoothing, Cases) {
-  const Case cases[] = {
+  test::expect_body_cases({
       // The unrounded sum of 0, 4, 0.16, 10.7584 and 1.679616.
       {"simple_exponential_smoothing", "[[20.0, 22.0, 21.0, 24.0, 23.0], 0.3, null]",
        "{'forecast': 22.0928, 'sse': 16.598015999999983}"},
@@ -42,7 +29,8 @@ TEST(SimpleExponentialSmoothing, Cases) {
        "{'forecast': 6.0, 'sse': 29.0}"},
       {"simple_exponential_smoothing", "[[1.0, 2.0], 1.5, null]",
        "Value(\"alpha must lie in (0, 1]\")"},
-      {"simple_exponential_smoothing", "[[1.0, 2.0], 0, null]", "Value(\"alpha must lie in (0, 1]\")"},
+      {"simple_exponential_smoothing", "[[1.0, 2.0], 0, null]",
+       "Value(\"alpha must lie in (0, 1]\")"},
       {"simple_exponential_smoothing", "[[], 0.5, null]",
        "Value(\"the series needs at least 1 values\")"},
       {"simple_exponential_smoothing", "[[1.0, {\"float\": \"inf\"}], 7.0, null]",
@@ -73,11 +61,9 @@ TEST(SimpleExponentialSmoothing, Cases) {
        "Value(\"the previous forecast must be a finite number\")"},
       {"exponential_smoothing_update", "[100.0, \"110\", 2.0]",
        "Value(\"the actual value must be a finite number\")"},
-      {"exponential_smoothing_update", "[100.0, 110.0, -0.2]", "Value(\"alpha must lie in (0, 1]\")"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.key << " " << c.args;
-  }
+      {"exponential_smoothing_update", "[100.0, 110.0, -0.2]",
+       "Value(\"alpha must lie in (0, 1]\")"},
+  });
 }
 
 // Against statsmodels' SimpleExpSmoothing with fixed parameters
@@ -89,12 +75,7 @@ TEST(SimpleExponentialSmoothing, AgainstStatsmodels) {
 // Through the dispatcher: without l0 both runs receive None and the replay agrees exactly.
 TEST(SimpleExponentialSmoothing, ThroughTheDispatcher) {
   const std::vector<double> x{20, 22, 21, 24, 23};
-  struct DispatchCase {
-    const char* key;
-    zu::ArgMap args;
-    const char* want;
-  };
-  const DispatchCase cases[] = {
+  test::expect_dispatch_cases({
       {"simple_exponential_smoothing", arg_map({{"x", vector(x)}, {"alpha", number(0.3)}}),
        "outputs {forecast: 22.0928, sse: 16.598015999999983} residual 0"},
       {"simple_exponential_smoothing",
@@ -107,12 +88,7 @@ TEST(SimpleExponentialSmoothing, ThroughTheDispatcher) {
        "outputs {forecast: 102.0, error: 10.0} residual 0"},
       {"simple_exponential_smoothing", arg_map({{"x", vector(x)}, {"alpha", number(0)}}),
        "rejected: alpha must lie in (0, 1]"},
-  };
-  for (const DispatchCase& c : cases) {
-    zu::NativeOutcome out;
-    dispatch_native(out, c.key, c.args);
-    EXPECT_EQ(describe(out), c.want) << c.key;
-  }
+  });
 }
 
 }  // namespace

@@ -3,17 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "native_call.h"
-#include "procedures/dispatch.h"
-#include "reference_table.h"
-#include "test_values.h"
+#include "body_calls.h"
 
 namespace ts {
 namespace {
 
 using test::arg_map;
 using test::call_capability_body;
-using test::describe;
 using test::integer;
 using test::shown;
 using test::val;
@@ -26,9 +22,12 @@ struct PairCase {
   const char* want[6];
 };
 
-constexpr const char* kPairKeys[6] = {
-    "mean_squared_error", "mean_absolute_error", "mean_forecast_error",
-    "root_mean_squared_error", "mean_absolute_percentage_error", "symmetric_mape"};
+constexpr const char* kPairKeys[6] = {"mean_squared_error",
+                                      "mean_absolute_error",
+                                      "mean_forecast_error",
+                                      "root_mean_squared_error",
+                                      "mean_absolute_percentage_error",
+                                      "symmetric_mape"};
 
 TEST(ForecastAccuracy, MeasuresOfOnePair) {
   const std::string same_length =
@@ -88,36 +87,33 @@ TEST(ForecastAccuracy, MeasuresOfOnePair) {
 }
 
 TEST(ForecastAccuracy, MeanAbsoluteScaledError) {
-  struct Case {
-    const char* args;
-    const char* want;
-  };
-  const Case cases[] = {
+  test::expect_body_cases({
       // Changes 2, 1, 3, 1 give the scale 1.75; the errors 1, -1, 1 the MAE 1.
-      {"[[10.0, 12.0, 11.0, 14.0, 13.0], [15.0, 14.0, 16.0], [14.0, 15.0, 15.0], 1]",
+      {"mean_absolute_scaled_error",
+       "[[10.0, 12.0, 11.0, 14.0, 13.0], [15.0, 14.0, 16.0], [14.0, 15.0, 15.0], 1]",
        "{'mase': 0.5714285714285714, 'mae': 1.0, 'scale': 1.75}"},
-      {"[[20.0, 30.0, 25.0, 22.0, 31.0, 27.0], [24.0, 33.0], [23.0, 30.0], 3]",
+      {"mean_absolute_scaled_error",
+       "[[20.0, 30.0, 25.0, 22.0, 31.0, 27.0], [24.0, 33.0], [23.0, 30.0], 3]",
        "{'mase': 1.2, 'mae': 2.0, 'scale': 1.6666666666666667}"},
       // Four values at sp = 3: the one change from the first to the last.
-      {"[[5.0, 1.0, 2.0, 9.0], [3.0], [3.5], 3]", "{'mase': 0.125, 'mae': 0.5, 'scale': 4.0}"},
-      {"[[5.0, 1.0, 2.0], [3.0], [3.5], 3]",
+      {"mean_absolute_scaled_error", "[[5.0, 1.0, 2.0, 9.0], [3.0], [3.5], 3]",
+       "{'mase': 0.125, 'mae': 0.5, 'scale': 4.0}"},
+      {"mean_absolute_scaled_error", "[[5.0, 1.0, 2.0], [3.0], [3.5], 3]",
        "Value(\"the training data must be longer than the seasonal period\")"},
-      {"[[4.0, 4.0, 4.0], [3.0], [3.5], 1]",
+      {"mean_absolute_scaled_error", "[[4.0, 4.0, 4.0], [3.0], [3.5], 1]",
        "Value(\"the naive in-sample error is 0 (constant training data): MASE is undefined\")"},
-      {"[[1.0, 2.0, 1.0, 2.0], [3.0], [3.5], 2]",
+      {"mean_absolute_scaled_error", "[[1.0, 2.0, 1.0, 2.0], [3.0], [3.5], 2]",
        "Value(\"the naive in-sample error is 0 (constant training data): MASE is undefined\")"},
       // The training data first, then the actual values and forecasts, then sp.
-      {"[[1.0, {\"float\": \"inf\"}], [3.0], [3.5, 1.0], 0]",
+      {"mean_absolute_scaled_error", "[[1.0, {\"float\": \"inf\"}], [3.0], [3.5, 1.0], 0]",
        "Value(\"the training data must contain finite numbers only\")"},
-      {"[[1.0, 2.0], [3.0], [3.5, 1.0], 0]",
+      {"mean_absolute_scaled_error", "[[1.0, 2.0], [3.0], [3.5, 1.0], 0]",
        "Value(\"the actual values and the forecasts must have the same length\")"},
-      {"[[1.0, 2.0], [3.0], [3.5], 0]", "Value(\"the seasonal period sp must be at least 1\")"},
-      {"[[1.0, 2.0], [3.0], [3.5], 1.5]", "Value(\"the seasonal period sp must be a whole number\")"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body("mean_absolute_scaled_error", val(c.args))), c.want)
-        << c.args;
-  }
+      {"mean_absolute_scaled_error", "[[1.0, 2.0], [3.0], [3.5], 0]",
+       "Value(\"the seasonal period sp must be at least 1\")"},
+      {"mean_absolute_scaled_error", "[[1.0, 2.0], [3.0], [3.5], 1.5]",
+       "Value(\"the seasonal period sp must be a whole number\")"},
+  });
 }
 
 // Against the textbook formulas in numpy (forecast_accuracy_numpy.tsv).
@@ -127,19 +123,15 @@ TEST(ForecastAccuracy, AgainstTextbookFormulas) {
 
 // The counted operations of four pairs: the four errors, the four squares and the one division.
 TEST(ForecastAccuracy, WorkSteps) {
-  EXPECT_EQ(test::steps_of("mean_squared_error", "[[10.0, 12.0, 14.0, 13.0], [11.0, 12.0, 13.0, 15.0]]"),
-            9u);
+  EXPECT_EQ(
+      test::steps_of("mean_squared_error", "[[10.0, 12.0, 14.0, 13.0], [11.0, 12.0, 13.0, 15.0]]"),
+      9u);
 }
 
 // Through the dispatcher; without sp both runs of MASE receive Int 1.
 TEST(ForecastAccuracy, ThroughTheDispatcher) {
   const std::vector<double> y{10, 12, 14, 13}, f{11, 12, 13, 15};
-  struct DispatchCase {
-    const char* key;
-    zu::ArgMap args;
-    const char* want;
-  };
-  const DispatchCase cases[] = {
+  test::expect_dispatch_cases({
       {"mean_squared_error", arg_map({{"y", vector(y)}, {"f", vector(f)}}),
        "outputs {mse: 1.5, n: 4} residual 0"},
       {"root_mean_squared_error", arg_map({{"y", vector(y)}, {"f", vector(f)}}),
@@ -147,21 +139,19 @@ TEST(ForecastAccuracy, ThroughTheDispatcher) {
       {"mean_forecast_error", arg_map({{"y", vector(y)}, {"f", vector(f)}}),
        "outputs {mean_error: -0.5, n: 4} residual 0"},
       {"mean_absolute_scaled_error",
-       arg_map({{"y_train", vector({10, 12, 11, 14, 13})}, {"y", vector({15, 14, 16})},
+       arg_map({{"y_train", vector({10, 12, 11, 14, 13})},
+                {"y", vector({15, 14, 16})},
                 {"f", vector({14, 15, 15})}}),
        "outputs {mase: 0.5714285714285714, mae: 1.0, scale: 1.75} residual 0"},
       {"mean_absolute_scaled_error",
-       arg_map({{"y_train", vector({20, 30, 25, 22, 31, 27})}, {"y", vector({24, 33})},
-                {"f", vector({23, 30})}, {"sp", integer(3)}}),
+       arg_map({{"y_train", vector({20, 30, 25, 22, 31, 27})},
+                {"y", vector({24, 33})},
+                {"f", vector({23, 30})},
+                {"sp", integer(3)}}),
        "outputs {mase: 1.2, mae: 2.0, scale: 1.6666666666666667} residual 0"},
       {"mean_absolute_percentage_error", arg_map({{"y", vector({0, 1})}, {"f", vector({1, 1})}}),
        "rejected: MAPE is undefined when an actual value is 0"},
-  };
-  for (const DispatchCase& c : cases) {
-    zu::NativeOutcome out;
-    dispatch_native(out, c.key, c.args);
-    EXPECT_EQ(describe(out), c.want) << c.key;
-  }
+  });
 }
 
 }  // namespace

@@ -2,31 +2,18 @@
 
 #include <string>
 
-#include "native_call.h"
-#include "procedures/dispatch.h"
-#include "reference_table.h"
-#include "test_values.h"
+#include "body_calls.h"
 
 namespace ts {
 namespace {
 
 using test::arg_map;
-using test::call_capability_body;
-using test::describe;
 using test::number;
-using test::shown;
-using test::val;
 using test::vector;
-
-struct Case {
-  const char* key;
-  const char* args;  // t, y, t0 in the runtime's value notation
-  const char* want;  // repr of the result Dict, or the debug text of the error
-};
 
 // The bracket of t0, the two formulas and the refusals in the order the checks run.
 TEST(Interpolation, Cases) {
-  const Case cases[] = {
+  test::expect_body_cases({
       {"linear_interpolation", "[[1, 2, 3, 4], [10, 14, 13, 18], 2.5]", "{'value': 13.5}"},
       // 120 sqrt(1.25) = 134.164078649987..., rounded to 12 significant digits.
       {"exponential_interpolation", "[[1, 2, 3, 4], [100, 120, 150, 170], 2.5]",
@@ -58,7 +45,8 @@ TEST(Interpolation, Cases) {
       // Lengths before order, the count after the lengths.
       {"linear_interpolation", "[[3.0, 2.0, 1.0], [1.0, 2.0], 2.5]",
        "Value(\"the times and the values must have the same length\")"},
-      {"linear_interpolation", "[[1.0], [1.0], 1.0]", "Value(\"the times needs at least 2 values\")"},
+      {"linear_interpolation", "[[1.0], [1.0], 1.0]",
+       "Value(\"the times needs at least 2 values\")"},
       {"exponential_interpolation", "[[1.0, {\"float\": \"inf\"}], [1.0, 2.0], 1.0]",
        "Value(\"the times must contain finite numbers only\")"},
       {"exponential_interpolation", "[[1.0, 2.0], [1.0, true], 1.0]",
@@ -68,10 +56,7 @@ TEST(Interpolation, Cases) {
        "Value(\"the values must contain positive values only\")"},
       {"exponential_interpolation", "[[1.0, 2.0, 3.0], [4.0, 0.0, 2.0], 5.0]",
        "Value(\"t0 must lie between the first and last time (no extrapolation)\")"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.key << " " << c.args;
-  }
+  });
 }
 
 // Against scipy's interp1d (interpolation_scipy.tsv).
@@ -83,33 +68,24 @@ TEST(Interpolation, AgainstScipy) {
 // tests, n - 1, three bracket tests, the one comparison of max, then the weight (four) and the
 // value (four).
 TEST(Interpolation, WorkSteps) {
-  EXPECT_EQ(test::steps_of("linear_interpolation", "[[1.0, 2.0, 3.0, 4.0], [10.0, 14.0, 13.0, 18.0], 2.5]"),
+  EXPECT_EQ(test::steps_of("linear_interpolation",
+                           "[[1.0, 2.0, 3.0, 4.0], [10.0, 14.0, 13.0, 18.0], 2.5]"),
             19u);
 }
 
 TEST(Interpolation, ThroughTheDispatcher) {
-  struct DispatchCase {
-    const char* key;
-    zu::ArgMap args;
-    const char* want;
-  };
-  const DispatchCase cases[] = {
+  test::expect_dispatch_cases({
       {"linear_interpolation",
        arg_map({{"t", vector({1, 2, 3, 4})}, {"y", vector({10, 14, 13, 18})}, {"t0", number(2.5)}}),
        "outputs {value: 13.5} residual 0"},
       {"exponential_interpolation",
-       arg_map({{"t", vector({1, 2, 3, 4})}, {"y", vector({100, 120, 150, 170})},
-                {"t0", number(2.5)}}),
+       arg_map(
+           {{"t", vector({1, 2, 3, 4})}, {"y", vector({100, 120, 150, 170})}, {"t0", number(2.5)}}),
        "outputs {value: 134.16407865} residual 0"},
       {"exponential_interpolation",
        arg_map({{"t", vector({1, 2})}, {"y", vector({-1, 2})}, {"t0", number(1.5)}}),
        "rejected: the values must contain positive values only"},
-  };
-  for (const DispatchCase& c : cases) {
-    zu::NativeOutcome out;
-    dispatch_native(out, c.key, c.args);
-    EXPECT_EQ(describe(out), c.want) << c.key;
-  }
+  });
 }
 
 }  // namespace

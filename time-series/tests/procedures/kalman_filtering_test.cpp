@@ -2,41 +2,30 @@
 
 #include <string>
 
-#include "native_call.h"
-#include "procedures/dispatch.h"
-#include "reference_table.h"
-#include "test_values.h"
+#include "body_calls.h"
 
 namespace ts {
 namespace {
 
 using test::arg_map;
-using test::call_capability_body;
-using test::describe;
 using test::number;
-using test::shown;
-using test::val;
-
-struct Case {
-  const char* key;
-  const char* args;  // the body's arguments, a List in the runtime's value notation
-  const char* want;  // repr of the result Dict, or the debug text of the error
-};
 
 // The single steps of the scalar filter: the hand-worked values (exact doubles of the documented
 // order of operations) and the refusals in the order the checks run, which is not the order of
 // the inputs: the measurement z is checked before the variance p.
 TEST(KalmanSteps, Cases) {
-  const Case cases[] = {
+  test::expect_body_cases({
       // (1 - 0.8) * 4 in double arithmetic, not 0.8.
       {"kalman_update", "[10.0, 4.0, 12.0, 1.0]",
        "{'mean': 11.6, 'variance': 0.7999999999999998, 'gain': 0.8}"},
       {"kalman_update", "[10, 4, 12, 4]", "{'mean': 11.0, 'variance': 2.0, 'gain': 0.5}"},
       {"kalman_update", "[10.0, 0.0, 12.0, 1.0]", "Value(\"the prior variance must be positive\")"},
-      {"kalman_update", "[10.0, 4.0, 12.0, 0.0]", "Value(\"the measurement variance must be positive\")"},
+      {"kalman_update", "[10.0, 4.0, 12.0, 0.0]",
+       "Value(\"the measurement variance must be positive\")"},
       {"kalman_update", "[10.0, 0.0, {\"float\": \"inf\"}, 1.0]",
        "Value(\"the measurement must be a finite number\")"},
-      {"kalman_update", "[true, 4.0, 12.0, 1.0]", "Value(\"the prior mean must be a finite number\")"},
+      {"kalman_update", "[true, 4.0, 12.0, 1.0]",
+       "Value(\"the prior mean must be a finite number\")"},
 
       {"kalman_step", "[10.0, 4.0, 12.0, 1.0, 2.0]",
        "{'mean': 11.428571428571429, 'variance': 1.4285714285714284, 'gain': 0.7142857142857143, "
@@ -66,13 +55,11 @@ TEST(KalmanSteps, Cases) {
        "{'gain': 0.6180339887498949, 'prior_variance': 1.618033988749895, "
        "'posterior_variance': 0.6180339887498948}"},
       // q = 0 would be a fixed state, but the process variance must be positive.
-      {"kalman_steady_state_gain", "[0.0, 4.0]", "Value(\"the process variance must be positive\")"},
+      {"kalman_steady_state_gain", "[0.0, 4.0]",
+       "Value(\"the process variance must be positive\")"},
       {"kalman_steady_state_gain", "[1.0, -4.0]",
        "Value(\"the measurement variance must be positive\")"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.key << " " << c.args;
-  }
+  });
 }
 
 // Against the closed forms evaluated exactly (kalman_steps_mpmath.tsv).
@@ -87,17 +74,15 @@ TEST(KalmanSteps, WorkSteps) {
 }
 
 TEST(KalmanSteps, ThroughTheDispatcher) {
-  struct DispatchCase {
-    const char* key;
-    zu::ArgMap args;
-    const char* want;
-  };
-  const DispatchCase cases[] = {
+  test::expect_dispatch_cases({
       {"kalman_update",
        arg_map({{"m", number(10)}, {"p", number(4)}, {"z", number(12)}, {"r", number(1)}}),
        "outputs {mean: 11.6, variance: 0.7999999999999998, gain: 0.8} residual 0"},
       {"kalman_step",
-       arg_map({{"m", number(10)}, {"p", number(4)}, {"z", number(12)}, {"q", number(1)},
+       arg_map({{"m", number(10)},
+                {"p", number(4)},
+                {"z", number(12)},
+                {"q", number(1)},
                 {"r", number(2)}}),
        "outputs {mean: 11.428571428571429, variance: 1.4285714285714284, "
        "gain: 0.7142857142857143, prior_variance: 5.0} residual 0"},
@@ -105,15 +90,13 @@ TEST(KalmanSteps, ThroughTheDispatcher) {
        "outputs {gain: 0.3903882032022075, prior_variance: 2.5615528128088303, "
        "posterior_variance: 1.5615528128088305} residual 0"},
       {"kalman_step",
-       arg_map({{"m", number(10)}, {"p", number(0)}, {"z", number(12)}, {"q", number(0)},
+       arg_map({{"m", number(10)},
+                {"p", number(0)},
+                {"z", number(12)},
+                {"q", number(0)},
                 {"r", number(2)}}),
        "rejected: the variances must be non-negative and p + q > 0"},
-  };
-  for (const DispatchCase& c : cases) {
-    zu::NativeOutcome out;
-    dispatch_native(out, c.key, c.args);
-    EXPECT_EQ(describe(out), c.want) << c.key;
-  }
+  });
 }
 
 }  // namespace

@@ -2,43 +2,25 @@
 
 #include <string>
 
-#include "native_call.h"
-#include "procedures/dispatch.h"
-#include "reference_table.h"
-#include "test_values.h"
+#include "body_calls.h"
 
 namespace ts {
 namespace {
 
 using test::arg_map;
-using test::call_capability_body;
-using test::describe;
 using test::integer;
-using test::shown;
-using test::val;
 using test::vector;
-
-struct Case {
-  const char* key;
-  const char* args;  // the body's arguments, a List in the runtime's value notation
-  const char* want;  // repr of the result Dict, or the debug text of the error
-};
-
-void run_cases(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.key << " " << c.args;
-  }
-}
 
 // The hand-worked cases: exact doubles, the kinds of the outputs (count and first_index are Ints),
 // the window bounds and the start of each recursion.
 TEST(MovingAverages, WorkedCases) {
-  run_cases({
+  test::expect_body_cases({
       {"simple_moving_average", "[[10.0, 12.0, 14.0, 13.0, 15.0], 3]",
        "{'sma': [12.0, 13.0, 14.0], 'last': 14.0, 'count': 3}"},
       {"simple_moving_average", "[[5.0, 7.0, 6.0, 8.0, 9.0, 10.0], 4]",
        "{'sma': [6.5, 7.5, 8.25], 'last': 8.25, 'count': 3}"},
-      {"simple_moving_average", "[[3, 4, 8], 1]", "{'sma': [3.0, 4.0, 8.0], 'last': 8.0, 'count': 3}"},
+      {"simple_moving_average", "[[3, 4, 8], 1]",
+       "{'sma': [3.0, 4.0, 8.0], 'last': 8.0, 'count': 3}"},
       {"simple_moving_average", "[[3.0, 4.0, 8.0], 3]", "{'sma': [5.0], 'last': 5.0, 'count': 1}"},
       // Each window summed exactly: adding 1e16 + 1.0 - 1e16 in turn would give 0.0.
       {"simple_moving_average", "[[1e16, 1.0, -1e16, 2.0], 3]",
@@ -67,7 +49,8 @@ TEST(MovingAverages, WorkedCases) {
       {"centred_moving_average", "[[5.0, 8.0, 6.0, 9.0, 7.0], 3]",
        "{'cma': [6.333333333333333, 7.666666666666667, 7.333333333333333], 'first_index': 2, "
        "'first': 6.333333333333333}"},
-      {"centred_moving_average", "[[1.0, 2.0, 6.0], 3]", "{'cma': [3.0], 'first_index': 2, 'first': 3.0}"},
+      {"centred_moving_average", "[[1.0, 2.0, 6.0], 3]",
+       "{'cma': [3.0], 'first_index': 2, 'first': 3.0}"},
       {"centred_moving_average", "[[1.0, 2.0, 6.0, 3.0, 8.0], 4]",
        "{'cma': [3.875], 'first_index': 3, 'first': 3.875}"},
       // k = 2: (x[t-1]/2 + x[t] + x[t+1]/2) / 2.
@@ -79,18 +62,22 @@ TEST(MovingAverages, WorkedCases) {
 // Refusals, in the order the checks run: the series before k, then k, then the fit of k.
 TEST(MovingAverages, Refusals) {
   const std::string finite = "Value(\"the series must contain finite numbers only\")";
-  run_cases({
+  test::expect_body_cases({
       {"simple_moving_average", "[[1.0, 2.0, 3.0], 6]",
        "Value(\"the window k must not exceed the number of values\")"},
       {"linearly_weighted_moving_average", "[[1.0, 2.0, 3.0], 4]",
        "Value(\"the window k must not exceed the number of values\")"},
-      {"simple_moving_average", "[[1.0, 2.0, 3.0], 0]", "Value(\"the window k must be at least 1\")"},
-      {"simple_moving_average", "[[1.0, 2.0, 3.0], 1.5]", "Value(\"the window k must be a whole number\")"},
+      {"simple_moving_average", "[[1.0, 2.0, 3.0], 0]",
+       "Value(\"the window k must be at least 1\")"},
+      {"simple_moving_average", "[[1.0, 2.0, 3.0], 1.5]",
+       "Value(\"the window k must be a whole number\")"},
       {"linearly_weighted_moving_average", "[[1.0, 2.0], true]",
        "Value(\"the window k must be a whole number\")"},
       {"exponential_moving_average", "[[1.0, 2.0], 0]", "Value(\"the span k must be at least 1\")"},
-      {"exponential_moving_average", "[[1.0, 2.0], 2.5]", "Value(\"the span k must be a whole number\")"},
-      {"centred_moving_average", "[[1.0, 2.0, 3.0], 1]", "Value(\"the window k must be at least 2\")"},
+      {"exponential_moving_average", "[[1.0, 2.0], 2.5]",
+       "Value(\"the span k must be a whole number\")"},
+      {"centred_moving_average", "[[1.0, 2.0, 3.0], 1]",
+       "Value(\"the window k must be at least 2\")"},
       {"centred_moving_average", "[[1.0, 2.0, 3.0, 4.0], 4]",
        "Value(\"the series is too short for a centred moving average of this length\")"},
       {"centred_moving_average", "[[1.0, 2.0, 3.0, 4.0], 5]",
@@ -100,8 +87,8 @@ TEST(MovingAverages, Refusals) {
   });
   for (const char* key : {"simple_moving_average", "linearly_weighted_moving_average",
                           "exponential_moving_average", "centred_moving_average"}) {
-    run_cases({{key, "[[1.0, {\"float\": \"nan\"}, 3.0], 0]", finite.c_str()},
-               {key, "[[1.0, true, 3.0], 2]", finite.c_str()}});
+    test::expect_body_cases({{key, "[[1.0, {\"float\": \"nan\"}, 3.0], 0]", finite.c_str()},
+                             {key, "[[1.0, true, 3.0], 2]", finite.c_str()}});
   }
 }
 
@@ -118,7 +105,8 @@ TEST(MovingAverages, AgainstPandas) {
 // half, t - h + 1 (two), t + h twice, the half, two sums and the division; last h + 1.
 TEST(MovingAverages, WorkSteps) {
   EXPECT_EQ(test::steps_of("simple_moving_average", "[[10.0, 12.0, 14.0, 13.0, 15.0], 3]"), 10u);
-  EXPECT_EQ(test::steps_of("exponential_moving_average", "[[10.0, 12.0, 14.0, 13.0, 15.0], 3]"), 19u);
+  EXPECT_EQ(test::steps_of("exponential_moving_average", "[[10.0, 12.0, 14.0, 13.0, 15.0], 3]"),
+            19u);
   EXPECT_EQ(test::steps_of("centred_moving_average",
                            "[[12.0, 15.0, 14.0, 18.0, 20.0, 19.0, 23.0, 25.0], 4]"),
             4u + 4u * 10u + 1u);
@@ -126,34 +114,25 @@ TEST(MovingAverages, WorkSteps) {
 
 // Through the dispatcher and the checked-call wrapper: the replay agrees exactly.
 TEST(MovingAverages, ThroughTheDispatcher) {
-  const std::vector<double> x{12, 15, 14, 18, 20, 19, 23, 25};
-  struct DispatchCase {
-    const char* key;
-    std::int64_t k;
-    const char* want;
+  const auto args = [](std::int64_t k) {
+    return arg_map({{"x", vector({12, 15, 14, 18, 20, 19, 23, 25})}, {"k", integer(k)}});
   };
-  for (const DispatchCase& c : {
-           DispatchCase{"simple_moving_average", 3,
-                        "outputs {sma: [13.666666666666666,15.666666666666666,17.333333333333332,"
-                        "19.0,20.666666666666668,22.333333333333332], last: 22.333333333333332, "
-                        "count: 6} residual 0"},
-           DispatchCase{"linearly_weighted_moving_average", 2,
-                        "outputs {lwma: [14.0,14.333333333333334,16.666666666666668,"
-                        "19.333333333333332,19.333333333333332,21.666666666666668,"
-                        "24.333333333333332], last: 24.333333333333332} residual 0"},
-           DispatchCase{"exponential_moving_average", 3,
-                        "outputs {ema: [12.0,13.5,13.75,15.875,17.9375,18.46875,20.734375,"
-                        "22.8671875], last: 22.8671875, alpha: 0.5} residual 0"},
-           DispatchCase{"centred_moving_average", 4,
-                        "outputs {cma: [15.75,17.25,18.875,20.875], first_index: 3, "
-                        "first: 15.75} residual 0"},
-           DispatchCase{"simple_moving_average", 9,
-                        "rejected: the window k must not exceed the number of values"},
-       }) {
-    zu::NativeOutcome out;
-    dispatch_native(out, c.key, arg_map({{"x", vector(x)}, {"k", integer(c.k)}}));
-    EXPECT_EQ(describe(out), c.want) << c.key;
-  }
+  test::expect_dispatch_cases({
+      {"simple_moving_average", args(3),
+       "outputs {sma: [13.666666666666666,15.666666666666666,17.333333333333332,19.0,"
+       "20.666666666666668,22.333333333333332], last: 22.333333333333332, count: 6} residual 0"},
+      {"linearly_weighted_moving_average", args(2),
+       "outputs {lwma: [14.0,14.333333333333334,16.666666666666668,19.333333333333332,"
+       "19.333333333333332,21.666666666666668,24.333333333333332], last: 24.333333333333332} "
+       "residual 0"},
+      {"exponential_moving_average", args(3),
+       "outputs {ema: [12.0,13.5,13.75,15.875,17.9375,18.46875,20.734375,22.8671875], "
+       "last: 22.8671875, alpha: 0.5} residual 0"},
+      {"centred_moving_average", args(4),
+       "outputs {cma: [15.75,17.25,18.875,20.875], first_index: 3, first: 15.75} residual 0"},
+      {"simple_moving_average", args(9),
+       "rejected: the window k must not exceed the number of values"},
+  });
 }
 
 }  // namespace

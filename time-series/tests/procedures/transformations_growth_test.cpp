@@ -3,31 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "native_call.h"
-#include "procedures/dispatch.h"
-#include "reference_table.h"
-#include "test_values.h"
+#include "body_calls.h"
 
 namespace ts {
 namespace {
 
 using test::arg_map;
-using test::call_capability_body;
-using test::describe;
 using test::integer;
-using test::shown;
-using test::val;
 using test::vector;
-
-struct Case {
-  const char* key;
-  const char* args;  // the body's arguments, a List in the runtime's value notation
-  const char* want;  // repr of the result Dict, or the debug text of the error
-};
 
 TEST(Differencing, Cases) {
   const std::string too_short = "Value(\"the series is too short for these differences\")";
-  const Case cases[] = {
+  test::expect_body_cases({
       {"differencing", "[[3, 5, 9, 15, 23, 33], 2, 0, null]",
        "{'differenced': [2.0, 2.0, 2.0, 2.0], 'last': 2.0, 'length': 4}"},
       {"differencing", "[[3.0, 5.0, 9.0], 1, 0, null]",
@@ -53,8 +40,10 @@ TEST(Differencing, Cases) {
        "Value(\"at least one difference (d or D) is needed\")"},
       {"differencing", "[[1.0, 4.0, 9.0], 1, 1, null]",
        "Value(\"a seasonal difference needs the seasonal lag s\")"},
-      {"differencing", "[[1.0, 4.0, 9.0], 1, 1, 53]", "Value(\"the seasonal lag s must be at most 52\")"},
-      {"differencing", "[[1.0, 4.0, 9.0], 1, 1, 1]", "Value(\"the seasonal lag s must be at least 2\")"},
+      {"differencing", "[[1.0, 4.0, 9.0], 1, 1, 53]",
+       "Value(\"the seasonal lag s must be at most 52\")"},
+      {"differencing", "[[1.0, 4.0, 9.0], 1, 1, 1]",
+       "Value(\"the seasonal lag s must be at least 2\")"},
       {"differencing", "[[1.0, 4.0, 9.0], 4, 0, null]",
        "Value(\"the differencing order d must be at most 3\")"},
       {"differencing", "[[1.0, 4.0, 9.0], -1, 0, null]",
@@ -65,14 +54,11 @@ TEST(Differencing, Cases) {
        "Value(\"the seasonal differencing order D must be a whole number\")"},
       {"differencing", "[[1.0, {\"float\": \"nan\"}], 9, 0, null]",
        "Value(\"the series must contain finite numbers only\")"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.args;
-  }
+  });
 }
 
 TEST(CompoundAverageGrowthRate, Cases) {
-  const Case cases[] = {
+  test::expect_body_cases({
       // 1.5^(1/4) = 1.10668191970032...; every rate rounded to 12 significant digits.
       {"compound_average_growth_rate", "[[100, 110, 125, 133, 150]]",
        "{'rate': 0.1066819197, 'rate_percent': 10.66819197, 'total_growth': 0.5, 'periods': 4}"},
@@ -87,13 +73,11 @@ TEST(CompoundAverageGrowthRate, Cases) {
        "Value(\"the series must contain positive values only\")"},
       {"compound_average_growth_rate", "[[100.0, -3.0]]",
        "Value(\"the series must contain positive values only\")"},
-      {"compound_average_growth_rate", "[[100.0]]", "Value(\"the series needs at least 2 values\")"},
+      {"compound_average_growth_rate", "[[100.0]]",
+       "Value(\"the series needs at least 2 values\")"},
       {"compound_average_growth_rate", "[[100.0, {\"float\": \"inf\"}]]",
        "Value(\"the series must contain finite numbers only\")"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.args;
-  }
+  });
 }
 
 // Against numpy's differences and power (transformations_growth_numpy.tsv).
@@ -107,18 +91,14 @@ TEST(TransformationsGrowth, AgainstNumpy) {
 // rounded rates.
 TEST(TransformationsGrowth, WorkSteps) {
   EXPECT_EQ(test::steps_of("differencing", "[[3.0, 5.0, 9.0, 15.0, 23.0, 33.0], 2, 0, null]"), 24u);
-  EXPECT_EQ(test::steps_of("compound_average_growth_rate", "[[100.0, 110.0, 125.0, 133.0, 150.0]]"), 17u);
+  EXPECT_EQ(test::steps_of("compound_average_growth_rate", "[[100.0, 110.0, 125.0, 133.0, 150.0]]"),
+            17u);
 }
 
 // Through the dispatcher; without d, D and s both runs of differencing receive 1, 0 and None.
 TEST(TransformationsGrowth, ThroughTheDispatcher) {
   const std::vector<double> x{3, 5, 9, 15, 23, 33};
-  struct DispatchCase {
-    const char* key;
-    zu::ArgMap args;
-    const char* want;
-  };
-  const DispatchCase cases[] = {
+  test::expect_dispatch_cases({
       {"differencing", arg_map({{"x", vector(x)}, {"d", integer(2)}}),
        "outputs {differenced: [2.0,2.0,2.0,2.0], last: 2.0, length: 4} residual 0"},
       {"differencing", arg_map({{"x", vector(x)}}),
@@ -130,12 +110,7 @@ TEST(TransformationsGrowth, ThroughTheDispatcher) {
       {"compound_average_growth_rate", arg_map({{"x", vector({100, 110, 125, 133, 150})}}),
        "outputs {rate: 0.1066819197, rate_percent: 10.66819197, total_growth: 0.5, periods: 4} "
        "residual 0"},
-  };
-  for (const DispatchCase& c : cases) {
-    zu::NativeOutcome out;
-    dispatch_native(out, c.key, c.args);
-    EXPECT_EQ(describe(out), c.want) << c.key;
-  }
+  });
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Calling a capability's body from a test: by key with arguments in the runtime's value notation,
-// counting its work steps, and comparing it with a committed reference table computed elsewhere
-// (numpy, pandas, statsmodels, scipy, mpmath). A table holds one case per row, tab-separated:
+// Calling capabilities from the procedure tests: a body by key with arguments in the runtime's
+// value notation (a table of cases with the repr of each result, the work steps of one call), a
+// key through the dispatcher and the checked-call wrapper, and a body against a committed
+// reference table computed elsewhere (numpy, pandas, statsmodels, scipy, mpmath). A reference
+// table holds one case per row, tab-separated:
 //
 //   key   the capability whose body is called
 //   args  the body's arguments in call order, a List in the runtime's value notation
@@ -16,13 +18,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "../../../zu-engine/tests/num/case_table.h"
 #include "json/value.h"
+#include "native_call.h"
 #include "procedures/capability.h"
+#include "procedures/dispatch.h"
 #include "runtime/budget.h"
 #include "runtime/convert.h"
 #include "test_values.h"
@@ -34,7 +39,8 @@ inline std::vector<double> reference_numbers(const zu::JsonValue& v) {
   std::vector<double> out;
   if (v.is_number()) out.push_back(zu::test::table_double(v.number_text()));
   if (v.is_array()) {
-    for (const zu::JsonValue& item : v.items()) out.push_back(zu::test::table_double(item.number_text()));
+    for (const zu::JsonValue& item : v.items())
+      out.push_back(zu::test::table_double(item.number_text()));
   }
   return out;
 }
@@ -58,6 +64,36 @@ inline ProcedureResult call_capability_body(const std::string& key, const PyValu
   std::vector<PyValue> values = *zu::py_to_vec(args);
   EXPECT_EQ(values.size(), cap->arity()) << key;
   return cap->body(std::span<PyValue>(values));
+}
+
+// A body called with the arguments `args` (a List in the runtime's value notation) and the repr of
+// its result Dict, or the debug text of its error.
+struct BodyCase {
+  const char* key;
+  const char* args;
+  const char* want;
+};
+
+inline void expect_body_cases(std::initializer_list<BodyCase> cases) {
+  for (const BodyCase& c : cases) {
+    EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), c.want) << c.key << " " << c.args;
+  }
+}
+
+// A capability called through the dispatcher and the checked-call wrapper, and its outcome as
+// describe() writes it.
+struct DispatchCase {
+  const char* key;
+  zu::ArgMap args;
+  const char* want;
+};
+
+inline void expect_dispatch_cases(std::initializer_list<DispatchCase> cases) {
+  for (const DispatchCase& c : cases) {
+    zu::NativeOutcome out;
+    dispatch_native(out, c.key, c.args);
+    EXPECT_EQ(describe(out), c.want) << c.key;
+  }
 }
 
 // The work steps (counted runtime operations) of one call of the body of `key`.
