@@ -9,8 +9,8 @@ in the textbook form alpha A + (1 - alpha) F.
 - without a stated initial level, statsmodels is given initial_level = x_1.
 
 Deliberate differences of method: we update l_{t-1} + alpha (x_t - l_{t-1}); statsmodels forms
-alpha x_t + (1 - alpha) l_{t-1} and sums the squares with numpy. The best candidate is the first
-with the smallest sse in the listed order, as statsmodels' sse values ordered here.
+alpha x_t + (1 - alpha) l_{t-1} and sums the squares with numpy. The best candidate here is the
+first, in the listed order, with the smallest statsmodels sse; the candidates' sums lie far apart.
 
 Run with Debian's Python:
 /usr/bin/python3 gen_exponential_smoothing_statsmodels.py > exponential_smoothing_statsmodels.tsv
@@ -22,7 +22,7 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.holtwinters import SimpleExpSmoothing
 
-from reference_rows import emit, header
+from reference_table import emit, header
 
 warnings.simplefilter("ignore")
 

@@ -17,7 +17,7 @@ import math
 
 import numpy as np
 
-from reference_rows import emit, header
+from reference_table import emit, header
 
 SUMS = "numpy sums pairwise; ours sums exactly and divides once"
 

@@ -19,7 +19,7 @@ import numpy as np
 import scipy
 from scipy.interpolate import interp1d
 
-from reference_rows import emit, header
+from reference_table import emit, header
 
 LINEAR = "slope first in scipy, the weight first in ours"
 KNOT = "at an inner time scipy uses the interval to the left (weight 1), ours the one to the right"

@@ -20,7 +20,7 @@ Run with Debian's Python: /usr/bin/python3 gen_kalman_steps_mpmath.py > kalman_s
 import mpmath
 from mpmath import mpf
 
-from reference_rows import emit, header
+from reference_table import emit, header
 
 mpmath.mp.dps = 60
 

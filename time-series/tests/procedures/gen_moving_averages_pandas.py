@@ -12,7 +12,8 @@
 Deliberate differences of method, listed per row: we sum every window afresh with an exactly
 rounded sum and divide once; pandas keeps running (compensated) sums, the dot product and the
 filter round every product. The exponential average forms alpha x_t + (1 - alpha) EMA_{t-1};
-pandas forms ((1 - alpha) EMA_{t-1} + alpha x_t) / 1 with alpha = 1/(1 + (k - 1)/2).
+pandas forms (1 - alpha) EMA_{t-1} + alpha x_t divided by the sum of the two weights, with
+alpha = 1/(1 + (k - 1)/2).
 
 Run with Debian's Python: /usr/bin/python3 gen_moving_averages_pandas.py > moving_averages_pandas.tsv
 """
@@ -23,7 +24,7 @@ import pandas as pd
 import statsmodels
 from statsmodels.tsa.filters.filtertools import convolution_filter
 
-from reference_rows import emit, header
+from reference_table import emit, header
 
 WINDOW_SUMS = "pandas keeps running sums; ours sums each window exactly and divides once"
 

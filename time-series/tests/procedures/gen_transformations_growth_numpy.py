@@ -14,7 +14,7 @@ import math
 
 import numpy as np
 
-from reference_rows import emit, header
+from reference_table import emit, header
 
 ROUNDED = "ours is rounded to 12 significant digits"
 

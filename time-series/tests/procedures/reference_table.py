@@ -1,4 +1,4 @@
-# Shared writer of the procedure reference tables read by reference_table.h: one case per line,
+# Shared writer of the procedure reference tables read by body_calls.h: one case per line,
 #   key, args (runtime value notation), reference outputs (JSON object), tolerance, reason,
 #   departure
 # Inputs are written exactly (repr of each double, so they always carry a point or exponent);
