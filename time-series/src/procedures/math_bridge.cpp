@@ -1,4 +1,5 @@
-// fsum, sqrt and isfinite of the runtime's math module, until the module is merged.
+// fsum and the one-argument functions of the runtime's math module that the procedures use, until
+// the module is merged.
 #include "procedures/math_bridge.h"
 
 #include <cmath>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "runtime/convert.h"
+#include "runtime/kernels.h"
+#include "runtime/portable_math.h"
 
 namespace ts {
 
@@ -73,6 +76,17 @@ ProcedureResult call_math(std::string_view name, const PyValue& x) {
     if (v < 0.0) return PyError::value("math domain error");
     return PyValue::from_float(std::sqrt(v));
   }
+  if (name == "log") {
+    if (v <= 0.0) return PyError::value("math domain error");
+    return PyValue::from_float(zu::math_log(v));
+  }
+  if (name == "exp" || name == "expm1") {
+    const double r = name == "exp" ? zu::math_exp(v) : zu::math_expm1(v);
+    // Only a finite argument can overflow; exp(inf) is inf and exp(nan) nan, as in CPython.
+    if (std::isfinite(v) && std::isinf(r)) return PyError::overflow();
+    return PyValue::from_float(r);
+  }
+  if (name == "erfc") return PyValue::from_float(zu::erfc_f64(v));
   return PyError::unsupported("math." + std::string(name));
 }
 
