@@ -16,12 +16,12 @@ namespace ts {
 
 ProcedureResult segment_ss(const PyValue& values) {
   const PyValue m = ZU_TRY(series_mean(values));
-  const PyValue squares = list_of({});
-  for (const PyValue& v : ZU_TRY(items(values))) {
-    const PyValue d = ZU_TRY(sub(v, m));
-    ZU_TRY(append(squares, ZU_TRY(pow(d, lit(2)))));
-  }
-  return fsum(squares);
+  const std::vector<PyValue> vs = ZU_TRY(items(values));
+  const auto count = static_cast<std::int64_t>(vs.size());
+  return fsum_range(0, count, [&](std::int64_t i) -> ProcedureResult {
+    const PyValue d = ZU_TRY(sub(vs[static_cast<std::size_t>(i)], m));
+    return pow(d, lit(2));
+  });
 }
 
 ProcedureResult segment_cost(const PyValue& segment) {
