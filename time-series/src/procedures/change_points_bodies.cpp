@@ -175,9 +175,8 @@ ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {
     const std::int64_t to = ZU_TRY(to_i64(ZU_TRY(item(pair, 1))));
     ZU_TRY(append(costs, ZU_TRY(segment_cost(ZU_TRY(slice(x, from, to))))));
   }
-  return outputs({{"n_changes", ZU_TRY(len(cps))},
-                  {"change_indices", cps},
-                  {"cost", ZU_TRY(fsum(costs))}});
+  return outputs(
+      {{"n_changes", ZU_TRY(len(cps))}, {"change_indices", cps}, {"cost", ZU_TRY(fsum(costs))}});
 }
 
 // The two-sided tabular CUSUM chart (Page 1954; Montgomery, Introduction to Statistical Quality

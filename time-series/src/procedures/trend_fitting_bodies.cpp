@@ -82,7 +82,8 @@ ProcedureResult linear_trend_forecast(PyValue x, PyValue h) {
   const PyValue b0 = ZU_TRY(item(beta, 0));
   const PyValue b1 = ZU_TRY(item(beta, 1));
   const PyValue forecast = ZU_TRY(add(b0, ZU_TRY(mul(b1, T))));
-  return outputs({{"slope", b1}, {"intercept", b0}, {"forecast", forecast}, {"r_squared", r_squared}});
+  return outputs(
+      {{"slope", b1}, {"intercept", b0}, {"forecast", forecast}, {"r_squared", r_squared}});
 }
 
 // x_t = b0 + b1 t + b2 t^2 by least squares (QR), evaluated at t = n + h. A constant series is

@@ -29,7 +29,7 @@ std::string form_text(const JsonValue& v) {
   return zu::json_write(v);
 }
 
-void expect_solved(const std::string& key, const std::vector<std::pair<std::string, std::string>>& inputs) {
+void expect_solved(const std::string& key, const test::InputTexts& inputs) {
   const zu::NativeOutcome out = test::engine_call(key, inputs);
   ASSERT_EQ(out.tag(), zu::NativeOutcome::Tag::Outputs) << test::describe(out);
   EXPECT_EQ(std::get<zu::NativeOutcome::Outputs>(out.data).residual, 0.0) << test::describe(out);
@@ -42,8 +42,10 @@ TEST(ContentSolves, WorkedExamplesOfBuiltCapabilities) {
     const JsonValue* example = cap.value.find_first("example");
     if (!example || !built(cap.key)) continue;
     SCOPED_TRACE(cap.key);
-    std::vector<std::pair<std::string, std::string>> inputs;
-    for (const zu::JsonMember& m : example->members()) inputs.emplace_back(m.key, m.value.items()[0].as_string());
+    test::InputTexts inputs;
+    for (const zu::JsonMember& m : example->members()) {
+      inputs.emplace_back(m.key, m.value.items()[0].as_string());
+    }
     expect_solved(cap.key, inputs);
     ++solved;
   }
@@ -57,8 +59,10 @@ TEST(ContentSolves, AnsweredQuestionsAndTheirChecks) {
     if (!built(key)) continue;
     SCOPED_TRACE(form.find_first("q")->as_string());
     const auto inputs_of = [](const JsonValue& given) {
-      std::vector<std::pair<std::string, std::string>> inputs;
-      for (const zu::JsonMember& m : given.members()) inputs.emplace_back(m.key, form_text(m.value));
+      test::InputTexts inputs;
+      for (const zu::JsonMember& m : given.members()) {
+        inputs.emplace_back(m.key, form_text(m.value));
+      }
       return inputs;
     };
     expect_solved(key, inputs_of(*form.find_first("inputs")));

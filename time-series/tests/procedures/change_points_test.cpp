@@ -153,7 +153,9 @@ TEST(SegmentCost, SumsOfSquares) {
       {"[1, 2, 3, 4]", "5.0"},
       {"[1.5, 2.5]", "0.5"},
   };
-  for (const auto& [values, cost] : costs) EXPECT_EQ(shown(segment_cost(val(values))), cost) << values;
+  for (const auto& [values, cost] : costs) {
+    EXPECT_EQ(shown(segment_cost(val(values))), cost) << values;
+  }
   EXPECT_EQ(shown(segment_ss(val("[]"))), "ZeroDivision");
   EXPECT_EQ(shown(segment_ss(val("[1, 2, 3, 4]"))), "5.0");
 }
@@ -202,7 +204,8 @@ TEST(ChangePointBodies, ThroughTheEngine) {
       {"two_change_points", {{"x", "5, 6, 5, 12, 13, 12, 20, 21, 19"}},
        "outputs {change_1: 3, change_2: 6, means: [5.333333333333333,12.333333333333334,20.0], "
        "cost: 3.3333333333333335} residual 0"},
-      {"two_change_points", {{"x", "1, 1.2, 0.9, 4.1, 3.8, 4.3, 4, 1.5, 1.1, 1.3"}, {"min_size", "3"}},
+      {"two_change_points",
+       {{"x", "1, 1.2, 0.9, 4.1, 3.8, 4.3, 4, 1.5, 1.1, 1.3"}, {"min_size", "3"}},
        "outputs {change_1: 3, change_2: 7, means: [1.0333333333333334,4.05,1.3], "
        "cost: 0.2566666666666666} residual 0"},
       {"penalised_change_points", {{"x", "5, 6, 5, 12, 13, 12, 20, 21, 19, 20"}, {"penalty", "10"}},
@@ -219,7 +222,9 @@ TEST(ChangePointBodies, ThroughTheEngine) {
       {"tabular_cusum", {{"x", "1, 2"}, {"mu0", "0"}, {"k", "-1"}, {"h", "3"}},
        "rejected: the allowance k must be >= 0 and the decision interval h > 0"},
   };
-  for (const Call& c : calls) EXPECT_EQ(test::describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
+  for (const Call& c : calls) {
+    EXPECT_EQ(test::describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
+  }
 }
 
 // Change points against brute-force searches in numpy, the tabular CUSUM against its recursion

@@ -23,8 +23,9 @@ namespace ts::test {
 
 // The call's outcome, or "rejected: <message>" when the engine's coercion refuses an input
 // before the body runs (the message as the coercion words it).
-inline zu::NativeOutcome engine_call(const std::string& key,
-                                     const std::vector<std::pair<std::string, std::string>>& texts) {
+using InputTexts = std::vector<std::pair<std::string, std::string>>;
+
+inline zu::NativeOutcome engine_call(const std::string& key, const InputTexts& texts) {
   const zu::ModelPack& pack = time_series_model();
   const zu::Procedure* proc = zu::find_procedure(pack.procedures, key);
   if (!proc) return zu::NativeOutcome::rejected("no such capability " + key);
@@ -86,8 +87,10 @@ inline std::string input_text(const zu::JsonValue& v) {
 }
 
 inline zu::NativeOutcome engine_call(const ReferenceRow& row) {
-  std::vector<std::pair<std::string, std::string>> texts;
-  for (const zu::JsonMember& m : row.inputs.members()) texts.emplace_back(m.key, input_text(m.value));
+  InputTexts texts;
+  for (const zu::JsonMember& m : row.inputs.members()) {
+    texts.emplace_back(m.key, input_text(m.value));
+  }
   return engine_call(row.key, texts);
 }
 

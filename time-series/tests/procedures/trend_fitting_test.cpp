@@ -51,8 +51,10 @@ TEST(TrendFittingBodies, ResultsAndRejections) {
       {"drift_forecast", {"[1.0, 2.0]", "true"}, "Value(\"the horizon h must be a whole number\")"},
       {"drift_forecast", {"[1.0, 2.0]", "2.5"}, "Value(\"the horizon h must be a whole number\")"},
       // The linear trend refuses a constant series before it looks at h.
-      {"linear_trend_forecast", {"[4, 4, 4, 4]", "0"}, "Value(\"the series must not be constant\")"},
-      {"linear_trend_forecast", {"[1.0, 3.0]", "1"}, "Value(\"the series needs at least 3 values\")"},
+      {"linear_trend_forecast", {"[4, 4, 4, 4]", "0"},
+       "Value(\"the series must not be constant\")"},
+      {"linear_trend_forecast", {"[1.0, 3.0]", "1"},
+       "Value(\"the series needs at least 3 values\")"},
       {"linear_trend_forecast", {"[1.0, 3.0, 2.0]", "10001"},
        "Value(\"the horizon h must be at most 10000\")"},
       {"linear_trend_forecast", {"[1.0, 3.0, 2.0]", "0"},
@@ -85,7 +87,8 @@ TEST(TrendFittingBodies, ResultsAndRejections) {
       // Sen's slope: the median of the pairwise slopes and the line through the medians.
       {"sens_slope", {"[12, 14, 13, 17, 16, 19, 25]"},
        "{'slope': 1.6666666666666667, 'intercept': 9.333333333333332}"},
-      {"sens_slope", {"[1, 2, 4, 8]"}, "{'slope': 2.166666666666667, 'intercept': -2.416666666666668}"},
+      {"sens_slope", {"[1, 2, 4, 8]"},
+       "{'slope': 2.166666666666667, 'intercept': -2.416666666666668}"},
       {"sens_slope", {"[1, 3, 2]"}, "{'slope': 0.5, 'intercept': 1.0}"},
       {"sens_slope", {"[5, 5, 5]"}, "{'slope': 0.0, 'intercept': 5.0}"},
       {"sens_slope", {"[5, 5]"}, "Value(\"the series needs at least 3 values\")"},
@@ -99,7 +102,8 @@ TEST(TrendFittingBodies, ResultsAndRejections) {
       {"mann_kendall_test", {"[1, 2, 2, 1]"},
        "{'s': 0, 'var_s': 6.666666666666667, 'z': 0.0, 'p_value': 1.0}"},
       {"mann_kendall_test", {"[4, 3, 2, 1]"},
-       "{'s': -6, 'var_s': 8.666666666666666, 'z': -1.6984155512168937, 'p_value': 0.089429359029}"},
+       "{'s': -6, 'var_s': 8.666666666666666, 'z': -1.6984155512168937, "
+       "'p_value': 0.089429359029}"},
       // 0.0 and -0.0 are one tie group.
       {"mann_kendall_test", {"[0.0, -0.0, 1.0, 2.0]"},
        "{'s': 5, 'var_s': 7.666666666666667, 'z': 1.4446302370292303, 'p_value': 0.148561774892}"},
@@ -186,7 +190,9 @@ TEST(TrendFittingBodies, ThroughTheEngine) {
        "rejected: the season length m must be at most 52"},
       {"mann_kendall_test", {{"x", "3, 3, 3, 3, 3"}}, "rejected: the series must not be constant"},
   };
-  for (const Call& c : calls) EXPECT_EQ(test::describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
+  for (const Call& c : calls) {
+    EXPECT_EQ(test::describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
+  }
 
   for (const char* key : {"linear_trend_forecast", "quadratic_trend_forecast",
                           "exponential_trend_forecast", "drift_forecast"}) {
@@ -194,6 +200,18 @@ TEST(TrendFittingBodies, ThroughTheEngine) {
     const std::string absent = test::describe(engine_call(key, {{"x", x}}));
     EXPECT_EQ(absent, test::describe(engine_call(key, {{"x", x}, {"h", "1"}}))) << key;
     EXPECT_NE(absent.find("residual 0"), std::string::npos) << absent;
+  }
+  // The longest horizon of the regression trends is 10000 (the drift method's 100000).
+  for (const char* key : {"linear_trend_forecast", "quadratic_trend_forecast",
+                          "exponential_trend_forecast", "trend_seasonal_regression"}) {
+    const auto with_h = [&](const char* h) {
+      std::vector<std::pair<std::string, std::string>> inputs = {
+          {"x", "100, 101, 103, 104, 106, 107"}, {"h", h}};
+      if (std::string(key) == "trend_seasonal_regression") inputs.emplace_back("m", "2");
+      return test::describe(engine_call(key, inputs));
+    };
+    EXPECT_NE(with_h("10000").find("residual 0"), std::string::npos) << key;
+    EXPECT_EQ(with_h("10001"), "rejected: the horizon h must be at most 10000") << key;
   }
   const std::string seasonal = "30, 21, 29, 31, 40, 30, 39, 41, 50, 39, 48, 51";
   EXPECT_EQ(test::describe(engine_call("trend_seasonal_regression", {{"x", seasonal}, {"m", "4"}})),
