@@ -15,6 +15,21 @@
 
 namespace ts::bodies {
 
+namespace {
+
+// The minimum segment length of a search for `segments` segments of the checked series x: a
+// whole number of at least 1, and x long enough for that many segments of it (len(x) <
+// segments * min_size is refused with `too_short`). Returns the length as an Int.
+ProcedureResult check_segments(const PyValue& x, const PyValue& min_size, std::int64_t segments,
+                               Text too_short) {
+  const PyValue ms = ZU_TRY(check_whole(min_size, "the minimum segment length", lit(1), none()));
+  const PyValue n = ZU_TRY(len(x));
+  if (ZU_TRY(lt(n, ZU_TRY(mul(lit(segments), ms))))) return reject(std::string(text(too_short)));
+  return ms;
+}
+
+}  // namespace
+
 // The change point where the running sum of deviations from the overall mean is largest in
 // absolute value (Page's CUSUM estimate). The running sum is formed in series order, so a
 // constant series whose mean is inexact still has a (tiny) largest excursion.
@@ -49,11 +64,8 @@ ProcedureResult cusum_change_point(PyValue x) {
 // sum of squares; each candidate's two costs are computed from the segment's own values.
 ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
   x = ZU_TRY(check_series(x, "the series"));
-  const PyValue ms = ZU_TRY(check_whole(min_size, "the minimum segment length", lit(1), none()));
+  const PyValue ms = ZU_TRY(check_segments(x, min_size, 2, Text::TooShortForTwoSegments));
   const PyValue n = ZU_TRY(len(x));
-  if (ZU_TRY(lt(n, ZU_TRY(mul(lit(2), ms))))) {
-    return reject(std::string(text(Text::TooShortForTwoSegments)));
-  }
 
   const std::int64_t first = ZU_TRY(to_i64(ms));
   const std::int64_t last = ZU_TRY(to_i64(ZU_TRY(add(ZU_TRY(sub(n, ms)), lit(1)))));
@@ -82,11 +94,8 @@ ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
 // cost function that computes each distinct segment once per call.
 ProcedureResult two_change_points(PyValue x, PyValue min_size) {
   x = ZU_TRY(check_series(x, "the series"));
-  const PyValue ms = ZU_TRY(check_whole(min_size, "the minimum segment length", lit(1), none()));
+  const PyValue ms = ZU_TRY(check_segments(x, min_size, 3, Text::TooShortForThreeSegments));
   const PyValue n = ZU_TRY(len(x));
-  if (ZU_TRY(lt(n, ZU_TRY(mul(lit(3), ms))))) {
-    return reject(std::string(text(Text::TooShortForThreeSegments)));
-  }
 
   const PyValue cost = cached_segment_cost(x);
   const auto C = [&](const PyValue& a, const PyValue& b) -> ProcedureResult {

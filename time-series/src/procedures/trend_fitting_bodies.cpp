@@ -48,6 +48,17 @@ Result<std::pair<PyValue, PyValue>> series_and_horizon(PyValue x, PyValue h, std
 
 ProcedureResult no_test(const PyValue&) { return none(); }
 
+// visit(i, j) for the positions 0 <= i < j < n in row order, as the loops for i in range(n) and
+// for j in range(i + 1, n) give them (the start i + 1 is a runtime addition).
+template <class Visit>
+Status for_each_pair(std::int64_t n, Visit&& visit) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t j_first = ZU_TRY(int_add(i, 1));
+    for (std::int64_t j = j_first; j < n; ++j) ZU_TRY(visit(i, j));
+  }
+  return zu::ok_status();
+}
+
 }  // namespace
 
 // The random walk with drift: the average step (x_n - x_1) / (n - 1) carried on from x_n.
@@ -169,14 +180,11 @@ ProcedureResult sens_slope(PyValue x) {
   const std::int64_t n = ZU_TRY(size(x));
 
   const PyValue slopes = list_of({});
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::int64_t j_first = ZU_TRY(int_add(i, 1));
-    for (std::int64_t j = j_first; j < n; ++j) {
-      const PyValue xj = ZU_TRY(item(x, j));
-      const PyValue rise = ZU_TRY(sub(xj, ZU_TRY(item(x, i))));
-      ZU_TRY(append(slopes, ZU_TRY(div(rise, ZU_TRY(sub(lit(j), lit(i)))))));
-    }
-  }
+  ZU_TRY(for_each_pair(n, [&](std::int64_t i, std::int64_t j) -> Status {
+    const PyValue xj = ZU_TRY(item(x, j));
+    const PyValue rise = ZU_TRY(sub(xj, ZU_TRY(item(x, i))));
+    return append(slopes, ZU_TRY(div(rise, ZU_TRY(sub(lit(j), lit(i))))));
+  }));
   const PyValue slope = ZU_TRY(list_median(slopes));
   const PyValue middle = ZU_TRY(list_median(x));
   const PyValue shift = ZU_TRY(div(ZU_TRY(mul(slope, ZU_TRY(add(lit(n), lit(1))))), lit(2)));
@@ -193,16 +201,13 @@ ProcedureResult mann_kendall_test(PyValue x) {
   const std::int64_t count = ZU_TRY(to_i64(n));
 
   const PyValue signs = list_of({});
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t j_first = ZU_TRY(int_add(i, 1));
-    for (std::int64_t j = j_first; j < count; ++j) {
-      const PyValue xi = ZU_TRY(item(x, i));
-      const PyValue xj = ZU_TRY(item(x, j));
-      const PyValue up = lit(ZU_TRY(lt(xi, xj)));
-      const PyValue down = lit(ZU_TRY(lt(xj, xi)));
-      ZU_TRY(append(signs, ZU_TRY(sub(up, down))));
-    }
-  }
+  ZU_TRY(for_each_pair(count, [&](std::int64_t i, std::int64_t j) -> Status {
+    const PyValue xi = ZU_TRY(item(x, i));
+    const PyValue xj = ZU_TRY(item(x, j));
+    const PyValue up = lit(ZU_TRY(lt(xi, xj)));
+    const PyValue down = lit(ZU_TRY(lt(xj, xi)));
+    return append(signs, ZU_TRY(sub(up, down)));
+  }));
   const PyValue S = ZU_TRY(zu::py_sum(signs));
 
   // Occurrences of each value, equal values (0.0 and -0.0 too) counted together.

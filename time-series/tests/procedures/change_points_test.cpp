@@ -20,22 +20,8 @@ using test::engine_call;
 using test::shown;
 using test::val;
 
-ProcedureResult call(const char* key, std::vector<std::string> args) {
-  const Capability* cap = find_capability(key);
-  EXPECT_NE(cap, nullptr) << key;
-  std::vector<PyValue> values;
-  for (const std::string& a : args) values.push_back(val(a));
-  return cap->body(values);
-}
-
-struct Case {
-  const char* key;
-  std::vector<std::string> args;
-  const char* result;  // repr of the result Dict, or the error's debug text
-};
-
 TEST(ChangePointBodies, ResultsAndRejections) {
-  const Case cases[] = {
+  const test::BodyCase cases[] = {
       // CUSUM: the largest |S_k| over k = 1..n-1, ties to the smallest k.
       {"cusum_change_point", {"[5, 6, 5, 7, 6, 12, 13, 12, 14]"},
        "{'change_index': 5, 'max_cusum': 15.444444444444446, 'mean_before': 5.8, "
@@ -137,11 +123,7 @@ TEST(ChangePointBodies, ResultsAndRejections) {
        "Value(\"the decision interval h must be a finite number\")"},
       {"tabular_cusum", {"[]", "10", "0.5", "1"}, "Value(\"the series needs at least 1 values\")"},
   };
-  for (const Case& c : cases) {
-    std::string args;
-    for (const std::string& a : c.args) args += a + " ";
-    EXPECT_EQ(shown(call(c.key, c.args)), c.result) << c.key << " " << args;
-  }
+  test::check_body_cases(cases);
 }
 
 // The segment costs: squared deviations from the segment's own mean, summed exactly; an empty
@@ -189,12 +171,7 @@ TEST(SegmentCost, CachedOncePerPair) {
 
 // The worked examples through the engine, replayed with residual 0; an absent min_size is 2.
 TEST(ChangePointBodies, ThroughTheEngine) {
-  struct Call {
-    const char* key;
-    std::vector<std::pair<std::string, std::string>> inputs;
-    const char* outcome;
-  };
-  const Call calls[] = {
+  const test::EngineCase calls[] = {
       {"cusum_change_point", {{"x", "5, 6, 5, 7, 6, 12, 13, 12, 14"}},
        "outputs {change_index: 5, max_cusum: 15.444444444444446, mean_before: 5.8, "
        "mean_after: 12.75} residual 0"},
@@ -222,9 +199,7 @@ TEST(ChangePointBodies, ThroughTheEngine) {
       {"tabular_cusum", {{"x", "1, 2"}, {"mu0", "0"}, {"k", "-1"}, {"h", "3"}},
        "rejected: the allowance k must be >= 0 and the decision interval h > 0"},
   };
-  for (const Call& c : calls) {
-    EXPECT_EQ(test::describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
-  }
+  test::check_engine_cases(calls);
 }
 
 // Change points against brute-force searches in numpy, the tabular CUSUM against its recursion

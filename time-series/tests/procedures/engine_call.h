@@ -1,13 +1,15 @@
 // Calls of a capability the way the engine makes them: each input given as text is coerced by its
 // declared type (a vector with its declared length bounds, an integer with its bounds), then the
-// model pack's native dispatcher runs the body and its replay. Also the reading of the reference
-// tables (name, key, inputs, outputs, tolerance, reason) that are checked through such calls.
+// model pack's native dispatcher runs the body and its replay. Also direct calls of a body, tables
+// of both kinds of call, and the reading of the reference tables (name, key, inputs, outputs,
+// tolerance, reason) that are checked through the engine.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "json/value.h"
 #include "lib/registration.h"
 #include "native_call.h"
+#include "procedures/capability.h"
+#include "test_values.h"
 
 namespace ts::test {
 
@@ -50,6 +54,43 @@ inline zu::NativeOutcome engine_call(const std::string& key, const InputTexts& t
   zu::NativeOutcome out;
   pack.native(out, key, args);
   return out;
+}
+
+// One call through the engine and its outcome as describe() writes it.
+struct EngineCase {
+  const char* key;
+  InputTexts inputs;
+  const char* outcome;
+};
+
+inline void check_engine_cases(std::span<const EngineCase> cases) {
+  for (const EngineCase& c : cases) {
+    EXPECT_EQ(describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
+  }
+}
+
+// A body called directly, by its capability's key, with values in the runtime's notation.
+inline ProcedureResult call_body(const char* key, const std::vector<std::string>& args) {
+  const Capability* cap = find_capability(key);
+  EXPECT_NE(cap, nullptr) << key;
+  std::vector<PyValue> values;
+  for (const std::string& a : args) values.push_back(val(a));
+  return cap->body(values);
+}
+
+// One direct call and the repr of its result Dict, or the debug text of its error.
+struct BodyCase {
+  const char* key;
+  std::vector<std::string> args;
+  const char* result;
+};
+
+inline void check_body_cases(std::span<const BodyCase> cases) {
+  for (const BodyCase& c : cases) {
+    std::string args;
+    for (const std::string& a : c.args) args += a + " ";
+    EXPECT_EQ(shown(call_body(c.key, c.args)), c.result) << c.key << " " << args;
+  }
 }
 
 // One row of a reference table.

@@ -20,24 +20,9 @@ using test::engine_call;
 using test::shown;
 using test::val;
 
-// A body called directly with values in the runtime's notation.
-ProcedureResult call(const char* key, std::vector<std::string> args) {
-  const Capability* cap = find_capability(key);
-  EXPECT_NE(cap, nullptr) << key;
-  std::vector<PyValue> values;
-  for (const std::string& a : args) values.push_back(val(a));
-  return cap->body(values);
-}
-
-struct Case {
-  const char* key;
-  std::vector<std::string> args;
-  const char* result;  // repr of the result Dict, or the error's debug text
-};
-
 // Exact results and rejections, in the order the checks run.
 TEST(TrendFittingBodies, ResultsAndRejections) {
-  const Case cases[] = {
+  const test::BodyCase cases[] = {
       // The drift method: (x_n - x_1) / (n - 1) carried on from x_n.
       {"drift_forecast", {"[100, 104, 103, 109, 112]", "3"}, "{'drift': 3.0, 'forecast': 121.0}"},
       {"drift_forecast", {"[2.0, 5.5]", "4"}, "{'drift': 3.5, 'forecast': 19.5}"},
@@ -112,11 +97,7 @@ TEST(TrendFittingBodies, ResultsAndRejections) {
       {"mann_kendall_test", {"[3, 1, 2, {\"float\": \"-inf\"}, 3, 3]"},
        "Value(\"the series must contain finite numbers only\")"},
   };
-  for (const Case& c : cases) {
-    std::string args;
-    for (const std::string& a : c.args) args += a + " ";
-    EXPECT_EQ(shown(call(c.key, c.args)), c.result) << c.key << " " << args;
-  }
+  test::check_body_cases(cases);
 }
 
 // The worked examples whose values are rationals: the fitted coefficients agree with them to
@@ -142,7 +123,7 @@ TEST(TrendFittingBodies, WorkedExamplesAgainstExactFractions) {
        {{"forecast", 895.0 / 32 + 14 * 77.0 / 32 - 12.40625}}},
   };
   for (const Fit& f : fits) {
-    const ProcedureResult r = call(f.key, f.args);
+    const ProcedureResult r = test::call_body(f.key, f.args);
     ASSERT_TRUE(r.ok()) << shown(r);
     for (const auto& [name, expected] : f.outputs) {
       const double got = *to_f64(*item(*r, lit(name)));
@@ -150,7 +131,7 @@ TEST(TrendFittingBodies, WorkedExamplesAgainstExactFractions) {
     }
   }
   // The season effects: season 1 is the baseline, exactly 0.0, and there is one per season.
-  const ProcedureResult r = call("trend_seasonal_regression",
+  const ProcedureResult r = test::call_body("trend_seasonal_regression",
                                  {"[30, 21, 29, 31, 40, 30, 39, 41, 50, 39, 48, 51]", "4", "1"});
   ASSERT_TRUE(r.ok());
   const PyValue effects = *item(*r, lit("season_effects"));
@@ -165,12 +146,7 @@ TEST(TrendFittingBodies, WorkedExamplesAgainstExactFractions) {
 // The worked examples through the engine: inputs as typed, coerced by their declared types, the
 // body run and replayed with residual 0. An absent h is h = 1 in both runs.
 TEST(TrendFittingBodies, ThroughTheEngine) {
-  struct Call {
-    const char* key;
-    std::vector<std::pair<std::string, std::string>> inputs;
-    const char* outcome;
-  };
-  const Call calls[] = {
+  const test::EngineCase calls[] = {
       {"drift_forecast", {{"x", "100, 104, 103, 109, 112"}, {"h", "3"}},
        "outputs {drift: 3.0, forecast: 121.0} residual 0"},
       {"drift_forecast", {{"x", "100, 104, 103, 109, 112"}},
@@ -190,9 +166,7 @@ TEST(TrendFittingBodies, ThroughTheEngine) {
        "rejected: the season length m must be at most 52"},
       {"mann_kendall_test", {{"x", "3, 3, 3, 3, 3"}}, "rejected: the series must not be constant"},
   };
-  for (const Call& c : calls) {
-    EXPECT_EQ(test::describe(engine_call(c.key, c.inputs)), c.outcome) << c.key;
-  }
+  test::check_engine_cases(calls);
 
   for (const char* key : {"linear_trend_forecast", "quadratic_trend_forecast",
                           "exponential_trend_forecast", "drift_forecast"}) {
