@@ -5,9 +5,11 @@
 #include "runtime/convert.h"
 #include "runtime/exchange.h"
 #include "runtime/format.h"
+#include "runtime/math.h"
 #include "runtime/messages.h"
 #include "runtime/methods.h"
 #include "runtime/ops.h"
+#include "runtime/order.h"
 #include "runtime/repr.h"
 #include "runtime/subscript.h"
 
@@ -22,6 +24,7 @@ zu::Result<std::string> shown(const zu::ProcedureResult& r) {
 }
 
 namespace {
+
 
 // receiver.name(*args); a List, Dict or Set receiver is shown after the call too, since most of
 // their methods change it.
@@ -61,6 +64,30 @@ zu::Result<std::string> shown_bool(const zu::Result<bool>& r) {
   return std::string(*r ? "True" : "False");
 }
 
+zu::Result<std::string> shown_order(const zu::Result<zu::Ordering>& r) {
+  if (!r) return r.error();
+  switch (*r) {
+    case zu::Ordering::Less: return std::string("Less");
+    case zu::Ordering::Equal: return std::string("Equal");
+    case zu::Ordering::Greater: return std::string("Greater");
+  }
+  return std::string("?");
+}
+
+// The items of an iterable sorted as the procedures sort values; a failed comparison is the error.
+zu::Result<std::string> sorted_items(const PyValue& v) {
+  std::vector<PyValue> items = ZU_TRY(zu::py_to_vec(v));
+  zu::SortErrorSlot slot;
+  zu::sort_values(items, slot);
+  if (slot) return *slot;
+  return zu::py_repr(zu::py_new_list(std::move(items)));
+}
+
+}  // namespace
+
+namespace {
+
+
 // kwargs_pop on a keyword list written as a dict (repeated keys allowed): the value taken out
 // (or "no value") and the entries left.
 zu::Result<std::string> kwargs_pop_shown(Args a) {
@@ -81,6 +108,31 @@ const Entry kEntries[] = {
     {"json", 1,
      [](Args a) -> zu::Result<std::string> { return zu::json_write(zu::py_to_json(a[0])); },
      "a as JSON for the engine"},
+    {"format", 2,
+     [](Args a) -> zu::Result<std::string> {
+       if (!a[1].is(zu::Tag::Str)) return zu::PyError::type(zu::msg(zu::Msg::ReStrRequired));
+       return zu::format_value(a[0], a[1].as_str());
+     },
+     "format(a, b) for a specification b (a str)"},
+
+    // Operators, ordering and sorting
+    {"add", 2, [](Args a) { return shown(zu::py_add(a[0], a[1])); }, "a + b"},
+    {"sub", 2, [](Args a) { return shown(zu::py_sub(a[0], a[1])); }, "a - b"},
+    {"mul", 2, [](Args a) { return shown(zu::py_mul(a[0], a[1])); }, "a * b"},
+    {"truediv", 2, [](Args a) { return shown(zu::py_truediv(a[0], a[1])); }, "a / b"},
+    {"floordiv", 2, [](Args a) { return shown(zu::py_floordiv(a[0], a[1])); }, "a // b"},
+    {"mod", 2, [](Args a) { return shown(zu::py_mod(a[0], a[1])); }, "a % b"},
+    {"pow", 2, [](Args a) { return shown(zu::py_pow(a[0], a[1])); }, "a ** b"},
+    {"neg", 1, [](Args a) { return shown(zu::py_neg(a[0])); }, "-a"},
+    {"iadd", 2, [](Args a) { return shown(zu::py_iadd(a[0], a[1])); }, "a += b, then a"},
+    {"lt", 2, [](Args a) { return shown_bool(zu::py_lt(a[0], a[1])); }, "a < b"},
+    {"le", 2, [](Args a) { return shown_bool(zu::py_le(a[0], a[1])); }, "a <= b"},
+    {"compare", 2, [](Args a) { return shown_order(zu::py_compare(a[0], a[1])); },
+     "the order of a and b: Less, Equal or Greater"},
+    {"sort", 1, [](Args a) { return sorted_items(a[0]); },
+     "the items of a in the stable order of the procedures' sorts"},
+
+
     {"method", kOneOrMore, method_entry, "a.name(args...): a, name, args..."},
     {"getitem", 2, [](Args a) { return shown(zu::py_getitem(a[0], a[1])); }, "a[i]"},
     {"slice", 3,
@@ -128,12 +180,13 @@ const Entry kEntries[] = {
        return zu::py_repr(zu::float_to_int(ZU_TRY(zu::py_to_float(a[0]))));
      },
      "the exact integer part of a finite float"},
-    {"format", 2,
+    {"math", 2,
      [](Args a) -> zu::Result<std::string> {
-       if (!a[1].is(zu::Tag::Str)) return zu::PyError::type(zu::msg(zu::Msg::ReStrRequired));
-       return zu::format_value(a[0], a[1].as_str());
+       if (!a[0].is(zu::Tag::Str)) return zu::PyError::type("math takes a function name first");
+       if (a[0].as_str() == "fsum") return shown(zu::math_fsum(a[1]));
+       return shown(zu::call_math(a[0].as_str(), a[1]));
      },
-     "format(a, b) for a specification b (a str)"},
+     "math.NAME(x) for the one-argument functions, or math.fsum(iterable) with NAME fsum"},
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 //   zu-probe [-]              one call per line of standard input, each a JSON array
 //                             ["ENTRY", ARG...]; one output line per input line
 //   zu-probe --list           the entries
+//   zu-probe solve [--pack FILE]  one engine request (JSON) from standard input, the response
+//                             out; the built-in Time Series pack without --pack
 #include <algorithm>
 #include <iostream>
 #include <span>
@@ -94,11 +96,15 @@ int run_line(const std::string& line) {
 int main(int argc, char** argv) {
   std::vector<std::string_view> argl(argv + 1, argv + argc);
   if (!argl.empty() && (argl[0] == "--list" || argl[0] == "-h" || argl[0] == "--help")) {
-    std::cout << "usage: zu-probe ENTRY ARG... | zu-probe < lines of [\"ENTRY\", ARG...]\n";
+    std::cout << "usage: zu-probe ENTRY ARG... | zu-probe < lines of [\"ENTRY\", ARG...]"
+                 " | zu-probe solve [--pack FILE] < request.json\n";
     for (const probe::Entry& e : probe::entries()) {
       std::cout << "  " << e.name << "\t" << e.help << "\n";
     }
     return 0;
+  }
+  if (!argl.empty() && argl[0] == "solve") {
+    return probe::solve_main(std::span(argl).subspan(1));
   }
   if (argl.empty() || (argl.size() == 1 && argl[0] == "-")) {
     int worst = 0;

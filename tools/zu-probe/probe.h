@@ -3,9 +3,14 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 #include "runtime/value.h"
+
+namespace zu {
+struct ModelPack;
+}
 
 namespace probe {
 
@@ -27,5 +32,10 @@ std::span<const Entry> entries();
 
 // The repr of a result value, or its error.
 zu::Result<std::string> shown(const zu::ProcedureResult& r);
+
+// `zu-probe solve [--pack FILE]`: reads a request from standard input and prints the response
+// computed with the pack of FILE, or with the built-in Time Series pack (solve_entry.cpp).
+// Returns 0, or 2 when the call could not be made.
+int solve_main(std::span<const std::string_view> args);
 
 }  // namespace probe

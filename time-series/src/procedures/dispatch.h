@@ -11,8 +11,9 @@ namespace ts {
 
 // The pack's NativeFn. Declined for a key that is not in the table (matched byte for byte), for
 // a key whose body is not built, and for a call without one of the key's required inputs; no
-// body runs then. Otherwise the body runs once and finish_procedure fills `out`. The argument
-// map is only read; names in it that the key does not take are not looked at.
+// body runs then. Otherwise the body runs once and finish_procedure fills `out`: every key,
+// yule_walker_from_autocorrelations included, is finished by the one wrapper with its own row.
+// The argument map is only read; names in it that the key does not take are not looked at.
 void dispatch_native(zu::NativeOutcome& out, std::string_view key, const zu::ArgMap& args);
 
 // The same call for a capability already found.

@@ -2,8 +2,8 @@
 #include "procedures/kit.h"
 
 #include "runtime/format.h"
+#include "runtime/math.h"
 #include "runtime/methods.h"
-#include "procedures/math_bridge.h"
 
 namespace ts {
 
@@ -64,13 +64,13 @@ ProcedureResult max_in(const PyValue& x) { return zu::py_min_max({&x, 1}, true);
 
 ProcedureResult min_in(const PyValue& x) { return zu::py_min_max({&x, 1}, false); }
 
-ProcedureResult fsum(const PyValue& x) { return math_fsum(x); }
+ProcedureResult fsum(const PyValue& x) { return zu::math_fsum(x); }
 
-ProcedureResult sqrt(const PyValue& x) { return call_math("sqrt", x); }
+ProcedureResult sqrt(const PyValue& x) { return zu::call_math("sqrt", x); }
 
-ProcedureResult isfinite(const PyValue& x) { return call_math("isfinite", x); }
+ProcedureResult isfinite(const PyValue& x) { return zu::call_math("isfinite", x); }
 
-OutputDict& OutputDict::add(std::string_view name, PyValue value) {
+OutputDict& OutputDict::put(std::string_view name, PyValue value) {
   entries_.push_back({lit(name), std::move(value)});
   return *this;
 }
@@ -79,7 +79,7 @@ PyValue OutputDict::done() && { return zu::py_new_dict(std::move(entries_)); }
 
 PyValue outputs(std::initializer_list<std::pair<std::string_view, PyValue>> entries) {
   OutputDict out;
-  for (const auto& [name, value] : entries) out.add(name, value);
+  for (const auto& [name, value] : entries) out.put(name, value);
   return std::move(out).done();
 }
 

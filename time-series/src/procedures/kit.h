@@ -12,9 +12,19 @@
 // Order of evaluation: C++ leaves the order of a call's arguments open, so a call may hold at most
 // one fallible argument written inline (ZU_TRY(add(ZU_TRY(mul(a, b)), c)) is fine). Where two
 // operands are computed, name the first one on its own line, so that the operations run, count
-// and fail in the documented order.
+// and fail in the documented order:
+//
+//   const PyValue left = ZU_TRY(mul(alpha, v));                           // alpha * v, then
+//   const PyValue right = ZU_TRY(mul(ZU_TRY(sub(lit(1), alpha)), prev));  // (1 - alpha) * prev
+//   prev = ZU_TRY(add(left, right));
+//
+// Walking a sequence: `for (const PyValue& v : ZU_TRY(items(x)))` is safe (ZU_TRY yields a value
+// that the loop keeps alive); `for (... : *items(x))` is not (the Result dies before the loop).
+// Loops over an index use native integers; a bound that the method forms by + or - is formed with
+// int_add / int_sub so that it counts its step.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -157,7 +167,7 @@ ProcedureResult min_of(const PyValue& a, const PyValue& b, const Rest&... rest) 
 template <class Term>
 ProcedureResult generate(std::int64_t lo, std::int64_t hi, Term&& term) {
   std::vector<PyValue> out;
-  if (hi > lo) out.reserve(static_cast<std::size_t>(hi - lo));
+  if (hi > lo) out.reserve(static_cast<std::size_t>(std::min<std::int64_t>(hi - lo, 4096)));
   for (std::int64_t i = lo; i < hi; ++i) out.push_back(ZU_TRY(ProcedureResult(term(i))));
   return zu::py_new_list(std::move(out));
 }
@@ -182,7 +192,7 @@ ProcedureResult isfinite(const PyValue& x);
 // out rather than set to None.
 class OutputDict {
  public:
-  OutputDict& add(std::string_view name, PyValue value);
+  OutputDict& put(std::string_view name, PyValue value);
   PyValue done() &&;
 
  private:

@@ -10,11 +10,11 @@
 #include "procedures/bodies.h"
 #include "procedures/change_points_core.h"
 #include "procedures/checks.h"
-#include "procedures/math_bridge.h"
 #include "procedures/numerics.h"
 #include "procedures/ols.h"
 #include "procedures/texts.h"
 #include "procedures/trend_fitting_core.h"
+#include "runtime/math.h"
 #include "runtime/methods.h"
 
 namespace ts::bodies {
@@ -126,17 +126,19 @@ ProcedureResult exponential_trend_forecast(PyValue x, PyValue h) {
   const PyValue n = ZU_TRY(len(x));
   const PyValue rows = ZU_TRY(time_rows(n, false));
   const PyValue logs = list_of({});
-  for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(logs, ZU_TRY(call_math("log", v))));
+  for (const PyValue& v : ZU_TRY(items(x))) {
+    ZU_TRY(append(logs, ZU_TRY(zu::call_math("log", v))));
+  }
   const PyValue beta = ZU_TRY(item(ZU_TRY(ols_qr(rows, logs)), 0));
   const PyValue b0 = ZU_TRY(item(beta, 0));
   const PyValue b1 = ZU_TRY(item(beta, 1));
-  const PyValue A = ZU_TRY(call_math("exp", b0));
+  const PyValue A = ZU_TRY(zu::call_math("exp", b0));
 
   const PyValue a_out = ZU_TRY(round12(A));
   const PyValue b_out = ZU_TRY(round12(b1));
-  const PyValue growth = ZU_TRY(round12(ZU_TRY(call_math("expm1", b1))));
+  const PyValue growth = ZU_TRY(round12(ZU_TRY(zu::call_math("expm1", b1))));
   const PyValue T = ZU_TRY(add(n, h));
-  const PyValue ahead = ZU_TRY(call_math("exp", ZU_TRY(mul(b1, T))));
+  const PyValue ahead = ZU_TRY(zu::call_math("exp", ZU_TRY(mul(b1, T))));
   const PyValue forecast = ZU_TRY(round12(ZU_TRY(mul(A, ahead))));
   return outputs({{"a", a_out}, {"b", b_out}, {"growth_rate", growth}, {"forecast", forecast}});
 }
@@ -241,7 +243,7 @@ ProcedureResult mann_kendall_test(PyValue x) {
     z = ZU_TRY(div(corrected, ZU_TRY(sqrt(var_s))));
   }
   const PyValue scaled = ZU_TRY(div(ZU_TRY(abs(z)), ZU_TRY(sqrt(lit(2)))));
-  const PyValue p_value = ZU_TRY(round12(ZU_TRY(call_math("erfc", scaled))));
+  const PyValue p_value = ZU_TRY(round12(ZU_TRY(zu::call_math("erfc", scaled))));
   return outputs({{"s", S}, {"var_s", var_s}, {"z", z}, {"p_value", p_value}});
 }
 

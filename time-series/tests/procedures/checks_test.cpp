@@ -40,6 +40,9 @@ const std::map<std::string, std::function<ProcedureResult(const Args&)>>& checks
   return table;
 }
 
+// The arguments of a check, written as a List in the runtime's notation.
+Args args_of(const char* notation) { return *zu::py_to_vec(val(notation)); }
+
 struct CheckCase {
   const char* check;
   const char* args;      // a List of the arguments in the runtime's notation
@@ -50,13 +53,16 @@ const CheckCase kCases[] = {
     // check_whole: kinds, then the bounds on the integer.
     {"whole", R"([3.0, "the window k", 1, null])", "3"},
     {"whole", R"([3, "the window k", 1, null])", "3"},
-    {"whole", R"([2.5, "the window k", 1, null])", R"(Value("the window k must be a whole number"))"},
-    {"whole", R"([true, "the window k", 1, null])", R"(Value("the window k must be a whole number"))"},
+    {"whole", R"([2.5, "the window k", 1, null])",
+     R"(Value("the window k must be a whole number"))"},
+    {"whole", R"([true, "the window k", 1, null])",
+     R"(Value("the window k must be a whole number"))"},
     {"whole", R"([{"float": "nan"}, "the window k", 1, null])",
      R"(Value("the window k must be a whole number"))"},
     {"whole", R"([{"float": "inf"}, "the window k", 1, null])",
      R"(Value("the window k must be a whole number"))"},
-    {"whole", R"(["3", "the window k", 1, null])", R"(Value("the window k must be a whole number"))"},
+    {"whole", R"(["3", "the window k", 1, null])",
+     R"(Value("the window k must be a whole number"))"},
     {"whole", R"([{"fraction": [3, 1]}, "the window k", 1, null])",
      R"(Value("the window k must be a whole number"))"},
     {"whole", R"([0, "the window k", 1, null])", R"(Value("the window k must be at least 1"))"},
@@ -97,16 +103,20 @@ const CheckCase kCases[] = {
     {"series", R"([[1, 2], "the series"])", "[1.0, 2.0]"},
     {"series", R"([[], "the series"])", "[]"},
     {"series", R"([{"tuple": [3, -0.0]}, "x"])", "[3.0, -0.0]"},
-    {"series", R"([[1.0, {"float": "nan"}], "y"])", R"(Value("y must contain finite numbers only"))"},
-    {"series", R"(["12", "the values"])", R"(Value("the values must contain finite numbers only"))"},
+    {"series", R"([[1.0, {"float": "nan"}], "y"])",
+     R"(Value("y must contain finite numbers only"))"},
+    {"series", R"(["12", "the values"])",
+     R"(Value("the values must contain finite numbers only"))"},
     {"series", R"([1.5, "the series"])", R"(Type("object is not iterable"))"},
     // Counts, constancy, signs and lengths.
-    {"min_count", R"([[1, 2, 3], 4, "the series"])", R"(Value("the series needs at least 4 values"))"},
+    {"min_count", R"([[1, 2, 3], 4, "the series"])",
+     R"(Value("the series needs at least 4 values"))"},
     {"min_count", R"([[1, 2, 3, 4], 4, "the series"])", "None"},
     {"min_count", R"([[], 1, "the measurements"])",
      R"(Value("the measurements needs at least 1 values"))"},
     {"min_count", R"([5, 1, "the series"])", R"~(Type("object has no len()"))~"},
-    {"not_constant", R"([[2.0, 2.0, 2.0], "the series"])", R"(Value("the series must not be constant"))"},
+    {"not_constant", R"([[2.0, 2.0, 2.0], "the series"])",
+     R"(Value("the series must not be constant"))"},
     {"not_constant", R"([[2.0, 2], "x"])", R"(Value("x must not be constant"))"},
     {"not_constant", R"([[2.0, 2.5], "x"])", "None"},
     {"not_constant", R"([[], "y"])", R"(Value("max() arg is an empty sequence"))"},
@@ -128,9 +138,7 @@ const CheckCase kCases[] = {
 
 TEST(Checks, MessagesAndResults) {
   for (const CheckCase& c : kCases) {
-    const PyValue args = val(c.args);
-    const Args list = *zu::py_to_vec(args);
-    EXPECT_EQ(shown(checks().at(c.check)(list)), c.expected) << c.check << " " << c.args;
+    EXPECT_EQ(shown(checks().at(c.check)(args_of(c.args))), c.expected) << c.check << " " << c.args;
   }
 }
 
@@ -172,10 +180,9 @@ TEST(Checks, CountedSteps) {
       {"actual_forecast", R"([[3, 5], [1, 1]])", 2},
   };
   for (const StepCase& c : cases) {
-    const PyValue args = val(c.args);
-    const Args list = *zu::py_to_vec(args);
+    const Args args = args_of(c.args);
     zu::BudgetRun run(zu::WorkBudget::kNoLimit);
-    (void)checks().at(c.check)(list);
+    (void)checks().at(c.check)(args);
     EXPECT_EQ(run.finish().steps, c.steps) << c.check << " " << c.args;
   }
 }

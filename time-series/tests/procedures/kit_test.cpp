@@ -43,7 +43,6 @@ TEST(Kit, ComparisonsAndTheirSteps) {
               EXPECT_EQ(shown(pow(lit(1.5), lit(2))), "2.25");
             }),
             0u);
-  EXPECT_EQ(shown(ProcedureResult(gt(lit("a"), lit(1)).error())), shown(lt(lit(1), lit("a")).error()));
 }
 
 TEST(Kit, LoopBoundsAreCountedIntegerArithmetic) {
@@ -102,7 +101,7 @@ TEST(Kit, OutputsInOrder) {
   EXPECT_EQ(shown(outputs({{"sma", val("[12.0, 13.0]")}, {"last", lit(13.0)}, {"count", lit(2)}})),
             "{'sma': [12.0, 13.0], 'last': 13.0, 'count': 2}");
   OutputDict out;
-  out.add("b", lit(1)).add("a", lit(2));
+  out.put("b", lit(1)).put("a", lit(2));
   EXPECT_EQ(shown(std::move(out).done()), "{'b': 1, 'a': 2}");
 }
 

@@ -2,6 +2,8 @@
 // ZU_DEBUG variable set for one test, and a body stub that records its arguments.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>

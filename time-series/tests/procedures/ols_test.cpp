@@ -83,11 +83,14 @@ TEST(OlsQr, CountedSteps) {
   for (const Case& c : cases) {
     std::vector<PyValue> rows, y;
     for (std::int64_t t = 1; t <= c.n; ++t) {
+      // Columns 1, t, t^2 / 2, t^3 / 3, ...: independent.
       std::vector<PyValue> row;
-      // 1, t, t^2 / 10, ...: independent columns.
-      for (std::int64_t p = 0; p < c.k; ++p) row.push_back(lit(std::pow(double(t), double(p)) / (p + 1)));
+      double power = 1.0;
+      for (std::int64_t p = 0; p < c.k; ++p, power *= double(t)) {
+        row.push_back(lit(power / double(p + 1)));
+      }
       rows.push_back(list_of(std::move(row)));
-      y.push_back(lit(std::sin(double(t))));
+      y.push_back(lit(double(t * 7 % 11) / 3.0));
     }
     const PyValue X = list_of(std::move(rows));
     const PyValue Y = list_of(std::move(y));

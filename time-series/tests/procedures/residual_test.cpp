@@ -69,8 +69,8 @@ struct ResidualCase {
 
 TEST(ResultResidual, OutputsAndOrder) {
   const ResidualCase cases[] = {
-      {R"({"dict": [["a", 1.0], ["b", [1.0, 2.0]]]})", R"({"dict": [["a", 1.0], ["b", [1.0, 2.0]]]})",
-       "0.0"},
+      {R"({"dict": [["a", 1.0], ["b", [1.0, 2.0]]]})",
+       R"({"dict": [["a", 1.0], ["b", [1.0, 2.0]]]})", "0.0"},
       {R"({"dict": []})", R"({"dict": []})", "0.0"},
       {R"({"dict": [["a", 1.0]]})", R"({"dict": []})", "0.0"},
       // The largest difference over the outputs, wherever it stands.

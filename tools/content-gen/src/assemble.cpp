@@ -2,9 +2,12 @@
 #include "assemble.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "math_tree.h"
@@ -28,6 +31,13 @@ constexpr std::string_view kCapKind = "procedure";
 std::string cap_file(const std::string& key) { return "caps/" + key + ".json"; }
 
 JsonValue str(std::string s) { return JsonValue::string(std::move(s)); }
+
+// An object with these members, in this order.
+JsonValue obj(std::initializer_list<std::pair<std::string_view, JsonValue>> members) {
+  JsonValue o = JsonValue::object();
+  for (const auto& [key, value] : members) o.append(std::string(key), value);
+  return o;
+}
 
 JsonValue str_list(const std::vector<std::string>& texts) {
   JsonArray a;
@@ -147,17 +157,9 @@ OrMessage<Outputs> read_outputs(const Node& doc, Declarations& decls) {
     std::string meaning = ZU_TRY_MSG(n.text_member("meaning"));
     if (decls.has_output(symbol)) return n.fail("the output \"" + symbol + "\" is declared twice");
     decls.outputs.push_back(symbol);
-    JsonValue d = JsonValue::object();
-    d.append("symbol", str(symbol));
-    d.append("kind", str(std::string(kKind)));
-    d.append("meaning", str(meaning));
-    d.append("expr", JsonValue::null());
-    dist.push_back(std::move(d));
-    JsonValue r = JsonValue::object();
-    r.append("symbol", str(symbol));
-    r.append("meaning", str(meaning));
-    r.append("unit", str(""));
-    record.push_back(std::move(r));
+    dist.push_back(obj({{"symbol", str(symbol)}, {"kind", str(std::string(kKind))}, {"meaning", str(meaning)},
+                        {"expr", JsonValue::null()}}));
+    record.push_back(obj({{"symbol", str(symbol)}, {"meaning", str(meaning)}, {"unit", str("")}}));
   }
   return Outputs{JsonValue::array(std::move(dist)), JsonValue::array(std::move(record))};
 }
@@ -392,23 +394,23 @@ OrMessage<Capability> read_capability(const Node& doc, const std::string& key, c
   if (std::optional<Node> list = doc.member("forms"))
     for (const Node& f : ZU_TRY_MSG(list->items())) cap.forms.push_back(ZU_TRY_MSG(read_form(f, key, decls)));
 
-  JsonValue p = JsonValue::object();
-  p.append("key", str(key));
-  p.append("name", str(cap.name));
-  p.append("topic", str(topic));
-  p.append("method", str(method));
-  p.append("primary", str(primary));
-  p.append("inputs", std::move(inputs));
-  p.append("outputs", std::move(outputs.distribution));
-  p.append("conditions", JsonValue::array());
-  p.append("equations", JsonValue::array());
-  p.append("assumptions", str_list(assumptions));
-  p.append("structured_example", str(structured_example(key, decls, cap.record.find_first("example"))));
-  p.append("native", JsonValue::boolean(true));
-  p.append("keywords", JsonValue::array());
-  p.append("templates", str_list(ZU_TRY_MSG(doc.text_list_member("templates"))));
-  p.append("questions", str_list(ZU_TRY_MSG(doc.text_list_member("questions"))));
-  cap.procedure = std::move(p);
+  std::vector<std::string> templates = ZU_TRY_MSG(doc.text_list_member("templates"));
+  std::vector<std::string> questions = ZU_TRY_MSG(doc.text_list_member("questions"));
+  cap.procedure = obj({{"key", str(key)},
+                       {"name", str(cap.name)},
+                       {"topic", str(topic)},
+                       {"method", str(method)},
+                       {"primary", str(primary)},
+                       {"inputs", inputs},
+                       {"outputs", outputs.distribution},
+                       {"conditions", JsonValue::array()},
+                       {"equations", JsonValue::array()},
+                       {"assumptions", str_list(assumptions)},
+                       {"structured_example", str(structured_example(key, decls, cap.record.find_first("example")))},
+                       {"native", JsonValue::boolean(true)},
+                       {"keywords", JsonValue::array()},
+                       {"templates", str_list(templates)},
+                       {"questions", str_list(questions)}});
   return cap;
 }
 
@@ -468,10 +470,7 @@ JsonValue catalogue_topics(const std::vector<Topic>& topics, const std::map<std:
     JsonArray triples;
     for (const std::string& k : t.keys)
       triples.push_back(JsonValue::array({str(k), str(caps.at(k).name), str(std::string(kCapKind))}));
-    JsonValue topic = JsonValue::object();
-    topic.append("name", str(t.name));
-    topic.append("caps", JsonValue::array(std::move(triples)));
-    out.push_back(std::move(topic));
+    out.push_back(obj({{"name", str(t.name)}, {"caps", JsonValue::array(std::move(triples))}}));
   }
   return JsonValue::array(std::move(out));
 }
@@ -533,38 +532,32 @@ OrMessage<Documents> assemble(const Sources& sources) {
       forms.push_back(ZU_TRY_MSG(read_unanswered_form(f, outcome)));
     }
 
-  JsonValue distribution = JsonValue::object();
-  distribution.append("distribution", str(dist));
-  distribution.append("model", str(id));
-  distribution.append("version", str(version));
-  distribution.append("kinds", std::move(kinds));
-  distribution.append("relations", std::move(relations));
-  distribution.append("procedures", JsonValue::array(std::move(procedures)));
-  distribution.append("labels", std::move(labels));
-  distribution.append("terms", std::move(terms));
-  distribution.append("forms", JsonValue::array(std::move(forms)));
-  distribution.append("skipped", std::move(skipped));
-
+  JsonValue distribution = obj({{"distribution", str(dist)},
+                                {"model", str(id)},
+                                {"version", str(version)},
+                                {"kinds", kinds},
+                                {"relations", relations},
+                                {"procedures", JsonValue::array(std::move(procedures))},
+                                {"labels", labels},
+                                {"terms", terms},
+                                {"forms", JsonValue::array(std::move(forms))},
+                                {"skipped", skipped}});
   JsonValue topic_list = catalogue_topics(topics, caps);
-  JsonValue record = JsonValue::object();
-  record.append("id", str(id));
-  record.append("dist", str(dist));
-  record.append("display", str(display));
-  record.append("version", str(version));
-  record.append("field", str(field));
-  record.append("summary", str(summary));
-  record.append("topics", topic_list);
-  record.append("caps", std::move(record_caps));
-  record.append("explain", std::move(explain));
-
-  JsonValue entry = JsonValue::object();
-  entry.append("id", str(id));
-  entry.append("display", str(display));
-  entry.append("field", str(field));
-  entry.append("summary", str(summary));
-  entry.append("version", str(version));
-  entry.append("topics", std::move(topic_list));
-  JsonArray catalogue{std::move(entry)};
+  JsonValue record = obj({{"id", str(id)},
+                          {"dist", str(dist)},
+                          {"display", str(display)},
+                          {"version", str(version)},
+                          {"field", str(field)},
+                          {"summary", str(summary)},
+                          {"topics", topic_list},
+                          {"caps", record_caps},
+                          {"explain", explain}});
+  JsonArray catalogue{obj({{"id", str(id)},
+                           {"display", str(display)},
+                           {"field", str(field)},
+                           {"summary", str(summary)},
+                           {"version", str(version)},
+                           {"topics", topic_list}})};
   for (JsonValue& other : ZU_TRY_MSG(read_others(Node(sources.others, kOthersFile)))) catalogue.push_back(std::move(other));
 
   return Documents{zu::json_write(distribution), zu::json_write(record), zu::json_write(JsonValue::array(std::move(catalogue)))};

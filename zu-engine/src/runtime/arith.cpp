@@ -1,5 +1,6 @@
 // + - * / and unary minus on values, the promotion of 64-bit integers to big integers, and the
 // operand pairings that the other operators share.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -133,12 +134,17 @@ std::vector<PyValue> items_of(const PyValue& v) {
   return {view.begin(), view.end()};
 }
 
-// A count of items or bytes times a repetition count; a size beyond what can be allocated is
-// fatal, as is exhausted memory.
+// Larger than the memory of any machine this runs on: a repetition of more bytes is refused
+// before the allocation is tried.
+constexpr std::size_t kLargestRepetitionBytes = std::size_t{1} << 40;
+
+// The element count of a run of `unit` elements repeated n > 0 times; a size beyond what can be
+// allocated is fatal (as is exhausted memory).
+template <class Element>
 std::size_t repeated_size(std::size_t unit, std::int64_t n) {
   std::size_t total = 0;
   if (__builtin_mul_overflow(unit, static_cast<std::uint64_t>(n), &total) ||
-      total > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 32) {
+      total > kLargestRepetitionBytes / sizeof(Element)) {
     fatal("repetition larger than memory");
   }
   return total;
@@ -158,7 +164,7 @@ void reserve_or_fatal(C& c, std::size_t n) {
 ProcedureResult repeat_str(std::string_view text, std::int64_t n) {
   if (n <= 0 || text.empty()) return py_new_str("");
   std::string out;
-  reserve_or_fatal(out, repeated_size(text.size(), n));
+  reserve_or_fatal(out, repeated_size<char>(text.size(), n));
   for (std::int64_t i = 0; i < n; ++i) out.append(text);
   return py_take_str(std::move(out));
 }
@@ -167,7 +173,7 @@ ProcedureResult repeat_list(const PyValue& list, std::int64_t n) {
   std::vector<PyValue> items = items_of(list);
   std::vector<PyValue> out;
   if (n > 0 && !items.empty()) {
-    reserve_or_fatal(out, repeated_size(items.size(), n));
+    reserve_or_fatal(out, repeated_size<PyValue>(items.size(), n));
     for (std::int64_t i = 0; i < n; ++i) out.insert(out.end(), items.begin(), items.end());
   }
   return py_new_list(std::move(out));
@@ -179,14 +185,9 @@ PyValue collection_difference(const PyValue& a, const PyValue& b) {
   std::vector<PyValue> ys = items_of(b);
   std::vector<PyValue> kept;
   for (PyValue& x : xs) {
-    bool found = false;
-    for (const PyValue& y : ys) {
-      if (py_eq(y, x)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) kept.push_back(std::move(x));
+    const bool in_b =
+        std::any_of(ys.begin(), ys.end(), [&](const PyValue& y) { return py_eq(y, x); });
+    if (!in_b) kept.push_back(std::move(x));
   }
   return py_new_set(unique_values(std::move(kept)));
 }

@@ -1,18 +1,13 @@
-// The per-thread work budget: the step of every counted operation and bounded runs.
+// The per-thread work budget: the failing step and bounded runs.
 #include "runtime/budget.h"
 
 #include "runtime/messages.h"
 
 namespace zu {
 
-Status count_step() {
-  WorkBudget& b = work_budget();
-  ++b.steps;
-  if (b.steps > b.limit) [[unlikely]] {
-    b.exceeded = true;
-    return PyError::unsupported(msg(Msg::WorkLimit));
-  }
-  return ok_status();
+PyError work_limit_reached() {
+  work_budget().exceeded = true;
+  return PyError::unsupported(msg(Msg::WorkLimit));
 }
 
 BudgetRun::BudgetRun(std::uint64_t budget) : start_(work_budget().steps) {

@@ -29,9 +29,16 @@ inline thread_local WorkBudget tls_work_budget;
 // best through BudgetRun below).
 inline WorkBudget& work_budget() { return detail::tls_work_budget; }
 
+// Sets exceeded and gives Unsupported "work limit".
+PyError work_limit_reached();
+
 // The first work of every counted operation: one step, then Unsupported "work limit" (with
 // exceeded set) when the count has passed the limit.
-Status count_step();
+inline Status count_step() {
+  WorkBudget& b = work_budget();
+  if (++b.steps > b.limit) [[unlikely]] return work_limit_reached();
+  return ok_status();
+}
 
 // One bounded run on this thread: at most `budget` counted operations from the start of the run;
 // the (budget+1)-th and every later one fail with "work limit". finish() lifts the limit again,

@@ -1,4 +1,5 @@
 // The < and <= operators and the subset test of sets.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/budget.h"
@@ -13,17 +14,9 @@ namespace zu {
 bool set_is_subset(const PyList& a, const PyList& b) {
   auto xs = a.read();
   auto ys = b.read();
-  for (const PyValue& x : xs) {
-    bool found = false;
-    for (const PyValue& y : ys) {
-      if (py_eq(x, y)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-  }
-  return true;
+  return std::all_of(xs.begin(), xs.end(), [&](const PyValue& x) {
+    return std::any_of(ys.begin(), ys.end(), [&](const PyValue& y) { return py_eq(x, y); });
+  });
 }
 
 namespace {

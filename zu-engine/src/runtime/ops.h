@@ -67,7 +67,9 @@ PyValue new_fraction_value(Rational q);
 bool set_is_subset(const PyList& a, const PyList& b);
 
 // r to the e exactly; exponents outside +-kMaxExactPower fail with Unsupported "an exact power
-// beyond 100000", a zero r to a negative e with ZeroDivision.
+// beyond 100000", a zero r to a negative e with ZeroDivision, and a numerator or denominator
+// whose power would pass the integer_pow length bound with Unsupported "an integer beyond 64
+// bits".
 inline constexpr std::int64_t kMaxExactPower = 100000;
 Result<Rational> exact_power(const Rational& r, std::int64_t e);
 // base to the e exactly, refused before any digit is computed when e * (bit length - 1) exceeds

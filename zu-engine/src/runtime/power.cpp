@@ -3,33 +3,44 @@
 #include <limits>
 
 #include "runtime/convert.h"
-#include "runtime/kernels_interim.h"
+#include "runtime/kernels.h"
 #include "runtime/ops.h"
 #include "runtime/ops_internal.h"
+#include "runtime/portable_math.h"
 
 namespace zu {
 
 using ops::is_small_int;
 using ops::small_int;
 
+namespace {
+
+// Whether base ** e is refused by its estimated length, e times (bit length - 1), before any
+// digit is computed (so 10 ** (10 ** 9) fails at once).
+bool power_too_long(const Integer& base, std::uint64_t e) {
+  const std::uint64_t n = base.bit_length();
+  std::uint64_t estimate = 0;
+  return n > 1 && (__builtin_mul_overflow(e, n - 1, &estimate) || estimate > kMaxIntegerBits);
+}
+
+}  // namespace
+
 Result<Rational> exact_power(const Rational& r, std::int64_t e) {
   if (e < -kMaxExactPower || e > kMaxExactPower) {
     return PyError::unsupported(msg(Msg::ExactPowerBeyond, std::to_string(kMaxExactPower)));
   }
-  if (e < 0) {
-    if (r.is_zero()) return PyError::zero_division();
-    return rational_ipow(rational_reciprocal(r), static_cast<std::uint64_t>(-e));
+  if (e < 0 && r.is_zero()) return PyError::zero_division();
+  // The exponent bound alone would let a long numerator or denominator grow past what memory
+  // holds; each is held to the integer power's length bound.
+  const std::uint64_t k = e < 0 ? static_cast<std::uint64_t>(-e) : static_cast<std::uint64_t>(e);
+  if (power_too_long(r.num(), k) || power_too_long(r.den(), k)) {
+    return PyError::unsupported(msg(Msg::BeyondInt64));
   }
-  return rational_ipow(r, static_cast<std::uint64_t>(e));
+  return rational_ipow(e < 0 ? rational_reciprocal(r) : r, k);
 }
 
 ProcedureResult integer_pow(const Integer& base, std::uint64_t e) {
-  // The length is estimated before any digit is computed, so 10 ** (10 ** 9) fails at once.
-  const std::uint64_t n = base.bit_length();
-  std::uint64_t estimate = 0;
-  if (n > 1 && (__builtin_mul_overflow(e, n - 1, &estimate) || estimate > kMaxIntegerBits)) {
-    return PyError::unsupported(msg(Msg::BeyondInt64));
-  }
+  if (power_too_long(base, e)) return PyError::unsupported(msg(Msg::BeyondInt64));
   return bigint_to_value(integer_ipow(base, e));
 }
 

@@ -24,6 +24,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from case_tables import quoted, write_case_table  # noqa: E402
 from notation import dumps  # noqa: E402
 
 assert sys.version_info[:2] == (3, 11), "generate with CPython 3.11"
@@ -306,15 +307,11 @@ for args in [("cab", "ab"), ("abc", ""), ("", ""), ([1, 2.0], 2), ({1.0: "x"}, 1
 case("in", "abc", 1, ours="!Type: a str is required", why=TEXT)
 case("in", 5, 1, ours="!Type: object is not iterable", why=TEXT)
 
-here = os.path.dirname(os.path.abspath(__file__))
-header = "# Written by gen_builtins_cpython311.py with CPython " + sys.version.split()[0] + "\n"
-with open(os.path.join(here, "builtins_cpython311.tsv"), "w", encoding="utf-8") as f:
-    f.write(header + "# entry\targuments\toutcome\tanswer\n")
-    for entry, args, kind, text in same_rows:
-        f.write(f"{entry}\t{args}\t{kind}\t{json.dumps(text, ensure_ascii=False)}\n")
-with open(os.path.join(here, "builtins_cpython311_departures.tsv"), "w", encoding="utf-8") as f:
-    f.write(header + "# entry\targuments\toutcome\tour answer\tCPython's answer\treason\n")
-    for entry, args, kind, text, theirs, why in departure_rows:
-        f.write(f"{entry}\t{args}\t{kind}\t{json.dumps(text, ensure_ascii=False)}\t"
-                f"{json.dumps(theirs, ensure_ascii=False)}\t{why}\n")
+source = "gen_builtins_cpython311.py with CPython " + sys.version.split()[0]
+write_case_table("builtins_cpython311.tsv", source, ["entry", "arguments", "outcome", "answer"],
+                 [(entry, args, kind, quoted(text)) for entry, args, kind, text in same_rows])
+write_case_table("builtins_cpython311_departures.tsv", source,
+                 ["entry", "arguments", "outcome", "our answer", "CPython's answer", "reason"],
+                 [(entry, args, kind, quoted(text), quoted(theirs), why)
+                  for entry, args, kind, text, theirs, why in departure_rows])
 print(len(same_rows), "rows;", len(departure_rows), "departures")

@@ -1,0 +1,149 @@
+// The solve entry and its JSON exchange: finding the capability, reading a request and writing
+// a response.
+#include "engine/solve.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/text_map.h"
+#include "engine/pack.h"
+#include "engine/solved_cache.h"
+#include "runtime/budget.h"
+#include "runtime/messages.h"
+
+namespace zu {
+
+namespace {
+
+// The formula path for declarative relations is not part of this build; the built-in data
+// declares none, so this answer is reached only with a pack of another model.
+SolveOutcome relation_not_built(const Relation& relation) {
+  return outcome_with_message(OutcomeCode::InternalError,
+                              msg(Msg::EngineRelationNotBuilt, relation.key));
+}
+
+// One argument per member; a name given again replaces the earlier value in its place, as a
+// JSON object with one member per name would read.
+std::vector<EngineArg> args_of_object(const JsonObject& members) {
+  std::vector<EngineArg> args;
+  TextMap<std::size_t> position;
+  for (const JsonMember& m : members) {
+    auto [it, added] = position.try_emplace(m.key, args.size());
+    if (added) {
+      args.push_back(EngineArg{m.key, json_to_arg_value(m.value)});
+    } else {
+      args[it->second].value = json_to_arg_value(m.value);
+    }
+  }
+  return args;
+}
+
+// One argument per element: [name, value]; a name that is not a string is the empty name, and
+// an element that is not a list of at least two items has the value null.
+std::vector<EngineArg> args_of_pairs(const JsonArray& items) {
+  std::vector<EngineArg> args;
+  args.reserve(items.size());
+  for (const JsonValue& item : items) {
+    EngineArg arg{std::string(), json_to_arg_value(JsonValue::null())};
+    if (item.is_array()) {
+      const JsonArray& pair = item.items();
+      if (!pair.empty() && pair[0].is_string()) arg.name = pair[0].as_string();
+      if (pair.size() >= 2) arg.value = json_to_arg_value(pair[1]);
+    }
+    args.push_back(std::move(arg));
+  }
+  return args;
+}
+
+JsonValue optional_number(std::optional<double> v) {
+  return v && std::isfinite(*v) ? JsonValue::number(*v) : JsonValue::null();
+}
+
+}  // namespace
+
+SolveOutcome engine_solve(const ModelPack& pack, std::string_view key,
+                          std::span<const EngineArg> args, std::optional<std::string_view> target) {
+  (void)target;  // a procedure has nothing to solve for; only the formula path would read it
+  if (find_procedure(pack.procedures, key)) return run_procedure(pack, key, args);
+  for (const Relation& relation : pack.relations) {
+    if (relation.key == key) return relation_not_built(relation);
+  }
+  return outcome_with_message(OutcomeCode::InvalidInput, msg(Msg::EngineUnknownCapability, key));
+}
+
+SolveRequest read_solve_request(const JsonValue& request) {
+  SolveRequest out;
+  if (const JsonValue* key = request.find_last("key"); key && key->is_string())
+    out.key = key->as_string();
+  if (const JsonValue* inputs = request.find_last("inputs")) {
+    if (inputs->is_object()) out.args = args_of_object(inputs->members());
+    if (inputs->is_array()) out.args = args_of_pairs(inputs->items());
+  }
+  if (const JsonValue* target = request.find_last("target"); target && target->is_string())
+    out.target = target->as_string();
+  return out;
+}
+
+JsonValue solve_response(const SolveOutcome& o) {
+  JsonValue r = JsonValue::object();
+  r.append("outcome", JsonValue::string(o.outcome));
+  r.append("message", JsonValue::string(o.message));
+  r.append("value", optional_number(o.value));
+  r.append("unit", o.unit ? JsonValue::string(*o.unit) : JsonValue::null());
+  if (o.solved_for) r.append("solved_for", JsonValue::string(*o.solved_for));
+  if (!o.si.empty()) {
+    JsonValue& si = r.append("si", JsonValue::array());
+    for (const SiEntry& e : o.si)
+      si.push(JsonValue::array({JsonValue::string(e.name), optional_number(e.value)}));
+  }
+  if (!o.values.empty()) {
+    JsonValue& values = r.append("values", JsonValue::array());
+    for (const OutcomeValue& v : o.values)
+      values.push(JsonValue::array(
+          {JsonValue::string(v.name), v.value, JsonValue::string(v.unit)}));
+  }
+  if (o.target) r.append("target", JsonValue::string(*o.target));
+  if (!o.phrase.empty()) r.append("phrase", JsonValue::string(o.phrase));
+  if (!o.assumptions.empty()) {
+    JsonValue& list = r.append("assumptions", JsonValue::array());
+    for (const std::string& a : o.assumptions) list.push(JsonValue::string(a));
+  }
+  if (!o.name.empty()) r.append("name", JsonValue::string(o.name));
+  if (!o.equation.empty()) r.append("equation", JsonValue::string(o.equation));
+  return r;
+}
+
+std::string solve_json(const ModelPack& pack, std::string_view request) {
+  const JsonParseResult parsed = json_parse(request);
+  if (!parsed) {
+    JsonValue r = JsonValue::object();
+    r.append("outcome", JsonValue::string(std::string(
+                            outcome_code_text(OutcomeCode::UnrecognizedFormat))));
+    r.append("message", JsonValue::string(msg(Msg::SolveNotJson, parsed.error().message())));
+    return json_write(r);
+  }
+  const SolveRequest req = read_solve_request(parsed.value());
+
+  const std::uint64_t steps_before = work_budget().steps;
+  SolveOutcome outcome = engine_solve(pack, req.key, req.args, req.target);
+  const std::uint64_t steps = work_budget().steps - steps_before;
+
+  std::optional<SolvedRecord>& cache = solved_cache();
+  if (outcome.outcome == outcome_code_text(OutcomeCode::Solved)) {
+    cache = SolvedRecord{figure_cache_key(parsed.value()), clone_solve_outcome(outcome), steps};
+  } else {
+    cache.reset();
+  }
+  return json_write(solve_response(outcome));
+}
+
+std::string response_outcome(std::string_view response) {
+  const JsonParseResult parsed = json_parse(response);
+  if (parsed) {
+    if (const JsonValue* code = parsed.value().find_last("outcome"); code && code->is_string())
+      return code->as_string();
+  }
+  return std::string(outcome_code_text(OutcomeCode::InternalError));
+}
+
+}  // namespace zu
