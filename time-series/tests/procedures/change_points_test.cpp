@@ -202,6 +202,23 @@ TEST(ChangePointBodies, ThroughTheEngine) {
   test::check_engine_cases(calls);
 }
 
+// Through the JSON entry a rejection reaches the user after the capability's name.
+TEST(ChangePointBodies, MessagesThroughTheJsonEntry) {
+  const std::pair<test::EngineCase, const char*> cases[] = {
+      {{"two_change_points", {{"x", "1, 2, 3, 4, 5"}}, ""},
+       "INVALID_INPUT: Two change points in the mean (optimal segmentation): the series is too "
+       "short for three segments of the minimum length."},
+      {{"penalised_change_points", {{"x", "1, 2, 3"}, {"penalty", "-2"}}, ""},
+       "INVALID_INPUT: Multiple change points with a penalty (PELT): the penalty must be "
+       "positive."},
+      {{"tabular_cusum", {{"x", "1"}, {"mu0", "0"}, {"k", "0"}, {"h", "0"}}, ""},
+       "INVALID_INPUT: Tabular CUSUM control chart: the allowance k must be >= 0 and the decision "
+       "interval h > 0."},
+      {{"penalised_change_points", {{"x", "5, 6, 5, 12"}, {"penalty", "1"}}, ""}, "SOLVED"},
+  };
+  for (const auto& [c, expected] : cases) EXPECT_EQ(test::solve_text(c.key, c.inputs), expected);
+}
+
 // Change points against brute-force searches in numpy, the tabular CUSUM against its recursion
 // (change_points_bruteforce.tsv).
 TEST(ChangePointBodies, AgainstBruteForce) {

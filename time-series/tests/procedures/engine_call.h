@@ -17,6 +17,7 @@
 #include "../../../zu-engine/tests/num/case_table.h"
 #include "engine/coerce.h"
 #include "engine/pack.h"
+#include "engine/solve.h"
 #include "json/value.h"
 #include "lib/registration.h"
 #include "native_call.h"
@@ -91,6 +92,22 @@ inline void check_body_cases(std::span<const BodyCase> cases) {
     for (const std::string& a : c.args) args += a + " ";
     EXPECT_EQ(shown(call_body(c.key, c.args)), c.result) << c.key << " " << args;
   }
+}
+
+// The outcome and message of a request through the engine's JSON entry (inputs as texts):
+// "SOLVED" alone, or "<OUTCOME>: <message>".
+inline std::string solve_text(const std::string& key, const InputTexts& texts) {
+  zu::JsonValue given = zu::JsonValue::object();
+  for (const auto& [name, text] : texts) given.append(name, zu::JsonValue::string(text));
+  zu::JsonValue request = zu::JsonValue::object();
+  request.append("key", zu::JsonValue::string(key));
+  request.append("inputs", std::move(given));
+  const zu::JsonParseResult r =
+      zu::json_parse(zu::solve_json(time_series_model(), zu::json_write(request)));
+  if (!r.ok()) return "no JSON response";
+  const std::string outcome = r.value().find_first("outcome")->as_string();
+  if (outcome == "SOLVED") return outcome;
+  return outcome + ": " + r.value().find_first("message")->as_string();
 }
 
 // One row of a reference table.

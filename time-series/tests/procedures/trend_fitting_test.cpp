@@ -193,6 +193,23 @@ TEST(TrendFittingBodies, ThroughTheEngine) {
                                        {{"x", seasonal}, {"m", "4"}, {"h", "1"}})));
 }
 
+// Through the JSON entry a rejection reaches the user after the capability's name; the engine's
+// own bounds (minimum lengths) refuse before the body runs.
+TEST(TrendFittingBodies, MessagesThroughTheJsonEntry) {
+  const std::pair<test::EngineCase, const char*> cases[] = {
+      {{"linear_trend_forecast", {{"x", "4, 4, 4, 4"}}, ""},
+       "INVALID_INPUT: Linear trend fit and forecast: the series must not be constant."},
+      {{"exponential_trend_forecast", {{"x", "5, -1, 3"}}, ""},
+       "INVALID_INPUT: Exponential trend fit and forecast: the series must contain positive "
+       "values only."},
+      {{"trend_seasonal_regression", {{"x", "5, 7, 6, 8, 6, 8"}, {"m", "4"}}, ""},
+       "INVALID_INPUT: Linear trend with seasonal dummy variables: the series needs at least "
+       "m + 3 values."},
+      {{"mann_kendall_test", {{"x", "12, 14, 13, 17, 16, 19, 25, 21, 24"}}, ""}, "SOLVED"},
+  };
+  for (const auto& [c, expected] : cases) EXPECT_EQ(test::solve_text(c.key, c.inputs), expected);
+}
+
 // Least-squares trends against numpy's polyfit and statsmodels' OLS, the drift against its
 // closed form (trend_fitting_statsmodels.tsv).
 TEST(TrendFittingBodies, AgainstNumpyAndStatsmodels) {
