@@ -184,6 +184,14 @@ TokenRange trim_question_tokens(std::span<const Token> tokens) {
   return TokenRange{start, end};
 }
 
+std::vector<Token> trimmed_question_tokens(std::string_view text) {
+  std::vector<Token> tokens = tokenize_question(text);
+  const TokenRange r = trim_question_tokens(tokens);
+  tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(r.end), tokens.end());
+  tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(r.start));
+  return tokens;
+}
+
 bool is_key_word(const Token& token) {
   if (token.kind != TokenKind::Word || STOP_WORDS.contains(token.lower)) return false;
   if (utf8_count(token.text) < 3) return true;

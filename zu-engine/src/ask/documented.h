@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct TokenRange {
 // Drops the leading request phrases ("please", "can you", "what is", "compute", "tell me",
 // "the", ...; at least one token always remains) and the trailing ".", "?" and "!".
 TokenRange trim_question_tokens(std::span<const Token> tokens);
+
+// The tokens of a text, trimmed as above.
+std::vector<Token> trimmed_question_tokens(std::string_view text);
 
 // A word that must be repeated with the same letter case: not a stop word, and shorter than
 // three characters or with an upper-case letter after its first character ("AR", "x", "ARIMA").

@@ -44,13 +44,6 @@ const JsonValue* member(const JsonValue& object, std::string_view key) {
   return object.find_last(key);
 }
 
-std::vector<Token> trimmed_tokens(std::string_view question) {
-  std::vector<Token> tokens = tokenize_question(question);
-  const TokenRange r = trim_question_tokens(tokens);
-  return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(r.start),
-                            tokens.begin() + static_cast<std::ptrdiff_t>(r.end));
-}
-
 bool after_caret(std::span<const Token> tokens, std::size_t t) {
   return t > 0 && tokens[t - 1].kind == TokenKind::Symbol && tokens[t - 1].text == "^";
 }
@@ -170,7 +163,9 @@ void list_bindings(std::span<const Token> tokens, std::size_t t, const JsonMembe
       out.push_back({input.key, t, std::nullopt, {SlotReading::ListText{bracketed}}});
     }
   } else if (v.is_array()) {
-    if (values_close(*a, v)) out.push_back({input.key, t, std::nullopt, {SlotReading::WholeList{}}});
+    if (values_close(*a, v)) {
+      out.push_back({input.key, t, std::nullopt, {SlotReading::WholeList{}}});
+    }
   } else if (v.is_number()) {
     for (std::size_t e = 0; e < a->items().size(); ++e) {
       if (values_close(a->items()[e], v)) {
@@ -202,14 +197,16 @@ bool token_repeated(std::span<const Token> tokens, std::size_t position) {
   const Token& tok = tokens[position];
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (p == position || after_caret(tokens, p)) continue;
-    if (tokens[p].kind == tok.kind && tok.kind != TokenKind::Symbol && tokens[p].lower == tok.lower) {
+    if (tokens[p].kind == tok.kind && tok.kind != TokenKind::Symbol &&
+        tokens[p].lower == tok.lower) {
       return true;
     }
   }
   return false;
 }
 
-std::vector<ValueBinding> unambiguous(std::vector<ValueBinding> all, std::span<const Token> tokens) {
+std::vector<ValueBinding> unambiguous(std::vector<ValueBinding> all,
+                                      std::span<const Token> tokens) {
   std::vector<ValueBinding> kept;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const ValueBinding& b = all[i];
@@ -362,7 +359,7 @@ std::vector<ValueBinding> apply_checks(const FormContext& ctx, std::vector<Value
     const JsonValue* cq = member(check, "q");
     const JsonValue* cin = member(check, "inputs");
     if (!cq || !cq->is_string() || !cin || !cin->is_object()) continue;
-    const std::vector<Token> ct = trimmed_tokens(cq->as_string());
+    const std::vector<Token> ct = trimmed_question_tokens(cq->as_string());
     if (ct.size() != dq.tokens.size()) continue;
     const std::vector<std::size_t> diff = differing_positions(dq.tokens, ct);
     if (diff.size() != 1) continue;
@@ -419,7 +416,7 @@ std::optional<DocumentedQuestion> read_forms(const ModelPack& pack, const JsonVa
   const JsonValue* q = member(form, "q");
   if (!q || !q->is_string()) return std::nullopt;
   DocumentedQuestion dq;
-  dq.tokens = trimmed_tokens(q->as_string());
+  dq.tokens = trimmed_question_tokens(q->as_string());
   dq.unit_mask.assign(dq.tokens.size(), false);
   dq.outcome = json_string(form, "outcome");
   if (dq.outcome != "SOLVED") return dq;

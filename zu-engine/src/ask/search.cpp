@@ -59,7 +59,8 @@ std::vector<MatchList> match_lists(const ReaderIndex& index, const std::vector<Q
     lists.push_back(expand_word(index.vocabulary, normalize_word(q.word), q.open));
     if (q.word.find('-') == std::string::npos) continue;
     for (std::string_view piece : hyphen_pieces(q.word)) {
-      if (piece.size() >= 2) lists.push_back(expand_word(index.vocabulary, normalize_word(piece), false));
+      if (piece.size() < 2) continue;
+      lists.push_back(expand_word(index.vocabulary, normalize_word(piece), false));
     }
   }
   return lists;

@@ -50,16 +50,15 @@ inline Procedure procedure(std::string key, std::string name, std::string topic)
 }
 
 inline std::vector<Token> trimmed(std::string_view question) {
-  const std::vector<Token> all = tokenize_question(question);
-  const TokenRange r = trim_question_tokens(all);
-  return std::vector<Token>(all.begin() + static_cast<std::ptrdiff_t>(r.start),
-                            all.begin() + static_cast<std::ptrdiff_t>(r.end));
+  return trimmed_question_tokens(question);
 }
 
 // "name=value" per argument, the value as JSON text ("3", "3.0", "\"5 m\"", "[1,2]").
 inline std::vector<std::string> shown(const std::vector<EngineArg>& args) {
   std::vector<std::string> out;
-  for (const EngineArg& a : args) out.push_back(a.name + "=" + json_write(arg_value_to_json(a.value)));
+  for (const EngineArg& a : args) {
+    out.push_back(a.name + "=" + json_write(arg_value_to_json(a.value)));
+  }
   return out;
 }
 

@@ -80,7 +80,8 @@ void expect_matches(const DocumentedQuestion& form, const std::vector<MatchCase>
   for (const MatchCase& c : cases) {
     const std::optional<std::vector<EngineArg>> got = match_form(form, trimmed(c.question));
     if (!c.matches) {
-      EXPECT_FALSE(got.has_value()) << c.question << " gave " << testing::PrintToString(shown(*got));
+      EXPECT_FALSE(got.has_value())
+          << c.question << " gave " << testing::PrintToString(shown(*got));
       continue;
     }
     ASSERT_TRUE(got.has_value()) << c.question;
@@ -148,9 +149,9 @@ TEST(MatchForm, ListPlaces) {
       {"lags 1 in [9]", {}, false},
   });
 
-  const DocumentedQuestion text = form_of(
-      "mean of [10, 11] and (1, 2)",
-      {bound("x", {SlotReading::ListText{true}}, 2), bound("y", {SlotReading::ListText{false}}, 4)});
+  const DocumentedQuestion text =
+      form_of("mean of [10, 11] and (1, 2)", {bound("x", {SlotReading::ListText{true}}, 2),
+                                              bound("y", {SlotReading::ListText{false}}, 4)});
   expect_matches(text, {
       {"mean of [3,4,5] and (7, 8, 9)", {"x=\"[3,4,5]\"", "y=\"7, 8, 9\""}},
       {"mean of (3, 4) and [ 7 ]", {"x=\"[3, 4]\"", "y=\" 7 \""}},

@@ -27,15 +27,21 @@ std::string describe(const FormSlot& slot) {
   return std::visit(
       [&](const auto& r) -> std::string {
         using R = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<R, SlotReading::Plain>) return at + (r.integer ? "int" : "plain");
-        else if constexpr (std::is_same_v<R, SlotReading::Percent>) return at + "percent";
-        else if constexpr (std::is_same_v<R, SlotReading::UnitText>)
+        if constexpr (std::is_same_v<R, SlotReading::Plain>) {
+          return at + (r.integer ? "int" : "plain");
+        } else if constexpr (std::is_same_v<R, SlotReading::Percent>) {
+          return at + "percent";
+        } else if constexpr (std::is_same_v<R, SlotReading::UnitText>) {
           return at + (r.negated ? "-unit " : "unit ") + r.unit;
-        else if constexpr (std::is_same_v<R, SlotReading::Scaled>) return at + "scaled " + r.unit;
-        else if constexpr (std::is_same_v<R, SlotReading::ListElement>)
+        } else if constexpr (std::is_same_v<R, SlotReading::Scaled>) {
+          return at + "scaled " + r.unit;
+        } else if constexpr (std::is_same_v<R, SlotReading::ListElement>) {
           return at + "item " + std::to_string(r.index) + (r.integer ? " int" : "");
-        else if constexpr (std::is_same_v<R, SlotReading::WholeList>) return at + "list";
-        else return at + (r.bracketed ? "text []" : "text");
+        } else if constexpr (std::is_same_v<R, SlotReading::WholeList>) {
+          return at + "list";
+        } else {
+          return at + (r.bracketed ? "text []" : "text");
+        }
       },
       b.reading.data);
 }
@@ -321,7 +327,8 @@ TEST(ReadForms, FormulaValuesInBaseUnits) {
 
 TEST(ReadForms, FormulaChecksCompareBaseValues) {
   const ModelPack pack = formula_pack();
-  JsonValue form = formula_form("cover 3 km in 20 min", R"({"d": {"si": 3000}, "t": {"si": 1200}})");
+  JsonValue form =
+      formula_form("cover 3 km in 20 min", R"({"d": {"si": 3000}, "t": {"si": 1200}})");
   form.append("checks", json(R"([
       {"q": "cover 4 km in 20 min", "inputs": {"d": {"si": 4000}, "t": {"si": 1200}}},
       {"q": "cover 3 km in 30 min", "inputs": {"d": {"si": 3000}, "t": {"si": 1200.5}}}])"));

@@ -26,7 +26,8 @@ std::string exact_160() {
 
 ModelPack search_pack() {
   ModelPack pack = test::fresh_pack();
-  Procedure hw = procedure("holt_winters", "Holt-Winters seasonal forecast", "Exponential smoothing");
+  Procedure hw =
+      procedure("holt_winters", "Holt-Winters seasonal forecast", "Exponential smoothing");
   hw.method = "additive level, trend and season recursions";
   hw.templates = {"seasonal smoothing with level, trend and season",
                   "total of the smoothed components"};
