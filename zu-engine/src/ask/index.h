@@ -71,6 +71,9 @@ inline constexpr std::size_t kReaderIndexCacheSize = 64;
 // The pack's index, built on first use and then shared: the same pack object with the same
 // fingerprint gets the same index. Safe from any thread; two threads that miss at once both
 // build, and the first stored index is the one later callers get. Never fails.
+// Packs are told apart by address and fingerprint only, so a pack destroyed and another built at
+// its address with an equal fingerprint would get the old index: the program's pack lives for the
+// whole process, and test packs carry a model id of their own.
 std::shared_ptr<const ReaderIndex> reader_index(const ModelPack& pack);
 
 // A new index of the pack (reader_index's builder; tests call it directly).
