@@ -1,15 +1,13 @@
-// The content of every capability whose body is built, through the engine: each answered
-// documented question and each of its checks solves with the values written in it, and the
-// explanation templates fill, the short one for the worked example and the standard one from
-// the required inputs alone. Capabilities still waiting for their body are skipped.
+// Every worked example and every answered documented question (with each of its checks) of a
+// capability whose body is built answers SOLVED through the engine's JSON entry, as the desktop
+// asks it. The question reader is not involved: the values are the ones the content gives.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "documents.h"
-#include "engine/engine_arg.h"
 #include "engine/explain.h"
 #include "engine/solve.h"
 #include "lib/builtin_data.h"
@@ -21,92 +19,125 @@ namespace {
 
 using zu::JsonValue;
 
-bool body_built(const std::string& key) {
+bool built(const std::string& key) {
   const Capability* cap = find_capability(key);
   return cap && cap->body;
 }
 
-// The engine's answer for input values as JSON (numbers, or texts such as "[1, 2]" or "58"),
-// each handed over as the question reader hands a value it read.
-zu::SolveOutcome solve_values(const std::string& key, const JsonValue& values) {
-  std::vector<zu::EngineArg> args;
-  for (const zu::JsonMember& m : values.members()) {
-    args.push_back({m.key, zu::json_to_arg_value(m.value)});
-  }
-  return zu::engine_solve(time_series_model(), key, args, std::nullopt);
+// The value as the engine receives it from a form: a number's decimal text, a list's text.
+std::string form_text(const JsonValue& v) {
+  if (v.is_number()) return v.number_text();
+  if (v.is_string()) return v.as_string();
+  return zu::json_write(v);
 }
 
-TEST(BuiltinContent, AnsweredQuestionsOfBuiltCapabilitiesSolve) {
-  int run = 0;
-  for (const JsonValue& form : builtin_pack().forms) {
-    const JsonValue* key = form.find_first("key");
-    if (!key || !body_built(key->as_string())) continue;
-    ++run;
-    std::vector<const JsonValue*> variants = {&form};
-    for (const JsonValue& check : form.find_first("checks")->items()) variants.push_back(&check);
-    for (const JsonValue* v : variants) {
-      const zu::SolveOutcome out = solve_values(key->as_string(), *v->find_first("inputs"));
-      EXPECT_EQ(out.outcome, "SOLVED") << v->find_first("q")->as_string() << ": " << out.message;
-    }
-  }
-  EXPECT_GT(run, 0);
+using InputTexts = std::vector<std::pair<std::string, std::string>>;
+
+std::string solve(const std::string& key, const InputTexts& inputs) {
+  JsonValue given = JsonValue::object();
+  for (const auto& [name, text] : inputs) given.append(name, JsonValue::string(text));
+  JsonValue request = JsonValue::object();
+  request.append("key", JsonValue::string(key));
+  request.append("inputs", std::move(given));
+  return zu::solve_json(time_series_model(), zu::json_write(request));
 }
 
-// Explanations that do not fill yet for their worked example, to be mended with their content:
-// ar1_forecast's templates name the interval outputs and the innovation variance, which its
-// worked example does not give.
-const std::set<std::string> kExplanationsToMend = {"ar1_forecast"};
+void expect_solved(const std::string& key, const InputTexts& inputs) {
+  const std::string response = solve(key, inputs);
+  EXPECT_EQ(zu::response_outcome(response), "SOLVED") << response;
+}
 
-// The explanation context of an answer as the desktop builds it: the inputs given, then the
-// outputs, each {"value", "unit"} with the empty unit of the model's kind.
-JsonValue context(const JsonValue& inputs, const zu::SolveOutcome& out) {
-  const auto entry = [](JsonValue value) {
-    JsonValue e = JsonValue::object();
-    e.append("value", std::move(value));
-    e.append("unit", JsonValue::string(""));
-    return e;
-  };
+// The context the desktop fills a template from: each input as a number when its text is one,
+// else as the text; each output of the response's "values" with its unit.
+zu::ExplanationContext context_of(const InputTexts& inputs, const JsonValue& response) {
   JsonValue in = JsonValue::object();
-  for (const zu::JsonMember& m : inputs.members()) {
-    const std::string& text = m.value.as_string();
-    const bool numeric = zu::JsonValue::is_number_text(text);
-    in.append(m.key, entry(numeric ? JsonValue::number_text(text) : m.value));
+  for (const auto& [name, text] : inputs) {
+    JsonValue entry = JsonValue::object();
+    entry.append("value", JsonValue::is_number_text(text) ? JsonValue::number_text(text)
+                                                          : JsonValue::string(text));
+    entry.append("unit", JsonValue::string(""));
+    in.append(name, std::move(entry));
   }
-  JsonValue outputs = JsonValue::object();
-  for (const zu::OutcomeValue& v : out.values) outputs.append(v.name, entry(v.value));
-  JsonValue c = JsonValue::object();
-  c.append("inputs", std::move(in));
-  c.append("outputs", std::move(outputs));
-  return c;
+  JsonValue out = JsonValue::object();
+  for (const JsonValue& v : response.find_first("values")->items()) {
+    JsonValue entry = JsonValue::object();
+    entry.append("value", v.items()[1]);
+    entry.append("unit", v.items()[2]);
+    out.append(v.items()[0].as_string(), std::move(entry));
+  }
+  JsonValue context = JsonValue::object();
+  context.append("inputs", std::move(in));
+  context.append("outputs", std::move(out));
+  return context;
 }
 
-TEST(BuiltinContent, ExplanationsOfBuiltCapabilitiesFill) {
+TEST(ContentSolves, WorkedExamplesOfBuiltCapabilities) {
   const JsonValue record = parse_document(builtin_model_record());
-  int run = 0;
+  int solved = 0;
   for (const zu::JsonMember& cap : record.find_first("caps")->members()) {
     const JsonValue* example = cap.value.find_first("example");
-    if (!example || !body_built(cap.key) || kExplanationsToMend.contains(cap.key)) continue;
-    ++run;
+    if (!example || !built(cap.key)) continue;
     SCOPED_TRACE(cap.key);
-    const zu::Procedure* p = zu::find_procedure(builtin_pack().procedures, cap.key);
-    ASSERT_NE(p, nullptr);
-    JsonValue given = JsonValue::object(), required = JsonValue::object();
+    InputTexts inputs;
     for (const zu::JsonMember& m : example->members()) {
-      given.append(m.key, m.value.items()[0]);
-      for (const zu::InputSpec& in : p->inputs)
-        if (in.symbol == m.key && in.required) required.append(m.key, m.value.items()[0]);
+      inputs.emplace_back(m.key, m.value.items()[0].as_string());
     }
-    const JsonValue& explain = *record.find_first("explain")->find_first(cap.key);
-    const zu::SolveOutcome full = solve_values(cap.key, given);
-    ASSERT_EQ(full.outcome, "SOLVED") << full.message;
-    EXPECT_TRUE(zu::render_explanation(explain.find_first("short")->as_string(),
-                                       context(given, full)));
-    const zu::SolveOutcome bare = solve_values(cap.key, required);
-    ASSERT_EQ(bare.outcome, "SOLVED") << bare.message;
-    EXPECT_TRUE(zu::render_explanation(explain.find_first("standard")->as_string(),
-                                       context(required, bare)));
+    expect_solved(cap.key, inputs);
+    ++solved;
   }
-  EXPECT_GT(run, 0);
+  EXPECT_GT(solved, 0);
+}
+
+// The short template fills for the worked example, and the standard one also when the worked
+// example's optional inputs are left out.
+TEST(ContentSolves, ExplanationsFillForTheWorkedExample) {
+  const JsonValue record = parse_document(builtin_model_record());
+  for (const zu::JsonMember& cap : record.find_first("caps")->members()) {
+    const JsonValue* example = cap.value.find_first("example");
+    const JsonValue* explain = record.find_first("explain")->find_first(cap.key);
+    if (!example || !explain || !built(cap.key)) continue;
+    // Both published texts of the AR(1) forecast name the interval, which needs the optional
+    // sigma2 that its worked example leaves out; they are kept as published.
+    if (cap.key == "ar1_forecast") continue;
+    SCOPED_TRACE(cap.key);
+    const zu::Procedure* proc = zu::find_procedure(builtin_pack().procedures, cap.key);
+    ASSERT_NE(proc, nullptr);
+    InputTexts all, required;
+    for (const zu::JsonMember& m : example->members()) {
+      all.emplace_back(m.key, m.value.items()[0].as_string());
+      for (const zu::InputSpec& in : proc->inputs)
+        if (in.symbol == m.key && in.required) required.push_back(all.back());
+    }
+    const JsonValue full = parse_document(solve(cap.key, all));
+    EXPECT_TRUE(zu::render_explanation(explain->find_first("short")->as_string(),
+                                       context_of(all, full)))
+        << "short";
+    const JsonValue bare = parse_document(solve(cap.key, required));
+    EXPECT_TRUE(zu::render_explanation(explain->find_first("standard")->as_string(),
+                                       context_of(required, bare)))
+        << "standard";
+  }
+}
+
+TEST(ContentSolves, AnsweredQuestionsAndTheirChecks) {
+  for (const JsonValue& form : builtin_pack().forms) {
+    if (form.find_first("outcome")->as_string() != "SOLVED") continue;
+    const std::string key = form.find_first("key")->as_string();
+    if (!built(key)) continue;
+    SCOPED_TRACE(form.find_first("q")->as_string());
+    const auto inputs_of = [](const JsonValue& given) {
+      InputTexts inputs;
+      for (const zu::JsonMember& m : given.members()) {
+        inputs.emplace_back(m.key, form_text(m.value));
+      }
+      return inputs;
+    };
+    expect_solved(key, inputs_of(*form.find_first("inputs")));
+    for (const JsonValue& check : form.find_first("checks")->items()) {
+      SCOPED_TRACE(check.find_first("q")->as_string());
+      expect_solved(key, inputs_of(*check.find_first("inputs")));
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "num/integer.h"
 #include "num/rational.h"
+#include "runtime/mpf.h"
 
 namespace zu {
 
@@ -16,6 +17,8 @@ struct Fail {
 };
 
 using Step = std::variant<PyValue, Fail>;
+
+constexpr std::int64_t kMaxMpfExponent = std::int64_t{1} << 40;
 
 bool is_integer_text(std::string_view t) {
   return t.find_first_of(".eE") == std::string_view::npos;
@@ -59,6 +62,29 @@ PyValue int_value(Integer n) {
 }
 
 Step read(const JsonValue& j);
+
+// {"mpf": "nan" | "inf" | "-inf" | decimal text} or {"mpf": [m, e]} for exactly m * 2^e.
+Step mpf_of(const JsonValue& arg) {
+  if (arg.is_string()) {
+    const std::string& t = arg.as_string();
+    if (t == "nan") return PyValue::from_mpf(PyMpf::nan());
+    if (t == "inf" || t == "-inf") return PyValue::from_mpf(PyMpf::infinity(t[0] == '-'));
+    if (auto m = mpf_parse_decimal(t, kMpfWorkBits)) return PyValue::from_mpf(std::move(*m));
+    return Fail{"not a decimal number: " + t};
+  }
+  if (arg.is_array() && arg.items().size() == 2) {
+    auto m = integer_of(arg.items()[0]);
+    if (m.index() == 1) return std::get<1>(m);
+    auto e = integer_of(arg.items()[1]);
+    if (e.index() == 1) return std::get<1>(e);
+    const auto e64 = std::get<0>(e).to_i64();
+    if (!e64 || *e64 > kMaxMpfExponent || *e64 < -kMaxMpfExponent) {
+      return Fail{"mpf exponent out of range"};
+    }
+    return PyValue::from_mpf(PyMpf::from_scaled_integer(std::get<0>(m), *e64));
+  }
+  return Fail{"mpf takes a text or [m, e]"};
+}
 
 std::variant<std::vector<PyValue>, Fail> read_items(const JsonValue& j) {
   if (!j.is_array()) return Fail{"expected an array of items"};
@@ -116,6 +142,7 @@ Step read_tagged(const std::string& key, const JsonValue& arg, const JsonValue& 
     return PyValue::from_fraction(
         Rational::from_integers(std::get<0>(std::move(n)), std::get<0>(std::move(d))));
   }
+  if (key == "mpf") return mpf_of(arg);
   return Fail{"unknown notation {\"" + key + "\": ...}"};
 }
 

@@ -8,6 +8,8 @@
 //   {"tuple": [...]}  {"set": [...]}  {"dict": [[key, value], ...]}
 //   {"complex": [re, im]}          re and im are Float notations or integers
 //   {"fraction": [n, d]}           reduced; d must not be 0
+//   {"mpf": [m, e]}                Mpf m * 2^e, exact (|e| at most 2^40)
+//   {"mpf": "nan" | "inf" | "-inf" | decimal text}   the text rounded to the hook's precision
 //
 // Dict entries and set items are taken as written (no check for repeats).
 #pragma once

@@ -1,12 +1,14 @@
 // The operator hooks in force.
 #include "runtime/op_hooks.h"
 
+#include "runtime/mpf.h"
+
 namespace zu {
 
 namespace {
-// The multi-precision and symbolic modules enter their hooks here as they land; until then the
-// slots decline and the operators' own rules take those operands.
-OperatorHooks g_hooks{};
+// The symbolic module enters its hooks here as it lands; until then those slots decline and the
+// operators' own rules take symbolic operands.
+OperatorHooks g_hooks{.mpf_binary_op = mpf_binary_op};
 }  // namespace
 
 const OperatorHooks& operator_hooks() { return g_hooks; }

@@ -37,7 +37,24 @@ def enc(v):
         return {"set": [enc(x) for x in v]}
     if isinstance(v, dict):
         return {"dict": [[enc(k), enc(x)] for k, x in v.items()]}
+    if hasattr(v, "_mpf_"):
+        return enc_mpf(v)
     raise TypeError(type(v))
+
+
+def enc_mpf(v):
+    # An mpmath number, exactly: {"mpf": [m, e]} for m * 2**e (the multi-precision generators run
+    # under a Python with mpmath).
+    sign, man, exp, bc = v._mpf_
+    if not man:
+        if v != v:
+            return {"mpf": "nan"}
+        if v > 0:
+            return {"mpf": "inf"}
+        if v < 0:
+            return {"mpf": "-inf"}
+        return {"mpf": [_RawInt(0), _RawInt(0)]}
+    return {"mpf": [_RawInt(-int(man) if sign else int(man)), _RawInt(int(exp))]}
 
 
 class _RawInt:

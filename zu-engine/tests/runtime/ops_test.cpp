@@ -13,6 +13,7 @@
 #include "runtime/ops.h"
 #include "runtime/repr.h"
 #include "symbolic/expr.h"
+#include "operator_table.h"
 #include "outcome.h"
 #include "tables.h"
 
@@ -23,39 +24,6 @@ using zu::test::value_of;
 
 namespace {
 
-std::string apply(std::string_view op, const PyValue& a, const PyValue& b) {
-  if (op == "add") return outcome_text(py_add(a, b));
-  if (op == "sub") return outcome_text(py_sub(a, b));
-  if (op == "mul") return outcome_text(py_mul(a, b));
-  if (op == "truediv") return outcome_text(py_truediv(a, b));
-  if (op == "floordiv") return outcome_text(py_floordiv(a, b));
-  if (op == "mod") return outcome_text(py_mod(a, b));
-  if (op == "pow") return outcome_text(py_pow(a, b));
-  if (op == "lt") return outcome_text(py_lt(a, b));
-  if (op == "le") return outcome_text(py_le(a, b));
-  if (op == "iadd") return outcome_text(py_iadd(a, b));
-  if (op == "neg") return outcome_text(py_neg(a));
-  ADD_FAILURE() << "unknown operator " << op;
-  return {};
-}
-
-void check_table(const char* name, std::size_t min_rows) {
-  auto rows = runtime_table(name);
-  ASSERT_GT(rows.size(), min_rows);
-  std::size_t failures = 0;
-  for (const auto& row : rows) {
-    ASSERT_EQ(row.size(), 4u);
-    const PyValue a = value_of(row[1]);
-    const PyValue b = row[2] == "-" ? PyValue() : value_of(row[2]);
-    const std::string got = apply(row[0], a, b);
-    if (got != row[3] && ++failures <= 40) {
-      ADD_FAILURE() << row[0] << " " << row[1] << " " << row[2] << "\n  expected " << row[3]
-                    << "\n  got      " << got;
-    }
-  }
-  EXPECT_EQ(failures, 0u);
-}
-
 PyValue big_pow(std::int64_t base, std::uint64_t e) {
   return bigint_to_value(integer_ipow(Integer(base), e));
 }
@@ -64,9 +32,11 @@ const std::string kBeyond64 = "Unsupported: an integer beyond 64 bits";
 
 }  // namespace
 
-TEST(Operators, EdgePoolMatchesCPython) { check_table("ops_cpython311.tsv", 8000); }
+TEST(Operators, EdgePoolMatchesCPython) { test::check_operator_table("ops_cpython311.tsv", 8000); }
 
-TEST(Operators, RandomPairsMatchCPython) { check_table("ops_random_cpython311.tsv", 6000); }
+TEST(Operators, RandomPairsMatchCPython) {
+  test::check_operator_table("ops_random_cpython311.tsv", 6000);
+}
 
 // Where the runtime departs from CPython on purpose (the same names as in gen_ops_cpython311.py).
 TEST(Operators, DeliberateDepartures) {
@@ -119,7 +89,7 @@ TEST(Operators, DeliberateDepartures) {
       {"pow", R"({"float": "-inf"})", "0.5", "(inf+infj)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(apply(c.op, value_of(c.a), value_of(c.b)), c.expected)
+    EXPECT_EQ(test::apply_operator(c.op, value_of(c.a), value_of(c.b)), c.expected)
         << c.op << " " << c.a << " " << c.b;
   }
   // A Fraction beyond the double range converts to an infinity; an integer beyond it has no

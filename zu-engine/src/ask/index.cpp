@@ -1,0 +1,226 @@
+// Building the reader index of a pack, and the process-wide cache that shares built indexes.
+#include "ask/index.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "ask/read_forms.h"
+#include "ask/words.h"
+#include "base/siphash.h"
+#include "engine/pack.h"
+#include "runtime/kernels.h"
+#include "text/unicode.h"
+
+namespace zu {
+
+namespace {
+
+static_assert(std::size(kProcedureFieldWeights) == 7 && std::size(kFormulaFieldWeights) == 6);
+
+std::string blanks_for_underscores(std::string s) {
+  std::replace(s.begin(), s.end(), '_', ' ');
+  return s;
+}
+
+void add_field(std::vector<WordField>& fields, std::initializer_list<std::string> texts,
+               float weight) {
+  const std::vector<std::string> list(texts);
+  add_word_field(fields, list, weight);
+}
+
+IndexEntry procedure_entry(const Procedure& p) {
+  IndexEntry e;
+  const float* w = kProcedureFieldWeights;
+  add_field(e.fields, {p.name}, w[0]);
+  add_field(e.fields, {blanks_for_underscores(p.key)}, w[1]);
+  add_word_field(e.fields, p.keywords, w[2]);
+  add_field(e.fields, {blanks_for_underscores(p.topic)}, w[3]);
+  std::vector<std::string> meanings;
+  for (const InputSpec& in : p.inputs) meanings.push_back(in.meaning);
+  for (const OutputSpec& out : p.outputs) meanings.push_back(out.meaning);
+  add_word_field(e.fields, meanings, w[4]);
+  std::vector<std::string> phrasings = p.templates;
+  phrasings.insert(phrasings.end(), p.questions.begin(), p.questions.end());
+  add_word_field(e.fields, phrasings, w[5]);
+  add_field(e.fields, {p.method}, w[6]);
+
+  e.key = p.key;
+  e.name = p.name;
+  e.topic = p.topic.empty() ? "other" : blanks_for_underscores(p.topic);
+  e.texts = std::move(phrasings);
+  e.texts.push_back(p.method);
+  e.method = p.method;
+  e.kind = "procedure";
+  return e;
+}
+
+IndexEntry formula_entry(const Relation& r) {
+  IndexEntry e;
+  const float* w = kFormulaFieldWeights;
+  add_field(e.fields, {r.name}, w[0]);
+  add_field(e.fields, {blanks_for_underscores(r.key)}, w[1]);
+  add_field(e.fields, {blanks_for_underscores(r.family)}, w[2]);
+  std::vector<std::string> symbols;
+  for (const RelationSymbol& s : r.symbols) {
+    symbols.push_back(s.desc + " " + blanks_for_underscores(s.kind));
+  }
+  add_word_field(e.fields, symbols, w[3]);
+  add_word_field(e.fields, r.examples, w[4]);
+  add_word_field(e.fields, r.assumptions, w[5]);
+
+  e.key = r.key;
+  e.name = r.name;
+  e.topic = r.family.empty() ? "formulas" : blanks_for_underscores(r.family);
+  e.texts = r.examples;
+  e.texts.push_back(r.equation);
+  e.method = r.equation;
+  e.kind = "formula";
+  return e;
+}
+
+// ln(n / df + 1) in 32-bit arithmetic; the logarithm is the runtime's own kernel.
+float inverse_document_frequency(std::size_t n, std::size_t df) {
+  const float ratio = static_cast<float>(n) / static_cast<float>(df) + 1.0f;
+  return static_cast<float>(math_log(static_cast<double>(ratio)));
+}
+
+void append_u64(std::string& bytes, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void append_text(std::string& bytes, std::string_view text) {
+  bytes += text;
+  bytes += '\xFF';
+}
+
+struct CacheRecord {
+  const ModelPack* pack = nullptr;
+  std::uint64_t fingerprint = 0;
+  std::shared_ptr<const ReaderIndex> index;
+};
+
+struct IndexCache {
+  std::mutex lock;
+  std::deque<CacheRecord> records;  // oldest first
+};
+
+// Never destroyed, so threads still running at exit may use it.
+IndexCache& index_cache() {
+  static IndexCache* cache = new IndexCache;
+  return *cache;
+}
+
+}  // namespace
+
+void add_word_field(std::vector<WordField>& fields, std::span<const std::string> texts,
+                    float weight) {
+  WordField field;
+  field.weight = weight;
+  for (const std::string& text : texts) {
+    for (std::string& w : content_words(text)) field.words.insert(std::move(w));
+  }
+  fields.push_back(std::move(field));
+}
+
+InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only) {
+  InputSignature sig;
+  for (const InputSpec& in : inputs) {
+    if (required_only && !in.required) continue;
+    sig.emplace_back(in.type.empty() ? "number" : in.type, in.kind);
+  }
+  std::sort(sig.begin(), sig.end());
+  return sig;
+}
+
+ReaderIndex build_reader_index(const ModelPack& pack) {
+  ReaderIndex ix;
+  for (const Relation& r : pack.relations) ix.entries.push_back(formula_entry(r));
+  for (const Procedure& p : pack.procedures) ix.entries.push_back(procedure_entry(p));
+
+  TextMap<std::size_t> df;
+  for (const IndexEntry& e : ix.entries) {
+    TextSet seen;
+    for (const WordField& f : e.fields) {
+      for (const std::string& w : f.words) {
+        if (seen.insert(w).second) ++df[w];
+      }
+    }
+  }
+  const std::size_t n = ix.entries.empty() ? 1 : ix.entries.size();
+  for (const auto& [word, count] : df) {
+    ix.idf.emplace(word, inverse_document_frequency(n, count));
+    ix.vocabulary.push_back(word);
+  }
+  std::sort(ix.vocabulary.begin(), ix.vocabulary.end());
+
+  for (const JsonValue& form : pack.forms) {
+    if (std::optional<DocumentedQuestion> dq = read_forms(pack, form)) {
+      ix.forms.push_back(std::move(*dq));
+    }
+  }
+
+  for (const Relation& r : pack.relations) {
+    for (const RelationSymbol& s : r.symbols) ix.input_symbols.insert(to_lower(s.name));
+  }
+  for (const Procedure& p : pack.procedures) {
+    for (const InputSpec& in : p.inputs) ix.input_symbols.insert(to_lower(in.symbol));
+  }
+
+  for (const IndexEntry& e : ix.entries) {
+    NameWords nw;
+    nw.words = content_words(e.name);
+    std::sort(nw.words.begin(), nw.words.end());
+    nw.words.erase(std::unique(nw.words.begin(), nw.words.end()), nw.words.end());
+    for (const std::string& w : nw.words) {
+      const auto it = ix.idf.find(w);
+      nw.weight += it == ix.idf.end() ? 0.0f : it->second;
+    }
+    ix.name_words.push_back(std::move(nw));
+  }
+
+  for (const Procedure& p : pack.procedures) {
+    ix.signatures[input_signature(p.inputs, true)].push_back(p.key);
+    InputSignature all = input_signature(p.inputs, false);
+    all.emplace_back("*", "all");  // keeps this key apart from the required-only one
+    ix.signatures[std::move(all)].push_back(p.key);
+  }
+  return ix;
+}
+
+std::uint64_t pack_fingerprint(const ModelPack& pack) {
+  std::string bytes;
+  append_text(bytes, pack.model);
+  append_text(bytes, pack.version);
+  append_u64(bytes, pack.forms.size());
+  for (const Relation& r : pack.relations) append_text(bytes, r.key);
+  for (const Procedure& p : pack.procedures) {
+    append_text(bytes, p.key);
+    append_text(bytes, p.name);
+    append_u64(bytes, p.templates.size());
+    append_u64(bytes, p.inputs.size());
+  }
+  return siphash13(0, 0, bytes);
+}
+
+std::shared_ptr<const ReaderIndex> reader_index(const ModelPack& pack) {
+  const std::uint64_t fingerprint = pack_fingerprint(pack);
+  IndexCache& cache = index_cache();
+  {
+    std::lock_guard<std::mutex> hold(cache.lock);
+    for (const CacheRecord& r : cache.records) {
+      if (r.pack == &pack && r.fingerprint == fingerprint) return r.index;
+    }
+  }
+  // Built outside the lock: two threads that miss at once both build, and later lookups find
+  // the record stored first.
+  auto built = std::make_shared<const ReaderIndex>(build_reader_index(pack));
+  {
+    std::lock_guard<std::mutex> hold(cache.lock);
+    if (cache.records.size() >= kReaderIndexCacheSize) cache.records.pop_front();
+    cache.records.push_back(CacheRecord{&pack, fingerprint, built});
+  }
+  return built;
+}
+
+}  // namespace zu

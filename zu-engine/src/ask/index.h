@@ -1,0 +1,94 @@
+// The reader index: the read-only view of a model pack that search and question reading share
+// (weighted words per capability, word weights, the vocabulary, the name words, the documented
+// questions, the input symbols and the capabilities grouped by the inputs they take).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ask/documented.h"
+#include "base/text_map.h"
+
+namespace zu {
+
+struct ModelPack;
+struct InputSpec;
+
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+// The distinct content words of some texts of a capability, with the weight of their field.
+struct WordField {
+  float weight = 0.0f;
+  TextSet words;
+};
+
+// One capability: first the pack's formulas, then its procedures.
+struct IndexEntry {
+  std::string key;
+  std::string name;
+  std::string topic;               // "_" as blanks; "other" (procedure) or "formulas" when empty
+  std::vector<WordField> fields;   // seven for a procedure, six for a formula, always all
+  std::vector<std::string> texts;  // snippet sources: templates, questions, method (procedure);
+                                   // examples, equation (formula)
+  std::string method;              // the method (procedure) or the equation (formula)
+  std::string kind;                // "procedure" or "formula"
+};
+
+// The content words of a capability's name, sorted and distinct, and the sum of their weights.
+struct NameWords {
+  std::vector<std::string> words;
+  float weight = 0.0f;
+};
+
+// (type, kind) of each input, sorted; see input_signature.
+using InputSignature = std::vector<std::pair<std::string, std::string>>;
+
+struct ReaderIndex {
+  std::vector<IndexEntry> entries;
+  std::vector<std::string> vocabulary;  // every word of `idf`, in byte order
+  std::vector<DocumentedQuestion> forms;
+  std::vector<NameWords> name_words;    // parallel to `entries`
+  TextMap<float> idf;                   // ln(N / df + 1) for every word of any field
+  TextSet input_symbols;                // lower-cased input and formula symbols
+  std::map<InputSignature, std::vector<std::string>> signatures;  // keys, in pack order
+};
+
+// Field weights of an entry, in field order.
+inline constexpr float kProcedureFieldWeights[7] = {4.0f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f};
+inline constexpr float kFormulaFieldWeights[6] = {4.0f, 3.5f, 2.0f, 1.5f, 1.0f, 0.7f};
+
+// At most this many indexes are cached; storing one more drops the oldest.
+inline constexpr std::size_t kReaderIndexCacheSize = 64;
+
+// The pack's index, built on first use and then shared: the same pack object with the same
+// fingerprint gets the same index. Safe from any thread; two threads that miss at once both
+// build, and the first stored index is the one later callers get. Never fails.
+// Packs are told apart by address and fingerprint only, so a pack destroyed and another built at
+// its address with an equal fingerprint would get the old index: the program's pack lives for the
+// whole process, and test packs carry a model id of their own.
+std::shared_ptr<const ReaderIndex> reader_index(const ModelPack& pack);
+
+// A new index of the pack (reader_index's builder; tests call it directly).
+ReaderIndex build_reader_index(const ModelPack& pack);
+
+// 64-bit SipHash-1-3 with a zero key over the model id, version, form count, formula keys and,
+// per procedure, its key, name, template count and input count.
+std::uint64_t pack_fingerprint(const ModelPack& pack);
+
+// One (type, kind) pair per input (only the required ones when `required_only`), the type
+// "number" when none is declared, sorted by type and then kind.
+InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only);
+
+// Appends a field holding the distinct content words of all `texts`.
+void add_word_field(std::vector<WordField>& fields, std::span<const std::string> texts,
+                    float weight);
+
+}  // namespace zu

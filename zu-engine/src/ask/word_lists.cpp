@@ -1,0 +1,117 @@
+// The entries of the reader's word lists, each with a byte-ordered copy made at compile time.
+#include "ask/word_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace zu {
+
+namespace {
+
+using W = std::string_view;
+
+template <std::size_t N>
+constexpr std::array<W, N> sorted_copy(std::array<W, N> words) {
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// True when no word is listed twice (a duplicate would hide a typing error in the table).
+template <std::size_t N>
+constexpr bool all_distinct(const std::array<W, N>& words) {
+  const std::array<W, N> s = sorted_copy(words);
+  return std::adjacent_find(s.begin(), s.end()) == s.end();
+}
+
+constexpr std::array<W, 110> kStop = {
+    "a",        "an",      "the",     "of",      "in",      "on",       "at",      "to",
+    "for",      "and",     "or",      "is",      "are",     "was",      "were",    "be",
+    "been",     "by",      "with",    "from",    "as",      "that",     "this",    "these",
+    "those",    "it",      "its",     "what",    "which",   "who",      "whom",    "find",
+    "compute",  "calculate", "determine", "given", "give",  "using",    "use",     "how",
+    "does",     "do",      "if",      "when",    "where",   "there",    "then",    "than",
+    "into",     "per",     "has",     "have",    "had",     "will",     "would",   "can",
+    "could",    "should",  "must",    "we",      "you",     "your",     "our",     "i",
+    "me",       "my",      "they",    "their",   "he",      "she",      "his",     "her",
+    "them",     "so",      "such",    "each",    "any",     "all",      "some",    "about",
+    "after",    "before",  "over",    "under",   "between", "through",  "during",  "out",
+    "up",       "down",    "off",     "not",     "no",      "only",     "also",    "very",
+    "just",     "please",  "evaluate", "obtain", "get",     "whats",    "what's",  "let",
+    "suppose",  "assume",  "consider", "value",  "result",  "answer"};
+
+constexpr std::array<W, 14> kRequest = {
+    "how",      "what",     "find",     "give",     "which",     "state",     "obtain",
+    "compute",  "express",  "predict",  "estimate", "evaluate",  "calculate", "determine"};
+
+constexpr std::array<W, 50> kVerify = {
+    "verify", "check", "show",  "prove",  "decide",  "test",  "confirm", "is",     "are",
+    "does",   "do",    "can",   "will",   "would",   "should", "could",  "if",     "given",
+    "suppose", "assume", "consider", "let", "use",   "using", "with",    "for",    "in",
+    "a",      "an",    "there", "we",     "i",       "you",   "they",    "it",     "here",
+    "this",   "that",  "these", "those",  "imagine", "assess", "tell",   "say",    "on",
+    "at",     "after", "when",  "two",    "three"};
+
+constexpr std::array<W, 55> kConnective = {
+    "given",  "with",   "when",    "if",      "where",  "using",  "that",    "which",
+    "whose",  "assuming", "for",   "from",    "of",     "in",     "at",      "to",
+    "by",     "on",     "after",   "before",  "under",  "between", "while",  "as",
+    "than",   "and",    "or",      "is",      "are",    "was",    "were",    "be",
+    "will",   "does",   "do",      "would",   "should", "can",    "could",   "must",
+    "has",    "have",   "had",     "about",   "around", "over",   "across",  "among",
+    "within", "per",    "versus",  "vs",      "into",   "onto",   "through"};
+
+constexpr std::array<W, 29> kPhraseFiller = {
+    "a",      "is",       "an",       "be",        "are",       "was",     "the",
+    "its",    "new",      "were",     "this",      "that",      "will",    "much",
+    "many",   "their",    "these",    "would",     "value",     "exact",   "total",
+    "values", "needed",   "required", "expected",  "resulting", "numerical", "approximate",
+    "corresponding"};
+
+constexpr std::array<W, 5> kLinking = {"of", "in", "for", "about", "around"};
+
+constexpr std::array<W, 10> kQualifierSkip = {"a",    "an",   "of",    "the",   "its",
+                                              "for",  "this", "each",  "these", "their"};
+
+constexpr std::array<W, 26> kDataNouns = {
+    "set",     "data",      "list",       "item",        "value",      "given",  "score",
+    "point",   "these",     "those",      "above",       "below",      "entry",  "group",
+    "sample",  "number",    "series",     "result",      "figure",     "record", "dataset",
+    "reading", "following", "collection", "observation", "measurement"};
+
+constexpr std::array<W, 4> kSentenceEnd = {".", "?", "!", ";"};
+constexpr std::array<W, 5> kClauseEnd = {".", "?", "!", ";", ","};
+
+static_assert(all_distinct(kStop) && all_distinct(kRequest) && all_distinct(kVerify) &&
+              all_distinct(kConnective) && all_distinct(kPhraseFiller) && all_distinct(kLinking) &&
+              all_distinct(kQualifierSkip) && all_distinct(kDataNouns) &&
+              all_distinct(kSentenceEnd) && all_distinct(kClauseEnd));
+
+constexpr std::array<W, kStop.size()> kStopSorted = sorted_copy(kStop);
+constexpr std::array<W, kRequest.size()> kRequestSorted = sorted_copy(kRequest);
+constexpr std::array<W, kVerify.size()> kVerifySorted = sorted_copy(kVerify);
+constexpr std::array<W, kConnective.size()> kConnectiveSorted = sorted_copy(kConnective);
+constexpr std::array<W, kPhraseFiller.size()> kPhraseFillerSorted = sorted_copy(kPhraseFiller);
+constexpr std::array<W, kLinking.size()> kLinkingSorted = sorted_copy(kLinking);
+constexpr std::array<W, kQualifierSkip.size()> kQualifierSkipSorted = sorted_copy(kQualifierSkip);
+constexpr std::array<W, kDataNouns.size()> kDataNounsSorted = sorted_copy(kDataNouns);
+constexpr std::array<W, kSentenceEnd.size()> kSentenceEndSorted = sorted_copy(kSentenceEnd);
+constexpr std::array<W, kClauseEnd.size()> kClauseEndSorted = sorted_copy(kClauseEnd);
+
+}  // namespace
+
+// Constant-initialised, so other files may use the lists while their own statics are built.
+
+constinit const WordList STOP_WORDS(kStop, kStopSorted);
+constinit const WordList REQUEST_WORDS(kRequest, kRequestSorted);
+constinit const WordList VERIFY_WORDS(kVerify, kVerifySorted);
+constinit const WordList CONNECTIVE_WORDS(kConnective, kConnectiveSorted);
+constinit const WordList PHRASE_FILLER_WORDS(kPhraseFiller, kPhraseFillerSorted);
+constinit const WordList LINKING_WORDS(kLinking, kLinkingSorted);
+constinit const WordList QUALIFIER_SKIP_WORDS(kQualifierSkip, kQualifierSkipSorted);
+constinit const WordList DATA_NOUNS(kDataNouns, kDataNounsSorted);
+constinit const WordList SENTENCE_END_MARKS(kSentenceEnd, kSentenceEndSorted);
+constinit const WordList CLAUSE_END_MARKS(kClauseEnd, kClauseEndSorted);
+
+}  // namespace zu

@@ -1,0 +1,54 @@
+// The fixed word lists of search and the question reader: the stop words and the lists that the
+// reader uses to find the request, the asked phrase and the words around a value.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace zu {
+
+// A constant list of lower-case words. A word is a member when it equals an entry byte for byte;
+// callers lower-case (and, where their step says so, strip apostrophes or normalise) first.
+class WordList {
+ public:
+  // `stored` keeps the list's own order; `sorted` holds the same words in byte order for lookup.
+  constexpr WordList(std::span<const std::string_view> stored,
+                     std::span<const std::string_view> sorted)
+      : stored_(stored), sorted_(sorted) {}
+
+  bool contains(std::string_view word) const {
+    return std::binary_search(sorted_.begin(), sorted_.end(), word);
+  }
+  std::span<const std::string_view> words() const { return stored_; }
+  std::size_t size() const { return stored_.size(); }
+
+ private:
+  std::span<const std::string_view> stored_;
+  std::span<const std::string_view> sorted_;
+};
+
+// Words that carry no content: left out of content words and skipped as closed query words.
+extern const WordList STOP_WORDS;
+// Words that open a request ("how", "what", "compute", ...); compared with a token's lower text.
+extern const WordList REQUEST_WORDS;
+// Words that, opening a question without a request word, leave it without an asked phrase.
+extern const WordList VERIFY_WORDS;
+// Words that end a phrase.
+extern const WordList CONNECTIVE_WORDS;
+// Words skipped at the start of a phrase, before its first head word.
+extern const WordList PHRASE_FILLER_WORDS;
+// The word right after a phrase's head that opens its qualifiers.
+extern const WordList LINKING_WORDS;
+// Words passed over while qualifiers are collected (tested before CONNECTIVE_WORDS).
+extern const WordList QUALIFIER_SKIP_WORDS;
+// Words for data and its parts, dropped from the words naming an asked quantity.
+extern const WordList DATA_NOUNS;
+// Symbol texts that end the request's sentence.
+extern const WordList SENTENCE_END_MARKS;
+// Symbol texts that stop the walk for the words around a value.
+extern const WordList CLAUSE_END_MARKS;
+
+}  // namespace zu

@@ -1,0 +1,23 @@
+// Word normalisation: the normal form of one word and the normalised content words of a text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zu {
+
+// The normal form of a lower-case word: a lone Greek letter spelt out ("σ" -> "sigma"), then a
+// plural ending dropped from words of four or more characters ("forecasts" -> "forecast",
+// "entries" -> "entry"); "times" and words ending in "ss", "us" or "is" stay as they are.
+std::string normalize_word(std::string_view word);
+
+// The normal forms of the words of a text, in text order with duplicates kept: apostrophes are
+// removed, stop words left out, and a hyphenated word is followed by its pieces that are not
+// stop words ("holt-winters" gives "holt-winter", "holt", "winter").
+std::vector<std::string> content_words(std::string_view text);
+
+// The pieces of a word between its hyphens, empty ones included ("a--b" gives "a", "", "b").
+std::vector<std::string_view> hyphen_pieces(std::string_view word);
+
+}  // namespace zu
