@@ -15,7 +15,8 @@ ProcedureResult seasonal_indices(PyValue x, PyValue m, PyValue _m) {
 // value included.
 ProcedureResult seasonally_adjusted(PyValue x, PyValue m, PyValue _m) {
   const bool multiplicative = truth(_m);
-  const std::vector<PyValue> parts = ZU_TRY(items(ZU_TRY(seasonal_indices_core(x, m, multiplicative))));
+  const std::vector<PyValue> parts =
+      ZU_TRY(items(ZU_TRY(seasonal_indices_core(x, m, multiplicative))));
   const PyValue& series = parts[0];
   const PyValue& indices = parts[1];
   const PyValue season = ZU_TRY(len(indices));

@@ -33,8 +33,8 @@ ProcedureResult holt_linear_trend(PyValue x, PyValue alpha, PyValue beta, PyValu
 }
 
 // The damping parameter is checked after every other input, the horizon included.
-ProcedureResult holt_damped_trend(PyValue x, PyValue alpha, PyValue beta, PyValue phi,
-                                  PyValue l0, PyValue b0, PyValue h) {
+ProcedureResult holt_damped_trend(PyValue x, PyValue alpha, PyValue beta, PyValue phi, PyValue l0,
+                                  PyValue b0, PyValue h) {
   const HoltArgs args = ZU_TRY(check_holt_args(x, alpha, beta, l0, b0, h));
   phi = ZU_TRY(check_unit_interval(phi, "the damping parameter phi"));
   return holt_core(args, phi);

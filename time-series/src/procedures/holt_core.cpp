@@ -78,8 +78,8 @@ ProcedureResult hw_initial(const PyValue& x, const PyValue& m, bool multiplicati
   return tuple_of({l0, b0, s});
 }
 
-ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue beta,
-                                  PyValue gamma, PyValue h, bool multiplicative) {
+ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue beta, PyValue gamma,
+                                  PyValue h, bool multiplicative) {
   x = ZU_TRY(check_series(x, "the series"));
   m = ZU_TRY(check_whole(m, "the season length m", lit(2), lit(52)));
   ZU_TRY(check_min_count(x, ZU_TRY(mul(lit(2), m)), "the series (two full seasons)"));

@@ -32,8 +32,8 @@ ProcedureResult holt_core(const HoltArgs& args, const PyValue& phi = lit(1.0));
 // Holt-Winters with an additive trend and an additive (multiplicative false) or multiplicative
 // season of length m: checks, initial states from the first two seasons, the recursion over the
 // whole series and the h-step forecast. Dict {forecast, level, trend, sse} or a Value error.
-ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue beta,
-                                  PyValue gamma, PyValue h, bool multiplicative);
+ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue beta, PyValue gamma,
+                                  PyValue h, bool multiplicative);
 
 // The initial states of Holt-Winters from x (at least 2m Floats) and an Int m >= 2: the mean of
 // the first season, the difference of the two seasons' means divided by m, and the first m

@@ -11,8 +11,7 @@
 
 namespace ts::bodies {
 
-ProcedureResult kalman_filter_local_level(PyValue x, PyValue q, PyValue r, PyValue m0,
-                                          PyValue p0) {
+ProcedureResult kalman_filter_local_level(PyValue x, PyValue q, PyValue r, PyValue m0, PyValue p0) {
   const std::vector<PyValue> pass = ZU_TRY(items(ZU_TRY(kalman_local_level(x, q, r, m0, p0))));
   const PyValue& estimates = pass[0];
   const PyValue& variances = pass[1];
@@ -24,8 +23,7 @@ ProcedureResult kalman_filter_local_level(PyValue x, PyValue q, PyValue r, PyVal
 }
 
 // The backward pass runs from the last filtered estimate, which it leaves as it is.
-ProcedureResult rts_smoother_local_level(PyValue x, PyValue q, PyValue r, PyValue m0,
-                                         PyValue p0) {
+ProcedureResult rts_smoother_local_level(PyValue x, PyValue q, PyValue r, PyValue m0, PyValue p0) {
   const std::vector<PyValue> pass = ZU_TRY(items(ZU_TRY(kalman_local_level(x, q, r, m0, p0))));
   const PyValue& ms = pass[0];
   const PyValue& Ps = pass[1];
@@ -46,9 +44,8 @@ ProcedureResult rts_smoother_local_level(PyValue x, PyValue q, PyValue r, PyValu
     const PyValue change = ZU_TRY(sub(ZU_TRY(item(Pss, next)), prior));
     ZU_TRY(set_item(Pss, t, ZU_TRY(add(Pt, ZU_TRY(mul(spread, change))))));
   }
-  return outputs({{"smoothed", xs},
-                  {"first", ZU_TRY(item(xs, 0))},
-                  {"first_variance", ZU_TRY(item(Pss, 0))}});
+  return outputs(
+      {{"smoothed", xs}, {"first", ZU_TRY(item(xs, 0))}, {"first_variance", ZU_TRY(item(Pss, 0))}});
 }
 
 // The position p0 and velocity v0 are checked only after the variances and the model.

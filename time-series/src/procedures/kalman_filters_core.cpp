@@ -76,8 +76,7 @@ ProcedureResult kalman_cv_predict(const PyValue& P, const PyValue& F, const PyVa
   const PyValue drift = ZU_TRY(mul(ZU_TRY(mul(dt, dt)), p22));
   const PyValue a11 = ZU_TRY(add(ZU_TRY(add(a11_part, drift)), ZU_TRY(item(Q, 0, 0))));
   // a12 = (p12 + dt p22) + Q[0][1]
-  const PyValue a12 =
-      ZU_TRY(add(ZU_TRY(add(p12, ZU_TRY(mul(dt, p22)))), ZU_TRY(item(Q, 0, 1))));
+  const PyValue a12 = ZU_TRY(add(ZU_TRY(add(p12, ZU_TRY(mul(dt, p22)))), ZU_TRY(item(Q, 0, 1))));
   const PyValue a22 = ZU_TRY(add(p22, ZU_TRY(item(Q, 1, 1))));
   return list_of({list_of({a11, a12}), list_of({a12, a22})});
 }

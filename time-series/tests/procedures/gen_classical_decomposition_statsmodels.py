@@ -10,8 +10,10 @@
 # the adjusted series is x - seasonal (x / seasonal).
 #
 # Deliberate differences: none of method. statsmodels filters by a convolution and sums in
-# another order than our exactly rounded sums; the tolerance 1e-13 relative and 1e-13 absolute
-# (indices near 0) covers this.
+# another order than our exactly rounded sums; the tolerance 1e-13 of each output's largest
+# magnitude covers this. A series whose indices are exactly 0 (a straight line) is left to the
+# tests' own cases: statsmodels leaves rounding noise of about 1e-16 there, which no relative
+# tolerance can compare with our exact 0.
 #
 # Run with Debian's Python:
 #   /usr/bin/python3 gen_classical_decomposition_statsmodels.py \
@@ -22,10 +24,9 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.seasonal import seasonal_decompose
 
-from reference_rows import header, row
+from reference_table import emit, header
 
 RTOL = 1e-13
-ATOL = 1e-13
 REASON = "convolution filter and nanmean sum in another order than our exact sums"
 
 
@@ -37,18 +38,18 @@ def cases(x, m):
         dec = seasonal_decompose(xs, model=model, period=m)
         indices = dec.seasonal[:m]
         adjusted = xs / dec.seasonal if model == "multiplicative" else xs - dec.seasonal
-        row("seasonal_indices_" + suffix, [x, m], [("indices", indices), ("first", indices[0])],
-            RTOL, ATOL, REASON)
-        row("seasonally_adjusted_" + suffix, [x, m],
-            [("adjusted", adjusted), ("last", adjusted[-1])], RTOL, ATOL, REASON)
+        multiplicative = model == "multiplicative"
+        emit("seasonal_indices_" + suffix, [x, m, multiplicative],
+             [("indices", list(indices)), ("first", indices[0])], RTOL, REASON)
+        emit("seasonally_adjusted_" + suffix, [x, m, multiplicative],
+             [("adjusted", list(adjusted)), ("last", adjusted[-1])], RTOL, REASON)
 
 
-header("gen_classical_decomposition_statsmodels.py with statsmodels %s, numpy %s"
-       % (statsmodels.__version__, np.__version__))
+header("gen_classical_decomposition_statsmodels.py",
+       "statsmodels %s, numpy %s" % (statsmodels.__version__, np.__version__))
 
 cases([30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0, 50.0, 39.0, 48.0, 51.0], 4)
 cases([12.0, 18.0, 25.0, 15.0, 14.0, 20.0, 28.0, 17.0, 16.0, 23.0, 31.0, 19.0], 4)
-cases([1.0, 2.0, 3.0, 4.0, 5.0, 6.0], 3)
 cases([2.0, -1.0, 0.0, 3.0], 2)
 cases([round((100 + 0.8 * t) * (1 + 0.25 * math.sin(2 * math.pi * t / 12)) + 2 * math.cos(t), 2)
        for t in range(40)], 12)

@@ -10,7 +10,7 @@
 # case, whose values are exact, so the choice does not hang on the last bits.
 #
 # Deliberate differences: none of method. numpy sums the products pairwise in another order
-# than our exactly rounded sums; the tolerance 1e-13 relative and 1e-15 absolute covers this.
+# than our exactly rounded sums; the tolerance 1e-13 relative covers this.
 #
 # Run with Debian's Python: /usr/bin/python3 gen_cross_correlation_numpy.py \
 #   > cross_correlation_numpy.tsv
@@ -18,10 +18,9 @@ import math
 
 import numpy as np
 
-from reference_rows import header, row
+from reference_table import emit, header
 
 RTOL = 1e-13
-ATOL = 1e-15
 REASON = "numpy sums pairwise, we sum exactly"
 
 
@@ -37,7 +36,7 @@ def ccf(x, y):
 def at_lags(x, y, lags):
     r = ccf(x, y)
     for k in lags:
-        row("cross_correlation_at_lag", [x, y, k], [("ccf", r(k))], RTOL, ATOL, REASON)
+        emit("cross_correlation_at_lag", [x, y, k], [("ccf", r(k))], RTOL, REASON)
 
 
 def best_lag(x, y, K):
@@ -49,11 +48,11 @@ def best_lag(x, y, K):
             best = (k, r(k))
     rest = sorted(abs(r(k)) for k in order if k != best[0] and k != -best[0])
     assert not rest or abs(best[1]) - rest[-1] > 1e-9 or K == 0
-    row("cross_correlation_best_lag", [x, y, K], [("lag", best[0]), ("ccf", best[1])], RTOL, ATOL,
-        REASON)
+    emit("cross_correlation_best_lag", [x, y, K], [("lag", best[0]), ("ccf", best[1])], RTOL,
+         REASON)
 
 
-header("gen_cross_correlation_numpy.py with numpy %s" % np.__version__)
+header("gen_cross_correlation_numpy.py", "numpy %s" % np.__version__)
 
 x6, y6 = [1.0, 3.0, 2.0, 5.0, 4.0, 6.0], [2.0, 1.0, 4.0, 3.0, 6.0, 5.0]
 at_lags(x6, y6, range(6))

@@ -20,7 +20,8 @@
 # season (it overwrites the last computed component when it extends the seasonal array). Our
 # forecast takes the latest component, as for every other horizon. For those rows the reference
 # forecast is formed from statsmodels' own final states: level + h trend, plus (times) its last
-# seasonal component, which is the latest one of the target's season; the row says so.
+# seasonal component, which is the latest one of the target's season; the departure column
+# says so.
 #
 # Run with Debian's Python: /usr/bin/python3 gen_holt_statsmodels.py > holt_statsmodels.tsv
 import math
@@ -30,7 +31,7 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.holtwinters import ExponentialSmoothing, Holt
 
-from reference_rows import header, row
+from reference_table import emit, header
 
 warnings.simplefilter("ignore")
 
@@ -52,9 +53,9 @@ def holt(x, alpha, beta, phi=None, l0=None, b0=None, h=1):
                     optimized=False)
     out = smoothing_outputs(fit.forecast(h)[-1], fit.level[-1], fit.trend[-1], fit.sse)
     if phi is None:
-        row("holt_linear_trend", [list(x), alpha, beta, l0, b0, h], out, RTOL, 0, REASON)
+        emit("holt_linear_trend", [list(x), alpha, beta, l0, b0, h], out, RTOL, REASON)
     else:
-        row("holt_damped_trend", [list(x), alpha, beta, phi, l0, b0, h], out, RTOL, 0, REASON)
+        emit("holt_damped_trend", [list(x), alpha, beta, phi, l0, b0, h], out, RTOL, REASON)
 
 
 def holt_winters(x, m, alpha, beta, gamma, h, multiplicative):
@@ -69,18 +70,20 @@ def holt_winters(x, m, alpha, beta, gamma, h, multiplicative):
                     optimized=False)
     key = "holt_winters_multiplicative" if multiplicative else "holt_winters_additive"
     forecast = fit.forecast(h)[-1]
-    reason = REASON
+    departure = "-"
     if h % m == 0:
         path = fit.level[-1] + h * fit.trend[-1]
         forecast = path * fit.season[-1] if multiplicative else path + fit.season[-1]
-        reason = ("h a multiple of m: forecast from statsmodels' final states with the latest"
-                  " seasonal component (statsmodels 0.13 takes the one a season older); " + REASON)
-    row(key, [list(x), m, alpha, beta, gamma, h],
-        smoothing_outputs(forecast, fit.level[-1], fit.trend[-1], fit.sse), RTOL, 0, reason)
+        departure = ("h a multiple of m: statsmodels 0.13 forecasts with the seasonal component a"
+                     " season older; the reference forecast is formed from its final states with"
+                     " the latest component")
+    emit(key, [list(x), m, alpha, beta, gamma, h, multiplicative],
+         smoothing_outputs(forecast, fit.level[-1], fit.trend[-1], fit.sse), RTOL, REASON,
+         departure)
 
 
-header("gen_holt_statsmodels.py with statsmodels %s, numpy %s"
-       % (statsmodels.__version__, np.__version__))
+header("gen_holt_statsmodels.py",
+       "statsmodels %s, numpy %s" % (statsmodels.__version__, np.__version__))
 
 trend6 = [10.0, 12.0, 15.0, 16.0, 19.0, 21.0]
 trend7 = [100.0, 104.0, 109.0, 111.0, 118.0, 121.0, 127.0]

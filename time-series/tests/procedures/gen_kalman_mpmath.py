@@ -11,7 +11,7 @@
 # or ((p0, v0), diag(var0, var0)) stands before the first measurement. The log-likelihood is
 # the sum of log N(z_t - x-_t; 0, S_t), reported to 12 significant digits as ours is.
 #
-# Tolerance 1e-13 relative and 1e-15 absolute: our double recursion rounds every operation,
+# Tolerance 1e-13 of each output's largest magnitude: our double recursion rounds every operation,
 # a few units in the last place per step over at most 30 steps.
 #
 # Run with Debian's Python: /usr/bin/python3 gen_kalman_mpmath.py > kalman_mpmath.tsv
@@ -19,16 +19,15 @@ import math
 
 import mpmath as mp
 
-import reference_rows
+from reference_table import emit, header
 
 mp.mp.dps = 50
 RTOL = 1e-13
-ATOL = 1e-15
 REASON = "50-digit recursion in matrix form; ours rounds each operation in double"
 
 
 def row(key, args, pairs):
-    reference_rows.row(key, args, pairs, RTOL, ATOL, REASON)
+    emit(key, args, pairs, RTOL, REASON)
 
 
 def local_level(x, q, r, m0, p0):
@@ -78,7 +77,7 @@ def constant_velocity(x, dt, q, r, p0, v0, var0):
          ("p22", P[1, 1])])
 
 
-reference_rows.header("gen_kalman_mpmath.py with mpmath %s" % mp.__version__)
+header("gen_kalman_mpmath.py", "mpmath %s" % mp.__version__)
 
 levels = [10.4, 11.1, 10.7, 11.9, 12.3]
 walk = [round(5 + 0.3 * t + math.sin(1.9 * t) + 0.5 * math.cos(0.7 * t), 3) for t in range(25)]

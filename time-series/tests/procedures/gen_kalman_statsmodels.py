@@ -14,7 +14,7 @@
 #
 # Deliberate differences: none of method. statsmodels forms the matrix products through BLAS,
 # solves with the innovation variance's Cholesky factor and updates the covariance as
-# P - K S K'; the tolerance 1e-12 relative (and 1e-14 absolute, for values near 0) covers the
+# P - K S K'; the tolerance 1e-12 (relative to the largest magnitude of each output) covers the
 # different rounding. Where the prior is much wider than the measurement noise, the first
 # updates cancel most of the covariance and statsmodels keeps fewer correct digits than our
 # (1 - k) P form (about 1e-10 against a 50-digit recursion, kalman_mpmath.tsv); those rows
@@ -27,10 +27,9 @@ import numpy as np
 import statsmodels
 from statsmodels.tsa.statespace.kalman_smoother import KalmanSmoother
 
-import reference_rows
+from reference_table import emit, header
 
 RTOL = 1e-12
-ATOL = 1e-14
 REASON = "same recursion; BLAS products and a Cholesky solve in statsmodels round differently"
 
 
@@ -38,7 +37,8 @@ DIFFUSE = "wide prior: statsmodels' covariance update loses digits in the first 
 
 
 def row(key, args, pairs, rtol=RTOL, reason=REASON):
-    reference_rows.row(key, args, pairs, rtol, ATOL, reason)
+    emit(key, args, [(k, list(v) if isinstance(v, np.ndarray) else v) for k, v in pairs], rtol,
+         reason)
 
 
 def smoother(x, k_states):
@@ -87,8 +87,8 @@ def constant_velocity(x, dt, q, r, p0, v0, var0, rtol=RTOL, reason=REASON):
          ("p22", P[1, 1])], rtol, reason)
 
 
-reference_rows.header("gen_kalman_statsmodels.py with statsmodels %s, numpy %s"
-                      % (statsmodels.__version__, np.__version__))
+header("gen_kalman_statsmodels.py",
+       "statsmodels %s, numpy %s" % (statsmodels.__version__, np.__version__))
 
 levels = [10.4, 11.1, 10.7, 11.9, 12.3]
 walk = [round(5 + 0.3 * t + math.sin(1.9 * t) + 0.5 * math.cos(0.7 * t), 3) for t in range(25)]

@@ -21,7 +21,7 @@
 import mpmath as mp
 import numpy as np
 
-from reference_rows import header, row
+from reference_table import emit, header
 
 mp.mp.dps = 50
 
@@ -37,13 +37,13 @@ def steady_state(dt, q, r):
                    @ np.array([[1.0, 0.0]])) @ np.array([[1.0, dt], [0.0, 1.0]])
     rho = max(abs(np.linalg.eigvals(closed_loop))) ** 2
     rtol = 1e-13 if rho < 0.9 else 1e-10
-    row("kalman_steady_state_constant_velocity", [dt, q, r],
-        [("k_position", alpha), ("k_velocity", k_velocity), ("prior_p11", prior_p11)], rtol, 0,
-        "closed form in 50 digits; iteration stopped at a relative change 1e-15, rho = %.4f"
+    emit("kalman_steady_state_constant_velocity", [dt, q, r],
+         [("k_position", alpha), ("k_velocity", k_velocity), ("prior_p11", prior_p11)], rtol,
+         "closed form in 50 digits; iteration stopped at a relative change 1e-15, rho = %.4f"
         % rho)
 
 
-header("gen_kalman_steady_state_closed_form.py with mpmath %s" % mp.__version__)
+header("gen_kalman_steady_state_closed_form.py", "mpmath %s" % mp.__version__)
 for dt, q, r in [(1.0, 0.1, 1.0), (1.0, 1.0, 1.0), (1.0, 1e-20, 1e-20), (1.0, 1e20, 1e20),
                  (1.0, 4.0, 1.0), (0.1, 1.0, 1.0), (0.5, 0.5, 0.2), (3.0, 2.0, 5.0),
                  (0.25, 1e-6, 1e-9), (2.0, 1e-4, 100.0), (10.0, 0.01, 50.0),

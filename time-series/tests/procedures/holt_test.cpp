@@ -6,21 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "capability_cases.h"
+#include "body_calls.h"
 #include "procedures/holt_core.h"
-#include "runtime/budget.h"
 
 namespace ts {
 namespace {
 
-using test::call_key;
-using test::Inputs;
+using test::arg_map;
+using test::call_capability_body;
 using test::integer;
 using test::number;
-using test::rejected;
 using test::shown;
-using test::solve;
-using test::SolveCase;
 using test::val;
 using test::vector;
 
@@ -29,51 +25,76 @@ const std::vector<double> kTrend7 = {100, 104, 109, 111, 118, 121, 127};
 const std::vector<double> kSeasonal = {30, 21, 29, 31, 40, 30, 39, 41, 50, 39, 48, 51};
 const std::vector<double> kSeasonal2 = {12, 18, 25, 15, 14, 20, 28, 17, 16, 23, 31, 19};
 
-Inputs holt_winters_inputs(const std::vector<double>& x, double alpha, double beta,
-                           double gamma, std::int64_t h) {
-  Inputs in = {{"x", vector(x)}, {"m", integer(4)}, {"alpha", number(alpha)},
-               {"beta", number(beta)}, {"gamma", number(gamma)}};
+zu::ArgMap holt_winters_inputs(const std::vector<double>& x, double alpha, double beta,
+                               double gamma, std::int64_t h) {
+  std::vector<std::pair<std::string, zu::InputValue>> in = {{"x", vector(x)},
+                                                            {"m", integer(4)},
+                                                            {"alpha", number(alpha)},
+                                                            {"beta", number(beta)},
+                                                            {"gamma", number(gamma)}};
   if (h) in.push_back({"h", integer(h)});
-  return in;
+  return arg_map(in);
+}
+
+ProcedureResult call(const std::string& key, const std::string& args) {
+  return call_capability_body(key, val(args));
 }
 
 TEST(HoltMethods, WorkedValuesThroughTheDispatcher) {
-  const SolveCase cases[] = {
+  test::expect_dispatch_cases({
       // The unrounded double sum 52.9 + 2.09, not 54.99.
       {"holt_update",
-       {{"l", number(50)}, {"b", number(2)}, {"y", number(55)}, {"alpha", number(0.3)},
-        {"beta", number(0.1)}},
+       arg_map({{"l", number(50)},
+                {"b", number(2)},
+                {"y", number(55)},
+                {"alpha", number(0.3)},
+                {"beta", number(0.1)}}),
        "outputs {level: 52.9, trend: 2.09, forecast: 54.989999999999995} residual 0"},
       {"holt_update",
-       {{"l", number(120.5)}, {"b", number(-1.5)}, {"y", number(116)}, {"alpha", number(0.5)},
-        {"beta", number(0.2)}, {"h", integer(3)}},
+       arg_map({{"l", number(120.5)},
+                {"b", number(-1.5)},
+                {"y", number(116)},
+                {"alpha", number(0.5)},
+                {"beta", number(0.2)},
+                {"h", integer(3)}}),
        "outputs {level: 117.5, trend: -1.8000000000000003, forecast: 112.1} residual 0"},
       {"holt_linear_trend",
-       {{"x", vector(kTrend6)}, {"alpha", number(0.5)}, {"beta", number(0.3)}},
+       arg_map({{"x", vector(kTrend6)}, {"alpha", number(0.5)}, {"beta", number(0.3)}}),
        "outputs {forecast: 22.653285906249998, level: 20.6553396875, trend: 1.9979462187499992, "
        "sse: 7.492761855456635} residual 0"},
       {"holt_linear_trend",
-       {{"x", vector(kTrend7)}, {"alpha", number(0.4)}, {"beta", number(0.2)}, {"h", integer(3)}},
+       arg_map({{"x", vector(kTrend7)},
+                {"alpha", number(0.4)},
+                {"beta", number(0.2)},
+                {"h", integer(3)}}),
        "outputs {forecast: 137.12712914108417, level: 125.2708525735936, "
        "trend: 3.952092189163521, sse: 39.164753318391035} residual 0"},
       // Given initial states: the first one-step error is 30 - (29 + 2) = -1.
       {"holt_linear_trend",
-       {{"x", vector({30, 33, 35, 39})}, {"alpha", number(0.6)}, {"beta", number(0.1)},
-        {"l0", number(29)}, {"b0", number(2)}},
+       arg_map({{"x", vector({30, 33, 35, 39})},
+                {"alpha", number(0.6)},
+                {"beta", number(0.1)},
+                {"l0", number(29)},
+                {"b0", number(2)}}),
        "outputs {forecast: 40.27685136, level: 38.153161600000004, trend: 2.1236897600000004, "
        "sse: 5.998578833215989} residual 0"},
       // The shortest series: errors -2 and 2.
       {"holt_linear_trend",
-       {{"x", vector({1, 3})}, {"alpha", number(1)}, {"beta", number(1)}},
+       arg_map({{"x", vector({1, 3})}, {"alpha", number(1)}, {"beta", number(1)}}),
        "outputs {forecast: 5.0, level: 3.0, trend: 2.0, sse: 8.0} residual 0"},
       {"holt_damped_trend",
-       {{"x", vector(kTrend6)}, {"alpha", number(0.5)}, {"beta", number(0.3)},
-        {"phi", number(0.9)}},
+       arg_map({{"x", vector(kTrend6)},
+                {"alpha", number(0.5)},
+                {"beta", number(0.3)},
+                {"phi", number(0.9)}}),
        "outputs {forecast: 21.664851431058, level: 20.19273160951156, trend: 1.635688690607156, "
        "sse: 13.016947586639187} residual 0"},
       {"holt_damped_trend",
-       {{"x", vector(kTrend7)}, {"alpha", number(0.4)}, {"beta", number(0.2)},
-        {"phi", number(0.85)}, {"h", integer(5)}},
+       arg_map({{"x", vector(kTrend7)},
+                {"alpha", number(0.4)},
+                {"beta", number(0.2)},
+                {"phi", number(0.85)},
+                {"h", integer(5)}}),
        "outputs {forecast: 130.88834377629232, level: 122.92105299961437, "
        "trend: 2.5274239024653475, sse: 123.25228403918166} residual 0"},
       {"holt_winters_additive", holt_winters_inputs(kSeasonal, 0.5, 0.3, 0.2, 0),
@@ -95,36 +116,40 @@ TEST(HoltMethods, WorkedValuesThroughTheDispatcher) {
       {"holt_winters_additive", holt_winters_inputs(kSeasonal2, 0.3, 0.1, 0.4, 4),
        "outputs {forecast: 21.38710550629047, level: 23.095465275777535, "
        "trend: 0.5193365951472549, sse: 10.13814644754396} residual 0"},
-  };
-  test::expect_solves(cases);
+  });
 }
 
 // A one-step error beyond about 1.34e154 has no finite square: the power fails and the call is
 // declined, not answered with an infinite sum of squares.
 TEST(HoltMethods, ErrorWhoseSquareOverflowsDeclines) {
-  EXPECT_EQ(solve("holt_linear_trend",
-                  {{"x", vector({0, 1e155})}, {"alpha", number(1)}, {"beta", number(1)}}),
-            "declined");
+  test::expect_dispatch_cases(
+      {{"holt_linear_trend",
+        arg_map({{"x", vector({0, 1e155})}, {"alpha", number(1)}, {"beta", number(1)}}),
+        "declined"}});
 }
 
 // Exactly two seasons is the shortest series Holt-Winters accepts.
 TEST(HoltMethods, HoltWintersOnTwoSeasons) {
-  const Inputs in = {{"x", vector({1, 2, 3, 4})}, {"m", integer(2)}, {"alpha", number(0.5)},
-                     {"beta", number(0.5)}, {"gamma", number(0.5)}};
-  EXPECT_EQ(solve("holt_winters_additive", in),
-            "outputs {forecast: 4.62890625, level: 4.1015625, trend: 0.80859375, "
-            "sse: 4.631103515625} residual 0");
-  EXPECT_EQ(solve("holt_winters_multiplicative", in),
-            "outputs {forecast: 4.634297285987566, level: 4.5896139705882355, "
-            "trend: 0.8494944852941178, sse: 8.013975012913221} residual 0");
+  const zu::ArgMap in = arg_map({{"x", vector({1, 2, 3, 4})},
+                                 {"m", integer(2)},
+                                 {"alpha", number(0.5)},
+                                 {"beta", number(0.5)},
+                                 {"gamma", number(0.5)}});
+  test::expect_dispatch_cases({
+      {"holt_winters_additive", in,
+       "outputs {forecast: 4.62890625, level: 4.1015625, trend: 0.80859375, "
+       "sse: 4.631103515625} residual 0"},
+      {"holt_winters_multiplicative", in,
+       "outputs {forecast: 4.634297285987566, level: 4.5896139705882355, "
+       "trend: 0.8494944852941178, sse: 8.013975012913221} residual 0"},
+  });
 }
 
 // The initial states of the worked example: the first season's mean, the change of the season
 // means per period, and the first season less or divided by its mean.
 TEST(HoltMethods, HoltWintersInitialStates) {
   const PyValue x = val("[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0]");
-  EXPECT_EQ(shown(hw_initial(x, val("4"), false)),
-            "(27.75, 2.4375, [2.25, -6.75, 1.25, 3.25])");
+  EXPECT_EQ(shown(hw_initial(x, val("4"), false)), "(27.75, 2.4375, [2.25, -6.75, 1.25, 3.25])");
   EXPECT_EQ(shown(hw_initial(x, val("4"), true)),
             "(27.75, 2.4375, [1.0810810810810811, 0.7567567567567568, 1.045045045045045, "
             "1.117117117117117])");
@@ -133,64 +158,75 @@ TEST(HoltMethods, HoltWintersInitialStates) {
 // The first failing check decides the message; the checks run in the documented order, which
 // is not always the order of the inputs.
 TEST(HoltMethods, ChecksAndTheirOrder) {
-  const char* series6 = "[10.0, 12.0, 15.0, 16.0, 19.0, 21.0]";
-  const std::string seasonal = "[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0]";
-  const test::CallCase cases[] = {
+  test::expect_body_cases({
       {"holt_update", "[{\"float\": \"inf\"}, 2.0, 55.0, 0.0, 0.1, 1]",
-       rejected("the previous level must be a finite number")},
-      {"holt_update", "[50.0, 2.0, true, 0.3, 0.1, 1]", rejected("the new observation must be a finite number")},
-      {"holt_update", "[50.0, 2.0, 55.0, 0.0, 0.1, 1]", rejected("alpha must lie in (0, 1]")},
-      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 1.5, 1]", rejected("beta must lie in (0, 1]")},
-      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1001]", rejected("the horizon h must be at most 1000")},
-      {"holt_linear_trend", "[[5.0], 0.5, 0.3, null, null, 1]", rejected("the series needs at least 2 values")},
-      {"holt_linear_trend", std::string("[") + series6 + ", 0.5, 0.3, \"a\", null, 1]",
-       rejected("the initial level must be a finite number")},
-      {"holt_linear_trend", std::string("[") + series6 + ", 0.5, 0.3, null, {\"float\": \"nan\"}, 1]",
-       rejected("the initial trend must be a finite number")},
-      {"holt_linear_trend", std::string("[") + series6 + ", 0.5, 0.3, null, null, 2.5]",
-       rejected("the horizon h must be a whole number")},
-      {"holt_damped_trend", std::string("[") + series6 + ", 0.5, 0.3, 0.0, null, null, 1]",
-       rejected("the damping parameter phi must lie in (0, 1]")},
+       "Value(\"the previous level must be a finite number\")"},
+      {"holt_update", "[50.0, 2.0, true, 0.3, 0.1, 1]",
+       "Value(\"the new observation must be a finite number\")"},
+      {"holt_update", "[50.0, 2.0, 55.0, 0.0, 0.1, 1]", "Value(\"alpha must lie in (0, 1]\")"},
+      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 1.5, 1]", "Value(\"beta must lie in (0, 1]\")"},
+      {"holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1001]",
+       "Value(\"the horizon h must be at most 1000\")"},
+      {"holt_linear_trend", "[[5.0], 0.5, 0.3, null, null, 1]",
+       "Value(\"the series needs at least 2 values\")"},
+      {"holt_linear_trend", "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, \"a\", null, 1]",
+       "Value(\"the initial level must be a finite number\")"},
+      {"holt_linear_trend",
+       "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, null, {\"float\": \"nan\"}, 1]",
+       "Value(\"the initial trend must be a finite number\")"},
+      {"holt_linear_trend", "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, null, null, 2.5]",
+       "Value(\"the horizon h must be a whole number\")"},
+      {"holt_damped_trend", "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, 0.0, null, null, 1]",
+       "Value(\"the damping parameter phi must lie in (0, 1]\")"},
       // The series is checked before phi, and phi after the horizon.
       {"holt_damped_trend", "[[1.0, \"x\"], 0.5, 0.3, 0.0, null, null, 1]",
-       rejected("the series must contain finite numbers only")},
-      {"holt_damped_trend", std::string("[") + series6 + ", 0.5, 0.3, 2.0, null, null, 1001]",
-       rejected("the horizon h must be at most 1000")},
-      {"holt_winters_additive", "[[30.0, 21.0, 29.0, 31.0, 40.0], 4, 0.5, 0.3, 0.2, 1]",
-       rejected("the series (two full seasons) needs at least 8 values")},
-      {"holt_winters_multiplicative", "[[30.0, 21.0, 29.0, 31.0, 40.0], 4, 0.5, 0.3, 0.2, 1]",
-       rejected("the series (two full seasons) needs at least 8 values")},
-      {"holt_winters_additive", "[" + seasonal + ", 53, 0.5, 0.3, 0.2, 1]",
-       rejected("the season length m must be at most 52")},
-      {"holt_winters_additive", "[" + seasonal + ", 1, 0.5, 0.3, 0.2, 1]",
-       rejected("the season length m must be at least 2")},
-      {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.0, 1]", rejected("gamma must lie in (0, 1]")},
-      {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.2, 0]",
-       rejected("the horizon h must be at least 1")},
-      {"holt_winters_additive", "[" + seasonal + ", 4, 0.5, 0.3, 0.2, 1001]",
-       rejected("the horizon h must be at most 1000")},
+       "Value(\"the series must contain finite numbers only\")"},
+      {"holt_damped_trend",
+       "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, 2.0, null, null, 1001]",
+       "Value(\"the horizon h must be at most 1000\")"},
+      {"holt_winters_additive", "[[30.0, 21.0, 29.0, 31.0, 40.0], 4, 0.5, 0.3, 0.2, 1, false]",
+       "Value(\"the series (two full seasons) needs at least 8 values\")"},
+      {"holt_winters_multiplicative", "[[30.0, 21.0, 29.0, 31.0, 40.0], 4, 0.5, 0.3, 0.2, 1, true]",
+       "Value(\"the series (two full seasons) needs at least 8 values\")"},
+      {"holt_winters_additive",
+       "[[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 53, 0.5, 0.3, 0.2, 1, false]",
+       "Value(\"the season length m must be at most 52\")"},
+      {"holt_winters_additive",
+       "[[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 1, 0.5, 0.3, 0.2, 1, false]",
+       "Value(\"the season length m must be at least 2\")"},
+      {"holt_winters_additive",
+       "[[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.0, 1, false]",
+       "Value(\"gamma must lie in (0, 1]\")"},
+      {"holt_winters_additive",
+       "[[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 0, false]",
+       "Value(\"the horizon h must be at least 1\")"},
+      {"holt_winters_additive",
+       "[[30.0, 21.0, 29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1001, false]",
+       "Value(\"the horizon h must be at most 1000\")"},
       // Positivity is checked last, after the horizon.
       {"holt_winters_multiplicative",
-       "[[30.0, 21.0, 0.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1]",
-       rejected("the series must contain positive values only")},
+       "[[30.0, 21.0, 0.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1, true]",
+       "Value(\"the series must contain positive values only\")"},
       {"holt_winters_multiplicative",
-       "[[30.0, 21.0, -1.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1001]",
-       rejected("the horizon h must be at most 1000")},
-  };
-  test::expect_calls(cases);
+       "[[30.0, 21.0, -1.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1001, true]",
+       "Value(\"the horizon h must be at most 1000\")"},
+  });
 }
 
 // Zeros and negative values are fine for the additive season, and the longest season of 52
 // periods is accepted with two seasons of data.
 TEST(HoltMethods, HoltWintersAcceptedEdges) {
-  EXPECT_TRUE(call_key("holt_winters_additive",
-                       "[[30.0, 0.0, -29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1]")
+  EXPECT_TRUE(call("holt_winters_additive",
+                   "[[30.0, 0.0, -29.0, 31.0, 40.0, 30.0, 39.0, 41.0], 4, 0.5, 0.3, 0.2, 1, false]")
                   .ok());
   std::string long_series = "[";
   for (int i = 0; i < 104; ++i) long_series += (i ? ", " : "") + std::to_string(10 + i % 7) + ".0";
   long_series += "]";
-  for (const char* key : {"holt_winters_additive", "holt_winters_multiplicative"}) {
-    EXPECT_TRUE(call_key(key, "[" + long_series + ", 52, 0.5, 0.3, 0.2, 1000]").ok()) << key;
+  for (const char* flag : {"false", "true"}) {
+    const std::string key =
+        flag[0] == 't' ? "holt_winters_multiplicative" : "holt_winters_additive";
+    EXPECT_TRUE(call(key, "[" + long_series + ", 52, 0.5, 0.3, 0.2, 1000, " + flag + "]").ok())
+        << key;
   }
 }
 
@@ -201,19 +237,20 @@ TEST(HoltMethods, DampingOneIsTheLinearMethod) {
                           "[100.0, 104.0, 109.0, 111.0, 118.0, 121.0, 127.0], 0.4, 0.2"};
   for (const char* in : inputs) {
     for (const char* rest : {"null, null, 1", "99.0, 3.0, 7"}) {
-      EXPECT_EQ(shown(call_key("holt_damped_trend", std::string("[") + in + ", 1.0, " + rest + "]")),
-                shown(call_key("holt_linear_trend", std::string("[") + in + ", " + rest + "]")))
+      EXPECT_EQ(shown(call("holt_damped_trend", std::string("[") + in + ", 1.0, " + rest + "]")),
+                shown(call("holt_linear_trend", std::string("[") + in + ", " + rest + "]")))
           << in << " " << rest;
     }
   }
-  const ProcedureResult far = call_key(
-      "holt_damped_trend", "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, 0.9, null, null, 1000]");
-  const ProcedureResult near = call_key(
-      "holt_damped_trend", "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, 0.9, null, null, 1]");
-  ASSERT_TRUE(far.ok() && near.ok());
+  const ProcedureResult far =
+      call("holt_damped_trend",
+           "[[10.0, 12.0, 15.0, 16.0, 19.0, 21.0], 0.5, 0.3, 0.9, null, null, 1000]");
+  ASSERT_TRUE(far.ok()) << shown(far);
   // sum_{k=1}^{1000} 0.9^k = 9 (1 - 0.9^1000), so the forecast is level + 9 trend to rounding.
-  const double level = zu::py_to_float(zu::py_getitem(*far, zu::py_new_str("level")).value()).value();
-  const double trend = zu::py_to_float(zu::py_getitem(*far, zu::py_new_str("trend")).value()).value();
+  const double level =
+      zu::py_to_float(zu::py_getitem(*far, zu::py_new_str("level")).value()).value();
+  const double trend =
+      zu::py_to_float(zu::py_getitem(*far, zu::py_new_str("trend")).value()).value();
   const double forecast =
       zu::py_to_float(zu::py_getitem(*far, zu::py_new_str("forecast")).value()).value();
   EXPECT_NEAR(forecast, level + 9 * trend, 1e-12);
@@ -222,13 +259,13 @@ TEST(HoltMethods, DampingOneIsTheLinearMethod) {
 // The counted operations of one update: two comparisons for each smoothing constant and for the
 // horizon, five operations for the level, five for the trend and two for the forecast.
 TEST(HoltMethods, UpdateWorkSteps) {
-  const std::uint64_t before = zu::work_budget().steps;
-  ASSERT_TRUE(call_key("holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1]").ok());
-  EXPECT_EQ(zu::work_budget().steps - before, 18u);
+  EXPECT_EQ(test::steps_of("holt_update", "[50.0, 2.0, 55.0, 0.3, 0.1, 1]"), 18u);
 }
 
 // statsmodels' Holt and ExponentialSmoothing with fixed parameters and the same initial states.
-TEST(HoltMethods, AgainstStatsmodels) { test::check_reference_table("procedures/holt_statsmodels.tsv"); }
+TEST(HoltMethods, AgainstStatsmodels) {
+  test::check_reference_table("procedures/holt_statsmodels.tsv");
+}
 
 }  // namespace
 }  // namespace ts

@@ -1,41 +1,53 @@
 // The Kalman filters over a series: worked values through the dispatcher (first run, replay,
 // residual 0), the zero-variance edges, the order of the checks, the steady state's convergence
-// test, and references from statsmodels' state-space filter and smoother and from the closed
-// form of the alpha-beta filter (kalman_statsmodels.tsv, kalman_steady_state_closed_form.tsv).
+// test, and references from statsmodels' state-space filter and smoother, a 50-digit recursion
+// and the closed form of the alpha-beta filter (kalman_statsmodels.tsv, kalman_mpmath.tsv,
+// kalman_steady_state_closed_form.tsv).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "capability_cases.h"
+#include "body_calls.h"
+#include "engine/pack.h"
+#include "lib/registration.h"
 
 namespace ts {
 namespace {
 
-using test::call_key;
-using test::Inputs;
+using test::arg_map;
 using test::number;
-using test::rejected;
 using test::shown;
-using test::SolveCase;
 using test::vector;
 
 const std::vector<double> kLevels = {10.4, 11.1, 10.7, 11.9, 12.3};
 
-Inputs local_level(const std::vector<double>& x, double q, double r, double m0, double p0) {
-  return {{"x", vector(x)}, {"q", number(q)}, {"r", number(r)}, {"m0", number(m0)},
-          {"p0", number(p0)}};
+zu::ArgMap local_level(const std::vector<double>& x, double q, double r, double m0, double p0) {
+  return arg_map({{"x", vector(x)},
+                  {"q", number(q)},
+                  {"r", number(r)},
+                  {"m0", number(m0)},
+                  {"p0", number(p0)}});
 }
 
-Inputs constant_velocity(const std::vector<double>& x, double dt, double q, double r, double p0,
-                         double v0, double var0) {
-  return {{"x", vector(x)}, {"dt", number(dt)}, {"q", number(q)},   {"r", number(r)},
-          {"p0", number(p0)}, {"v0", number(v0)}, {"var0", number(var0)}};
+zu::ArgMap constant_velocity(const std::vector<double>& x, double dt, double q, double r, double p0,
+                             double v0, double var0) {
+  return arg_map({{"x", vector(x)},
+                  {"dt", number(dt)},
+                  {"q", number(q)},
+                  {"r", number(r)},
+                  {"p0", number(p0)},
+                  {"v0", number(v0)},
+                  {"var0", number(var0)}});
+}
+
+ProcedureResult call(const std::string& key, const std::string& args) {
+  return test::call_capability_body(key, test::val(args));
 }
 
 TEST(KalmanFilters, WorkedValuesThroughTheDispatcher) {
-  const SolveCase cases[] = {
+  test::expect_dispatch_cases({
       // Only the log-likelihood is rounded (-8.617118061804405 before rounding).
       {"kalman_filter_local_level", local_level(kLevels, 0.5, 2, 10, 5),
        "outputs {estimate: 11.624103148133084, variance: 0.7906396594267739, "
@@ -75,16 +87,15 @@ TEST(KalmanFilters, WorkedValuesThroughTheDispatcher) {
       {"kalman_filter_constant_velocity", constant_velocity({1, 2, 3}, 1, 0, 1, 0, 1, 0),
        "outputs {position: 3.0, velocity: 1.0, p11: 0.0, p12: 0.0, p22: 0.0} residual 0"},
       {"kalman_steady_state_constant_velocity",
-       {{"dt", number(1)}, {"q", number(0.1)}, {"r", number(1)}},
+       arg_map({{"dt", number(1)}, {"q", number(0.1)}, {"r", number(1)}}),
        "outputs {k_position: 0.5462107896452707, k_velocity: 0.21302328754263677, "
        "prior_p11: 1.2036663216789467} residual 0"},
       // The capability's worked example.
       {"kalman_steady_state_constant_velocity",
-       {{"dt", number(1)}, {"q", number(0.1)}, {"r", number(2)}},
+       arg_map({{"dt", number(1)}, {"q", number(0.1)}, {"r", number(2)}}),
        "outputs {k_position: 0.4860675997752295, k_velocity: 0.16030165317687317, "
        "prior_p11: 1.891562390550375} residual 0"},
-  };
-  test::expect_solves(cases);
+  });
 }
 
 // The smoother accepts q = 0 (the worked values above use it), and its declared assumptions
@@ -97,54 +108,54 @@ TEST(KalmanFilters, SmootherAssumptionsAdmitZeroProcessVariance) {
 }
 
 TEST(KalmanFilters, ChecksAndTheirOrder) {
-  const test::CallCase cases[] = {
+  test::expect_body_cases({
       {"kalman_filter_local_level", "[[], 0.5, 2.0, 10.0, 5.0]",
-       rejected("the measurements needs at least 1 values")},
+       "Value(\"the measurements needs at least 1 values\")"},
       {"kalman_filter_local_level", "[[1.0, {\"float\": \"nan\"}], 0.5, 2.0, 10.0, 5.0]",
-       rejected("the measurements must contain finite numbers only")},
+       "Value(\"the measurements must contain finite numbers only\")"},
       {"kalman_filter_local_level", "[[1.0], true, 2.0, 10.0, 5.0]",
-       rejected("the process variance must be a finite number")},
+       "Value(\"the process variance must be a finite number\")"},
       {"kalman_filter_local_level", "[[1.0], 0.5, 0.0, 10.0, 5.0]",
-       rejected("the measurement variance must be positive")},
+       "Value(\"the measurement variance must be positive\")"},
       {"kalman_filter_local_level", "[[1.0], 0.5, 2.0, \"a\", 5.0]",
-       rejected("the initial estimate must be a finite number")},
+       "Value(\"the initial estimate must be a finite number\")"},
       {"kalman_filter_local_level", "[[1.0], 0.5, 2.0, 10.0, -1.0]",
-       rejected("the variances must be non-negative")},
+       "Value(\"the variances must be non-negative\")"},
       {"rts_smoother_local_level", "[[1.0], -0.5, 2.0, 10.0, 5.0]",
-       rejected("the variances must be non-negative")},
+       "Value(\"the variances must be non-negative\")"},
       // The finiteness of p0 is checked before the sign of q.
       {"rts_smoother_local_level", "[[1.0], -0.5, 2.0, 10.0, {\"float\": \"inf\"}]",
-       rejected("the initial variance must be a finite number")},
+       "Value(\"the initial variance must be a finite number\")"},
       {"kalman_filter_constant_velocity", "[[1.0, \"x\"], 0.0, 0.1, 1.0, 0.0, 1.0, 10.0]",
-       rejected("the measured positions must contain finite numbers only")},
+       "Value(\"the measured positions must contain finite numbers only\")"},
       {"kalman_filter_constant_velocity", "[[1.0], 0.0, 0.1, 1.0, 0.0, 1.0, 10.0]",
-       rejected("the time step must be positive")},
+       "Value(\"the time step must be positive\")"},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, -1.0, 0.0, 1.0, 10.0]",
-       rejected("the measurement variance must be positive")},
+       "Value(\"the measurement variance must be positive\")"},
       // The variances are tested before p0 and v0 are looked at, q before var0.
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, 1.0, \"a\", 1.0, -1.0]",
-       rejected("the variances must be non-negative")},
+       "Value(\"the variances must be non-negative\")"},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, -0.1, 1.0, 0.0, 1.0, \"b\"]",
-       rejected("the initial variance must be a finite number")},
+       "Value(\"the initial variance must be a finite number\")"},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, -0.1, 1.0, 0.0, 1.0, 10.0]",
-       rejected("the variances must be non-negative")},
+       "Value(\"the variances must be non-negative\")"},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, 1.0, \"a\", \"b\", 10.0]",
-       rejected("the initial position must be a finite number")},
+       "Value(\"the initial position must be a finite number\")"},
       {"kalman_filter_constant_velocity", "[[1.0], 1.0, 0.1, 1.0, 0.0, \"b\", 10.0]",
-       rejected("the initial velocity must be a finite number")},
-      {"kalman_steady_state_constant_velocity", "[0.0, 0.1, 1.0]", rejected("the time step must be positive")},
+       "Value(\"the initial velocity must be a finite number\")"},
+      {"kalman_steady_state_constant_velocity", "[0.0, 0.1, 1.0]",
+       "Value(\"the time step must be positive\")"},
       // The filter accepts q = 0, the steady state does not.
       {"kalman_steady_state_constant_velocity", "[1.0, 0.0, 1.0]",
-       rejected("the acceleration variance must be positive")},
+       "Value(\"the acceleration variance must be positive\")"},
       {"kalman_steady_state_constant_velocity", "[1.0, 0.1, 0.0]",
-       rejected("the measurement variance must be positive")},
-  };
-  test::expect_calls(cases);
+       "Value(\"the measurement variance must be positive\")"},
+  });
 }
 
 // Called directly with no measurement, the constant-velocity filter returns its prior.
 TEST(KalmanFilters, ConstantVelocityWithoutMeasurements) {
-  EXPECT_EQ(shown(call_key("kalman_filter_constant_velocity", "[[], 1.0, 0.1, 1.0, 2.0, 3.0, 4.0]")),
+  EXPECT_EQ(shown(call("kalman_filter_constant_velocity", "[[], 1.0, 0.1, 1.0, 2.0, 3.0, 4.0]")),
             "{'position': 2.0, 'velocity': 3.0, 'p11': 4.0, 'p12': 0.0, 'p22': 4.0}");
 }
 
@@ -166,7 +177,7 @@ TEST(KalmanFilters, SteadyStateDependsOnTheRatioOfTheVariances) {
       {"[1.0, 4.0, 1.0]", 0.8541019662496845, 0.7639320225002103},
   };
   for (const Case& c : cases) {
-    const ProcedureResult r = call_key("kalman_steady_state_constant_velocity", c.args);
+    const ProcedureResult r = call("kalman_steady_state_constant_velocity", c.args);
     ASSERT_TRUE(r.ok()) << c.args << ": " << shown(r);
     const auto get = [&](const char* name) {
       return zu::py_to_float(zu::py_getitem(*r, zu::py_new_str(name)).value()).value();
@@ -175,14 +186,14 @@ TEST(KalmanFilters, SteadyStateDependsOnTheRatioOfTheVariances) {
     EXPECT_NEAR(get("k_velocity"), c.k_velocity, 4e-16) << c.args;
   }
   // p22 is about 5e4 times p11 here; a test relative to p11 alone never passes.
-  EXPECT_TRUE(call_key("kalman_steady_state_constant_velocity",
-                       "[0.5235154233442852, 9682755406.378098, 11093112.512705293]")
+  EXPECT_TRUE(call("kalman_steady_state_constant_velocity",
+                   "[0.5235154233442852, 9682755406.378098, 11093112.512705293]")
                   .ok());
 }
 
 // A tiny time step converges too slowly for the cap of a million iterations.
 TEST(KalmanFilters, SteadyStateThatDoesNotConverge) {
-  EXPECT_EQ(shown(call_key("kalman_steady_state_constant_velocity", "[1e-06, 1.0, 1.0]")),
+  EXPECT_EQ(shown(call("kalman_steady_state_constant_velocity", "[1e-06, 1.0, 1.0]")),
             "Value(\"the Riccati iteration did not converge\")");
 }
 
