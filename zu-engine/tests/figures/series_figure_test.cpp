@@ -79,7 +79,7 @@ TEST(FigureSeries, TwoSeriesAgainstTheSameXValues) {
   const std::optional<FigureDraft> d = series_figure(ctx);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->caption, "The computed lower and upper plotted against h (5 points, from your inputs).");
-  EXPECT_EQ(d->title, "Value against h");
+  EXPECT_EQ(d->title, "Value against H");  // a one-letter label keeps its capital
   EXPECT_TRUE(has(d->body, "<path class=\"zup-c2\""));
   EXPECT_TRUE(has(d->body, "<rect class=\"zup-b\" x="));
   EXPECT_TRUE(has(d->body, "<rect class=\"zup-b2\" x="));
