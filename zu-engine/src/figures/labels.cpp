@@ -137,6 +137,21 @@ std::string swept_input_ref(const SweptInput& input) {
   return input.name + "[" + std::to_string(i + 1) + "]";
 }
 
+std::optional<std::vector<double>> json_number_list(const JsonValue& value, std::size_t min_len,
+                                                    std::size_t max_len) {
+  if (!value.is_array()) return std::nullopt;
+  const JsonArray& items = value.items();
+  if (items.size() < min_len || items.size() > max_len) return std::nullopt;
+  std::vector<double> out;
+  out.reserve(items.size());
+  for (const JsonValue& item : items) {
+    const std::optional<double> v = json_finite_number(item);
+    if (!v) return std::nullopt;
+    out.push_back(*v);
+  }
+  return out;
+}
+
 std::optional<std::pair<double, double>> json_complex(const JsonValue& value) {
   if (value.is_object()) {
     const JsonValue* re = value.find_first("re");

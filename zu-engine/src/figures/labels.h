@@ -50,6 +50,11 @@ std::string swept_input_axis_label(const SweptInput& input);
 // "the number in <name>", "<name>", "<name>[row,column]" or "<name>[entry]", all from 1.
 std::string swept_input_ref(const SweptInput& input);
 
+// The values of a JSON list of min_len to max_len numbers that all read as finite doubles; none
+// when any element is something else.
+std::optional<std::vector<double>> json_number_list(const JsonValue& value, std::size_t min_len,
+                                                    std::size_t max_len);
+
 // (re, im) of an object with finite numbers "re" and "im", or (x, 0) of a finite number.
 std::optional<std::pair<double, double>> json_complex(const JsonValue& value);
 // "1.5 + 2i", "0 - 1i", or the real part alone when the imaginary part is 0.

@@ -35,14 +35,7 @@ std::optional<double> finite_number(const OutputEntry& o) { return json_finite_n
 
 // The values of a JSON list of 1 to 400 finite numbers.
 std::optional<std::vector<double>> number_list(const JsonValue& v) {
-  if (!v.is_array() || v.items().empty() || v.items().size() > kMaxListValues) return std::nullopt;
-  std::vector<double> out;
-  for (const JsonValue& item : v.items()) {
-    const std::optional<double> x = json_finite_number(item);
-    if (!x) return std::nullopt;
-    out.push_back(*x);
-  }
-  return out;
+  return json_number_list(v, 1, kMaxListValues);
 }
 
 bool ends_with(std::string_view text, std::string_view tail) {

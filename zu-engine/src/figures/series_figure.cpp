@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/json_number.h"
 #include "figures/axes.h"
 #include "figures/labels.h"
 #include "figures/series_plot.h"
@@ -34,20 +33,6 @@ struct SeriesEntry {
   const OutputEntry* output;
   std::vector<double> values;
 };
-
-std::optional<std::vector<double>> series_values(const JsonValue& value) {
-  if (!value.is_array()) return std::nullopt;
-  const JsonArray& items = value.items();
-  if (items.size() < kMinSeries || items.size() > kMaxSeries) return std::nullopt;
-  std::vector<double> out;
-  out.reserve(items.size());
-  for (const JsonValue& item : items) {
-    const std::optional<double> v = json_finite_number(item);
-    if (!v) return std::nullopt;
-    out.push_back(*v);
-  }
-  return out;
-}
 
 bool is_whole(double v) { return v - std::trunc(v) == 0.0; }
 bool has_fraction(const std::vector<double>& values) {
@@ -208,7 +193,7 @@ FigureDraft entry_figure(const FigureContext& ctx, const std::vector<const Serie
 std::optional<FigureDraft> series_figure(const FigureContext& ctx) {
   std::vector<SeriesEntry> series;
   for (const OutputEntry& o : ctx.outputs) {
-    if (std::optional<std::vector<double>> v = series_values(o.value))
+    if (std::optional<std::vector<double>> v = json_number_list(o.value, kMinSeries, kMaxSeries))
       series.push_back(SeriesEntry{&o, std::move(*v)});
   }
   if (series.empty()) return std::nullopt;

@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "svg_text.h"
+
 namespace zu {
 namespace {
 
-std::size_t count(const std::string& text, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-    ++n;
-  return n;
-}
-
-bool has(const std::string& text, std::string_view needle) {
-  return text.find(needle) != std::string::npos;
-}
+using test::count;
+using test::has;
 
 JsonValue list(const std::vector<double>& values) {
   JsonValue v = JsonValue::array();

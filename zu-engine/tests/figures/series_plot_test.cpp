@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "svg_text.h"
+
 namespace zu {
 namespace {
 
-std::size_t count(const std::string& text, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-    ++n;
-  return n;
-}
-
-bool has(const std::string& text, std::string_view needle) {
-  return text.find(needle) != std::string::npos;
-}
+using test::count;
+using test::has;
 
 PlotSeries line(std::string name, const std::vector<double>& ys) {
   PlotSeries s{std::move(name), {}};
@@ -67,6 +61,12 @@ TEST(FigureSeriesPlot, LogarithmicXAxis) {
   const std::string padded = plot(s, 0.1, 10, std::nullopt, "", true, true);
   EXPECT_TRUE(has(padded, "x1=\"300.0\""));
   EXPECT_FALSE(has(padded, "x1=\"96.0\""));
+  // A point at x 0 cannot be placed on the log axis: a gap, and no dot with a position "-inf".
+  const std::vector<PlotSeries> with_zero = {
+      PlotSeries{"a", {std::pair{0.0, 1.0}, std::pair{1.0, 1.0}, std::pair{10.0, 2.0}}}};
+  const std::string gap = plot(with_zero, 0.1, 10, std::nullopt, "", true, true);
+  EXPECT_EQ(count(gap, "<circle"), 2u);
+  EXPECT_FALSE(has(gap, "inf"));
   // A range from 0 cannot be logarithmic.
   EXPECT_TRUE(has(plot(s, 0, 10, std::nullopt, "", false, true), ">0</text>"));
 }
@@ -81,6 +81,15 @@ TEST(FigureSeriesPlot, OutliersAreCutFromTheYRange) {
   EXPECT_TRUE(has(body, ">30</text>"));
   EXPECT_FALSE(has(body, ">40</text>"));
   EXPECT_EQ(count(body, "<circle"), 0u);  // 20 points and no padding: a line without dots
+}
+
+TEST(FigureSeriesPlot, NotANumberTakesNoPartInTheRange) {
+  std::vector<double> ys = {std::nan(""), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, std::nan("")};
+  const std::string body = plot({line("s", ys)}, 0, 11);
+  EXPECT_FALSE(has(body, "nan"));
+  EXPECT_TRUE(has(body, ">10</text>"));
+  std::vector<double> none(11, std::nan(""));
+  EXPECT_FALSE(has(plot({line("s", none)}, 0, 10), "nan"));
 }
 
 TEST(FigureSeriesPlot, LogarithmicYAxisBeyondThreeDecades) {

@@ -5,22 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "svg_text.h"
 
 namespace zu {
 namespace {
 
-std::size_t count(const std::string& text, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-    ++n;
-  return n;
-}
-
-bool has(const std::string& text, std::string_view needle) {
-  return text.find(needle) != std::string::npos;
-}
+using test::count;
+using test::has;
 
 std::string bars(const std::vector<std::string>& categories, const std::vector<double>& values,
                  std::vector<std::size_t> highlighted = {}) {
@@ -103,6 +98,10 @@ TEST(FigureValueBars, NothingToDraw) {
   BarSeries s{"s", {std::nullopt, std::nan("")}};
   const std::vector<std::string> cats = {"a", "b"};
   EXPECT_EQ(value_bars(cats, std::span(&s, 1), {}, "", "", ""), "");
+  // A value that is not finite draws no bar and takes no part in the axis.
+  const std::string body = bars({"a", "b"}, {2, std::numeric_limits<double>::infinity()});
+  EXPECT_EQ(count(body, "<rect class=\"zup-b\""), 1u);
+  EXPECT_FALSE(has(body, "inf"));
 }
 
 FigureContext context(std::vector<OutputEntry> outputs) {
