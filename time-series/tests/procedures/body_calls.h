@@ -105,7 +105,7 @@ inline std::uint64_t steps_of(const std::string& key, const char* args) {
   return zu::work_budget().steps - before;
 }
 
-inline void check_reference_table(const std::string& relative_path) {
+inline void check_reference_file(const std::string& relative_path) {
   for (const zu::test::CaseRow& row : zu::test::read_case_table(relative_path)) {
     ASSERT_EQ(row.size(), 6u) << relative_path;
     const std::string where = row[0] + " " + row[1];

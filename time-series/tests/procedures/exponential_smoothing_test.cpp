@@ -69,7 +69,7 @@ TEST(SimpleExponentialSmoothing, Cases) {
 // Against statsmodels' SimpleExpSmoothing with fixed parameters
 // (exponential_smoothing_statsmodels.tsv).
 TEST(SimpleExponentialSmoothing, AgainstStatsmodels) {
-  test::check_reference_table("procedures/exponential_smoothing_statsmodels.tsv");
+  test::check_reference_file("procedures/exponential_smoothing_statsmodels.tsv");
 }
 
 // Through the dispatcher: without l0 both runs receive None and the replay agrees exactly.

@@ -118,7 +118,7 @@ TEST(ForecastAccuracy, MeanAbsoluteScaledError) {
 
 // Against the textbook formulas in numpy (forecast_accuracy_numpy.tsv).
 TEST(ForecastAccuracy, AgainstTextbookFormulas) {
-  test::check_reference_table("procedures/forecast_accuracy_numpy.tsv");
+  test::check_reference_file("procedures/forecast_accuracy_numpy.tsv");
 }
 
 // The counted operations of four pairs: the four errors, the four squares and the one division.

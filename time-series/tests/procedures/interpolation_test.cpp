@@ -61,7 +61,7 @@ TEST(Interpolation, Cases) {
 
 // Against scipy's interp1d (interpolation_scipy.tsv).
 TEST(Interpolation, AgainstScipy) {
-  test::check_reference_table("procedures/interpolation_scipy.tsv");
+  test::check_reference_file("procedures/interpolation_scipy.tsv");
 }
 
 // The counted operations at t0 = 2.5 of four times: the count, three order tests, the two range

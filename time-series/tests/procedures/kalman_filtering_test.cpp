@@ -64,7 +64,7 @@ TEST(KalmanSteps, Cases) {
 
 // Against the closed forms evaluated exactly (kalman_steps_mpmath.tsv).
 TEST(KalmanSteps, AgainstClosedForms) {
-  test::check_reference_table("procedures/kalman_steps_mpmath.tsv");
+  test::check_reference_file("procedures/kalman_steps_mpmath.tsv");
 }
 
 // The counted operations: r > 0, the four tests of the variances, p + q, then the gain (two), the

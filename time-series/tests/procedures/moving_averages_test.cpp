@@ -95,7 +95,7 @@ TEST(MovingAverages, Refusals) {
 // Against pandas rolling means and ewm, and statsmodels' centred filter
 // (moving_averages_pandas.tsv).
 TEST(MovingAverages, AgainstPandas) {
-  test::check_reference_table("procedures/moving_averages_pandas.tsv");
+  test::check_reference_file("procedures/moving_averages_pandas.tsv");
 }
 
 // The counted operations, which the figure builder's budgets rest on. Simple, five values, k = 3:

@@ -82,7 +82,7 @@ TEST(CompoundAverageGrowthRate, Cases) {
 
 // Against numpy's differences and power (transformations_growth_numpy.tsv).
 TEST(TransformationsGrowth, AgainstNumpy) {
-  test::check_reference_table("procedures/transformations_growth_numpy.tsv");
+  test::check_reference_file("procedures/transformations_growth_numpy.tsv");
 }
 
 // The counted operations. Differencing six values twice: two bound tests each for d and D, d + D,

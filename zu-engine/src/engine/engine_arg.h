@@ -1,7 +1,9 @@
 // EngineArg: one named input of an engine call, and the conversion of JSON values to ArgValue.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/arg_value.h"
 
@@ -21,5 +23,13 @@ struct EngineArg {
 // otherwise Float (NaN when the text is beyond the double range); null, booleans, lists and
 // objects give Json with a copy of the value.
 ArgValue json_to_arg_value(const JsonValue& v);
+
+// An independent copy of the same form and content (texts and JSON values are deep copies).
+inline ArgValue clone_arg_value(const ArgValue& v) { return v; }
+
+// Each name and value copied, in the same order.
+inline std::vector<EngineArg> clone_engine_args(std::span<const EngineArg> args) {
+  return std::vector<EngineArg>(args.begin(), args.end());
+}
 
 }  // namespace zu

@@ -1,0 +1,39 @@
+// What every figure builder is lent about one solved computation: its outputs, the quantities
+// shown by default, the headline, the input declarations and the inputs as given.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine_arg.h"
+#include "figures/point_eval.h"
+#include "figures/swept.h"
+
+namespace zu {
+
+struct InputSpec;
+
+// The figures' view of one input declaration.
+struct FigureInput {
+  std::optional<double> minimum;
+  std::optional<double> maximum;
+  const InputSpec* declaration = nullptr;  // borrowed from the pack
+  std::string name;
+  std::string meaning;
+  std::string type;  // "number" when the declaration gives none
+  std::string unit;  // of the declared kind; empty for the kind "number"
+  std::vector<std::string> choices;  // "true" and "false" for a boolean input
+};
+
+struct FigureContext {
+  std::string primary;  // the declared primary output; empty when there is none
+  std::vector<OutputEntry> outputs;
+  std::vector<QuantityRef> shown;  // what figures plot by default
+  std::string headline;            // at most 64 characters
+  std::vector<FigureInput> inputs;
+  std::optional<std::string> label_output;
+  std::vector<EngineArg> args;  // the inputs as given
+};
+
+}  // namespace zu
