@@ -98,7 +98,7 @@ TEST(ClassicalDecomposition, ChecksAndTheirOrder) {
 }
 
 TEST(ClassicalDecomposition, AgainstStatsmodels) {
-  test::check_reference_table("procedures/classical_decomposition_statsmodels.tsv");
+  test::check_reference_file("procedures/classical_decomposition_statsmodels.tsv");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(CrossCorrelation, VanishingSpreadDeclines) {
 }
 
 TEST(CrossCorrelation, AgainstNumpy) {
-  test::check_reference_table("procedures/cross_correlation_numpy.tsv");
+  test::check_reference_file("procedures/cross_correlation_numpy.tsv");
 }
 
 }  // namespace

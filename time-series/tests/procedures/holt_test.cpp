@@ -264,7 +264,7 @@ TEST(HoltMethods, UpdateWorkSteps) {
 
 // statsmodels' Holt and ExponentialSmoothing with fixed parameters and the same initial states.
 TEST(HoltMethods, AgainstStatsmodels) {
-  test::check_reference_table("procedures/holt_statsmodels.tsv");
+  test::check_reference_file("procedures/holt_statsmodels.tsv");
 }
 
 }  // namespace

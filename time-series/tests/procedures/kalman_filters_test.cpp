@@ -200,13 +200,13 @@ TEST(KalmanFilters, SteadyStateThatDoesNotConverge) {
 // statsmodels' Kalman filter and smoother on the same models, with the same prior, and the
 // textbook recursion in 50-digit arithmetic.
 TEST(KalmanFilters, AgainstStatsmodelsAndA50DigitRecursion) {
-  test::check_reference_table("procedures/kalman_statsmodels.tsv");
-  test::check_reference_table("procedures/kalman_mpmath.tsv");
+  test::check_reference_file("procedures/kalman_statsmodels.tsv");
+  test::check_reference_file("procedures/kalman_mpmath.tsv");
 }
 
 // The steady state of the constant-velocity model in closed form (the alpha-beta filter).
 TEST(KalmanFilters, SteadyStateAgainstTheClosedForm) {
-  test::check_reference_table("procedures/kalman_steady_state_closed_form.tsv");
+  test::check_reference_file("procedures/kalman_steady_state_closed_form.tsv");
 }
 
 }  // namespace
