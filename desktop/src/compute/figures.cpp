@@ -13,11 +13,8 @@ std::shared_ptr<const FigureImage> render_figure(std::string_view svg, bool dark
   return std::make_shared<const FigureImage>(std::move(*image));
 }
 
-std::vector<FigureView> build_figures(const zu::ModelPack& (*pack)(), std::string_view request_text,
-                                      bool dark, float scale) {
-  const zu::ModelPack& p = pack();
-  std::optional<std::vector<zu::FigureRecord>> records =
-      zu::read_figure_records(zu::figures_json(p, request_text));
+std::vector<FigureView> figure_views(std::string_view figures_text, bool dark, float scale) {
+  std::optional<std::vector<zu::FigureRecord>> records = zu::read_figure_records(figures_text);
   std::vector<FigureView> out;
   if (!records) return out;
   out.reserve(records->size());
@@ -27,6 +24,11 @@ std::vector<FigureView> build_figures(const zu::ModelPack& (*pack)(), std::strin
                              std::move(r.svg), std::move(image)});
   }
   return out;
+}
+
+std::vector<FigureView> build_figures(const zu::ModelPack& (*pack)(), std::string_view request_text,
+                                      bool dark, float scale) {
+  return figure_views(zu::figures_json(pack(), request_text), dark, scale);
 }
 
 }  // namespace kestov

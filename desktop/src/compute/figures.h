@@ -33,6 +33,12 @@ struct FigureView {
 std::vector<FigureView> build_figures(const zu::ModelPack& (*pack)(), std::string_view request_text,
                                       bool dark, float scale);
 
+// The views of a figures text (a JSON list of {"slug", "title", "svg", "caption"} objects),
+// each drawn for the theme at `scale`: an element that is not an object gives empty texts, a
+// member that is missing or not a string an empty text; a figure that cannot be drawn has no
+// image. A text that is not one JSON list gives no views.
+std::vector<FigureView> figure_views(std::string_view figures_text, bool dark, float scale);
+
 // The image of a figure's SVG for a theme and scale, shared; null when it cannot be drawn.
 std::shared_ptr<const FigureImage> render_figure(std::string_view svg, bool dark, float scale);
 
