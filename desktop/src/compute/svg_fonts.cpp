@@ -12,6 +12,7 @@
 
 #include "base/fatal.h"
 #include "data/fonts.h"
+#include "runtime/messages.h"
 
 namespace kestov {
 
@@ -52,7 +53,7 @@ long weight_rank(int wanted, int have) {
 
 void build_font_db(std::vector<SvgFontFace>& faces, std::vector<cairo_font_face_t*>& drawing) {
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) zu::fatal("the embedded fonts can be read: no font library");
+  if (FT_Init_FreeType(&library) != 0) zu::fatal(zu::msg(zu::Msg::EmbeddedFontInvalid, kFaceNames[0]));
   for (std::string_view name : kFaceNames) {
     std::span<const unsigned char> data;
     for (const EmbeddedFont& f : embedded_fonts())
@@ -60,7 +61,7 @@ void build_font_db(std::vector<SvgFontFace>& faces, std::vector<cairo_font_face_
     FT_Face face = nullptr;
     if (data.empty() ||
         FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) {
-      zu::fatal("the embedded fonts can be read: " + std::string(name));
+      zu::fatal(zu::msg(zu::Msg::EmbeddedFontInvalid, name));
     }
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const int weight = os2 ? os2->usWeightClass : (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
