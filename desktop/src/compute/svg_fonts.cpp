@@ -13,6 +13,7 @@
 #include "base/fatal.h"
 #include "data/fonts.h"
 #include "runtime/messages.h"
+#include "text/bytes.h"
 
 namespace kestov {
 
@@ -22,15 +23,6 @@ namespace {
 constexpr std::string_view kFaceNames[] = {"sans", "bold", "mono"};
 
 constexpr std::string_view kMonospaceFamily = "DejaVu Sans Mono";
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
-}
 
 std::string_view trim_family(std::string_view s) {
   auto junk = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' || c == '\''; };
@@ -82,10 +74,10 @@ std::size_t SvgFontDb::match(std::string_view family_list, int weight) const {
     if (end == std::string_view::npos) end = family_list.size();
     std::string_view name = trim_family(family_list.substr(at, end - at));
     at = end + 1;
-    if (same_name(name, "serif") || same_name(name, "sans-serif")) name = kDefaultFamily;
-    if (same_name(name, "monospace")) name = kMonospaceFamily;
+    if (zu::equals_ignoring_ascii_case(name, "serif") || zu::equals_ignoring_ascii_case(name, "sans-serif")) name = kDefaultFamily;
+    if (zu::equals_ignoring_ascii_case(name, "monospace")) name = kMonospaceFamily;
     for (const SvgFontFace& f : faces_)
-      if (!name.empty() && same_name(f.family, name)) family = f.family;
+      if (!name.empty() && zu::equals_ignoring_ascii_case(f.family, name)) family = f.family;
   }
   if (!family) family = kDefaultFamily;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/float_literal.h"
+#include "text/bytes.h"
 
 namespace kestov {
 
@@ -155,14 +156,6 @@ std::string rebuild_clipped(const std::vector<PathCommand>& commands) {
   return out.empty() ? std::string("M0,0") : out;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-}
-
 }  // namespace
 
 std::optional<double> read_decimal(std::string_view text) {
@@ -281,7 +274,7 @@ std::string recolour_for_dark(std::string_view svg) {
       {"#8a8794", "#a19eac"},
   }};
   std::string out(svg);
-  for (const auto& [from, to] : kSwaps) replace_all(out, from, to);
+  for (const auto& [from, to] : kSwaps) zu::replace_all(out, from, to);
   return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "compute/svg_guard.h"
 #include "runtime/portable_math.h"
+#include "text/bytes.h"
 
 namespace kestov {
 
@@ -22,16 +23,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool equals_ascii_lower(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
 }
 
 int hex_value(char c) {
@@ -94,9 +85,9 @@ Matrix translation(double x, double y) { return Matrix{1, 0, 0, 1, x, y}; }
 
 std::optional<Rgba> read_colour(std::string_view text) {
   text = trim(text);
-  if (equals_ascii_lower(text, "black")) return Rgba{0, 0, 0, 255};
-  if (equals_ascii_lower(text, "white")) return Rgba{255, 255, 255, 255};
-  if (equals_ascii_lower(text, "transparent")) return Rgba{0, 0, 0, 0};
+  if (zu::equals_ignoring_ascii_case(text, "black")) return Rgba{0, 0, 0, 255};
+  if (zu::equals_ignoring_ascii_case(text, "white")) return Rgba{255, 255, 255, 255};
+  if (zu::equals_ignoring_ascii_case(text, "transparent")) return Rgba{0, 0, 0, 0};
   if (text.empty() || text[0] != '#') return std::nullopt;
   const std::string_view hex = text.substr(1);
   std::array<int, 8> v{};
