@@ -76,8 +76,12 @@ struct FreeTypeMathFonts::Impl {
     }
     FT_Fixed units = 0;
     if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &units) != 0) return 0;
-    return static_cast<float>(units) * size / static_cast<float>(face->units_per_EM);
+    return static_cast<float>(units) * size / height_units(face);
   }
+
+  // A size is the height from the face's descender to its ascender, as the window's toolkit
+  // scales its fonts, so that runs measure here as they do in the window.
+  static float height_units(FT_Face face) { return static_cast<float>(face->ascender - face->descender); }
 };
 
 FreeTypeMathFonts::FreeTypeMathFonts() : impl_(std::make_unique<Impl>()) {}
@@ -96,7 +100,7 @@ RunMetrics FreeTypeMathFonts::measure_run(std::string_view family_name, std::str
   }
   if (!text.empty()) {
     const FT_Face first = impl_->faces[family->faces.front()];
-    m.baseline = static_cast<float>(first->ascender) * size / static_cast<float>(first->units_per_EM);
+    m.baseline = static_cast<float>(first->ascender) * size / Impl::height_units(first);
   }
   return m;
 }

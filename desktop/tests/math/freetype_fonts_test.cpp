@@ -23,7 +23,7 @@ TEST(FreeTypeFonts, MeasuresRunsInEachFamily) {
     EXPECT_LT(x.width, 0.8f * 21);
     ASSERT_TRUE(x.baseline.has_value());
     EXPECT_GT(*x.baseline, 0.7f * 21);
-    EXPECT_LT(*x.baseline, 1.0f * 21);
+    EXPECT_LT(*x.baseline, 0.9f * 21);
     // Widths add up and scale with the size.
     EXPECT_NEAR(fonts().measure_run(family, "xx", 21).width, 2 * x.width, 1e-4f);
     EXPECT_NEAR(fonts().measure_run(family, "x", 42).width, 2 * x.width, 1e-4f);
@@ -32,8 +32,9 @@ TEST(FreeTypeFonts, MeasuresRunsInEachFamily) {
     EXPECT_EQ(empty.width, 0.0f);
     EXPECT_FALSE(empty.baseline.has_value());
   }
-  // DejaVu Serif's "x" advances 1155 of 2048 units.
-  EXPECT_NEAR(fonts().measure_run(kMathFamily, "x", 20.48f).width, 11.55f, 1e-3f);
+  // DejaVu Serif's "x" advances 1155 units; the face spans 1901 above and 483 below the baseline.
+  EXPECT_NEAR(fonts().measure_run(kMathFamily, "x", 23.84f).width, 11.55f, 1e-3f);
+  EXPECT_NEAR(*fonts().measure_run(kMathFamily, "x", 23.84f).baseline, 19.01f, 1e-3f);
   // The faces differ: italic, bold and sans are not the upright serif.
   const float serif = fonts().measure_run(kMathFamily, "Wm", 21).width;
   EXPECT_NE(fonts().measure_run(kMathBoldFamily, "Wm", 21).width, serif);
