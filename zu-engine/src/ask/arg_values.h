@@ -14,10 +14,4 @@ namespace zu {
 // give null); Json -> a copy.
 JsonValue arg_value_to_json(const ArgValue& v);
 
-// An independent copy of the same variant.
-ArgValue clone_arg_value(const ArgValue& v);
-
-// A copy of the list, same length and order, sharing nothing with the original.
-std::vector<EngineArg> clone_engine_args(std::span<const EngineArg> args);
-
 }  // namespace zu
