@@ -10,13 +10,7 @@
 namespace kestov {
 namespace {
 
-using mathtest::fixed_width;
-using mathtest::items_of;
-using mathtest::lay;
-using mathtest::texts;
-
-constexpr float S = 21.0f;
-constexpr float kTol = 1e-3f;
+using namespace mathtest;
 
 float top_of(const MathPolyline& l) {
   float y = l.points[0].y;

@@ -8,14 +8,7 @@
 namespace kestov {
 namespace {
 
-using mathtest::fixed_width;
-using mathtest::items_of;
-using mathtest::lay;
-using mathtest::texts;
-using mathtest::tree;
-
-constexpr float S = 21.0f;
-constexpr float kTol = 1e-3f;
+using namespace mathtest;
 
 // The y of a run's baseline from its text item (the fixed fonts put it 0.75 x size down).
 float baseline_of(const mathtest::PlacedText& t) { return t.y + mathtest::FixedFonts::kBaseline * t.size; }

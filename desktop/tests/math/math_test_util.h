@@ -15,6 +15,9 @@
 
 namespace kestov::mathtest {
 
+inline constexpr float S = 21.0f;      // the size most tests lay out at
+inline constexpr float kTol = 1e-3f;  // points
+
 // Every character advances half the size; the baseline lies 0.75 x size below the top.
 class FixedFonts final : public MathFonts {
  public:
