@@ -41,7 +41,8 @@ struct Case {
   Strings inputs;      // name=value as JSON
   Strings needs;
   std::size_t unread;
-  const char* doubt;   // a doubt the reading must hold; "" for a complete reading
+  const char* doubt;   // a doubt the reading must hold; "" for a complete reading; null for
+                       // a reading whose doubts do not matter here
 };
 
 void check(const Case& c) {
@@ -49,6 +50,7 @@ void check(const Case& c) {
   EXPECT_EQ(test::shown(r.inputs), c.inputs) << c.question;
   EXPECT_EQ(r.needs, c.needs) << c.question;
   EXPECT_EQ(r.unread, c.unread) << c.question;
+  if (c.doubt == nullptr) return;
   if (std::string_view(c.doubt).empty()) {
     EXPECT_TRUE(r.doubts.empty()) << c.question << all_doubts(r);
   } else {
@@ -82,30 +84,22 @@ TEST(ReadValues, ExplicitAssignments) {
 
 TEST(ReadValues, ListsByWordsAndInOrder) {
   const Case cases[] = {
-      {"series_mean", "What is the mean of the values 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, ""},
-      {"series_mean", "What is the mean of 3, 5, and 4?", {"x=[3,5,4]"}, {}, 0, ""},
+      {"series_mean", "What is the mean of the values 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
+      {"series_mean", "What is the mean of 3, 5, and 4?", {"x=[3,5,4]"}, {}, 0, nullptr},
       // Two numbers are no list; they stay for the number phase, which has no input for them.
       {"series_mean", "What is the mean of 3, 5?", {}, {"x"}, 2, "the question does not name a result this capability gives"},
       {"accuracy", "What is the mean absolute error of the forecasts [1, 2, 4] and the actual "
-       "values [1, 2, 3]?", {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, ""},
+       "values [1, 2, 3]?", {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, nullptr},
       {"accuracy", "What is the mean absolute error of [1, 2, 3] and [1, 2, 4]?",
-       {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, ""},
-      {"series_mean", "What is the mean of [[1, 2], [3, 4]]?", {}, {"x"}, 1, ""},
-      {"series_mean", "What is the mean of [1, 2] and [3, 4]?", {"x=[1,2]"}, {}, 1, ""},
+       {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, nullptr},
+      {"series_mean", "What is the mean of [[1, 2], [3, 4]]?", {}, {"x"}, 1, nullptr},
+      {"series_mean", "What is the mean of [1, 2] and [3, 4]?", {"x=[1,2]"}, {}, 1, nullptr},
       {"series_mean", "What is the mean of [a, b]?", {}, {"x"}, 0,
        "a list that is not a list of numbers"},
       {"series_mean", "What is the mean of (1, 2) and (3, 4)?", {"x=[1,2]"}, {}, 1,
        "points written as pairs are read only by a documented form"},
   };
-  for (const Case& c : cases) {
-    const CandidateReading r = read(c.key, c.question);
-    EXPECT_EQ(test::shown(r.inputs), c.inputs) << c.question;
-    EXPECT_EQ(r.needs, c.needs) << c.question;
-    EXPECT_EQ(r.unread, c.unread) << c.question;
-    if (std::string_view(c.doubt).size() > 0) {
-      EXPECT_TRUE(has_doubt(r, c.doubt)) << c.question << all_doubts(r);
-    }
-  }
+  for (const Case& c : cases) check(c);
   // The pairs doubt stands once for each pair.
   const CandidateReading pairs = read("series_mean", "What is the mean of (1, 2) and (3, 4)?");
   EXPECT_EQ(std::count(pairs.doubts.begin(), pairs.doubts.end(),
@@ -116,32 +110,24 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
 TEST(ReadValues, NumbersByTheirWordsUnitsAndTypes) {
   const Case cases[] = {
       {"ses_step", "The previous forecast was 100, the actual value was 110 and alpha is 0.2. "
-       "What is the new forecast?", {"previous=100.0", "actual=110.0", "alpha=0.2"}, {}, 0, ""},
+       "What is the new forecast?", {"previous=100.0", "actual=110.0", "alpha=0.2"}, {}, 0, nullptr},
       {"ses_step", "What is the new forecast when the previous forecast was 100, the actual was "
-       "110 and alpha 20 %?", {"previous=100.0", "actual=110.0", "alpha=0.2"}, {}, 0, ""},
+       "110 and alpha 20 %?", {"previous=100.0", "actual=110.0", "alpha=0.2"}, {}, 0, nullptr},
       {"drop_time", "Find the fall time for a drop of 12 m with 3 bounces.", {"h=\"12 m\"", "n=3"},
-       {}, 0, ""},
+       {}, 0, nullptr},
       {"drop_time", "Find the fall time for a drop of 12 m with 2.5 bounces.", {"h=\"12 m\""}, {},
-       1, ""},
+       1, nullptr},
       // Without a unit the height cannot be placed, however well its words match.
-      {"drop_time", "Find the fall time for a height of 12.", {}, {"h"}, 1, ""},
+      {"drop_time", "Find the fall time for a height of 12.", {}, {"h"}, 1, nullptr},
       // One stray number goes to the one required input that names nothing in particular...
-      {"square_of", "Take 7 and square it.", {"v=7.0"}, {}, 0, ""},
+      {"square_of", "Take 7 and square it.", {"v=7.0"}, {}, 0, nullptr},
       // ... unless its words describe a result.
-      {"square_of", "What is the square of 7?", {}, {"v"}, 1, ""},
+      {"square_of", "What is the square of 7?", {}, {"v"}, 1, nullptr},
       {"ses_step", "What is the new forecast if the forecast was 10, actual = 14 and alpha = 0.5?",
        {"previous=10.0", "actual=14.0", "alpha=0.5"}, {}, 0,
        "the words before 10 describe a result, not previous"},
   };
-  for (const Case& c : cases) {
-    const CandidateReading r = read(c.key, c.question);
-    EXPECT_EQ(test::shown(r.inputs), c.inputs) << c.question;
-    EXPECT_EQ(r.needs, c.needs) << c.question;
-    EXPECT_EQ(r.unread, c.unread) << c.question;
-    if (std::string_view(c.doubt).size() > 0) {
-      EXPECT_TRUE(has_doubt(r, c.doubt)) << c.question << all_doubts(r);
-    }
-  }
+  for (const Case& c : cases) check(c);
 }
 
 TEST(ReadValues, ChoicesAndOptionalInputsMentioned) {

@@ -24,6 +24,18 @@ inline OutputSpec output(std::string symbol, std::string meaning) {
   return OutputSpec{std::move(symbol), "number", std::move(meaning), std::nullopt};
 }
 
+inline Procedure native_procedure(std::string key, std::string name, std::string topic,
+                                  std::string method, std::string primary,
+                                  std::vector<InputSpec> inputs, std::vector<OutputSpec> outputs) {
+  Procedure p = procedure(std::move(key), std::move(name), std::move(topic));
+  p.method = std::move(method);
+  p.primary = std::move(primary);
+  p.inputs = std::move(inputs);
+  p.outputs = std::move(outputs);
+  p.native = true;
+  return p;
+}
+
 inline double number_arg(const ArgMap& args, const char* name, double fallback = 0.0) {
   const auto it = args.find(name);
   if (it == args.end()) return fallback;
@@ -75,63 +87,40 @@ inline ModelPack reader_pack() {
   pack.kinds.emplace("number", make_kind("number", "1", 0));
   pack.kinds.emplace("length", make_kind("length", "m", 1));
 
-  Procedure ses = procedure("ses_step", "Exponential smoothing step", "exponential_smoothing");
-  ses.method = "F + alpha (A - F)";
-  ses.primary = "forecast";
+  Procedure ses = native_procedure(
+      "ses_step", "Exponential smoothing step", "exponential_smoothing", "F + alpha (A - F)",
+      "forecast",
+      {input("previous", "number", true, "the previous forecast F"),
+       input("actual", "number", true, "the actual value A"),
+       input("alpha", "number", true, "the smoothing constant alpha")},
+      {output("forecast", "the new forecast"), output("error", "the forecast error A - F")});
   ses.keywords = {"SES", "smoothing"};
-  ses.inputs = {input("previous", "number", true, "the previous forecast F"),
-                input("actual", "number", true, "the actual value A"),
-                input("alpha", "number", true, "the smoothing constant alpha")};
-  ses.outputs = {output("forecast", "the new forecast"),
-                 output("error", "the forecast error A - F")};
-  ses.native = true;
   pack.procedures.push_back(ses);
-
-  Procedure mean = procedure("series_mean", "Mean of a series", "descriptive_statistics");
-  mean.method = "sum divided by count";
-  mean.primary = "mean";
-  mean.inputs = {input("x", "vector", true, "the observations")};
-  mean.outputs = {output("mean", "the mean of the observations")};
-  mean.native = true;
-  pack.procedures.push_back(mean);
-
-  Procedure acc = procedure("accuracy", "Mean absolute error", "forecast_accuracy");
-  acc.method = "mean of |A - F|";
-  acc.primary = "mae";
-  acc.inputs = {input("actual", "vector", true, "the actual values"),
-                input("forecast", "vector", true, "the forecasts")};
-  acc.outputs = {output("mae", "the mean absolute error")};
-  acc.native = true;
-  pack.procedures.push_back(acc);
-
-  Procedure drop = procedure("drop_time", "Drop time", "mechanics");
-  drop.method = "sqrt(2 h / g)";
-  drop.primary = "t";
+  pack.procedures.push_back(native_procedure(
+      "series_mean", "Mean of a series", "descriptive_statistics", "sum divided by count", "mean",
+      {input("x", "vector", true, "the observations")},
+      {output("mean", "the mean of the observations")}));
+  pack.procedures.push_back(native_procedure(
+      "accuracy", "Mean absolute error", "forecast_accuracy", "mean of |A - F|", "mae",
+      {input("actual", "vector", true, "the actual values"),
+       input("forecast", "vector", true, "the forecasts")},
+      {output("mae", "the mean absolute error")}));
   InputSpec h = input("h", "number", true, "the height of the drop");
   h.kind = "length";
-  drop.inputs = {h, input("n", "integer", false, "the number of bounces")};
-  drop.outputs = {output("t", "the fall time")};
-  drop.native = true;
-  pack.procedures.push_back(drop);
-
-  Procedure ur = procedure("unit_root", "Unit root test", "stationarity_tests");
-  ur.method = "Dickey-Fuller regression";
-  ur.primary = "stat";
+  pack.procedures.push_back(native_procedure(
+      "drop_time", "Drop time", "mechanics", "sqrt(2 h / g)", "t",
+      {h, input("n", "integer", false, "the number of bounces")},
+      {output("t", "the fall time")}));
   InputSpec regression = input("regression", "choice", false, "the deterministic terms");
   regression.choices = {"c", "ct", "n"};
-  ur.inputs = {input("x", "vector", true, "the series"), regression,
-               input("lags", "integer", false, "the number of lagged differences")};
-  ur.outputs = {output("stat", "the test statistic")};
-  ur.native = true;
-  pack.procedures.push_back(ur);
-
-  Procedure square = procedure("square_of", "Square of a number", "arithmetic");
-  square.method = "v times v";
-  square.primary = "sq";
-  square.inputs = {input("v", "number", true, "the value")};
-  square.outputs = {output("sq", "the square")};
-  square.native = true;
-  pack.procedures.push_back(square);
+  pack.procedures.push_back(native_procedure(
+      "unit_root", "Unit root test", "stationarity_tests", "Dickey-Fuller regression", "stat",
+      {input("x", "vector", true, "the series"), regression,
+       input("lags", "integer", false, "the number of lagged differences")},
+      {output("stat", "the test statistic")}));
+  pack.procedures.push_back(native_procedure(
+      "square_of", "Square of a number", "arithmetic", "v times v", "sq",
+      {input("v", "number", true, "the value")}, {output("sq", "the square")}));
 
   pack.forms.push_back(json(R"({"q": "Smooth with alpha = 0.5 from the forecast 10 and the actual 14.",
     "outcome": "SOLVED", "key": "ses_step",
