@@ -83,12 +83,14 @@ TEST(Ask, DocumentedQuestionWithOtherValues) {
 
 TEST(Ask, DocumentedQuestionsThatDisagree) {
   ModelPack two = test::reader_pack();
-  two.forms.push_back(test::json(R"({"q": "Smooth with alpha = 0.5 from the forecast 10 and the
-    actual 14.", "outcome": "SOLVED", "key": "series_mean", "inputs": {"x": "[1, 2]"}})"));
-  two.forms.push_back(test::json(R"({"q": "Smooth with alpha = 0.5 from the forecast 10 and the
-    actual 14.", "outcome": "NEEDS_INPUT"})"));
-  const JsonValue a = ask(two, "Smooth with alpha = 0.5 from the forecast 10 and the actual 14.");
+  const std::string q = "Smooth with alpha = 0.5 from the forecast 10 and the actual 14.";
+  two.forms.push_back(test::json(R"({"q": ")" + q +
+                                 R"(", "outcome": "SOLVED", "key": "series_mean",
+                                 "inputs": {"x": "[1, 2]"}})"));
+  two.forms.push_back(test::json(R"({"q": ")" + q + R"(", "outcome": "NEEDS_INPUT"})"));
+  const JsonValue a = ask(two, q);
   EXPECT_EQ(text_of(a, "outcome"), "AMBIGUOUS");
+  ASSERT_NE(a.find_last("alternatives"), nullptr);
   EXPECT_EQ(json_write(*a.find_last("alternatives")),
             R"([{"capability":"series_mean","name":"Mean of a series"},)"
             R"({"capability":"ses_step","name":"Exponential smoothing step"}])");

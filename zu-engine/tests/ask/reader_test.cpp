@@ -67,14 +67,16 @@ TEST(ReadValues, ExplicitAssignments) {
       {"ses_step", "What is the new forecast with alpha = 0.5, alpha = 0.25, previous = 1, actual = 2?",
        {"previous=1.0", "actual=2.0", "alpha=0.25"}, {}, 0, "alpha is given twice"},
       {"ses_step", "What is the new forecast with previous = 10 kg, actual = 14 and alpha = 0.5?",
-       {"actual=14.0", "alpha=0.5"}, {"previous"}, 0,
+       {"actual=14.0", "alpha=0.5"}, {"previous"}, 1,
        "previous is a pure number, but a unit is written after it"},
       {"drop_time", "Find the fall time with h = 5 m.", {"h=\"5 m\""}, {}, 0, ""},
       {"drop_time", "Find the fall time with h = 5.", {}, {"h"}, 1, "h needs a unit of its kind"},
-      {"unit_root", "Find the test statistic of x = [1, 2, 3, 4] with regression = ct.",
+      {"unit_root", "Find the test statistic with x = [1, 2, 3, 4] and regression = ct.",
        {"x=[1,2,3,4]", "regression=\"ct\""}, {}, 0, ""},
-      {"unit_root", "Find the test statistic of x = [1, 2, 3, 4] with regression = ct seasonal",
-       {"x=[1,2,3,4]"}, {}, 0, "regression is written as an expression this reader does not read"},
+      // The choice phase still finds the choice's word.
+      {"unit_root", "Find the test statistic with x = [1, 2, 3, 4] and regression = ct seasonal",
+       {"x=[1,2,3,4]", "regression=\"ct\""}, {}, 0,
+       "regression is written as an expression this reader does not read"},
       // The value of another capability's input is read and counted as not placed.
       {"series_mean", "What is the mean of x = [1, 2, 3] with alpha = 0.5?", {"x=[1,2,3]"}, {}, 1,
        "the question asks about 'alpha', which this capability does not mention"},
@@ -87,7 +89,7 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
       {"series_mean", "What is the mean of the values 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
       {"series_mean", "What is the mean of 3, 5, and 4?", {"x=[3,5,4]"}, {}, 0, nullptr},
       // Two numbers are no list; they stay for the number phase, which has no input for them.
-      {"series_mean", "What is the mean of 3, 5?", {}, {"x"}, 2, "the question does not name a result this capability gives"},
+      {"series_mean", "What is the mean of 3, 5?", {}, {"x"}, 2, nullptr},
       {"accuracy", "What is the mean absolute error of the forecasts [1, 2, 4] and the actual "
        "values [1, 2, 3]?", {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, nullptr},
       {"accuracy", "What is the mean absolute error of [1, 2, 3] and [1, 2, 4]?",
@@ -144,15 +146,21 @@ TEST(ReadValues, ChoicesAndOptionalInputsMentioned) {
 }
 
 TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
-  const char* ses = "for previous = 10, actual = 14 and alpha = 0.5?";
+  const char* ses = "with previous = 10, actual = 14 and alpha = 0.5?";
   struct AskedCase {
     const char* key;
     std::string question;
     Strings doubts;
   };
   const AskedCase cases[] = {
-      {"ses_step", std::string("What is the forecast ") + ses,
-       {"the result is the 'new' one, which the question does not say"}},
+      // "new" is a filler word, so "the new forecast" has one head word; the error's modifier
+      // "forecast" must be said.
+      {"ses_step", std::string("What is the forecast ") + ses, {}},
+      {"ses_step", std::string("What is the error ") + ses,
+       {"the result is the 'forecast' one, which the question does not say"}},
+      // "for" opens qualifiers, which name an input more than the result.
+      {"ses_step", "What is the forecast for previous = 10, actual = 14 and alpha = 0.5?",
+       {"the asked quantity is the input previous"}},
       {"ses_step", std::string("Is it right ") + ses,
        {"the question does not name a result this capability gives",
         "the question does not say which quantity it asks for"}},
@@ -162,9 +170,12 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
       {"ses_step", std::string("What is the new forecast of the sales ") + ses,
        {"the question asks about a result of 'sale', which this capability does not name"}},
       {"series_mean", "What is the SES mean of [1, 2, 3]?",
-       {"the question asks about 'ses', which this capability does not mention"}},
+       {"the question asks about 'ses', which this capability does not mention",
+        "the asked 'ses' is not a word of this capability"}},
       {"series_mean", "What is the mean ratio of [1, 2, 3]?",
-       {"the question asks about 'ratio', which this capability does not mention"}},
+       {"the question does not name a result this capability gives",
+        "the question asks about 'ratio', which this capability does not mention",
+        "the asked 'ratio' is not a word of this capability"}},
       {"series_mean", "What is the central tendency of [1, 2, 3]?",
        {"the question does not name a result this capability gives",
         "the question does not say 'mean', which tells this capability from Unit root test",
@@ -176,7 +187,7 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
   }
   const CandidateReading best = read("ses_step", std::string("What is the new forecast ") + ses);
   EXPECT_EQ(best.target, "forecast");
-  EXPECT_FLOAT_EQ(best.bonus, 2.0f + 1.5f);  // "new" and "forecast", and the primary output
+  EXPECT_FLOAT_EQ(best.bonus, 1.0f + 1.5f);  // "forecast" asked, and the primary output
   EXPECT_EQ(best.score, 0.0f);
   EXPECT_TRUE(best.complete()) << all_doubts(best);
 }
