@@ -54,6 +54,16 @@ TEST(Ask, RefusesWhatItCannotRead) {
             "of the documented examples.");
 }
 
+TEST(Ask, QueryWordsAreDistinctNormalisedContentWords) {
+  EXPECT_EQ(query_words(tokenize_question("What's the forecast of forecasts, Forecast and 3 sales")),
+            (std::vector<std::string>{"forecast", "sale"}));
+  std::string many;
+  for (int i = 0; i < 70; ++i) many += "w" + std::to_string(i) + " ";
+  const std::vector<std::string> words = query_words(tokenize_question(many));
+  ASSERT_EQ(words.size(), 60u);
+  EXPECT_EQ(words.back(), "w59");
+}
+
 TEST(Ask, DocumentedQuestionWithOtherValues) {
   const JsonValue a = ask(pack(), "Smooth with alpha = 0.3 from the forecast 12 and the actual 15.");
   EXPECT_EQ(keys_of(a), (std::vector<std::string>{"capability", "name", "kind", "inputs", "target",
