@@ -1,4 +1,5 @@
-// Conversion of argument values to JSON.
+// Conversion of argument values to JSON (their copies are clone_arg_value and
+// clone_engine_args of engine/engine_arg.h).
 #include "ask/arg_values.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Argument values of the engine as the reader writes and copies them.
+// Argument values of the engine as the reader writes them.
 #pragma once
 
 #include <span>
@@ -13,8 +13,5 @@ namespace zu {
 // value, with ".0" on a whole number so that it stays apart from an Int (NaN and the infinities
 // give null); Json -> a copy.
 JsonValue arg_value_to_json(const ArgValue& v);
-
-// The copies of a value and of an argument list (clone_arg_value, clone_engine_args) are the
-// engine's own, in engine/engine_arg.h.
 
 }  // namespace zu
