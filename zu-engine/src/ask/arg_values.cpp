@@ -25,13 +25,4 @@ JsonValue arg_value_to_json(const ArgValue& v) {
   return JsonValue::null();
 }
 
-ArgValue clone_arg_value(const ArgValue& v) { return ArgValue{v.data}; }
-
-std::vector<EngineArg> clone_engine_args(std::span<const EngineArg> args) {
-  std::vector<EngineArg> out;
-  out.reserve(args.size());
-  for (const EngineArg& a : args) out.push_back(EngineArg{a.name, clone_arg_value(a.value)});
-  return out;
-}
-
 }  // namespace zu

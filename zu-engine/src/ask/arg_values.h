@@ -14,10 +14,7 @@ namespace zu {
 // give null); Json -> a copy.
 JsonValue arg_value_to_json(const ArgValue& v);
 
-// An independent copy of the same variant.
-ArgValue clone_arg_value(const ArgValue& v);
-
-// A copy of the list, same length and order, sharing nothing with the original.
-std::vector<EngineArg> clone_engine_args(std::span<const EngineArg> args);
+// The copies of values and argument lists (clone_arg_value, clone_engine_args) are those of
+// engine/engine_arg.h.
 
 }  // namespace zu
