@@ -1,0 +1,59 @@
+// A second small pack for the figure tests: one native procedure "wide" with an input of every
+// type that sweeps, grids and choice figures read. The answers come from figure_script(), as
+// for the "calc" pack.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "figure_test_pack.h"
+
+namespace zu::test {
+
+// Inputs (all optional): x (number, length), k (integer, at least 1), v (vector), m (matrix),
+// s (text), c (choice of c, ct, n), g (edges), flag (boolean). Outputs: y (length, primary),
+// ok (number kind, a verdict), z (number).
+inline constexpr std::string_view kWidePack = R"pack({
+  "kinds": {
+    "number": {"dim": ["0", "0", "0", "0", "0", "0", "0", "0"], "unit": "1"},
+    "length": {"dim": ["0", "1"], "unit": "m"}},
+  "relations": [],
+  "procedures": [
+    {"key": "wide", "name": "Wide", "method": "scripted", "primary": "y", "native": true,
+     "inputs": [
+       {"symbol": "x", "kind": "length", "type": "number", "meaning": "the rate",
+        "required": false},
+       {"symbol": "k", "kind": "number", "type": "integer", "meaning": "the order", "min": 1,
+        "required": false},
+       {"symbol": "v", "kind": "number", "type": "vector", "meaning": "the values",
+        "required": false},
+       {"symbol": "m", "kind": "number", "type": "matrix", "meaning": "the weights",
+        "required": false},
+       {"symbol": "s", "kind": "number", "type": "text", "meaning": "the note",
+        "required": false},
+       {"symbol": "c", "kind": "number", "type": "choice", "choices": ["c", "ct", "n"],
+        "meaning": "Deterministic terms", "required": false},
+       {"symbol": "g", "kind": "number", "type": "edges", "required": false},
+       {"symbol": "flag", "kind": "number", "type": "boolean", "meaning": "the switch",
+        "required": false}],
+     "outputs": [{"symbol": "y", "kind": "length", "meaning": "the answer"},
+                 {"symbol": "ok", "kind": "number", "meaning": "the verdict"},
+                 {"symbol": "z", "kind": "number", "meaning": "the root"}]}]})pack";
+
+class WidePackTest : public FigurePackTest {
+ protected:
+  void SetUp() override {
+    FigurePackTest::SetUp();
+    OrMessage<ModelPack> r = load_pack(kWidePack);
+    ASSERT_TRUE(r) << r.message();
+    pack_ = std::move(r).value();
+    pack_.native = figure_native;
+  }
+};
+
+inline EngineArg text_arg(std::string name, std::string text) {
+  return EngineArg{std::move(name), ArgValue{ArgValue::Text{std::move(text)}}};
+}
+
+}  // namespace zu::test
