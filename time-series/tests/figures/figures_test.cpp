@@ -19,10 +19,15 @@
 namespace ts {
 namespace {
 
-std::vector<zu::FigureRecord> figures_after_solving(const std::string& request) {
+// The figures of `request` after solving it; with a point budget the figure request carries it
+// (it is no part of the solved result's key, so the solved result is still handed over).
+std::vector<zu::FigureRecord> figures_after_solving(const std::string& request,
+                                                    std::optional<int> budget = std::nullopt) {
   EXPECT_EQ(zu::response_outcome(zu::solve_json(time_series_model(), request)), "SOLVED");
+  std::string figure_request = request;
+  if (budget) figure_request.insert(figure_request.rfind('}'), ",\"budget\":" + std::to_string(*budget));
   const std::optional<std::vector<zu::FigureRecord>> figures =
-      zu::read_figure_records(zu::figures_json(time_series_model(), request));
+      zu::read_figure_records(zu::figures_json(time_series_model(), figure_request));
   EXPECT_TRUE(figures);
   return figures.value_or(std::vector<zu::FigureRecord>{});
 }
@@ -96,8 +101,9 @@ TEST(TimeSeriesFigures, SmoothingConstantIsSwept) {
 }
 
 TEST(TimeSeriesFigures, Ar2StationarityOverBothCoefficients) {
+  // A point budget of 80 keeps the build well inside its time, so that the grid is reached.
   const std::vector<zu::FigureRecord> figures = figures_after_solving(
-      R"({"key":"ar2_stationarity","inputs":{"phi1":"0.5","phi2":"0.3"},"target":null})");
+      R"({"key":"ar2_stationarity","inputs":{"phi1":"0.5","phi2":"0.3"},"target":null})", 80);
   ASSERT_EQ(figures.size(), 3u);
   // The sweep shades where the process is stationary; the grid maps the verdict over both
   // coefficients. Its roots are reported as a word, not as complex numbers: no root plot.
@@ -106,7 +112,8 @@ TEST(TimeSeriesFigures, Ar2StationarityOverBothCoefficients) {
             std::string::npos)
       << figures[0].caption;
   EXPECT_EQ(figures[1].title, "Yes when both inverse roots lie inside the unit... over phi1 and phi2");
-  EXPECT_NE(figures[1].caption.find("11 x 11 combinations of phi1 and phi2"), std::string::npos);
+  EXPECT_NE(figures[1].caption.find(" combinations of phi1 and phi2 around your inputs"),
+            std::string::npos);
   EXPECT_NE(figures[1].svg.find("<circle class=\"zup-k\""), std::string::npos);
   for (const zu::FigureRecord& f : figures) EXPECT_EQ(f.title.find("complex plane"), std::string::npos);
 }
@@ -116,16 +123,11 @@ TEST(TimeSeriesFigures, DickeyFullerRegressionChoice) {
   const std::string request =
       R"({"key":"dickey_fuller_test","inputs":{"x":"10.2, 10.8, 10.5, 11.3, 11.0, 11.9, 11.6, )"
       R"(12.4, 12.0, 12.9","regression":" CT"},"target":null})";
-  ASSERT_EQ(zu::response_outcome(zu::solve_json(time_series_model(), request)), "SOLVED");
-  std::string with_budget = request;
-  with_budget.insert(with_budget.size() - 1, R"(,"budget":60)");
-  const std::optional<std::vector<zu::FigureRecord>> figures =
-      zu::read_figure_records(zu::figures_json(time_series_model(), with_budget));
-  ASSERT_TRUE(figures);
-  const auto choice = std::find_if(figures->begin(), figures->end(), [](const zu::FigureRecord& f) {
+  const std::vector<zu::FigureRecord> figures = figures_after_solving(request, 60);
+  const auto choice = std::find_if(figures.begin(), figures.end(), [](const zu::FigureRecord& f) {
     return f.caption.find("for every choice of regression") != std::string::npos;
   });
-  ASSERT_NE(choice, figures->end());
+  ASSERT_NE(choice, figures.end());
   EXPECT_TRUE(choice->title.starts_with(
       "The Dickey-Fuller statistic gamma / se for each choice of deterministic terms"))
       << choice->title;

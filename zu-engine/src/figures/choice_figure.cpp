@@ -21,13 +21,6 @@ constexpr std::size_t kMeaningChars = 50;
 constexpr std::size_t kTitleLabelChars = 60;
 constexpr double kSpread = 1e-12;
 
-const FigureInput* find_input(const FigureContext& ctx, std::string_view name) {
-  for (const FigureInput& in : ctx.inputs) {
-    if (in.name == name) return &in;
-  }
-  return nullptr;
-}
-
 struct ChoiceResults {
   std::vector<std::optional<double>> values;  // one per declared choice
   std::optional<std::size_t> yours;
@@ -92,7 +85,7 @@ FigureDraft draw(const FigureContext& ctx, const FigureInput& in, const ChoiceRe
 std::optional<FigureDraft> choice_figure(FigureBudget& budget, const FigureContext& ctx) {
   if (ctx.shown.empty() || ctx.args.empty() || ctx.inputs.empty()) return std::nullopt;
   for (const EngineArg& arg : ctx.args) {
-    const FigureInput* in = find_input(ctx, arg.name);
+    const FigureInput* in = find_figure_input(ctx, arg.name);
     if (!in || (in->type != "choice" && in->type != "boolean")) continue;
     const std::size_t n = in->choices.size();
     if (n < kLeastChoices || n > kMostChoices || affordable_points(budget) < n - 1) continue;

@@ -143,6 +143,13 @@ std::uint64_t affordable_points(const FigureBudget& budget) {
   return std::min(points, by_time);
 }
 
+const OutputEntry* find_output(std::span<const OutputEntry> outputs, std::string_view name) {
+  for (const OutputEntry& o : outputs) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
 std::vector<OutputEntry> solved_outputs(const ModelPack& pack, std::string_view key,
                                         const SolveOutcome& outcome) {
   std::vector<OutputEntry> out;

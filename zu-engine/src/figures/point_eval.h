@@ -87,6 +87,9 @@ struct OutputEntry {
   JsonValue value;
 };
 
+// The first output called `name`, or null.
+const OutputEntry* find_output(std::span<const OutputEntry> outputs, std::string_view name);
+
 // The outputs of a solved result in their order, with the meanings the procedure declares; for
 // a relation key the primary value alone, named by the outcome's target.
 std::vector<OutputEntry> solved_outputs(const ModelPack& pack, std::string_view key,

@@ -44,10 +44,8 @@ bool is_root_output(const OutputEntry& o) {
 }
 
 std::optional<Complex> complex_of(std::span<const OutputEntry> outputs, const std::string& name) {
-  for (const OutputEntry& o : outputs) {
-    if (o.name == name) return json_complex(o.value);
-  }
-  return std::nullopt;
+  const OutputEntry* o = find_output(outputs, name);
+  return o ? json_complex(o->value) : std::nullopt;
 }
 
 // lo..hi as an axis range that is not empty: a degenerate or non-finite one widened by |lo| x

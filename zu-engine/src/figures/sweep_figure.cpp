@@ -169,13 +169,6 @@ std::string short_name(const QuantityRef& q) {
   return q.index ? q.output + "[" + std::to_string(*q.index + 1) + "]" : q.output;
 }
 
-const OutputEntry* find_output(std::span<const OutputEntry> outputs, std::string_view name) {
-  for (const OutputEntry& o : outputs) {
-    if (o.name == name) return &o;
-  }
-  return nullptr;
-}
-
 std::string y_title_of(const FigureContext& ctx, const SweptInput& in, std::size_t series) {
   if (series == 0) return std::string();
   const QuantityRef& q = in.quantities.front();

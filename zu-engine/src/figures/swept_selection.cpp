@@ -46,13 +46,6 @@ constexpr double kLeastFractionedInteger = 16;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_whole(double v) { return v - std::trunc(v) == 0.0; }
 
-const FigureInput* find_input(const FigureContext& ctx, std::string_view name) {
-  for (const FigureInput& in : ctx.inputs) {
-    if (in.name == name) return &in;
-  }
-  return nullptr;
-}
-
 SweptInput candidate_of(const FigureInput& in, std::string label, double x0) {
   SweptInput s;
   s.name = in.name;
@@ -215,10 +208,6 @@ struct Probes {
   std::vector<std::optional<std::string>> solved_labels;
 };
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 Probes probes_of(const FigureContext& ctx) {
   Probes p;
   if (!ctx.shown.empty() && ctx.shown.front().index) {
@@ -233,7 +222,7 @@ Probes probes_of(const FigureContext& ctx) {
   if (ctx.label_output) p.labels.push_back(*ctx.label_output);
   for (const OutputEntry& o : ctx.outputs) {
     if (p.labels.size() == kProbeLabels) break;
-    if (!label_text_of(o.value) || ends_with(o.name, "_exact")) continue;
+    if (!label_text_of(o.value) || o.name.ends_with("_exact")) continue;
     if (std::find(p.labels.begin(), p.labels.end(), o.name) != p.labels.end()) continue;
     p.labels.push_back(o.name);
   }
@@ -372,7 +361,7 @@ SweptInput unscreened(FigureBudget& budget, const FigureContext& ctx, SweptInput
 std::vector<SweptInput> sweep_candidates(const FigureContext& ctx) {
   CandidateLists lists;
   for (const EngineArg& arg : ctx.args) {
-    const FigureInput* in = find_input(ctx, arg.name);
+    const FigureInput* in = find_figure_input(ctx, arg.name);
     if (in) add_candidates(lists, *in, arg.value);
   }
   std::vector<SweptInput> out = std::move(lists.direct);
@@ -395,7 +384,7 @@ std::vector<std::string> graph_node_names(const FigureContext& ctx) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
   for (const EngineArg& arg : ctx.args) {
-    const FigureInput* in = find_input(ctx, arg.name);
+    const FigureInput* in = find_figure_input(ctx, arg.name);
     if (!in || in->type != "edges") continue;
     const std::optional<InputValue> v = coerced(*in, arg.value);
     if (!v || v->tag() != InputValue::Tag::Edges) continue;

@@ -39,14 +39,11 @@ class ChoiceFigure : public test::WidePackTest {
     };
   }
   std::optional<FigureDraft> figure(const std::vector<EngineArg>& args, std::uint64_t cap = 400) {
-    FigureBudget first = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
-    const std::optional<SolveOutcome> solved = eval_figure_point(first, args);
-    if (!solved) return std::nullopt;
-    const FigureContext ctx = figure_context(pack_, "wide", *solved, args);
+    const std::optional<FigureContext> ctx = solved_context(args);
     tried_.clear();
-    FigureBudget budget = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
-    calibrate_from_cache(budget, 10);
-    return choice_figure(budget, ctx);
+    if (!ctx) return std::nullopt;
+    FigureBudget budget = fresh_budget(cap);
+    return choice_figure(budget, *ctx);
   }
   InputSpec& choice_spec() { return pack_.procedures[0].inputs[5]; }
 

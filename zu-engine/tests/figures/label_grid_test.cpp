@@ -49,14 +49,10 @@ class LabelGrid : public test::WidePackTest {
   void answer(std::function<NativeOutcome(const ArgMap&)> f) { figure_script().answer = std::move(f); }
   std::optional<FigureDraft> grid(std::uint64_t cap) {
     const std::vector<EngineArg> args = {text_arg("x", "3"), text_arg("v", "3")};
-    FigureBudget first = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
-    const std::optional<SolveOutcome> solved = eval_figure_point(first, args);
-    if (!solved) return std::nullopt;
-    const FigureContext ctx = figure_context(pack_, "wide", *solved, args);
-    figure_script().calls = 0;
-    FigureBudget budget = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
-    calibrate_from_cache(budget, 10);
-    return label_grid_figure(budget, ctx, a_, b_);
+    const std::optional<FigureContext> ctx = solved_context(args);
+    if (!ctx) return std::nullopt;
+    FigureBudget budget = fresh_budget(cap);
+    return label_grid_figure(budget, *ctx, a_, b_);
   }
 
   SweptInput a_;

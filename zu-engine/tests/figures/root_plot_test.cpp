@@ -37,13 +37,9 @@ class RootPlot : public test::WidePackTest {
   // The root plot at x = 1, swept over x when `sweep` is set.
   std::optional<FigureDraft> plot(bool sweep, std::uint64_t cap = 400) {
     const std::vector<EngineArg> args = {text_arg("x", "1")};
-    FigureBudget first = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
-    const std::optional<SolveOutcome> solved = eval_figure_point(first, args);
-    if (!solved) return std::nullopt;
-    const FigureContext ctx = figure_context(pack_, "wide", *solved, args);
-    figure_script().calls = 0;
-    FigureBudget budget = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
-    calibrate_from_cache(budget, 10);
+    const std::optional<FigureContext> ctx = solved_context(args);
+    if (!ctx) return std::nullopt;
+    FigureBudget budget = fresh_budget(cap);
     std::vector<SweptInput> swept;
     if (sweep) {
       SweptInput s;
@@ -52,7 +48,7 @@ class RootPlot : public test::WidePackTest {
       s.x0 = 1;
       swept.push_back(s);
     }
-    return root_plot_figure(budget, ctx, swept);
+    return root_plot_figure(budget, *ctx, swept);
   }
 
   // The data of the path of class `cls`, empty when there is none.

@@ -56,14 +56,10 @@ class SweepFigure : public test::WidePackTest {
   // solved result; the calls of the sweep alone are counted.
   std::optional<FigureDraft> sweep(const std::vector<EngineArg>& args, const SweptInput& input,
                                    std::size_t n, std::uint64_t cap = 400) {
-    FigureBudget first = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
-    const std::optional<SolveOutcome> solved = eval_figure_point(first, args);
-    if (!solved) return std::nullopt;
-    const FigureContext ctx = figure_context(pack_, "wide", *solved, args);
-    figure_script().calls = 0;
-    FigureBudget budget = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
-    calibrate_from_cache(budget, 10);
-    return sweep_figure(budget, ctx, input, n);
+    const std::optional<FigureContext> ctx = solved_context(args);
+    if (!ctx) return std::nullopt;
+    FigureBudget budget = fresh_budget(cap);
+    return sweep_figure(budget, *ctx, input, n);
   }
 
   static SweptInput order_input(double x0) {

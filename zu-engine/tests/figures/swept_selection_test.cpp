@@ -150,16 +150,10 @@ class SweepSelection : public test::WidePackTest {
  protected:
   // The swept inputs of `args` under a budget of `cap` points, calibrated without an evaluation.
   std::vector<SweptInput> select(std::vector<EngineArg> args, std::uint64_t cap = 400) {
-    const std::optional<SolveOutcome> solved = [&] {
-      FigureBudget b = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
-      return eval_figure_point(b, args);
-    }();
-    if (!solved) return {};
-    figure_script().calls = 0;
-    const FigureContext ctx = figure_context(pack_, "wide", *solved, args);
-    budget_ = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
-    calibrate_from_cache(budget_, 10);
-    return select_swept_inputs(budget_, ctx);
+    const std::optional<FigureContext> ctx = solved_context(args);
+    if (!ctx) return {};
+    budget_ = fresh_budget(cap);
+    return select_swept_inputs(budget_, *ctx);
   }
   void answer(std::function<NativeOutcome(const ArgMap&)> f) { figure_script().answer = std::move(f); }
   static NativeOutcome y_of(double y) { return outputs_of({number_output("y", y)}); }
@@ -282,11 +276,9 @@ TEST_F(SweepSelection, NumbersThatNameGraphNodesAreNotSwept) {
   answer([](const ArgMap& a) { return y_of(arg_number(a, "x") + arg_number(a, "k")); });
   const std::vector<EngineArg> args = {text_arg("g", "1-2, 2-3"), text_arg("x", "2"),
                                        text_arg("k", "3")};
-  FigureBudget b = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
-  const std::optional<SolveOutcome> solved = eval_figure_point(b, args);
-  ASSERT_TRUE(solved);
-  const FigureContext ctx = figure_context(pack_, "wide", *solved, args);
-  EXPECT_EQ(graph_node_names(ctx), (Strings{"1", "2", "3"}));
+  const std::optional<FigureContext> ctx = solved_context(args);
+  ASSERT_TRUE(ctx);
+  EXPECT_EQ(graph_node_names(*ctx), (Strings{"1", "2", "3"}));
   // x = 2 names a node and is a number: dropped; the integer k = 3 stays.
   EXPECT_EQ(describe_all(select(args)), Strings{"k=3 i"});
 }

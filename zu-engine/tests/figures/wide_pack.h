@@ -3,11 +3,16 @@
 // for the "calc" pack.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "figure_test_pack.h"
+#include "figures/make_figures.h"
+#include "figures/point_eval.h"
 
 namespace zu::test {
 
@@ -49,6 +54,23 @@ class WidePackTest : public FigurePackTest {
     ASSERT_TRUE(r) << r.message();
     pack_ = std::move(r).value();
     pack_.native = figure_native;
+  }
+
+  // The context of the solved result at `args` (none when they do not solve); the script's
+  // calls count from 0 again after it.
+  std::optional<FigureContext> solved_context(const std::vector<EngineArg>& args) {
+    FigureBudget first = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
+    const std::optional<SolveOutcome> solved = eval_figure_point(first, args);
+    figure_script().calls = 0;
+    if (!solved) return std::nullopt;
+    return figure_context(pack_, "wide", *solved, args);
+  }
+
+  // A budget of `cap` points, calibrated as from a cached result (no evaluation spent).
+  FigureBudget fresh_budget(std::uint64_t cap = 400) {
+    FigureBudget budget = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
+    calibrate_from_cache(budget, 10);
+    return budget;
   }
 };
 
