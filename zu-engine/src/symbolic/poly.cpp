@@ -17,6 +17,50 @@ Poly with_generator(const Poly& like, std::vector<Rational> coeffs) {
   return poly_from_coeffs(like.generator, std::move(coeffs));
 }
 
+// The coefficients times the least common multiple of their denominators, which is returned too.
+std::vector<Integer> scaled_to_integers(std::span<const Rational> c, Integer& scale) {
+  scale = Integer(1);
+  for (const Rational& x : c) scale = integer_lcm(scale, x.den());
+  std::vector<Integer> out;
+  out.reserve(c.size());
+  for (const Rational& x : c) out.push_back(x.num() * integer_floor_div(scale, x.den()));
+  return out;
+}
+
+// The product of two coefficient arrays (ascending, neither empty). The schoolbook product runs
+// on integers over one common denominator and reduces each coefficient once at the end: the
+// same exact result as summing rational products, without a gcd for every step.
+std::vector<Rational> coeff_product(std::span<const Rational> a, std::span<const Rational> b) {
+  Integer da, db;
+  const std::vector<Integer> x = scaled_to_integers(a, da);
+  const std::vector<Integer> y = scaled_to_integers(b, db);
+  std::vector<Integer> z(x.size() + y.size() - 1);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i].is_zero()) continue;
+    for (std::size_t j = 0; j < y.size(); ++j) {
+      if (!y[j].is_zero()) z[i + j] += x[i] * y[j];
+    }
+  }
+  const Integer d = da * db;
+  std::vector<Rational> out;
+  out.reserve(z.size());
+  for (Integer& v : z) out.push_back(Rational::from_integers(std::move(v), d));
+  return out;
+}
+
+// The n-th power of a coefficient array, by squaring (exact, so the same as n multiplications).
+std::vector<Rational> coeff_power(std::span<const Rational> a, std::uint64_t n) {
+  std::vector<Rational> acc{Rational(1)};
+  if (a.empty()) return n == 0 ? acc : std::vector<Rational>{};
+  std::vector<Rational> square(a.begin(), a.end());
+  for (;;) {
+    if (n & 1) acc = coeff_product(acc, square);
+    n >>= 1;
+    if (n == 0) return acc;
+    square = coeff_product(square, square);
+  }
+}
+
 // The sum of c_i * g**i over non-zero coefficients, ascending.
 template <class Coefficient, class ToExpr>
 Expr sum_of_powers(const std::string& generator, const std::vector<Coefficient>& coeffs,
@@ -29,6 +73,24 @@ Expr sum_of_powers(const std::string& generator, const std::vector<Coefficient>&
     terms.push_back(expr_mul(std::move(c), expr_pow(g, Expr::integer(static_cast<std::int64_t>(i)))));
   }
   return expr_sum(std::move(terms));
+}
+
+// The values of an array of Numbers; none when some entry is not a Number.
+std::optional<std::vector<Rational>> all_numbers(std::span<const Expr> c) {
+  std::vector<Rational> out;
+  out.reserve(c.size());
+  for (const Expr& x : c) {
+    if (!x.is_number()) return std::nullopt;
+    out.push_back(x.number_value());
+  }
+  return out;
+}
+
+std::vector<Expr> number_exprs(std::vector<Rational> c) {
+  std::vector<Expr> out;
+  out.reserve(c.size());
+  for (Rational& x : c) out.push_back(Expr::number(std::move(x)));
+  return out;
 }
 
 }  // namespace
@@ -56,18 +118,10 @@ Poly poly_neg(const Poly& a) {
 
 Poly poly_mul(const Poly& a, std::span<const Rational> b) {
   if (a.coeffs.empty() || b.empty()) return with_generator(a, {});
-  std::vector<Rational> c(a.coeffs.size() + b.size() - 1);
-  for (std::size_t i = 0; i < a.coeffs.size(); ++i) {
-    for (std::size_t j = 0; j < b.size(); ++j) c[i + j] = c[i + j] + a.coeffs[i] * b[j];
-  }
-  return with_generator(a, std::move(c));
+  return with_generator(a, coeff_product(a.coeffs, b));
 }
 
-Poly poly_pow(const Poly& a, std::uint32_t n) {
-  Poly acc = with_generator(a, {Rational(1)});
-  for (std::uint32_t i = 0; i < n; ++i) acc = poly_mul(acc, a.coeffs);
-  return acc;
-}
+Poly poly_pow(const Poly& a, std::uint32_t n) { return with_generator(a, coeff_power(a.coeffs, n)); }
 
 Poly poly_monic(const Poly& a) {
   if (a.coeffs.empty()) return with_generator(a, {});
@@ -104,6 +158,12 @@ bool expr_has_symbol(const Expr& e, std::string_view name) {
 
 std::vector<Expr> expr_coeff_mul(std::span<const Expr> a, std::span<const Expr> b) {
   if (a.empty() || b.empty()) return {};
+  if (std::optional<std::vector<Rational>> x = all_numbers(a)) {
+    if (std::optional<std::vector<Rational>> y = all_numbers(b)) {
+      // The same sums and products as below, without building an expression for each step.
+      return number_exprs(coeff_product(*x, *y));
+    }
+  }
   std::vector<Expr> c(a.size() + b.size() - 1, Expr::integer(0));
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (std::size_t j = 0; j < b.size(); ++j) c[i + j] = expr_add(c[i + j], expr_mul(a[i], b[j]));
@@ -143,6 +203,10 @@ std::optional<std::vector<Expr>> expr_coeffs(const Expr& e, std::string_view gen
       if (!n || *n > kMaxPolyExponent) return std::nullopt;
       std::optional<std::vector<Expr>> base = expr_coeffs(e.base(), generator);
       if (!base) return std::nullopt;
+      // Exact numbers give the same coefficients whichever way the power is multiplied out.
+      if (std::optional<std::vector<Rational>> x = all_numbers(*base)) {
+        return number_exprs(coeff_power(*x, *n));
+      }
       std::vector<Expr> acc{Expr::integer(1)};
       for (std::uint64_t i = 0; i < *n; ++i) acc = expr_coeff_mul(acc, *base);
       return acc;
