@@ -22,6 +22,14 @@ std::vector<Expr> flatten(std::vector<Expr> items, Expr::Kind kind) {
   return out;
 }
 
+std::vector<Expr> two(Expr a, Expr b) {
+  std::vector<Expr> out;
+  out.reserve(2);
+  out.push_back(std::move(a));
+  out.push_back(std::move(b));
+  return out;
+}
+
 void sort_stable(std::vector<Expr>& items) {
   std::stable_sort(items.begin(), items.end(), ExprLess{});
 }
@@ -147,21 +155,9 @@ Expr expr_product(std::vector<Expr> factors) {
   return Expr::raw_mul(std::move(out));
 }
 
-Expr expr_mul(Expr a, Expr b) {
-  std::vector<Expr> f;
-  f.reserve(2);
-  f.push_back(std::move(a));
-  f.push_back(std::move(b));
-  return expr_product(std::move(f));
-}
+Expr expr_mul(Expr a, Expr b) { return expr_product(two(std::move(a), std::move(b))); }
 
-Expr expr_add(Expr a, Expr b) {
-  std::vector<Expr> t;
-  t.reserve(2);
-  t.push_back(std::move(a));
-  t.push_back(std::move(b));
-  return expr_sum(std::move(t));
-}
+Expr expr_add(Expr a, Expr b) { return expr_sum(two(std::move(a), std::move(b))); }
 
 Expr expr_neg(Expr x) { return expr_mul(Expr::integer(-1), std::move(x)); }
 

@@ -8,12 +8,8 @@ namespace zu::test {
 namespace {
 
 TEST(Canonical, PrintedFormsAgainstSympy) {
-  auto departures = read_departures("canonical_sympy111_departures.tsv", 1);
-  for (const CaseRow& row : symbolic_table("canonical_sympy111.tsv")) {
-    ASSERT_EQ(row.size(), 2u);
-    expect_sympy_or_departure(departures, row[0], expr_to_string(ex(row[0])), row[1]);
-  }
-  expect_all_departures_used(departures);
+  check_sympy_table("canonical_sympy111.tsv", 1,
+                    [](const CaseRow& row) { return expr_to_string(ex(row[0])); });
 }
 
 }  // namespace

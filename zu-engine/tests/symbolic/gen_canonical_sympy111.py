@@ -5,13 +5,9 @@
 #   input   sympy's str() of sympify(input), or "error: <exception name>"
 # Where our rules print something else on purpose, the row is listed with our text and the reason
 # in canonical_sympy111_departures.tsv (written by hand).
-import os
-import sys
-
 import sympy
 
-assert sympy.__version__.startswith("1.11"), sympy.__version__
-HERE = os.path.dirname(os.path.abspath(__file__))
+from sympy_case_table import write_sympy_table
 
 CASES = [
     # Numbers and leaves
@@ -67,13 +63,8 @@ def sympy_text(text):
 
 
 def main():
-    path = os.path.join(HERE, "canonical_sympy111.tsv")
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write("# Written by gen_canonical_sympy111.py with sympy %s, Python %s\n"
-                % (sympy.__version__, sys.version.split()[0]))
-        f.write("# input\tsympy\n")
-        for text in CASES:
-            f.write(text + "\t" + sympy_text(text) + "\n")
+    write_sympy_table("canonical_sympy111.tsv", "gen_canonical_sympy111.py", ["input", "sympy"],
+                      [(text, sympy_text(text)) for text in CASES])
 
 
 if __name__ == "__main__":

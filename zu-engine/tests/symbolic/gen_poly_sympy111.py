@@ -9,14 +9,11 @@
 #           (sympy's domain is not ZZ or QQ)
 # Where our rules answer otherwise on purpose, the row is listed with our answer and the reason in
 # poly_sympy111_departures.tsv (written by hand).
-import os
-import sys
-
 import sympy
 from sympy import Poly, Rational, Symbol, sympify
 
-assert sympy.__version__.startswith("1.11"), sympy.__version__
-HERE = os.path.dirname(os.path.abspath(__file__))
+from sympy_case_table import write_sympy_table
+
 X = Symbol("x")
 
 READS = ["x**2 - 1", "(x + 1)**2", "3", "0", "x*y", "1/x", "sqrt(x)", "sin(x)", "2**x",
@@ -60,12 +57,8 @@ def rows():
 
 
 def main():
-    with open(os.path.join(HERE, "poly_sympy111.tsv"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("# Written by gen_poly_sympy111.py with sympy %s, Python %s\n"
-                % (sympy.__version__, sys.version.split()[0]))
-        f.write("# op\ta\tb\tresult\n")
-        for row in rows():
-            f.write("\t".join(row) + "\n")
+    write_sympy_table("poly_sympy111.tsv", "gen_poly_sympy111.py", ["op", "a", "b", "result"],
+                      rows())
 
 
 if __name__ == "__main__":

@@ -7,14 +7,9 @@
 #   sympy   str() of diff(input, var), expand(input), or input.subs(pairs, simultaneous=True)
 # Where our rules answer otherwise on purpose, the row is listed with our answer and the reason in
 # rewrite_sympy111_departures.tsv (written by hand).
-import os
-import sys
-
-import sympy
 from sympy import Symbol, diff, expand, sympify
 
-assert sympy.__version__.startswith("1.11"), sympy.__version__
-HERE = os.path.dirname(os.path.abspath(__file__))
+from sympy_case_table import write_sympy_table
 
 DIFF = [
     ("x**3", "x"), ("2**x", "x"), ("x**x", "x"), ("sin(x**2)", "x"), ("log(x)", "x"),
@@ -59,12 +54,8 @@ def rows():
 
 
 def main():
-    with open(os.path.join(HERE, "rewrite_sympy111.tsv"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("# Written by gen_rewrite_sympy111.py with sympy %s, Python %s\n"
-                % (sympy.__version__, sys.version.split()[0]))
-        f.write("# op\tinput\targ\tsympy\n")
-        for row in rows():
-            f.write("\t".join(row) + "\n")
+    write_sympy_table("rewrite_sympy111.tsv", "gen_rewrite_sympy111.py",
+                      ["op", "input", "arg", "sympy"], rows())
 
 
 if __name__ == "__main__":

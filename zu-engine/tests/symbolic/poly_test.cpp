@@ -39,15 +39,7 @@ std::string answer(const CaseRow& row) {
   return "";
 }
 
-TEST(Poly, OperationsAgainstSympy) {
-  auto departures = read_departures("poly_sympy111_departures.tsv", 3);
-  for (const CaseRow& row : symbolic_table("poly_sympy111.tsv")) {
-    ASSERT_EQ(row.size(), 4u);
-    expect_sympy_or_departure(departures, row[0] + "\t" + row[1] + "\t" + row[2], answer(row),
-                              row[3]);
-  }
-  expect_all_departures_used(departures);
-}
+TEST(Poly, OperationsAgainstSympy) { check_sympy_table("poly_sympy111.tsv", 3, answer); }
 
 TEST(Poly, CoefficientsAreTrimmedAndGeneratorsKept) {
   const Poly p = poly_x("x + 1");

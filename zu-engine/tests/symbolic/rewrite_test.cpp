@@ -32,15 +32,7 @@ std::string answer(const CaseRow& row) {
   return "";
 }
 
-TEST(SymbolicRewrite, AgainstSympy) {
-  auto departures = read_departures("rewrite_sympy111_departures.tsv", 3);
-  for (const CaseRow& row : symbolic_table("rewrite_sympy111.tsv")) {
-    ASSERT_EQ(row.size(), 4u);
-    expect_sympy_or_departure(departures, row[0] + "\t" + row[1] + "\t" + row[2], answer(row),
-                              row[3]);
-  }
-  expect_all_departures_used(departures);
-}
+TEST(SymbolicRewrite, AgainstSympy) { check_sympy_table("rewrite_sympy111.tsv", 3, answer); }
 
 TEST(SymbolicRewrite, SubstitutionUsesTheFirstEntryOfAName) {
   const SubsList subs{{"x", ex("2")}, {"x", ex("3")}, {"y", ex("x")}};

@@ -34,13 +34,23 @@ ProcedureResult apply(const char* op, const PyValue& a, const PyValue& b) {
   return py_pow(a, b);
 }
 
+// a op b and the repr of its result, or its error.
+struct OpCase {
+  PyValue a;
+  const char* op;
+  PyValue b;
+  const char* outcome;
+};
+
+void check_ops(std::span<const OpCase> cases) {
+  for (const OpCase& c : cases) {
+    EXPECT_EQ(outcome_text(apply(c.op, c.a, c.b)), c.outcome)
+        << py_repr(c.a) << " " << c.op << " " << py_repr(c.b);
+  }
+}
+
 TEST(SymbolicValues, OperatorsOnExpressions) {
-  const struct {
-    PyValue a;
-    const char* op;
-    PyValue b;
-    const char* outcome;
-  } cases[] = {
+  const OpCase cases[] = {
       {E("x"), "+", value_of("1"), "x + 1"},
       {E("x"), "+", value_of("0.5"), "x + 1/2"},
       {E("x"), "+", value_of("0.1"), "x + 3602879701896397/36028797018963968"},
@@ -68,19 +78,11 @@ TEST(SymbolicValues, OperatorsOnExpressions) {
       // The multi-precision hook comes first and refuses symbolic operands itself.
       {value_of(R"({"mpf": "1.5"})"), "+", E("x"), "Type: unsupported operand type(s) for +"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(outcome_text(apply(c.op, c.a, c.b)), c.outcome)
-        << py_repr(c.a) << " " << c.op << " " << py_repr(c.b);
-  }
+  check_ops(cases);
 }
 
 TEST(SymbolicValues, OperatorsOnPolynomials) {
-  const struct {
-    PyValue a;
-    const char* op;
-    PyValue b;
-    const char* outcome;
-  } cases[] = {
+  const OpCase cases[] = {
       {P("x + 1"), "+", value_of("2"), "Poly(x + 3, x, domain='QQ')"},
       {value_of("2"), "-", P("x + 1"), "Poly(-x + 1, x, domain='QQ')"},
       {P("x + 1"), "+", E("x**2"), "Poly(x**2 + x + 1, x, domain='QQ')"},
@@ -116,10 +118,7 @@ TEST(SymbolicValues, OperatorsOnPolynomials) {
       {symbolic_poly(), "*", P("x"), "x*(a*x + 1)"},
       {symbolic_poly(), "**", value_of("2"), "(a*x + 1)**2"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(outcome_text(apply(c.op, c.a, c.b)), c.outcome)
-        << py_repr(c.a) << " " << c.op << " " << py_repr(c.b);
-  }
+  check_ops(cases);
 }
 
 TEST(SymbolicValues, UnaryMinus) {

@@ -21,8 +21,14 @@ struct Departure {
   bool used = false;
 };
 
-// Departure rows "key columns..., ours, sympy, reason" keyed by their first `key_columns` fields
-// joined with tabs.
+// The first `key_columns` fields of a row joined with tabs: the name of its case.
+inline std::string case_key(const CaseRow& row, std::size_t key_columns) {
+  std::string key = row[0];
+  for (std::size_t i = 1; i < key_columns; ++i) key += "\t" + row[i];
+  return key;
+}
+
+// Departure rows "key columns..., ours, sympy, reason" keyed by case_key.
 inline std::map<std::string, Departure> read_departures(const std::string& name,
                                                         std::size_t key_columns) {
   std::map<std::string, Departure> out;
@@ -31,8 +37,7 @@ inline std::map<std::string, Departure> read_departures(const std::string& name,
       ADD_FAILURE() << name << ": a departure needs " << key_columns + 3 << " columns";
       continue;
     }
-    std::string key = row[0];
-    for (std::size_t i = 1; i < key_columns; ++i) key += "\t" + row[i];
+    const std::string key = case_key(row, key_columns);
     if (row[key_columns + 2].empty()) ADD_FAILURE() << name << ": no reason for " << key;
     out[key] = Departure{row[key_columns], row[key_columns + 1]};
   }
@@ -59,6 +64,19 @@ inline void expect_all_departures_used(const std::map<std::string, Departure>& d
   for (const auto& [key, d] : departures) {
     EXPECT_TRUE(d.used) << "departure without a case in the table: " << key;
   }
+}
+
+// Checks every row "key columns..., sympy's answer" of a table against `ours` (a function of the
+// row giving our answer), honouring the departures listed beside the table.
+template <class Ours>
+void check_sympy_table(const std::string& table, std::size_t key_columns, Ours ours) {
+  const std::string departures_table = table.substr(0, table.rfind('.')) + "_departures.tsv";
+  auto departures = read_departures(departures_table, key_columns);
+  for (const CaseRow& row : symbolic_table(table)) {
+    ASSERT_EQ(row.size(), key_columns + 1) << table;
+    expect_sympy_or_departure(departures, case_key(row, key_columns), ours(row), row[key_columns]);
+  }
+  expect_all_departures_used(departures);
 }
 
 }  // namespace zu::test
