@@ -12,6 +12,7 @@
 #include "engine/solve.h"
 #include "lib/model.h"
 #include "runtime/repr.h"
+#include "text/bytes.h"
 #include "text/unicode.h"
 
 namespace kestov {
@@ -21,15 +22,6 @@ namespace {
 using zu::JsonValue;
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool all_of_chars(std::string_view s, std::string_view allowed) {
   return s.find_first_not_of(allowed) == std::string_view::npos;
@@ -144,8 +136,8 @@ std::optional<std::string> explanation(const Explain& explain,
 
 JsonValue typed_input_value(std::string_view text, std::string_view input_type) {
   if (input_type == "boolean") {
-    if (equals_ignoring_ascii_case(text, "true")) return JsonValue::boolean(true);
-    if (equals_ignoring_ascii_case(text, "false")) return JsonValue::boolean(false);
+    if (zu::equals_ignoring_ascii_case(text, "true")) return JsonValue::boolean(true);
+    if (zu::equals_ignoring_ascii_case(text, "false")) return JsonValue::boolean(false);
   }
   const bool signed_text = !text.empty() && (text[0] == '+' || text[0] == '-');
   const std::string_view rest = text.substr(signed_text ? 1 : 0);

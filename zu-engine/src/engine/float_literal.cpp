@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "text/bytes.h"
 #include "text/unicode.h"
 
 namespace zu {
@@ -14,16 +15,6 @@ namespace zu {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ascii_nocase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
 
 // The underscores of `rest` removed, each having stood between two ASCII digits; none when
 // one did not.
@@ -124,10 +115,10 @@ std::optional<double> parse_py_float(std::string_view text) {
     negative = rest.front() == '-';
     rest.remove_prefix(1);
   }
-  if (equals_ascii_nocase(rest, "inf") || equals_ascii_nocase(rest, "infinity"))
+  if (equals_ignoring_ascii_case(rest, "inf") || equals_ignoring_ascii_case(rest, "infinity"))
     return negative ? -std::numeric_limits<double>::infinity()
                     : std::numeric_limits<double>::infinity();
-  if (equals_ascii_nocase(rest, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (equals_ignoring_ascii_case(rest, "nan")) return std::numeric_limits<double>::quiet_NaN();
   const std::optional<double> magnitude = read_decimal(rest);
   if (!magnitude) return std::nullopt;
   return negative ? -*magnitude : *magnitude;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "text/bytes.h"
+
 namespace zu {
 
 namespace {
@@ -52,14 +54,6 @@ std::string chars_text(double x, std::chars_format format, std::optional<int> pr
                 : std::to_chars(buf, buf + sizeof buf, x, format);
   if (r.ec != std::errc()) return "0";
   return std::string(buf, r.ptr);
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
 }
 
 }  // namespace
