@@ -7,6 +7,7 @@
 #include "engine/json_number.h"
 #include "engine/pack.h"
 #include "figures/choice_figure.h"
+#include "figures/genotype_figure.h"
 #include "figures/label_grid.h"
 #include "figures/labels.h"
 #include "figures/matrix_cells.h"
@@ -17,6 +18,7 @@
 #include "figures/swept.h"
 #include "figures/swept_selection.h"
 #include "figures/sweep_figure.h"
+#include "figures/truth_table.h"
 #include "figures/value_figures.h"
 #include "runtime/repr.h"
 #include "text/utf8.h"
@@ -257,6 +259,8 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
     finish(std::move(sweep));
   }
   finish(choice_figure(budget, ctx));
+  finish(truth_table_figure(budget, ctx));
+  for (FigureDraft& draft : genotype_figures(budget, ctx)) finish(std::move(draft));
 
   // Primary figures: every builder of this group runs (so the evaluations they spend are the
   // same whichever draft is kept), then the first two drafts are kept in the group's order:
