@@ -1,0 +1,60 @@
+// Helpers for the relation tests: expression nodes and relation records written as JSON, read
+// through the pack loader so that the tests see what a distribution would give.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/pack.h"
+#include "solve_test_util.h"
+
+namespace zu::test {
+
+inline std::string join_nodes(std::initializer_list<std::string> nodes) {
+  std::string out;
+  for (const std::string& n : nodes) {
+    if (!out.empty()) out += ", ";
+    out += n;
+  }
+  return out;
+}
+
+// Expression nodes as JSON: S("x"), N(2), Sum({...}), Prod({...}), Pow(base, exponent),
+// Call("exp", arg).
+inline std::string S(std::string_view name) { return R"({"s": ")" + std::string(name) + "\"}"; }
+inline std::string N(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return R"({"n": )" + std::string(buf, r.ptr) + "}";
+}
+inline std::string Sum(std::initializer_list<std::string> terms) {
+  return R"({"+": [)" + join_nodes(terms) + "]}";
+}
+inline std::string Prod(std::initializer_list<std::string> factors) {
+  return R"({"*": [)" + join_nodes(factors) + "]}";
+}
+inline std::string Pow(const std::string& base, const std::string& exponent) {
+  return R"({"^": [)" + base + ", " + exponent + "]}";
+}
+inline std::string Call(std::string_view f, const std::string& arg) {
+  return R"({"f": ")" + std::string(f) + R"(", "a": [)" + arg + "]}";
+}
+inline std::string Neg(const std::string& node) { return Prod({N(-1), node}); }
+inline std::string List(std::initializer_list<std::string> nodes) {
+  return "[" + join_nodes(nodes) + "]";
+}
+
+// The relations of a distribution whose "relations" list is `relations` (JSON text) and whose
+// kinds are `kinds` (a JSON object text).
+inline ModelPack relation_pack(std::string_view relations, std::string_view kinds = "{}",
+                               std::string_view labels = "{}") {
+  return load_test_pack(std::string(R"({"kinds": )") + std::string(kinds) +
+                        R"(, "labels": )" + std::string(labels) + R"(, "relations": [)" +
+                        std::string(relations) + "]}");
+}
+
+}  // namespace zu::test
