@@ -340,7 +340,8 @@ std::vector<EchoedInput> echoed_inputs(std::span<const std::string> given_names,
 }
 
 SolveOutcome run_formula(const ModelPack& pack, const Relation& relation,
-                         std::span<const EngineArg> args, std::optional<std::string_view> target_text) {
+                         std::span<const EngineArg> args,
+                         std::optional<std::string_view> target_text) {
   FormulaCall call;
   call.assumptions = relation.assumptions;
   for (const EngineArg& arg : args) {

@@ -17,18 +17,8 @@
 namespace zu {
 namespace {
 
-using test::Call;
-using test::List;
-using test::N;
-using test::Neg;
-using test::Pow;
-using test::Prod;
-using test::S;
-using test::Sum;
+using namespace test::nodes;
 
-std::string Form(const std::string& form) {
-  return R"({"form": )" + form + R"(, "terms": [], "bounded_terms": []})";
-}
 std::string Inverse(const std::string& node) { return Pow(node, N(-1)); }
 
 constexpr std::string_view kKinds = R"({
@@ -104,7 +94,8 @@ std::string expansion_relation() {
 std::string square_relation() {
   const std::string area = S("A"), s = S("s");
   return R"({"key": "square", "name": "Square", "equation": "A = s^2", "lhs": "A",
-    "order": ["A", "s"], "symbols": {"A": {"kind": "area"}, "s": {"kind": "length", "desc": "side"}},
+    "order": ["A", "s"],
+    "symbols": {"A": {"kind": "area"}, "s": {"kind": "length", "desc": "side"}},
     "forms": {"A": [)" + Form(Pow(s, N(2))) + R"(],
               "s": [)" + Form(Pow(area, N(0.5))) + ", " + Form(Neg(Pow(area, N(0.5)))) + R"(]},
     "residual_terms": )" + List({area, Neg(Pow(s, N(2)))}) + R"(, "residual_bounded": [],
@@ -199,7 +190,8 @@ EngineArg arg(std::string name, double value) {
 
 std::string si_text(const SolveOutcome& o) {
   std::string out;
-  for (const SiEntry& e : o.si) out += (out.empty() ? "" : " ") + e.name + "=" + test::num_text(e.value);
+  for (const SiEntry& e : o.si)
+    out += (out.empty() ? "" : " ") + e.name + "=" + test::num_text(e.value);
   return out;
 }
 
@@ -552,7 +544,8 @@ TEST(FormulaNames, SharedKindFallsBackToTheDescription) {
       "residual_terms": [], "residual_bounded": [],
       "symbols": {"p": {"kind": "length"}, "q": {"kind": "length", "desc": "LENGTH"}}})";
   const ModelPack plain = test::relation_pack(relation);
-  const ModelPack labelled = test::relation_pack(relation, "{}", R"({"length": ["length", "plain"]})");
+  const ModelPack labelled =
+      test::relation_pack(relation, "{}", R"({"length": ["length", "plain"]})");
   ASSERT_EQ(plain.relations.size(), 1u);
   ASSERT_EQ(labelled.relations.size(), 1u);
   EXPECT_EQ(resolve_symbol(plain.relations[0].symbols, plain, "length/plain"), std::nullopt);

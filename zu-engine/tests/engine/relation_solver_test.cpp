@@ -2,7 +2,6 @@
 // polishing against the residual, and every failure kind with what triggers it.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,22 +18,11 @@
 namespace zu {
 namespace {
 
-using test::Call;
-using test::List;
-using test::N;
-using test::Neg;
-using test::Pow;
-using test::Prod;
-using test::S;
-using test::Sum;
+using namespace test::nodes;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEps = 0x1p-52;
-
-std::string Form(const std::string& form, const std::string& extra = "") {
-  return R"({"form": )" + form + R"(, "terms": [], "bounded_terms": [])" + extra + "}";
-}
 
 // A relation with the quantities x (the target, of sign `x_sign`), a, b, c (any sign) and p
 // (positive), the forms of x and the residual terms.
@@ -51,24 +39,19 @@ Relation relation(const std::string& x_sign, const std::vector<std::string>& for
   return pack.relations.empty() ? Relation{} : pack.relations.front();
 }
 
-std::string num(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 // "value 6", or the failure kind with its payload: "fail 1 x [-6]", "fail 4 x m=347.4355855"
 // (magnitudes to 10 significant digits).
 std::string describe(const SolveResult& r) {
-  if (r.solved()) return "value " + num(r.value().x);
+  if (r.solved()) return "value " + test::num_text(r.value().x);
   const SolveFailure& f = r.failure();
   std::string out = "fail " + std::to_string(static_cast<int>(f.kind)) + " " + f.name;
   switch (f.kind) {
-    case SolveFailureKind::GivenSign: return out + " " + num(f.value);
+    case SolveFailureKind::GivenSign: return out + " " + test::num_text(f.value);
     case SolveFailureKind::TargetSign:
     case SolveFailureKind::SeveralValues: {
       out += " [";
-      for (std::size_t i = 0; i < f.values.size(); ++i) out += (i ? ", " : "") + num(f.values[i]);
+      for (std::size_t i = 0; i < f.values.size(); ++i)
+        out += (i ? ", " : "") + test::num_text(f.values[i]);
       return out + "]";
     }
     case SolveFailureKind::OutOfRange: return out + " m=" + format_significant(10, f.magnitude);
@@ -142,7 +125,8 @@ TEST(RelationSolver, CandidatesAndVerdicts) {
       {"a complex value", "any", {Form(Pow(a, N(0.5)))}, "[]", {{"a", -4}}, "fail 2 x"},
       {"a form the residual refutes", "any", {Form(Sum({a, N(1)}))}, List({x, Neg(a)}),
        {{"a", 2}}, "fail 2 x"},
-      {"a division by a cancelled difference", "any", {Form(Prod({a, Pow(Sum({b, Neg(c)}), N(-1))}))},
+      {"a division by a cancelled difference", "any",
+       {Form(Prod({a, Pow(Sum({b, Neg(c)}), N(-1))}))},
        "[]", {{"a", 1}, {"b", 2}, {"c", 2}}, "fail 5 x"},
       {"an unjudgeable form with log1p", "any", {Form(Prod({Call("log1p", a), kUnjudgeable}))},
        "[]", {{"a", 1}, {"b", 1000}, {"c", 2}}, "fail 5 x"},

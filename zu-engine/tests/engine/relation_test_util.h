@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "engine/pack.h"
+#include "expr_test_util.h"
 #include "solve_test_util.h"
 
 namespace zu::test {
+
+// Expression nodes as JSON, for relations written inline: S("x"), N(2), Sum({...}),
+// Prod({...}), Pow(base, exponent), Call("exp", arg), Neg(node), List({...}), and a solved form
+// Form(main expression, further members).
+namespace nodes {
 
 inline std::string join_nodes(std::initializer_list<std::string> nodes) {
   std::string out;
@@ -23,14 +28,8 @@ inline std::string join_nodes(std::initializer_list<std::string> nodes) {
   return out;
 }
 
-// Expression nodes as JSON: S("x"), N(2), Sum({...}), Prod({...}), Pow(base, exponent),
-// Call("exp", arg).
 inline std::string S(std::string_view name) { return R"({"s": ")" + std::string(name) + "\"}"; }
-inline std::string N(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return R"({"n": )" + std::string(buf, r.ptr) + "}";
-}
+inline std::string N(double v) { return R"({"n": )" + num_text(v) + "}"; }
 inline std::string Sum(std::initializer_list<std::string> terms) {
   return R"({"+": [)" + join_nodes(terms) + "]}";
 }
@@ -47,6 +46,12 @@ inline std::string Neg(const std::string& node) { return Prod({N(-1), node}); }
 inline std::string List(std::initializer_list<std::string> nodes) {
   return "[" + join_nodes(nodes) + "]";
 }
+// `extra` holds further members of the form, each starting with ", " (an alternative, variants).
+inline std::string Form(const std::string& form, const std::string& extra = "") {
+  return R"({"form": )" + form + R"(, "terms": [], "bounded_terms": [])" + extra + "}";
+}
+
+}  // namespace nodes
 
 // The relations of a distribution whose "relations" list is `relations` (JSON text) and whose
 // kinds are `kinds` (a JSON object text).
