@@ -25,6 +25,9 @@
 #include "test_values.h"
 
 namespace ts::test {
+// Other helper headers of these tests define check_reference_table and BodyCase for their own
+// table formats; an inline namespace keeps the definitions apart (one program, no clash).
+inline namespace engine_calls {
 
 // The call's outcome, or "rejected: <message>" when the engine's coercion refuses an input
 // before the body runs (the message as the coercion words it).
@@ -190,4 +193,5 @@ inline void check_reference_table(const std::string& path) {
   }
 }
 
+}  // namespace engine_calls
 }  // namespace ts::test

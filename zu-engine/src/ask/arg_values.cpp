@@ -1,4 +1,5 @@
-// Conversion of argument values to JSON, and their deep copies.
+// Conversion of argument values to JSON (their copies are clone_arg_value and
+// clone_engine_args of engine/engine_arg.h).
 #include "ask/arg_values.h"
 
 #include <cmath>
@@ -23,15 +24,6 @@ JsonValue arg_value_to_json(const ArgValue& v) {
       return std::get<ArgValue::Json>(v.data).value;
   }
   return JsonValue::null();
-}
-
-ArgValue clone_arg_value(const ArgValue& v) { return ArgValue{v.data}; }
-
-std::vector<EngineArg> clone_engine_args(std::span<const EngineArg> args) {
-  std::vector<EngineArg> out;
-  out.reserve(args.size());
-  for (const EngineArg& a : args) out.push_back(EngineArg{a.name, clone_arg_value(a.value)});
-  return out;
 }
 
 }  // namespace zu

@@ -1,4 +1,4 @@
-// Argument values of the engine as the reader writes and copies them.
+// Argument values of the engine as the reader writes them.
 #pragma once
 
 #include <span>
@@ -13,11 +13,5 @@ namespace zu {
 // value, with ".0" on a whole number so that it stays apart from an Int (NaN and the infinities
 // give null); Json -> a copy.
 JsonValue arg_value_to_json(const ArgValue& v);
-
-// An independent copy of the same variant.
-ArgValue clone_arg_value(const ArgValue& v);
-
-// A copy of the list, same length and order, sharing nothing with the original.
-std::vector<EngineArg> clone_engine_args(std::span<const EngineArg> args);
 
 }  // namespace zu

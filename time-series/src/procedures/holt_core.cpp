@@ -1,0 +1,127 @@
+// Method cores of Holt's trend methods and of Holt-Winters seasonal smoothing.
+//
+// The recursions run over every observation, the first included: the initial states stand
+// before the first value, so its one-step error counts in the sum of squared errors. The trend
+// update is the error-correction form b = beta (l_new - l) + (1 - beta) phi b (Hyndman and
+// Athanasopoulos, Forecasting: Principles and Practice, ch. 8).
+#include "procedures/holt_core.h"
+
+#include <string>
+
+#include "procedures/checks.h"
+#include "procedures/texts.h"
+
+namespace ts {
+
+namespace {
+
+// alpha * a + (1 - alpha) * b, in that order of operations.
+ProcedureResult blend(const PyValue& alpha, const PyValue& a, const PyValue& b) {
+  const PyValue left = ZU_TRY(mul(alpha, a));
+  const PyValue kept = ZU_TRY(sub(lit(1), alpha));
+  return add(left, ZU_TRY(mul(kept, b)));
+}
+
+}  // namespace
+
+Result<HoltArgs> check_holt_args(const PyValue& x, const PyValue& alpha, const PyValue& beta,
+                                 const PyValue& l0, const PyValue& b0, const PyValue& h) {
+  HoltArgs a;
+  a.x = ZU_TRY(check_series(x, "the series"));
+  ZU_TRY(check_min_count(a.x, lit(2), "the series"));
+  a.alpha = ZU_TRY(check_unit_interval(alpha, "alpha"));
+  a.beta = ZU_TRY(check_unit_interval(beta, "beta"));
+  a.l0 = l0.is_none() ? ZU_TRY(item(a.x, 0)) : ZU_TRY(check_finite(l0, "the initial level"));
+  if (b0.is_none()) {
+    const PyValue second = ZU_TRY(item(a.x, 1));
+    a.b0 = ZU_TRY(sub(second, ZU_TRY(item(a.x, 0))));
+  } else {
+    a.b0 = ZU_TRY(check_finite(b0, "the initial trend"));
+  }
+  a.h = ZU_TRY(check_whole(h, "the horizon h", lit(1), lit(1000)));
+  return a;
+}
+
+ProcedureResult holt_core(const HoltArgs& args, const PyValue& phi) {
+  PyValue l = args.l0;
+  PyValue b = args.b0;
+  PyValue sse = lit(0.0);
+  for (const PyValue& xt : ZU_TRY(items(args.x))) {
+    const PyValue f = ZU_TRY(add(l, ZU_TRY(mul(phi, b))));
+    const PyValue e = ZU_TRY(sub(xt, f));
+    sse = ZU_TRY(add(sse, ZU_TRY(pow(e, lit(2)))));
+    const PyValue l_new = ZU_TRY(blend(args.alpha, xt, f));
+    // beta (l_new - l) + ((1 - beta) phi) b: the damped share of the old trend is formed first.
+    const PyValue moved = ZU_TRY(mul(args.beta, ZU_TRY(sub(l_new, l))));
+    const PyValue damped = ZU_TRY(mul(ZU_TRY(sub(lit(1), args.beta)), phi));
+    b = ZU_TRY(add(moved, ZU_TRY(mul(damped, b))));
+    l = l_new;
+  }
+  const std::int64_t stop = ZU_TRY(int_add(ZU_TRY(to_i64(args.h)), 1));
+  const PyValue powers =
+      ZU_TRY(generate(1, stop, [&](std::int64_t k) { return pow(phi, lit(k)); }));
+  const PyValue damp = ZU_TRY(fsum(powers));
+  const PyValue forecast = ZU_TRY(add(l, ZU_TRY(mul(damp, b))));
+  return outputs({{"forecast", forecast}, {"level", l}, {"trend", b}, {"sse", sse}});
+}
+
+ProcedureResult hw_initial(const PyValue& x, const PyValue& m, bool multiplicative) {
+  const std::int64_t season = ZU_TRY(to_i64(m));
+  const PyValue l0 = ZU_TRY(div(ZU_TRY(fsum(ZU_TRY(slice(x, 0, season)))), m));
+  const std::int64_t two_seasons = ZU_TRY(to_i64(ZU_TRY(mul(lit(2), m))));
+  const PyValue mean_2 = ZU_TRY(div(ZU_TRY(fsum(ZU_TRY(slice(x, season, two_seasons)))), m));
+  const PyValue b0 = ZU_TRY(div(ZU_TRY(sub(mean_2, l0)), m));
+  const PyValue s = ZU_TRY(generate(0, season, [&](std::int64_t j) -> ProcedureResult {
+    const PyValue xj = ZU_TRY(item(x, j));
+    return multiplicative ? div(xj, l0) : sub(xj, l0);
+  }));
+  return tuple_of({l0, b0, s});
+}
+
+ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue beta, PyValue gamma,
+                                  PyValue h, bool multiplicative) {
+  x = ZU_TRY(check_series(x, "the series"));
+  m = ZU_TRY(check_whole(m, "the season length m", lit(2), lit(52)));
+  ZU_TRY(check_min_count(x, ZU_TRY(mul(lit(2), m)), "the series (two full seasons)"));
+  alpha = ZU_TRY(check_unit_interval(alpha, "alpha"));
+  beta = ZU_TRY(check_unit_interval(beta, "beta"));
+  gamma = ZU_TRY(check_unit_interval(gamma, "gamma"));
+  h = ZU_TRY(check_whole(h, "the horizon h", lit(1), lit(1000)));
+  if (multiplicative) ZU_TRY(check_positive_values(x, "the series"));
+
+  const std::vector<PyValue> initial = ZU_TRY(items(ZU_TRY(hw_initial(x, m, multiplicative))));
+  PyValue l = initial[0];
+  PyValue b = initial[1];
+  const PyValue s = initial[2];
+  if (multiplicative && ZU_TRY(le(l, lit(0)))) {
+    return reject(std::string(text(Text::FirstSeasonMeanPositive)));
+  }
+
+  // s works as a queue that is never shortened: at observation i, s[i] is the component of the
+  // same season one season earlier, and the new component goes to position m + i.
+  PyValue sse = lit(0.0);
+  const std::vector<PyValue> xs = ZU_TRY(items(x));
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const PyValue& xt = xs[i];
+    const PyValue si = ZU_TRY(item(s, static_cast<std::int64_t>(i)));
+    const PyValue base = ZU_TRY(add(l, b));
+    const PyValue f = ZU_TRY(multiplicative ? mul(base, si) : add(base, si));
+    const PyValue e = ZU_TRY(sub(xt, f));
+    sse = ZU_TRY(add(sse, ZU_TRY(pow(e, lit(2)))));
+    const PyValue adjusted = ZU_TRY(multiplicative ? div(xt, si) : sub(xt, si));
+    const PyValue l_new = ZU_TRY(blend(alpha, adjusted, base));
+    const PyValue z = ZU_TRY(multiplicative ? div(xt, base) : sub(xt, base));
+    ZU_TRY(append(s, ZU_TRY(blend(gamma, z, si))));
+    b = ZU_TRY(blend(beta, ZU_TRY(sub(l_new, l)), b));
+    l = l_new;
+  }
+
+  const PyValue n = ZU_TRY(len(x));
+  const PyValue phase = ZU_TRY(mod(ZU_TRY(sub(h, lit(1))), m));
+  const PyValue s_h = ZU_TRY(item(s, ZU_TRY(add(n, phase))));
+  const PyValue trend_path = ZU_TRY(add(l, ZU_TRY(mul(h, b))));
+  const PyValue forecast = ZU_TRY(multiplicative ? mul(trend_path, s_h) : add(trend_path, s_h));
+  return outputs({{"forecast", forecast}, {"level", l}, {"trend", b}, {"sse", sse}});
+}
+
+}  // namespace ts

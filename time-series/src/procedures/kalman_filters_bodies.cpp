@@ -1,0 +1,147 @@
+// Bodies of the topic Kalman filtering that run over a whole series or to a fixed point: the
+// local-level filter and its Rauch-Tung-Striebel smoother, the constant-velocity filter and the
+// steady-state gains of the constant-velocity model.
+#include <string>
+
+#include "procedures/bodies.h"
+#include "procedures/checks.h"
+#include "procedures/kalman_filters_core.h"
+#include "procedures/numerics.h"
+#include "procedures/texts.h"
+
+namespace ts::bodies {
+
+ProcedureResult kalman_filter_local_level(PyValue x, PyValue q, PyValue r, PyValue m0, PyValue p0) {
+  const std::vector<PyValue> pass = ZU_TRY(items(ZU_TRY(kalman_local_level(x, q, r, m0, p0))));
+  const PyValue& estimates = pass[0];
+  const PyValue& variances = pass[1];
+  return outputs({{"estimate", ZU_TRY(item(estimates, -1))},
+                  {"variance", ZU_TRY(item(variances, -1))},
+                  {"gain", pass[3]},
+                  {"estimates", estimates},
+                  {"log_likelihood", ZU_TRY(round12(pass[2]))}});
+}
+
+// The backward pass runs from the last filtered estimate, which it leaves as it is.
+ProcedureResult rts_smoother_local_level(PyValue x, PyValue q, PyValue r, PyValue m0, PyValue p0) {
+  const std::vector<PyValue> pass = ZU_TRY(items(ZU_TRY(kalman_local_level(x, q, r, m0, p0))));
+  const PyValue& ms = pass[0];
+  const PyValue& Ps = pass[1];
+  const PyValue& q_checked = pass[4];
+  const std::int64_t n = ZU_TRY(size(ms));
+  const PyValue xs = ZU_TRY(slice(ms, {}, {}));
+  const PyValue Pss = ZU_TRY(slice(Ps, {}, {}));
+  for (std::int64_t t = ZU_TRY(int_sub(n, 2)); t > -1; --t) {
+    const std::int64_t next = ZU_TRY(int_add(t, 1));
+    const PyValue Pt = ZU_TRY(item(Ps, t));
+    const PyValue prior = ZU_TRY(add(Pt, q_checked));
+    // With q = 0 a zero filtered variance gives a zero prior: nothing to carry back then.
+    const PyValue C = ZU_TRY(lt(lit(0), prior)) ? ZU_TRY(div(Pt, prior)) : lit(0.0);
+    const PyValue mt = ZU_TRY(item(ms, t));
+    const PyValue step = ZU_TRY(sub(ZU_TRY(item(xs, next)), mt));
+    ZU_TRY(set_item(xs, t, ZU_TRY(add(mt, ZU_TRY(mul(C, step))))));
+    const PyValue spread = ZU_TRY(mul(C, C));
+    const PyValue change = ZU_TRY(sub(ZU_TRY(item(Pss, next)), prior));
+    ZU_TRY(set_item(Pss, t, ZU_TRY(add(Pt, ZU_TRY(mul(spread, change))))));
+  }
+  return outputs(
+      {{"smoothed", xs}, {"first", ZU_TRY(item(xs, 0))}, {"first_variance", ZU_TRY(item(Pss, 0))}});
+}
+
+// The position p0 and velocity v0 are checked only after the variances and the model.
+ProcedureResult kalman_filter_constant_velocity(PyValue x, PyValue dt, PyValue q, PyValue r,
+                                                PyValue p0, PyValue v0, PyValue var0) {
+  x = ZU_TRY(check_series(x, "the measured positions"));
+  dt = ZU_TRY(check_positive(dt, "the time step"));
+  q = ZU_TRY(check_finite(q, "the acceleration variance"));
+  r = ZU_TRY(check_positive(r, "the measurement variance"));
+  var0 = ZU_TRY(check_finite(var0, "the initial variance"));
+  if (ZU_TRY(lt(q, lit(0))) || ZU_TRY(lt(var0, lit(0)))) {
+    return reject(std::string(text(Text::KalmanVariancesNonNegative)));
+  }
+  const std::vector<PyValue> model = ZU_TRY(items(ZU_TRY(kalman_cv_model(dt, q))));
+  const PyValue& F = model[0];
+  const PyValue& Q = model[1];
+  p0 = ZU_TRY(check_finite(p0, "the initial position"));
+  v0 = ZU_TRY(check_finite(v0, "the initial velocity"));
+
+  PyValue s = list_of({p0, v0});
+  PyValue P = list_of({list_of({var0, lit(0.0)}), list_of({lit(0.0), var0})});
+  for (const PyValue& z : ZU_TRY(items(x))) {
+    const PyValue velocity = ZU_TRY(item(s, 1));
+    s = list_of({ZU_TRY(add(ZU_TRY(item(s, 0)), ZU_TRY(mul(dt, velocity)))), velocity});
+    P = ZU_TRY(kalman_cv_predict(P, F, Q));
+    const std::vector<PyValue> update = ZU_TRY(items(ZU_TRY(kalman_cv_update(P, r))));
+    const std::vector<PyValue> gain = ZU_TRY(items(update[1]));
+    const PyValue v = ZU_TRY(sub(z, ZU_TRY(item(s, 0))));
+    const PyValue position = ZU_TRY(add(ZU_TRY(item(s, 0)), ZU_TRY(mul(gain[0], v))));
+    s = list_of({position, ZU_TRY(add(ZU_TRY(item(s, 1)), ZU_TRY(mul(gain[1], v))))});
+    P = update[0];
+  }
+  return outputs({{"position", ZU_TRY(item(s, 0))},
+                  {"velocity", ZU_TRY(item(s, 1))},
+                  {"p11", ZU_TRY(item(P, 0, 0))},
+                  {"p12", ZU_TRY(item(P, 0, 1))},
+                  {"p22", ZU_TRY(item(P, 1, 1))}});
+}
+
+namespace {
+
+// The largest absolute entry of a 2 x 2 matrix A, or of A - B when B is given, the entries
+// read row by row into a list and its max taken.
+ProcedureResult largest_entry(const PyValue& A, const PyValue* B) {
+  std::vector<PyValue> magnitudes;
+  for (std::int64_t i = 0; i < 2; ++i) {
+    for (std::int64_t j = 0; j < 2; ++j) {
+      PyValue a = ZU_TRY(item(A, i, j));
+      if (B) a = ZU_TRY(sub(a, ZU_TRY(item(*B, i, j))));
+      magnitudes.push_back(ZU_TRY(abs(a)));
+    }
+  }
+  return max_in(list_of(std::move(magnitudes)));
+}
+
+}  // namespace
+
+// The steady state of the Riccati recursion, iterated from Q + r I. The iteration stops when no
+// entry of the predicted covariance moves by more than 1e-15 times its largest entry. The test
+// is relative throughout: the covariances scale with q and r together, so the gains depend on
+// q / r only, whatever the size of the variances; a test with an absolute floor would stop a
+// small covariance after one step.
+ProcedureResult kalman_steady_state_constant_velocity(PyValue dt, PyValue q, PyValue r) {
+  dt = ZU_TRY(check_positive(dt, "the time step"));
+  q = ZU_TRY(check_positive(q, "the acceleration variance"));
+  r = ZU_TRY(check_positive(r, "the measurement variance"));
+  const std::vector<PyValue> model = ZU_TRY(items(ZU_TRY(kalman_cv_model(dt, q))));
+  const PyValue& F = model[0];
+  const PyValue& Q = model[1];
+
+  // The first predicted covariance, Q + r I.
+  const PyValue top = ZU_TRY(add(ZU_TRY(item(Q, 0, 0)), r));
+  const PyValue bottom = ZU_TRY(add(ZU_TRY(item(Q, 1, 1)), r));
+  PyValue P =
+      list_of({list_of({top, ZU_TRY(item(Q, 0, 1))}), list_of({ZU_TRY(item(Q, 1, 0)), bottom})});
+
+  constexpr std::int64_t kMaxIterations = 1000000;
+  bool converged = false;
+  for (std::int64_t iteration = 0; iteration < kMaxIterations; ++iteration) {
+    const PyValue updated = ZU_TRY(item(ZU_TRY(kalman_cv_update(P, r)), 0));
+    const PyValue next = ZU_TRY(kalman_cv_predict(updated, F, Q));
+    const PyValue diff = ZU_TRY(largest_entry(next, &P));
+    const PyValue scale = ZU_TRY(largest_entry(next, nullptr));
+    P = next;
+    if (ZU_TRY(le(diff, ZU_TRY(mul(lit(1e-15), scale))))) {
+      converged = true;
+      break;
+    }
+  }
+  if (!converged) return reject(std::string(text(Text::RiccatiNoConvergence)));
+
+  const PyValue p11 = ZU_TRY(item(P, 0, 0));
+  const PyValue S = ZU_TRY(add(p11, r));
+  const PyValue k_position = ZU_TRY(div(p11, S));
+  const PyValue k_velocity = ZU_TRY(div(ZU_TRY(item(P, 0, 1)), S));
+  return outputs({{"k_position", k_position}, {"k_velocity", k_velocity}, {"prior_p11", p11}});
+}
+
+}  // namespace ts::bodies

@@ -1,0 +1,100 @@
+// Method cores of the Kalman filters over a series: the local-level forward pass and the
+// covariance steps of the constant-velocity model (Bar-Shalom, Li and Kirubarajan, Estimation
+// with Applications to Tracking and Navigation, sec. 6.3.3: discrete white-noise acceleration).
+#include "procedures/kalman_filters_core.h"
+
+#include <numbers>
+#include <string>
+
+#include "procedures/checks.h"
+#include "procedures/texts.h"
+#include "runtime/math.h"
+
+namespace ts {
+
+ProcedureResult kalman_local_level(const PyValue& x_in, const PyValue& q_in, const PyValue& r_in,
+                                   const PyValue& m0_in, const PyValue& p0_in) {
+  const PyValue x = ZU_TRY(check_series(x_in, "the measurements"));
+  ZU_TRY(check_min_count(x, lit(1), "the measurements"));
+  const PyValue q = ZU_TRY(check_finite(q_in, "the process variance"));
+  const PyValue r = ZU_TRY(check_positive(r_in, "the measurement variance"));
+  const PyValue m0 = ZU_TRY(check_finite(m0_in, "the initial estimate"));
+  const PyValue p0 = ZU_TRY(check_finite(p0_in, "the initial variance"));
+  if (ZU_TRY(lt(q, lit(0))) || ZU_TRY(lt(p0, lit(0)))) {
+    return reject(std::string(text(Text::KalmanVariancesNonNegative)));
+  }
+
+  const PyValue estimates = list_of({});
+  const PyValue variances = list_of({});
+  PyValue log_likelihood = lit(0.0);
+  PyValue gain = lit(0.0);
+  PyValue m = m0;
+  PyValue P = p0;
+  for (const PyValue& z : ZU_TRY(items(x))) {
+    const PyValue prior = ZU_TRY(add(P, q));
+    const PyValue S = ZU_TRY(add(prior, r));
+    gain = ZU_TRY(div(prior, S));
+    const PyValue v = ZU_TRY(sub(z, m));
+    // -0.5 (log(2 pi S) + v^2 / S), the log density of the innovation v under N(0, S).
+    const PyValue half = ZU_TRY(neg(lit(0.5)));
+    const PyValue two_pi_s = ZU_TRY(mul(ZU_TRY(mul(lit(2), lit(std::numbers::pi))), S));
+    const PyValue log_term = ZU_TRY(zu::call_math("log", two_pi_s));
+    const PyValue square = ZU_TRY(div(ZU_TRY(mul(v, v)), S));
+    const PyValue term = ZU_TRY(mul(half, ZU_TRY(add(log_term, square))));
+    log_likelihood = ZU_TRY(add(log_likelihood, term));
+    m = ZU_TRY(add(m, ZU_TRY(mul(gain, v))));
+    P = ZU_TRY(mul(ZU_TRY(sub(lit(1), gain)), prior));
+    ZU_TRY(append(estimates, m));
+    ZU_TRY(append(variances, P));
+  }
+  return tuple_of({estimates, variances, log_likelihood, gain, q});
+}
+
+ProcedureResult kalman_cv_model(const PyValue& dt, const PyValue& q) {
+  const PyValue F = list_of({list_of({lit(1.0), dt}), list_of({lit(0.0), lit(1.0)})});
+  // Each entry on its own; the two off-diagonal entries are two equal computations.
+  const auto scaled = [&](std::int64_t power, std::int64_t divisor) -> ProcedureResult {
+    const PyValue qp = ZU_TRY(mul(q, ZU_TRY(pow(dt, lit(power)))));
+    return div(qp, lit(divisor));
+  };
+  const PyValue q11 = ZU_TRY(scaled(4, 4));
+  const PyValue q12 = ZU_TRY(scaled(3, 2));
+  const PyValue q21 = ZU_TRY(scaled(3, 2));
+  const PyValue q22 = ZU_TRY(mul(q, ZU_TRY(pow(dt, lit(2)))));
+  const PyValue Q = list_of({list_of({q11, q12}), list_of({q21, q22})});
+  return tuple_of({F, Q});
+}
+
+ProcedureResult kalman_cv_predict(const PyValue& P, const PyValue& F, const PyValue& Q) {
+  const PyValue p11 = ZU_TRY(item(P, 0, 0));
+  const PyValue p12 = ZU_TRY(item(P, 0, 1));
+  const PyValue p22 = ZU_TRY(item(P, 1, 1));
+  const PyValue dt = ZU_TRY(item(F, 0, 1));
+  // a11 = ((p11 + (2 dt) p12) + (dt dt) p22) + Q[0][0]
+  const PyValue cross = ZU_TRY(mul(ZU_TRY(mul(lit(2), dt)), p12));
+  const PyValue a11_part = ZU_TRY(add(p11, cross));
+  const PyValue drift = ZU_TRY(mul(ZU_TRY(mul(dt, dt)), p22));
+  const PyValue a11 = ZU_TRY(add(ZU_TRY(add(a11_part, drift)), ZU_TRY(item(Q, 0, 0))));
+  // a12 = (p12 + dt p22) + Q[0][1]
+  const PyValue a12 = ZU_TRY(add(ZU_TRY(add(p12, ZU_TRY(mul(dt, p22)))), ZU_TRY(item(Q, 0, 1))));
+  const PyValue a22 = ZU_TRY(add(p22, ZU_TRY(item(Q, 1, 1))));
+  return list_of({list_of({a11, a12}), list_of({a12, a22})});
+}
+
+ProcedureResult kalman_cv_update(const PyValue& P, const PyValue& r) {
+  const PyValue p11 = ZU_TRY(item(P, 0, 0));
+  const PyValue p12 = ZU_TRY(item(P, 0, 1));
+  const PyValue p22 = ZU_TRY(item(P, 1, 1));
+  const PyValue S = ZU_TRY(add(p11, r));
+  const PyValue k1 = ZU_TRY(div(p11, S));
+  const PyValue k2 = ZU_TRY(div(p12, S));
+  // Each (1 - k1) is formed afresh, as the entries are written out one by one.
+  const PyValue u11 = ZU_TRY(mul(ZU_TRY(sub(lit(1), k1)), p11));
+  const PyValue u12 = ZU_TRY(mul(ZU_TRY(sub(lit(1), k1)), p12));
+  const PyValue u21 = ZU_TRY(mul(ZU_TRY(sub(lit(1), k1)), p12));
+  const PyValue u22 = ZU_TRY(sub(p22, ZU_TRY(mul(k2, p12))));
+  const PyValue updated = list_of({list_of({u11, u12}), list_of({u21, u22})});
+  return tuple_of({updated, tuple_of({k1, k2})});
+}
+
+}  // namespace ts
