@@ -22,14 +22,6 @@ bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-std::string without_apostrophes(std::string_view w) {
-  std::string out;
-  for (char c : w) {
-    if (c != '\'') out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string normalize_word(std::string_view word) {
@@ -63,6 +55,14 @@ std::vector<std::string> content_words(std::string_view text) {
     for (std::string_view piece : hyphen_pieces(w)) {
       if (!piece.empty() && !STOP_WORDS.contains(piece)) out.push_back(normalize_word(piece));
     }
+  }
+  return out;
+}
+
+std::string without_apostrophes(std::string_view word) {
+  std::string out;
+  for (char c : word) {
+    if (c != '\'') out += c;
   }
   return out;
 }

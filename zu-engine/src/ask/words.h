@@ -20,4 +20,7 @@ std::vector<std::string> content_words(std::string_view text);
 // The pieces of a word between its hyphens, empty ones included ("a--b" gives "a", "", "b").
 std::vector<std::string_view> hyphen_pieces(std::string_view word);
 
+// The word without its apostrophes ("what's" -> "whats").
+std::string without_apostrophes(std::string_view word);
+
 }  // namespace zu

@@ -1,0 +1,68 @@
+// Questions to the built-in Time Series pack through ask: every documented question gives its
+// documented outcome, the answered ones with their capability and the values they state.
+#include "ask/ask.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ask/values.h"
+#include "engine/pack.h"
+#include "json/value.h"
+#include "lib/registration.h"
+
+namespace ts {
+namespace {
+
+using zu::JsonValue;
+
+std::string text_of(const JsonValue& answer, std::string_view key) {
+  const JsonValue* v = answer.find_last(key);
+  return v != nullptr && v->is_string() ? v->as_string() : std::string();
+}
+
+std::optional<JsonValue> as_list(const JsonValue& v) {
+  if (v.is_array()) return v;
+  if (!v.is_string()) return std::nullopt;
+  if (auto list = zu::read_list_value(v.as_string())) return list;
+  return zu::read_list_value("[" + v.as_string() + "]");
+}
+
+// A value the answer sent to the engine against the value the distribution writes for it.
+bool agrees(const JsonValue& got, const JsonValue& expected) {
+  if (got.is_number() && expected.is_number()) return zu::values_close(got, expected);
+  const std::optional<JsonValue> a = as_list(got);
+  const std::optional<JsonValue> b = as_list(expected);
+  if (a && b) return zu::values_close(*a, *b);
+  return got == expected;
+}
+
+TEST(TimeSeriesAsk, EveryDocumentedQuestionGivesItsOutcome) {
+  const zu::ModelPack& pack = time_series_model();
+  std::size_t solved = 0;
+  for (const JsonValue& form : pack.forms) {
+    const std::string q = zu::json_string(form, "q");
+    const std::string expected = zu::json_string(form, "outcome");
+    const JsonValue answer = zu::ask(pack, q);
+    const std::string shown = zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "outcome"), expected) << q << "\n" << shown;
+    if (expected != "SOLVED") continue;
+    ++solved;
+    EXPECT_EQ(text_of(answer, "capability"), zu::json_string(form, "key")) << q;
+    const JsonValue* inputs = answer.find_last("inputs");
+    const JsonValue* documented = form.find_last("inputs");
+    ASSERT_TRUE(inputs != nullptr && inputs->is_object() && documented != nullptr) << q;
+    EXPECT_EQ(inputs->members().size(), documented->members().size()) << q << "\n" << shown;
+    for (const zu::JsonMember& m : documented->members()) {
+      const JsonValue* got = inputs->find_last(m.key);
+      ASSERT_NE(got, nullptr) << m.key << " in " << q;
+      EXPECT_TRUE(agrees(*got, m.value))
+          << m.key << " read as " << zu::json_write(*got) << " in " << q;
+    }
+  }
+  EXPECT_GT(solved, 0u);
+}
+
+}  // namespace
+}  // namespace ts

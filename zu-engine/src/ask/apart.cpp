@@ -1,0 +1,143 @@
+// Telling capabilities apart: words of the question that this capability does not mention, and
+// the words of its name that set it apart from capabilities taking the same inputs.
+#include <algorithm>
+#include <array>
+
+#include "ask/index.h"
+#include "ask/reader.h"
+#include "ask/reader_state.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "runtime/messages.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace zu {
+
+namespace {
+
+// Words of arithmetic on results: a question that uses one asks for something this capability
+// must name itself, however common the word is.
+constexpr std::array<std::string_view, 30> kArithmeticWords = {
+    "divided", "divide",   "ratio",      "times",   "plus",     "minus",     "multiplied",
+    "multiply", "product", "squared",    "square",  "root",     "twice",     "double",
+    "triple",  "half",     "adding",     "add",     "subtract", "subtracting", "difference",
+    "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
+    "total",   "combined"};
+
+constexpr std::size_t kSiblingLimit = 64;
+
+bool is_arithmetic_word(std::string_view w) {
+  return std::find(kArithmeticWords.begin(), kArithmeticWords.end(), w) != kArithmeticWords.end();
+}
+
+// At least two characters, each an upper-case letter or an ASCII digit, at least one a letter.
+bool all_capitals(std::string_view text) {
+  std::size_t chars = 0;
+  bool letter = false;
+  for (char32_t c : code_points(text)) {
+    ++chars;
+    if (c >= U'0' && c <= U'9') continue;
+    if (!((c >= U'A' && c <= U'Z') || (is_uppercase(c) && is_letter(c)))) return false;
+    letter = true;
+  }
+  return chars >= 2 && letter;
+}
+
+bool capability_has_word(const IndexEntry& entry, std::string_view word) {
+  return std::any_of(entry.fields.begin(), entry.fields.end(),
+                     [&](const WordField& f) { return f.words.contains(word); });
+}
+
+// The name's content words of three or more characters, without hyphens and data nouns.
+WordSet name_word_set(std::string_view name) {
+  WordSet set;
+  for (std::string& w : content_words(name)) {
+    if (utf8_count(w) >= 3 && w.find('-') == std::string::npos && !DATA_NOUNS.contains(w)) {
+      set.insert(std::move(w));
+    }
+  }
+  return set;
+}
+
+// The word of the request span (or an all-capitals word anywhere) to report, if any.
+std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEntry& entry) {
+  const TextMap<float>& idf = s.index.idf;
+  for (const Token& t : s.tokens) {
+    if (t.kind != TokenKind::Word || !all_capitals(t.text)) continue;
+    std::string w = normalize_word(t.lower);
+    if (idf.contains(w) && !capability_has_word(entry, w)) return w;
+  }
+  const float threshold = mention_threshold(s.index);
+  const RequestSpan span = find_request(s.tokens);
+  for (std::size_t i = span.request; i < span.end; ++i) {
+    const Token& t = s.tokens[i];
+    if (t.kind == TokenKind::Symbol) {
+      if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") return t.text;
+      continue;
+    }
+    if (t.kind != TokenKind::Word) continue;
+    const bool capitals = all_capitals(t.text);
+    for (std::string_view piece : hyphen_pieces(t.lower)) {
+      std::string p = normalize_word(without_apostrophes(piece));
+      if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
+      if (capability_has_word(entry, p)) continue;
+      if (capitals || is_arithmetic_word(p)) return p;
+      const auto weight = idf.find(p);
+      if (weight != idf.end() && weight->second >= threshold) return p;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void check_unmentioned_words(ReaderState& s) {
+  const std::vector<IndexEntry>& entries = s.index.entries;
+  const auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const IndexEntry& e) { return e.key == s.procedure.key; });
+  if (entry == entries.end()) return;
+  if (std::optional<std::string> w = unmentioned_word(s, *entry)) {
+    s.doubt(msg(Msg::DoubtNotMentioned, *w));
+  }
+}
+
+void check_siblings(ReaderState& s) {
+  InputSignature all = input_signature(s.procedure.inputs, false);
+  all.emplace_back("*", "all");
+  std::vector<std::string> keys;
+  for (const InputSignature& sig : {all, input_signature(s.procedure.inputs, true)}) {
+    const auto found = s.index.signatures.find(sig);
+    if (found == s.index.signatures.end()) continue;
+    for (const std::string& k : found->second) {
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    }
+  }
+  if (keys.size() < 2) return;
+
+  const WordSet question = question_word_set(s.tokens);
+  const WordSet own = name_word_set(s.procedure.name);
+  std::size_t examined = 0;
+  for (const std::string& key : keys) {
+    if (key == s.procedure.key) continue;
+    if (examined++ == kSiblingLimit) break;
+    const Procedure* sibling = find_procedure(s.pack.procedures, key);
+    if (sibling == nullptr) continue;
+    const WordSet theirs = name_word_set(sibling->name);
+    std::vector<std::string> distinguishing;
+    for (const std::string& w : own) {
+      if (!theirs.contains(w)) distinguishing.push_back(w);
+    }
+    if (distinguishing.empty()) continue;
+    if (std::any_of(distinguishing.begin(), distinguishing.end(),
+                    [&](const std::string& w) { return question.contains(w); })) {
+      continue;
+    }
+    std::sort(distinguishing.begin(), distinguishing.end());
+    s.doubt(msg(Msg::DoubtSibling, distinguishing.front(), sibling->name));
+    return;
+  }
+}
+
+}  // namespace zu

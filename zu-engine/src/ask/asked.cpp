@@ -1,0 +1,183 @@
+// Reading the asked quantity: the target output and its modifier, the asked phrase against the
+// capability's words, and the bonus that ranks the reading.
+#include <optional>
+
+#include "ask/reader.h"
+#include "ask/reader_state.h"
+#include "ask/target.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "runtime/messages.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace zu {
+
+namespace {
+
+constexpr float kPrimaryBonus = 1.5f;
+
+bool dropped(const std::string& w) { return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w); }
+
+// The word split at every "-" (empty pieces kept), each piece normalised.
+std::vector<std::string> hyphen_parts(std::string_view word) {
+  std::vector<std::string> out;
+  for (std::string_view piece : hyphen_pieces(word)) out.push_back(normalize_word(piece));
+  return out;
+}
+
+// The first text of at least three characters that is no stop word or data noun and that the
+// set lacks.
+std::optional<std::string> first_unsaid_word(const WordSet& set,
+                                             const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) {
+    if (utf8_count(t) >= 3 && !dropped(t) && !set.contains(t)) return t;
+  }
+  return std::nullopt;
+}
+
+void add_asked_word(WordSet& set, std::string_view word) {
+  std::string n = normalize_word(word);
+  if (!dropped(n)) set.insert(std::move(n));
+}
+
+void add_content_words(WordSet& set, std::string_view text) {
+  for (std::string& w : content_words(text)) set.insert(std::move(w));
+}
+
+const OutputSpec* output_named(const Procedure& proc, const std::optional<std::string>& symbol) {
+  if (!symbol) return nullptr;
+  for (const OutputSpec& out : proc.outputs) {
+    if (out.symbol == *symbol) return &out;
+  }
+  return nullptr;
+}
+
+// The asked phrase read from just after the request word (or from the request index when that
+// is no request word); empty when the question has no asked phrase at all.
+PhraseWords asked_phrase_words(std::span<const Token> tokens) {
+  if (asked_phrase(tokens).empty()) return {};
+  const RequestSpan span = find_request(tokens);
+  std::size_t start = span.request;
+  if (start < tokens.size() && tokens[start].kind == TokenKind::Word &&
+      REQUEST_WORDS.contains(tokens[start].lower)) {
+    ++start;
+  }
+  return phrase_words(tokens, start, span.end);
+}
+
+// The capability's own words, and those of the asked output when it is known.
+WordSet capability_vocabulary(const Procedure& proc, const OutputSpec* target) {
+  WordSet set;
+  add_content_words(set, proc.name);
+  add_content_words(set, proc.topic);
+  for (const std::string& k : proc.keywords) add_content_words(set, k);
+  if (target != nullptr) {
+    add_content_words(set, target->meaning);
+    for (std::string& piece : symbol_pieces(target->symbol)) set.insert(std::move(piece));
+    set.insert(normalize_word(to_lower(target->symbol)));
+  }
+  return set;
+}
+
+// The words of everything the capability computes from and gives.
+WordSet result_vocabulary(const Procedure& proc) {
+  WordSet set;
+  add_content_words(set, proc.name);
+  for (const OutputSpec& out : proc.outputs) {
+    add_content_words(set, out.meaning);
+    set.insert(normalize_word(to_lower(out.symbol)));
+  }
+  for (const InputSpec& in : proc.inputs) add_content_words(set, in.meaning);
+  for (const std::string& k : proc.keywords) add_content_words(set, k);
+  return set;
+}
+
+// A hyphenated head word whose every main piece is a word of the capability.
+bool pieces_known(std::string_view word, const WordSet& vocabulary) {
+  if (word.find('-') == std::string_view::npos) return false;
+  for (std::string_view piece : hyphen_pieces(word)) {
+    const std::string p = normalize_word(piece);
+    if (utf8_count(p) >= 3 && !dropped(p) && !vocabulary.contains(p)) return false;
+  }
+  return true;
+}
+
+void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
+  const WordSet vocabulary = capability_vocabulary(s.procedure, target);
+  for (const std::string& head : phrase.head) {
+    const std::string w = normalize_word(head);
+    if (dropped(w)) continue;
+    if (utf8_count(w) < 3) {
+      s.doubt(msg(Msg::DoubtAskedSymbol, w));
+      return;
+    }
+    if (vocabulary.contains(w) || pieces_known(head, vocabulary)) continue;
+    s.doubt(msg(Msg::DoubtAskedForeign, w));
+    return;
+  }
+}
+
+void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
+  const WordSet vocabulary = result_vocabulary(s.procedure);
+  for (const std::string& q : phrase.qualifiers) {
+    for (const std::string& text : hyphen_parts(q)) {
+      if (dropped(text) || vocabulary.contains(text)) continue;
+      s.doubt(msg(Msg::DoubtQualifierForeign, text));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void read_asked_output(ReaderState& s) {
+  s.reading.target = read_target(s.procedure, s.tokens);
+  if (!s.reading.target) {
+    s.doubt(msg(Msg::DoubtNoResult));
+    return;
+  }
+  const OutputSpec* out = output_named(s.procedure, s.reading.target);
+  if (out == nullptr) return;
+  const std::vector<std::string> head = text_phrase_head(out->meaning);
+  if (head.size() < 2) return;
+  const WordSet question = question_word_set(s.tokens);
+  // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
+  for (std::size_t i = 0; i + 1 < head.size(); ++i) {
+    if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
+      s.doubt(msg(Msg::DoubtUnsaidModifier, *w));
+      return;
+    }
+  }
+}
+
+void read_asked_phrase(ReaderState& s) {
+  const PhraseWords phrase = asked_phrase_words(s.tokens);
+  if (phrase.head.empty()) s.doubt(msg(Msg::DoubtNoAskedQuantity));
+  WordSet asked;
+  for (const std::string& w : phrase.head) add_asked_word(asked, w);
+  for (const std::string& w : phrase.qualifiers) add_asked_word(asked, w);
+
+  const OutputSpec* target = output_named(s.procedure, s.reading.target);
+  if (s.reading.target) {
+    WordSet target_words;
+    if (target != nullptr) {
+      add_content_words(target_words, target->meaning);
+      target_words.insert(normalize_word(to_lower(target->symbol)));
+    }
+    const std::size_t target_count = shared_word_count(asked, target_words);
+    s.reading.bonus = static_cast<float>(target_count);
+    if (*s.reading.target == s.procedure.primary) s.reading.bonus += kPrimaryBonus;
+    for (const InputSpec& in : s.procedure.inputs) {
+      if (shared_word_count(asked, input_word_set(in)) > target_count) {
+        s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
+        break;
+      }
+    }
+  }
+  if (!phrase.head.empty()) check_head_words(s, phrase, target);
+  if (!phrase.qualifiers.empty()) check_qualifiers(s, phrase);
+}
+
+}  // namespace zu

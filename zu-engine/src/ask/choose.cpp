@@ -1,0 +1,108 @@
+// The choice of the reading that answers a question.
+#include "ask/choose.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/answer.h"
+#include "ask/phrase.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "runtime/messages.h"
+
+namespace zu {
+
+namespace {
+
+constexpr std::size_t kIncompleteAlternatives = 4;
+constexpr float kCloseRival = 1.2f;
+constexpr float kSameQuantityRival = 2.0f;
+constexpr float kFarAhead = 1.5f;
+
+// The normalised head words of the asked output's meaning, when the reading has a target that is
+// an output of a procedure.
+std::optional<std::vector<std::string>> target_meaning_words(const ModelPack& pack,
+                                                             const CandidateReading& r) {
+  const Procedure* proc = find_procedure(pack.procedures, r.key);
+  if (proc == nullptr || !r.target) return std::nullopt;
+  for (const OutputSpec& out : proc->outputs) {
+    if (out.symbol != *r.target) continue;
+    std::vector<std::string> words = text_phrase_head(out.meaning);
+    if (words.empty()) return std::nullopt;
+    for (std::string& w : words) w = normalize_word(w);
+    return words;
+  }
+  return std::nullopt;
+}
+
+bool same_quantity(const ModelPack& pack, const CandidateReading& a, const CandidateReading& b) {
+  if (a.target && b.target && *a.target == *b.target) return true;
+  const auto wa = target_meaning_words(pack, a);
+  const auto wb = target_meaning_words(pack, b);
+  return wa && wb && *wa == *wb;
+}
+
+// Turns an answer into an AMBIGUOUS one: no computed answer, and the given message.
+void make_ambiguous(JsonValue& answer, std::string message) {
+  set_member(answer, "outcome", JsonValue::string("AMBIGUOUS"));
+  remove_member(answer, "answer");
+  set_member(answer, "message", JsonValue::string(std::move(message)));
+}
+
+std::string join_keys(std::span<const std::string> keys) {
+  std::string out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += keys[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+JsonValue choose_reading(const ModelPack& pack, std::span<const CandidateReading> readings) {
+  const CandidateReading& best = readings.front();
+  std::size_t b = readings.size();
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (readings[i].complete()) {
+      b = i;
+      break;
+    }
+  }
+  if (b == readings.size()) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 1; i < readings.size() && keys.size() < kIncompleteAlternatives; ++i) {
+      if (readings[i].key != best.key) keys.push_back(readings[i].key);
+    }
+    return build_answer(pack, best, "reader", alternatives_list(pack, keys));
+  }
+
+  const CandidateReading& chosen = readings[b];
+  std::vector<std::string> rivals;
+  for (std::size_t i = b + 1; i < readings.size(); ++i) {
+    const CandidateReading& r = readings[i];
+    if (!r.complete()) continue;
+    if (chosen.score <= kCloseRival * r.score ||
+        (chosen.score <= kSameQuantityRival * r.score && same_quantity(pack, chosen, r))) {
+      rivals.push_back(r.key);
+    }
+  }
+  if (!rivals.empty()) {
+    JsonValue answer = build_answer(pack, chosen, "reader", alternatives_list(pack, rivals));
+    std::vector<std::string> keys = {chosen.key};
+    keys.insert(keys.end(), rivals.begin(), rivals.end());
+    make_ambiguous(answer, msg(Msg::AskSeveralReadings, join_keys(keys)));
+    return answer;
+  }
+  if (best.key == chosen.key || best.score < kFarAhead * chosen.score) {
+    return build_answer(pack, chosen, "reader", JsonValue::array());
+  }
+  const std::string chosen_key[] = {chosen.key};
+  JsonValue answer = build_answer(pack, best, "reader", alternatives_list(pack, chosen_key));
+  make_ambiguous(answer, msg(Msg::AskCouldBe, lookup_capability(pack, best.key).first,
+                             lookup_capability(pack, chosen.key).first));
+  return answer;
+}
+
+}  // namespace zu

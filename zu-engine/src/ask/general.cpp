@@ -1,0 +1,125 @@
+// The general reading of a question over the ranked capabilities.
+#include "ask/general.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <tuple>
+
+#include "ask/answer.h"
+#include "ask/choose.h"
+#include "ask/index.h"
+#include "ask/phrase.h"
+#include "ask/reader.h"
+#include "ask/terms.h"
+#include "engine/pack.h"
+#include "runtime/messages.h"
+
+namespace zu {
+
+namespace {
+
+// Words that change a question's meaning in a way the reader does not follow.
+constexpr std::array<std::string_view, 27> kNegationWords = {
+    "no",      "not",      "nor",       "cant",     "dont",       "isnt",
+    "wont",    "omit",     "never",     "arent",    "except",     "ignore",
+    "rather",  "cannot",   "doesnt",    "without",  "neither",    "instead",
+    "neglect", "ignoring", "shouldnt",  "omitting", "excluding",  "clockwise",
+    "neglecting", "anticlockwise", "counterclockwise"};
+
+constexpr std::string_view kWordingNote = "the wording";
+
+bool debug_enabled() {
+  const char* v = std::getenv("ZU_ASK_DEBUG");
+  return v != nullptr && std::string_view(v) == "1";
+}
+
+std::optional<std::string> first_negation(std::span<const Token> tokens) {
+  for (const std::string& w : word_parts(tokens)) {
+    if (std::find(kNegationWords.begin(), kNegationWords.end(), w) != kNegationWords.end()) {
+      return w;
+    }
+  }
+  return std::nullopt;
+}
+
+bool is_relation_key(std::span<const Relation> relations, std::string_view key) {
+  return std::any_of(relations.begin(), relations.end(),
+                     [&](const Relation& r) { return r.key == key; });
+}
+
+}  // namespace
+
+std::vector<std::string> top_ranked_keys(const ReaderIndex& index,
+                                         std::span<const RankedCapability> ranking, std::size_t n) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < ranking.size() && i < n; ++i) {
+    keys.push_back(index.entries[ranking[i].index].key);
+  }
+  return keys;
+}
+
+std::vector<CandidateReading> keep_formula_readings(std::vector<CandidateReading> readings,
+                                                    std::span<const Relation> relations) {
+  std::erase_if(readings,
+                [&](const CandidateReading& r) { return !is_relation_key(relations, r.key); });
+  return readings;
+}
+
+JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
+                          std::span<const RankedCapability> ranking, std::span<const Token> tokens) {
+  std::vector<CandidateReading> readings;
+  std::vector<std::string> notes;
+  if (!pack.relations.empty()) std::tie(readings, notes) = apply_terms(index, pack, tokens, ranking);
+
+  const float cutoff = kRankCutoff * ranking.front().score;
+  for (std::size_t i = 0; i < ranking.size() && i < kRankedProceduresRead; ++i) {
+    if (ranking[i].score < cutoff) break;
+    const Procedure* proc = find_procedure(pack.procedures, index.entries[ranking[i].index].key);
+    if (proc == nullptr) continue;
+    CandidateReading r = read_values(index, pack, *proc, tokens);
+    r.score = ranking[i].score + r.bonus;
+    for (const std::string& note : notes) {
+      if (note.starts_with(kWordingNote)) r.doubts.push_back(note);
+    }
+    readings.push_back(std::move(r));
+  }
+  sort_readings(readings);
+
+  if (const std::optional<std::string> word = first_negation(tokens)) {
+    for (CandidateReading& r : readings) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
+  }
+  if (!pack.relations.empty()) {
+    for (const CandidateReading& r : readings) {
+      if (r.complete() && is_relation_key(pack.relations, r.key)) {
+        readings = keep_formula_readings(std::move(readings), pack.relations);
+        break;
+      }
+    }
+  }
+  if (debug_enabled()) {
+    for (std::size_t i = 0; i < readings.size() && i < kDebugReadings; ++i) {
+      std::cerr << reading_debug_line(readings[i]);
+    }
+    std::cerr.flush();
+  }
+  if (readings.empty()) {
+    std::string held;
+    if (!notes.empty()) {
+      held = " (";
+      for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (i > 0) held += "; ";
+        held += notes[i];
+      }
+      held += ")";
+    }
+    JsonValue out = make_outcome("OUT_OF_SCOPE", msg(Msg::AskOutOfScope, held));
+    out.append("alternatives",
+               alternatives_list(pack, top_ranked_keys(index, ranking, kOutOfScopeAlternatives)));
+    return out;
+  }
+  return choose_reading(pack, readings);
+}
+
+}  // namespace zu

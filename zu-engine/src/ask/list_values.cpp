@@ -1,0 +1,156 @@
+// The list phases of the reader core: bracketed lists and runs of numbers ("3, 5, 4 and 6") are
+// read into arrays, then placed on the list inputs by their words or in declared order.
+#include <array>
+#include <string_view>
+
+#include "ask/index.h"
+#include "ask/neighbours.h"
+#include "ask/reader_state.h"
+#include "ask/values.h"
+#include "engine/pack.h"
+#include "runtime/messages.h"
+
+namespace zu {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kListTypes = {"edges", "vector", "matrix"};
+constexpr std::size_t kMinRun = 3;
+constexpr float kListDominance = 1.25f;
+
+bool is_list_type(std::string_view type) {
+  for (std::string_view t : kListTypes) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+// 0 for a non-array; else 1 plus the depth of a first item that is an array.
+std::size_t depth(const JsonValue& v) {
+  if (!v.is_array()) return 0;
+  if (v.items().empty() || !v.items()[0].is_array()) return 1;
+  return 1 + depth(v.items()[0]);
+}
+
+bool fits(const JsonValue& list, const InputSpec& in) {
+  const std::size_t d = depth(list);
+  return in.type == "vector" ? d == 1 : d == 2;
+}
+
+// The tokens of a run of at least three numbers joined by commas and a final "and", starting at
+// the number at p; fewer than three when there is no such run.
+std::vector<std::size_t> number_run(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  std::vector<std::size_t> run = {p};
+  std::size_t last = p;
+  while (run.size() < kListItemLimit) {
+    std::size_t q = last + 1;
+    bool stepped = false;
+    bool and_seen = false;
+    if (q < t.size() && t[q].text == ",") {
+      ++q;
+      stepped = true;
+    }
+    if (q < t.size() && t[q].lower == "and") {
+      ++q;
+      stepped = true;
+      and_seen = true;
+      // "1, 2 and 3, 4": the "and" joins two other lists.
+      if (q + 1 < t.size() && t[q + 1].text == ",") break;
+    }
+    if (!stepped) break;
+    if (q >= t.size() || t[q].kind != TokenKind::Number || s.used[q]) break;
+    run.push_back(q);
+    last = q;
+    if (and_seen) break;
+  }
+  return run;
+}
+
+}  // namespace
+
+void read_list_values(ReaderState& s) {
+  bool has_list_input = false;
+  for (const InputSpec& in : s.procedure.inputs) has_list_input |= is_list_type(in.type);
+  std::size_t pairs = 0;
+  for (const Token& t : s.tokens) {
+    if (t.kind == TokenKind::List && t.text.starts_with("(")) ++pairs;
+  }
+  std::size_t p = 0;
+  while (p < s.tokens.size()) {
+    const Token& t = s.tokens[p];
+    if (t.kind == TokenKind::List && !s.used[p]) {
+      if (t.text.starts_with("(") && pairs >= 2) s.doubt(msg(Msg::DoubtPairs));
+      if (std::optional<JsonValue> list = read_list_value(t.text)) {
+        s.lists.push_back({p, std::move(*list)});
+      } else {
+        s.doubt(msg(Msg::DoubtNotNumberList));
+      }
+      s.used[p] = true;
+      ++p;
+      continue;
+    }
+    if (t.kind == TokenKind::Number && !s.used[p] && has_list_input) {
+      const std::vector<std::size_t> run = number_run(s, p);
+      if (run.size() >= kMinRun) {
+        JsonValue items = JsonValue::array();
+        for (std::size_t q : run) {
+          items.push(JsonValue::number(s.tokens[q].value));
+          s.used[q] = true;
+        }
+        s.lists.push_back({p, std::move(items)});
+        p = run.back() + 1;
+        continue;
+      }
+    }
+    ++p;
+  }
+}
+
+void place_list_values(ReaderState& s) {
+  const std::vector<const InputSpec*> open = s.open_inputs(kListTypes);
+  if (s.lists.size() >= 2 && open.size() >= 2) {
+    std::vector<std::vector<float>> scores;
+    bool any = false;
+    for (const ListValue& list : s.lists) {
+      const std::vector<WeightedWord> words = neighbour_words(s.tokens, list.position, 0);
+      std::vector<float>& row = scores.emplace_back();
+      for (const InputSpec* in : open) {
+        const float score =
+            fits(list.items, *in) ? neighbour_score(words, input_word_set(*in), s.index.idf) : 0.0f;
+        any |= score > 0.0f;
+        row.push_back(score);
+      }
+    }
+    const ValueAssignment a = assign_values(scores, kListDominance);
+    if (a.free_rows.empty() && a.pairs.size() == s.lists.size()) {
+      for (const auto& [row, col] : a.pairs) {
+        s.assigned.insert_or_assign(open[col]->symbol, ArgValue{ArgValue::Json{s.lists[row].items}});
+      }
+      s.lists.clear();
+    } else if (any) {
+      s.doubt(msg(Msg::DoubtWhichList));
+    }
+  }
+  // In declared order: an optional input that a list does not fit is passed over for good; a
+  // required one holds the place for the next list.
+  std::size_t pos = 0;
+  for (ListValue& list : s.lists) {
+    bool placed = false;
+    while (pos < open.size()) {
+      const InputSpec& in = *open[pos];
+      if (fits(list.items, in)) {
+        s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Json{std::move(list.items)}});
+        ++pos;
+        placed = true;
+        break;
+      }
+      if (in.required) break;
+      ++pos;
+    }
+    if (!placed) ++s.reading.unread;
+  }
+  s.lists.clear();
+}
+
+}  // namespace zu

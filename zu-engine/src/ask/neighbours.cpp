@@ -1,0 +1,123 @@
+// Neighbour words of a value and the assignment of values to inputs.
+#include "ask/neighbours.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ask/word_lists.h"
+#include "ask/words.h"
+
+namespace zu {
+
+namespace {
+
+constexpr std::array<float, 6> kBeforeWeights = {1.0f, 1.0f, 0.8f, 0.8f, 0.8f, 0.8f};
+constexpr std::array<float, 3> kAfterWeights = {1.5f, 0.5f, 0.5f};
+
+enum class Step { Stop, Pass, Count };
+
+Step classify(const Token& t) {
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return Step::Stop;
+  if (t.lower == "and") return Step::Stop;
+  if (t.kind == TokenKind::Symbol) {
+    return CLAUSE_END_MARKS.contains(t.text) ? Step::Stop : Step::Pass;
+  }
+  return Step::Count;
+}
+
+void append_pieces(std::vector<WeightedWord>& out, const Token& t, float weight) {
+  for (std::string_view piece : hyphen_pieces(t.lower)) {
+    std::string n = normalize_word(without_apostrophes(piece));
+    if (!STOP_WORDS.contains(n)) out.push_back({std::move(n), weight});
+  }
+}
+
+}  // namespace
+
+std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
+                                          std::size_t skip) {
+  std::vector<WeightedWord> out;
+  std::size_t counted = 0;
+  for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
+    const Token& t = tokens[i - 1];
+    const Step s = classify(t);
+    if (s == Step::Stop) break;
+    if (s == Step::Pass) continue;
+    append_pieces(out, t, kBeforeWeights[counted++]);
+  }
+  counted = 0;
+  for (std::size_t i = index + skip + 1; i < tokens.size() && counted < kAfterWeights.size(); ++i) {
+    const Token& t = tokens[i];
+    const Step s = classify(t);
+    if (s == Step::Stop) break;
+    if (s == Step::Pass) continue;
+    append_pieces(out, t, kAfterWeights[counted++]);
+  }
+  return out;
+}
+
+float neighbour_score(std::span<const WeightedWord> words, const WordSet& set,
+                      const TextMap<float>& weights) {
+  if (words.empty() || set.empty()) return 0.0f;
+  float score = 0.0f;
+  WordSet seen;
+  for (const WeightedWord& w : words) {
+    if (!set.contains(w.word) || !seen.insert(w.word).second) continue;
+    float factor = 1.0f;
+    if (auto it = weights.find(w.word); it != weights.end()) factor = std::max(it->second, 0.5f);
+    score += w.weight * factor;
+  }
+  return score;
+}
+
+ValueAssignment assign_values(const std::vector<std::vector<float>>& scores, float factor) {
+  ValueAssignment out;
+  const std::size_t rows = scores.size();
+  const std::size_t cols = rows == 0 ? 0 : scores[0].size();
+  std::vector<bool> row_done(rows, false), row_closed(rows, false);
+  std::vector<bool> col_done(cols, false), col_closed(cols, false);
+  if (cols > 0) {
+    for (std::size_t round = 0; round < rows + cols; ++round) {
+      float best = 0.0f;
+      std::size_t br = rows, bc = cols;
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (row_done[r] || row_closed[r]) continue;
+        for (std::size_t c = 0; c < cols; ++c) {
+          if (col_done[c] || col_closed[c]) continue;
+          if (scores[r][c] > best) {
+            best = scores[r][c];
+            br = r;
+            bc = c;
+          }
+        }
+      }
+      if (br == rows) break;
+      float row_rival = 0.0f, col_rival = 0.0f;
+      for (std::size_t c = 0; c < cols; ++c) {
+        if (c != bc && scores[br][c] > row_rival) row_rival = scores[br][c];
+      }
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (r != br && scores[r][bc] > col_rival) col_rival = scores[r][bc];
+      }
+      if (row_rival * factor > best) {
+        row_closed[br] = true;
+      } else if (col_rival * factor > best) {
+        col_closed[bc] = true;
+      } else {
+        row_done[br] = true;
+        col_done[bc] = true;
+        out.pairs.emplace_back(br, bc);
+      }
+    }
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (!row_done[r]) out.free_rows.push_back(r);
+  }
+  for (std::size_t c = 0; c < cols; ++c) {
+    if (!col_done[c]) out.free_columns.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace zu

@@ -1,0 +1,45 @@
+// The words around a value in a question, their score against an input's words, and the
+// one-to-one assignment of values to inputs from a table of such scores.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ask/phrase.h"
+#include "ask/token.h"
+#include "base/text_map.h"
+
+namespace zu {
+
+struct WeightedWord {
+  std::string word;  // normalised
+  float weight = 0.0f;
+};
+
+// Up to six words before the value at `index` (weights 1, 1, 0.8, 0.8, 0.8, 0.8, nearest first)
+// and three after it (1.5, 0.5, 0.5), the `skip` tokens right after the value (its unit) left
+// out. A number, a list, "and" or a clause mark (".", "?", "!", ";", ",") ends either walk;
+// other symbols are passed over; stop words count among the words but are not listed.
+std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
+                                          std::size_t skip);
+
+// The sum of weight x max(idf, 0.5) (1 for a word without a weight) over the distinct words of
+// the list that the set holds, each at its first weight.
+float neighbour_score(std::span<const WeightedWord> words, const WordSet& set,
+                      const TextMap<float>& weights);
+
+struct ValueAssignment {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column), in the order made
+  std::vector<std::size_t> free_rows;
+  std::vector<std::size_t> free_columns;
+};
+
+// Assigns rows (values) to columns (inputs) one to one, best score first; a pair whose row or
+// column has a rival scoring more than best / factor is not made and that row or column is
+// closed. Scores of 0 or below and NaN are never assigned. Rows must be as long as the first.
+ValueAssignment assign_values(const std::vector<std::vector<float>>& scores, float factor);
+
+}  // namespace zu

@@ -1,0 +1,161 @@
+// The number phase of the reader core: the numbers no earlier phase consumed are placed on the
+// number inputs by the words around them, their units and the inputs' kinds and types.
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "ask/index.h"
+#include "ask/neighbours.h"
+#include "ask/reader_state.h"
+#include "ask/values.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "runtime/messages.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace zu {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kNumberTypes = {"", "integer", "number"};
+constexpr float kNumberDominance = 1.5f;
+
+struct FreeNumber {
+  std::size_t position = 0;
+  std::optional<FoundUnit> unit;
+  bool plain = true;    // no unit, or a dimensionless one
+  bool percent = false; // "%" right after it
+  std::vector<WeightedWord> words;
+};
+
+bool whole(double v) { return std::trunc(v) == v; }
+
+bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
+  if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
+    if (!n.unit || n.unit->unit.dims != *dims) return false;
+  } else if (!n.plain) {
+    return false;
+  }
+  if (in.type == "integer") return whole(s.tokens[n.position].value) && !n.percent;
+  return true;
+}
+
+std::int64_t saturating_int(double v) {
+  if (std::isnan(v)) return 0;
+  const double t = std::trunc(v);
+  if (t >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+  if (t <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(t);
+}
+
+// The output word sets, built like input_word_set from each output's meaning and symbol.
+std::vector<WordSet> output_word_sets(const Procedure& proc) {
+  std::vector<WordSet> sets;
+  for (const OutputSpec& out : proc.outputs) {
+    sets.push_back(described_word_set(out.meaning, out.symbol));
+  }
+  return sets;
+}
+
+// A meaning that names nothing in particular: only data nouns and one-letter words.
+bool says_nothing_particular(std::string_view meaning) {
+  for (const std::string& w : content_words(meaning)) {
+    if (!DATA_NOUNS.contains(w) && utf8_count(w) != 1) return false;
+  }
+  return true;
+}
+
+// One stray number and one free required input that no word ties to anything else.
+bool leftover_fits(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
+                   const InputSpec& in) {
+  for (float score : row) {
+    if (!(score == 0.0f)) return false;
+  }
+  if (s.unit_kind(in)) return false;
+  if (in.type == "integer" && !whole(s.tokens[n.position].value)) return false;
+  if (n.unit && !dimensionless(n.unit->unit.dims)) return false;
+  if (!says_nothing_particular(in.meaning)) return false;
+  for (const OutputSpec& out : s.procedure.outputs) {
+    const std::vector<std::string> words = content_words(out.meaning);
+    if (neighbour_score(n.words, word_set(words), s.index.idf) > 0.0f) return false;
+  }
+  return true;
+}
+
+ArgValue placed_value(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
+  const Token& t = s.tokens[n.position];
+  if (s.unit_kind(in)) return ArgValue{ArgValue::Text{t.text + " " + n.unit->text}};
+  if (n.percent && to_lower(in.meaning).find("percent") == std::string::npos) {
+    return ArgValue{ArgValue::Float{t.value / 100.0}};
+  }
+  if (in.type == "integer") return ArgValue{ArgValue::Int{saturating_int(t.value)}};
+  return ArgValue{ArgValue::Float{t.value}};
+}
+
+}  // namespace
+
+void read_number_values(ReaderState& s) {
+  const std::span<const Token> tokens = s.tokens;
+  std::vector<FreeNumber> numbers;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
+    if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
+    FreeNumber& n = numbers.emplace_back();
+    n.position = p;
+    n.unit = unit_after_number(tokens, p);
+    n.plain = !n.unit || dimensionless(n.unit->unit.dims);
+    n.percent = p + 1 < tokens.size() && tokens[p + 1].text == "%";
+    const std::size_t span = n.percent ? 1 : n.unit ? n.unit->tokens : 0;
+    n.words = neighbour_words(tokens, p, span);
+  }
+  const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
+  std::vector<WordSet> input_sets;
+  for (const InputSpec* in : open) input_sets.push_back(input_word_set(*in));
+
+  std::vector<std::vector<float>> scores(numbers.size(), std::vector<float>(open.size(), 0.0f));
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      if (eligible(s, numbers[r], *open[c])) {
+        scores[r][c] = neighbour_score(numbers[r].words, input_sets[c], s.index.idf);
+      }
+    }
+  }
+  ValueAssignment a = assign_values(scores, kNumberDominance);
+
+  if (a.free_rows.size() == 1) {
+    const InputSpec* required = nullptr;
+    std::size_t required_count = 0;
+    std::size_t column = 0;
+    for (std::size_t c : a.free_columns) {
+      if (!open[c]->required) continue;
+      ++required_count;
+      required = open[c];
+      column = c;
+    }
+    const std::size_t row = a.free_rows[0];
+    if (required_count == 1 && leftover_fits(s, numbers[row], scores[row], *required)) {
+      a.pairs.emplace_back(row, column);
+      a.free_rows.clear();
+    }
+  }
+
+  const std::vector<WordSet> output_sets = output_word_sets(s.procedure);
+  for (const auto& [row, col] : a.pairs) {
+    const FreeNumber& n = numbers[row];
+    const InputSpec& in = *open[col];
+    const float own = neighbour_score(n.words, input_sets[col], s.index.idf);
+    for (const WordSet& out : output_sets) {
+      if (neighbour_score(n.words, out, s.index.idf) > own) {
+        s.doubt(msg(Msg::DoubtDescribesResult, tokens[n.position].text, in.symbol));
+        break;
+      }
+    }
+    s.assigned.insert_or_assign(in.symbol, placed_value(s, n, in));
+  }
+  s.reading.unread += a.free_rows.size();
+}
+
+}  // namespace zu

@@ -1,0 +1,155 @@
+// The request word, the asked phrase and the word sets of the question reader.
+#include "ask/phrase.h"
+
+#include <algorithm>
+
+#include "ask/word_lists.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "text/unicode.h"
+
+namespace zu {
+
+namespace {
+
+bool is_word(const Token& t) { return t.kind == TokenKind::Word; }
+
+}  // namespace
+
+RequestSpan find_request(std::span<const Token> tokens) {
+  if (tokens.empty()) return {0, 0};
+  std::size_t request = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (is_word(tokens[i]) && REQUEST_WORDS.contains(tokens[i].lower)) request = i;
+  }
+  std::size_t end = tokens.size();
+  for (std::size_t i = request + 1; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[i].text)) {
+      end = i;
+      break;
+    }
+  }
+  return {request, end};
+}
+
+PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+  PhraseWords out;
+  end = std::min(end, tokens.size());
+  std::size_t pos = start;
+  // The first head word: numbers, "'", "%" and filler words before it are passed over.
+  while (out.head.empty() && pos < end) {
+    const Token& t = tokens[pos];
+    if (!is_word(t)) {
+      if (t.kind == TokenKind::Number || t.text == "'" || t.text == "%") {
+        ++pos;
+        continue;
+      }
+      break;
+    }
+    std::string w = without_apostrophes(t.lower);
+    ++pos;
+    if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
+  }
+  // The rest of the head, up to a connective or a non-word.
+  while (!out.head.empty() && pos < end && out.head.size() < kPhraseHeadLimit) {
+    if (!is_word(tokens[pos])) break;
+    std::string w = without_apostrophes(tokens[pos].lower);
+    if (CONNECTIVE_WORDS.contains(w)) break;
+    out.head.push_back(std::move(w));
+    ++pos;
+  }
+  if (pos < end && LINKING_WORDS.contains(tokens[pos].lower)) {
+    ++pos;
+    while (pos < end && out.qualifiers.size() < kPhraseQualifierLimit) {
+      if (!is_word(tokens[pos])) break;
+      std::string w = without_apostrophes(tokens[pos].lower);
+      ++pos;
+      if (QUALIFIER_SKIP_WORDS.contains(w)) continue;
+      if (CONNECTIVE_WORDS.contains(w)) break;
+      out.qualifiers.push_back(std::move(w));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> text_phrase_head(std::string_view text) {
+  const std::vector<Token> tokens = tokenize_question(text);
+  return phrase_words(tokens, 0, tokens.size()).head;
+}
+
+std::vector<std::string> asked_phrase(std::span<const Token> tokens) {
+  const RequestSpan span = find_request(tokens);
+  std::size_t start = span.request;
+  if (span.request < tokens.size() && is_word(tokens[span.request]) &&
+      REQUEST_WORDS.contains(tokens[span.request].lower)) {
+    start = span.request + 1;
+  } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
+    return {};
+  }
+  return phrase_words(tokens, start, span.end).head;
+}
+
+std::vector<std::string> word_parts(std::span<const Token> tokens) {
+  std::vector<std::string> out;
+  for (const Token& t : tokens) {
+    if (!is_word(t)) continue;
+    for (std::string_view piece : hyphen_pieces(t.lower)) {
+      if (!piece.empty()) out.push_back(without_apostrophes(piece));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> text_words(std::string_view text) {
+  std::string lower = to_lower(text);
+  std::replace(lower.begin(), lower.end(), '-', ' ');
+  std::replace(lower.begin(), lower.end(), '_', ' ');
+  return word_parts(tokenize_question(lower));
+}
+
+std::vector<std::string> symbol_pieces(std::string_view symbol) {
+  const std::string lower = to_lower(symbol);
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= lower.size()) {
+    std::size_t cut = lower.find('_', start);
+    if (cut == std::string::npos) cut = lower.size();
+    if (cut > start) out.push_back(normalize_word(std::string_view(lower).substr(start, cut - start)));
+    start = cut + 1;
+  }
+  return out;
+}
+
+WordSet described_word_set(std::string_view meaning, std::string_view symbol) {
+  std::vector<std::string> words = content_words(meaning);
+  WordSet set(words.begin(), words.end());
+  for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
+  return set;
+}
+
+WordSet input_word_set(const InputSpec& input) {
+  return described_word_set(input.meaning, input.symbol);
+}
+
+WordSet word_set(std::span<const std::string> words) {
+  return WordSet(words.begin(), words.end());
+}
+
+bool run_occurs(std::span<const std::string> run, std::span<const std::string> words) {
+  if (run.empty() || run.size() > words.size()) return false;
+  for (std::size_t start = 0; start + run.size() <= words.size(); ++start) {
+    if (std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(start))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t shared_word_count(const WordSet& a, const WordSet& b) {
+  const WordSet& small = a.size() <= b.size() ? a : b;
+  const WordSet& large = a.size() <= b.size() ? b : a;
+  return static_cast<std::size_t>(std::count_if(
+      small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
+}
+
+}  // namespace zu

@@ -1,0 +1,169 @@
+// The frame of the reader core (its state and the order of its phases) and its first phase,
+// explicit assignments such as "alpha = 0.3".
+#include "ask/reader.h"
+
+
+#include "ask/index.h"
+#include "ask/reader_state.h"
+#include "ask/values.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "runtime/kernels.h"
+#include "runtime/messages.h"
+#include "text/unicode.h"
+
+namespace zu {
+
+namespace {
+
+constexpr std::size_t kAssignmentMinTokens = 3;
+
+bool is_number_type(std::string_view type) {
+  return type.empty() || type == "integer" || type == "number";
+}
+
+// A word value stands alone: last, or followed by a sentence or clause mark or "and".
+bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
+  if (v + 1 >= tokens.size()) return true;
+  const Token& next = tokens[v + 1];
+  return next.text == "!" || next.text == "," || next.text == "." || next.text == ";" ||
+         next.text == "?" || next.lower == "and";
+}
+
+// The value that the tokens at v give input `in`, or none (a doubt may say why).
+std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std::size_t v) {
+  const Token& t = s.tokens[v];
+  switch (t.kind) {
+    case TokenKind::Word:
+      if (in.type != "choice" && in.type != "text") return std::nullopt;
+      if (word_value_ends(s.tokens, v)) return ArgValue{ArgValue::Text{t.text}};
+      s.doubt(msg(Msg::DoubtExpression, in.symbol));
+      return std::nullopt;
+    case TokenKind::Number: {
+      if (!is_number_type(in.type)) return std::nullopt;
+      const std::optional<FoundUnit> unit = unit_after_number(s.tokens, v);
+      if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
+        if (!unit || unit->unit.dims != *dims) {
+          s.doubt(msg(Msg::DoubtNeedsUnit, in.symbol));
+          return std::nullopt;
+        }
+        for (std::size_t k = 1; k <= unit->tokens && v + k < s.tokens.size(); ++k) {
+          s.used[v + k] = true;
+        }
+        return ArgValue{ArgValue::Text{t.text + " " + unit->text}};
+      }
+      if (unit && !dimensionless(unit->unit.dims)) {
+        s.doubt(msg(Msg::DoubtPureNumber, in.symbol));
+        return std::nullopt;
+      }
+      if (v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%") {
+        s.used[v + 1] = true;
+        return ArgValue{ArgValue::Float{t.value / 100.0}};
+      }
+      return ArgValue{ArgValue::Float{t.value}};
+    }
+    case TokenKind::List:
+      if (is_number_type(in.type)) return std::nullopt;
+      if (std::optional<JsonValue> list = read_list_value(t.text)) {
+        return ArgValue{ArgValue::Json{std::move(*list)}};
+      }
+      return std::nullopt;
+    case TokenKind::Symbol:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReaderState::ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
+                         std::span<const Token> t)
+    : index(ix), pack(p), procedure(proc), tokens(t), used(t.size(), false) {
+  reading.key = proc.key;
+}
+
+bool ReaderState::is_open(const InputSpec& in) const { return !assigned.contains(in.symbol); }
+
+std::vector<const InputSpec*> ReaderState::open_inputs(
+    std::span<const std::string_view> types) const {
+  std::vector<const InputSpec*> out;
+  for (const InputSpec& in : procedure.inputs) {
+    if (!is_open(in)) continue;
+    for (std::string_view type : types) {
+      if (in.type == type) {
+        out.push_back(&in);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<units::UnitDims> ReaderState::unit_kind(const InputSpec& in) const {
+  const auto it = pack.kinds.find(in.kind);
+  if (it == pack.kinds.end() || dimensionless(it->second.dims)) return std::nullopt;
+  return it->second.dims;
+}
+
+bool dimensionless(const units::UnitDims& dims) { return dims == units::UnitDims{}; }
+
+WordSet question_word_set(std::span<const Token> tokens) {
+  WordSet set;
+  for (const std::string& w : word_parts(tokens)) set.insert(normalize_word(w));
+  return set;
+}
+
+float mention_threshold(const ReaderIndex& index) {
+  // The same single-precision form as the index's word weights, so that the two compare exactly.
+  const float ratio = static_cast<float>(index.entries.size()) / 15.0f + 1.0f;
+  return static_cast<float>(math_log(static_cast<double>(ratio)));
+}
+
+void read_explicit_assignments(ReaderState& s) {
+  const std::span<const Token> tokens = s.tokens;
+  if (tokens.size() < kAssignmentMinTokens) return;
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    if (tokens[i + 1].text != "=" && tokens[i + 1].text != ":") continue;
+    const InputSpec* input = nullptr;
+    for (const InputSpec& in : s.procedure.inputs) {
+      if (to_lower(in.symbol) == tokens[i].lower) {
+        input = &in;
+        break;
+      }
+    }
+    const std::size_t v = i + 2;
+    if (input == nullptr) {
+      // A value for an input of another capability: read, and counted as not placed.
+      if (s.index.input_symbols.contains(tokens[i].lower) &&
+          (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
+        s.used[v] = true;
+        ++s.reading.unread;
+      }
+      continue;
+    }
+    std::optional<ArgValue> value = assigned_value(s, *input, v);
+    if (!value) continue;
+    if (s.assigned.contains(input->symbol)) s.doubt(msg(Msg::DoubtGivenTwice, input->symbol));
+    s.assigned.insert_or_assign(input->symbol, std::move(*value));
+    s.used[i] = s.used[i + 1] = s.used[v] = true;
+  }
+}
+
+CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
+                             const Procedure& procedure, std::span<const Token> tokens) {
+  ReaderState s(index, pack, procedure, tokens);
+  read_explicit_assignments(s);
+  read_list_values(s);
+  place_list_values(s);
+  read_number_values(s);
+  read_choices(s);
+  close_inputs(s);
+  read_asked_output(s);
+  check_unmentioned_words(s);
+  check_siblings(s);
+  read_asked_phrase(s);
+  return std::move(s.reading);
+}
+
+}  // namespace zu

@@ -1,0 +1,31 @@
+// The reader core: a question read as one procedure, giving the values placed on its inputs,
+// what it still needs, the values it could not place, the asked output and its doubts.
+#pragma once
+
+#include <span>
+
+#include "ask/phrase.h"
+#include "ask/reading.h"
+#include "ask/token.h"
+
+namespace zu {
+
+struct ModelPack;
+struct Procedure;
+struct ReaderIndex;
+
+// Reads the question (all its tokens, at most 399) as `procedure`: explicit assignments
+// ("alpha = 0.3"), lists, numbers by their words, units and kinds, choices, then the inputs in
+// declared order, the asked output and the checks that tell this capability from others. Never
+// fails; `score` is left 0 for the caller.
+CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
+                             const Procedure& procedure, std::span<const Token> tokens);
+
+// The normal forms of the question's words (word_parts).
+WordSet question_word_set(std::span<const Token> tokens);
+
+// ln(N / 15 + 1) in single precision, N the number of index entries: a word whose weight reaches
+// it belongs to at most 15 capabilities.
+float mention_threshold(const ReaderIndex& index);
+
+}  // namespace zu

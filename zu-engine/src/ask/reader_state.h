@@ -1,0 +1,75 @@
+// The working state that the phases of the reader core share for one reading, and the phases.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ask/phrase.h"
+#include "ask/reading.h"
+#include "ask/token.h"
+#include "base/text_map.h"
+#include "engine/arg_value.h"
+#include "engine/units.h"
+#include "json/value.h"
+
+namespace zu {
+
+struct InputSpec;
+struct ModelPack;
+struct Procedure;
+struct ReaderIndex;
+
+// A list read from the question: where it starts and its items.
+struct ListValue {
+  std::size_t position = 0;
+  JsonValue items;
+};
+
+struct ReaderState {
+  const ReaderIndex& index;
+  const ModelPack& pack;
+  const Procedure& procedure;
+  std::span<const Token> tokens;
+  std::vector<bool> used;           // per token: consumed as (part of) a value, unit or assignment
+  TextMap<ArgValue> assigned;       // input symbol -> the value placed on it
+  std::vector<ListValue> lists;     // read by the list phase, placed by the next one
+  CandidateReading reading;
+
+  ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
+              std::span<const Token> t);
+
+  bool is_open(const InputSpec& in) const;
+  // The procedure's open inputs whose type is one of `types` ("" for an undeclared type), in
+  // declared order.
+  std::vector<const InputSpec*> open_inputs(std::span<const std::string_view> types) const;
+  // The dimensions of the input's kind when they are not all zero; none for a unitless input.
+  std::optional<units::UnitDims> unit_kind(const InputSpec& in) const;
+  void doubt(std::string sentence) { reading.doubts.push_back(std::move(sentence)); }
+};
+
+// True when every exponent is zero.
+bool dimensionless(const units::UnitDims& dims);
+
+// The phases of read_values, in the order they run.
+void read_explicit_assignments(ReaderState& s);
+void read_list_values(ReaderState& s);
+void place_list_values(ReaderState& s);
+void read_number_values(ReaderState& s);
+void read_choices(ReaderState& s);
+void close_inputs(ReaderState& s);
+
+// The second half, in the order run_second_half calls them: the asked output and the doubt on its
+// modifier; the checks that tell this capability from others; the asked phrase with the bonus.
+void read_asked_output(ReaderState& s);
+void read_asked_phrase(ReaderState& s);
+
+// The checks of the second half that tell this capability from others: words of the question it
+// does not mention, and the words of its name that set it apart from a capability taking the
+// same inputs. Each appends at most one doubt.
+void check_unmentioned_words(ReaderState& s);
+void check_siblings(ReaderState& s);
+
+}  // namespace zu

@@ -1,0 +1,143 @@
+// Choosing the asked output: the asked phrase's head word against the outputs' meanings and
+// symbols, then the capability's name, and failing a head word the request's sentence.
+#include "ask/target.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ask/phrase.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
+#include "engine/pack.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace zu {
+
+namespace {
+
+bool dropped(const std::string& w) { return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w); }
+
+// The normalised words of the asked phrase, hyphenated words also piece by piece.
+std::vector<std::string> target_words(std::span<const Token> tokens) {
+  std::vector<std::string> out;
+  auto add = [&](std::string_view w) {
+    std::string n = normalize_word(w);
+    if (!dropped(n)) out.push_back(std::move(n));
+  };
+  for (const std::string& w : asked_phrase(tokens)) {
+    add(w);
+    if (w.find('-') == std::string::npos) continue;
+    for (std::string_view piece : hyphen_pieces(w)) {
+      if (!piece.empty()) add(piece);
+    }
+  }
+  return out;
+}
+
+WordSet output_word_set(const OutputSpec& out) {
+  WordSet set = described_word_set(out.meaning, out.symbol);
+  set.insert(normalize_word(to_lower(out.symbol)));
+  return set;
+}
+
+// True when the last head word of `text` read as a phrase is `head` once normalised.
+bool last_main_word_is(std::string_view text, std::string_view head) {
+  const std::vector<std::string> words = text_phrase_head(text);
+  return !words.empty() && normalize_word(words.back()) == head;
+}
+
+bool names_output(const OutputSpec& out, std::string_view head) {
+  if (last_main_word_is(out.meaning, head)) return true;
+  const std::vector<std::string> pieces = symbol_pieces(out.symbol);
+  return std::find(pieces.begin(), pieces.end(), head) != pieces.end();
+}
+
+// The one output that shares most words with the request's sentence.
+std::optional<std::string> by_request_sentence(const Procedure& proc,
+                                               std::span<const Token> tokens) {
+  const RequestSpan span = find_request(tokens);
+  WordSet question;
+  for (std::size_t i = span.request; i < span.end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string n = normalize_word(without_apostrophes(tokens[i].lower));
+    if (!dropped(n)) question.insert(std::move(n));
+  }
+  std::vector<std::pair<std::size_t, const std::string*>> counts;
+  for (const OutputSpec& out : proc.outputs) {
+    std::vector<std::string> words = content_words(out.meaning);
+    WordSet set(words.begin(), words.end());
+    set.insert(normalize_word(to_lower(out.symbol)));
+    counts.emplace_back(shared_word_count(question, set), &out.symbol);
+  }
+  if (counts.empty()) return std::nullopt;
+  if (counts.size() == 1) {
+    if (counts[0].first >= 1) return *counts[0].second;
+    return std::nullopt;
+  }
+  std::stable_sort(counts.begin(), counts.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (counts[0].first >= 1 && counts[0].first > counts[1].first) return *counts[0].second;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> read_target(const Procedure& proc, std::span<const Token> tokens) {
+  const std::vector<std::string> words = target_words(tokens);
+  std::string head;
+  if (words.size() == 1) {
+    head = words[0];
+  } else {
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+      if (utf8_count(*it) >= 2) {
+        head = *it;
+        break;
+      }
+    }
+  }
+  if (head.empty()) return by_request_sentence(proc, tokens);
+
+  std::vector<const OutputSpec*> kept;
+  for (const OutputSpec& out : proc.outputs) {
+    if (names_output(out, head)) kept.push_back(&out);
+  }
+  if (kept.empty()) {
+    for (const OutputSpec& out : proc.outputs) kept.push_back(&out);
+  }
+
+  std::size_t best = 0;
+  std::size_t holders = 0;  // outputs that contain the head word
+  std::size_t tied = 0;
+  const OutputSpec* chosen = nullptr;
+  for (const OutputSpec* out : kept) {
+    const WordSet set = output_word_set(*out);
+    if (!set.contains(head)) continue;
+    ++holders;
+    const auto count = static_cast<std::size_t>(
+        std::count_if(words.begin(), words.end(), [&](const std::string& w) { return set.contains(w); }));
+    if (holders == 1 || count > best) {
+      best = count;
+      tied = 1;
+      chosen = out;
+    } else if (count == best) {
+      ++tied;
+    }
+  }
+  if (holders > 0) {
+    if (tied == 1) return chosen->symbol;
+    return std::nullopt;
+  }
+
+  // No output holds the head word: the capability's own name may name its main result.
+  if (!proc.outputs.empty() && last_main_word_is(proc.name, head)) {
+    for (const OutputSpec& out : proc.outputs) {
+      if (out.symbol == proc.primary) return proc.primary;
+    }
+    if (proc.outputs.size() == 1) return proc.outputs[0].symbol;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zu

@@ -1,0 +1,19 @@
+// The output a question asks for, among the outputs of the capability it was read as.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "ask/token.h"
+
+namespace zu {
+
+struct Procedure;
+
+// The symbol of the output that the question's asked phrase names (by the last main word of the
+// output's meaning, its symbol or the capability's own name), else of the one output that shares
+// most words with the request's sentence; none when the question names none or several equally.
+std::optional<std::string> read_target(const Procedure& procedure, std::span<const Token> tokens);
+
+}  // namespace zu

@@ -1,0 +1,89 @@
+// The request word, the asked phrase and the reader's word sets.
+#include "ask/phrase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ask_test_util.h"
+#include "engine/pack.h"
+
+namespace zu {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings sorted(const WordSet& set) {
+  Strings out(set.begin(), set.end());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct PhraseCase {
+  const char* question;
+  Strings head;        // asked_phrase
+  Strings qualifiers;  // of phrase_words from the request to the sentence's end
+};
+
+TEST(AskedPhrase, HeadAndQualifiers) {
+  const PhraseCase cases[] = {
+      {"What is the CAGR of the yearly revenues [2000, 2300, 2100, 2600]?", {"cagr"},
+       {"yearly", "revenues"}},
+      {"What is the standard error of the sample autocorrelation at lag 1 of [12, 15, 11]?",
+       {"standard", "error"}, {"sample", "autocorrelation"}},
+      {"Kalman filter: prior estimate -3.5, measurement -2.0. Find the posterior.",
+       {"posterior"}, {}},
+      {"Is the AR(2) process with phi1 = 0.5 and phi2 = 0.3 stationary?", {}, {}},
+      {"Forecast 3 steps ahead for an AR(1) process with mean 50.", {"forecast"}, {}},
+      // The first head word is never a connective; fillers after it stay in the head.
+      {"Compute of the mean", {"of", "the", "mean"}, {}},
+      {"What", {}, {}},
+      {"What is 5 % growth", {"growth"}, {}},
+      {"What is (the) rate", {}, {}},
+      {"What is the what's-up value", {"whats-up", "value"}, {}},
+      {"Find one two three four five six seven eight nine of ten",
+       {"one", "two", "three", "four", "five", "six", "seven", "eight"}, {}},
+      {"Find one two three four five six seven eight of a b c d e f g h",
+       {"one", "two", "three", "four", "five", "six", "seven", "eight"},
+       {"b", "c", "d", "e", "f", "g"}},
+  };
+  for (const PhraseCase& c : cases) {
+    const std::vector<Token> tokens = tokenize_question(c.question);
+    EXPECT_EQ(asked_phrase(tokens), c.head) << c.question;
+    const RequestSpan span = find_request(tokens);
+    const bool request_word = tokens[span.request].lower == "what" ||
+                              tokens[span.request].lower == "find" ||
+                              tokens[span.request].lower == "compute";
+    const std::size_t start = span.request + (request_word ? 1 : 0);
+    EXPECT_EQ(phrase_words(tokens, start, span.end).qualifiers, c.qualifiers) << c.question;
+  }
+}
+
+TEST(FindRequest, LastRequestWordAndItsSentence) {
+  const std::vector<Token> t =
+      tokenize_question("Find x; what is the rate? Then compute the mean of it. More");
+  const RequestSpan span = find_request(t);
+  EXPECT_EQ(t[span.request].lower, "compute");
+  EXPECT_EQ(t[span.end].text, ".");
+  EXPECT_EQ(find_request({}).end, 0u);
+  // Without a request word the sentence is searched from the second token.
+  const std::vector<Token> u = tokenize_question("Rate. Now");
+  EXPECT_EQ(find_request(u).request, 0u);
+  EXPECT_EQ(find_request(u).end, 1u);
+}
+
+TEST(WordSets, PartsTextWordsAndInputs) {
+  EXPECT_EQ(word_parts(tokenize_question("Holt-Winters don't 3 [1] +")),
+            (Strings{"holt", "winters", "dont"}));
+  EXPECT_EQ(text_words("Local_level-Model"), (Strings{"local", "level", "model"}));
+  EXPECT_EQ(sorted(input_word_set(test::input("min_size", "integer", true, "smallest segments"))),
+            (Strings{"min", "segment", "size", "smallest"}));
+  EXPECT_EQ(sorted(input_word_set(test::input("alphas", "number", true, ""))), (Strings{"alpha"}));
+  const Strings a = {"x", "y", "z"};
+  const Strings b = {"z", "y", "w", "y"};
+  EXPECT_EQ(shared_word_count(word_set(a), word_set(b)), 2u);
+  EXPECT_EQ(shared_word_count(word_set(a), WordSet{}), 0u);
+}
+
+}  // namespace
+}  // namespace zu
