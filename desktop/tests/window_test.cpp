@@ -33,10 +33,10 @@ const std::string kProgram = std::string("'") + KESTOV_PROGRAM + "'";
 
 // The window system's own libraries keep memory until the process ends; only the program's own
 // faults count here.
-const std::string kEnv = "env ASAN_OPTIONS=detect_leaks=0 ";
+const std::string kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0 ";
 
 TEST(Window, NoDisplayEndsWithTheWindowMessage) {
-  const ShellRun run = run_shell(kEnv + "-u DISPLAY -u WAYLAND_DISPLAY " + kProgram + " --theme light");
+  const ShellRun run = run_shell("env -u DISPLAY -u WAYLAND_DISPLAY " + kNoLeakCheck + kProgram + " --theme light");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err.rfind("KESTOV could not open its window: ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.back(), '\n');
@@ -45,7 +45,7 @@ TEST(Window, NoDisplayEndsWithTheWindowMessage) {
 TEST(Window, DrawsFramesUnderAVirtualServerAndCloses) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it): no X server to draw in";
-  const ShellRun run = run_shell("timeout 300 xvfb-run -a -s '-screen 0 1400x900x24' " + kEnv +
+  const ShellRun run = run_shell("timeout 300 xvfb-run -a -s '-screen 0 1400x900x24' env " + kNoLeakCheck +
                             "KESTOV_TEST_FRAMES=12 LIBGL_ALWAYS_SOFTWARE=1 " + kProgram +
                             " --open time_series/ar1_forecast --theme dark");
   if (run.err.find("Xvfb failed to start") != std::string::npos ||

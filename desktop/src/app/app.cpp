@@ -10,6 +10,7 @@
 #include "app/fonts.h"
 #include "app/theme.h"
 #include "ask/search.h"
+#include "compute/stack_thread.h"
 #include "data/builtin_models.h"
 #include "lib/registration.h"
 #include "text/unicode.h"
@@ -41,12 +42,8 @@ std::string fixed(double value, int decimals) {
 
 GuiContext default_gui_context() {
   GuiContext gui;
-  gui.start_compute = [](ComputeJob job) {
-    start_detached_thread([job = std::move(job)]() mutable { compute_job(std::move(job)); });
-  };
-  gui.start_rerender = [](RerenderJob job) {
-    start_detached_thread([job = std::move(job)]() mutable { figure_rerender_job(std::move(job)); });
-  };
+  gui.start_compute = [](ComputeJob job) { start_compute_job(std::move(job)); };
+  gui.start_rerender = [](RerenderJob job) { start_rerender_job(std::move(job)); };
   gui.start_warm_up = [] { start_detached_thread(warm_up_engine); };
   return gui;
 }
@@ -92,8 +89,7 @@ DesktopApp create_app(GuiContext& gui, StartOptions options) {
   if (options.theme == "light") dark = false;
   apply_theme(dark);
 
-  DesktopApp app;
-  std::tie(app.job_sender, app.job_receiver) = make_job_channel();
+  DesktopApp app(make_job_channel());
   app.dark = dark;
   if (gui.start_warm_up) gui.start_warm_up();
 
@@ -240,9 +236,9 @@ std::vector<FigureSlot> figures_to_textures(GuiContext& gui, std::vector<FigureV
     FigureSlot slot;
     const FigureImage* image = view.image.get();
     if (image && gui.textures && image->width > 0 && image->height > 0 &&
-        image->rgba.size() == std::size_t{image->width} * image->height * 4) {
+        image->pixels.size() == std::size_t{image->width} * image->height * 4) {
       const std::uintptr_t id =
-          gui.textures->create("fig-" + view.slug, image->width, image->height, image->rgba);
+          gui.textures->create("fig-" + view.slug, image->width, image->height, image->pixels);
       if (id != 0) slot.texture.emplace(gui.textures, id, image->width, image->height);
     }
     slot.view = std::move(view);
@@ -252,17 +248,17 @@ std::vector<FigureSlot> figures_to_textures(GuiContext& gui, std::vector<FigureV
 }
 
 void drain_job_messages(DesktopApp& app, GuiContext& gui) {
-  while (std::optional<JobMessage> message = app.job_receiver.try_receive()) {
+  for (JobMessage& message : app.job_receiver.drain()) {
     CapabilityPage* page = capability_page(app);
     if (!page) continue;
-    if (Computed* computed = std::get_if<Computed>(&*message)) {
+    if (auto* computed = std::get_if<JobMessage::Computed>(&message.body)) {
       if (computed->request_counter != app.request_counter) continue;
       page->busy = false;
       page->result = std::move(computed->view);
       page->figures = figures_to_textures(gui, std::move(computed->figures));
       page->figures_dark = computed->dark;
     } else {
-      FiguresRerendered& rerendered = std::get<FiguresRerendered>(*message);
+      auto& rerendered = std::get<JobMessage::FiguresRerendered>(message.body);
       if (rerendered.request_counter != app.request_counter) continue;
       page->figures = figures_to_textures(gui, std::move(rerendered.figures));
       page->figures_dark = rerendered.dark;

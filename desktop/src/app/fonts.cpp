@@ -58,9 +58,9 @@ constexpr Bake kBakes[] = {
     {FontFamily::Bold, 17.0f},              {FontFamily::Bold, 19.0f},
     {FontFamily::Bold, kHeadingSize},       {FontFamily::Bold, 24.0f},
     {FontFamily::Bold, 26.0f},              {FontFamily::Monospace, kMonoSize},
-    {FontFamily::Monospace, 17.0f},         {FontFamily::Math, 15.5f},
-    {FontFamily::Math, 21.0f},              {FontFamily::MathIt, 15.5f},
-    {FontFamily::MathIt, 21.0f},            {FontFamily::MathBf, 15.5f},
+    {FontFamily::Monospace, 17.0f},
+    // Formulas are laid out at any size from one face per family, baked at the display size.
+    {FontFamily::Math, 21.0f},              {FontFamily::MathIt, 21.0f},
     {FontFamily::MathBf, 21.0f},
 };
 
@@ -81,6 +81,18 @@ std::vector<std::string_view> chain(FontFamily family) {
     case FontFamily::MathBf: return {"serif-bf", "serif", "sans"};
   }
   return {"sans"};
+}
+
+std::string_view family_name(FontFamily family) {
+  switch (family) {
+    case FontFamily::Proportional: return "proportional";
+    case FontFamily::Monospace: return "monospace";
+    case FontFamily::Bold: return "bold";
+    case FontFamily::Math: return "math";
+    case FontFamily::MathIt: return "math-it";
+    case FontFamily::MathBf: return "math-bf";
+  }
+  return "proportional";
 }
 
 bool is_math(FontFamily f) {
@@ -122,6 +134,9 @@ void install_fonts() {
       cfg.OversampleV = 1;
       cfg.PixelSnapH = true;  // whole-pixel glyph positions keep unsampled glyphs crisp
       cfg.MergeMode = merge;
+      // The formula painter finds its families by the name of a font's first face.
+      const std::string_view name = family_name(bake.family);
+      name.copy(cfg.Name, std::min(name.size(), sizeof cfg.Name - 1));
       ImFont* added = atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
                                                   static_cast<int>(data.size()), bake.size, &cfg,
                                                   is_math(bake.family) ? kMathRanges : kTextRanges);

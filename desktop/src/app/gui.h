@@ -49,7 +49,7 @@ class Texture {
 
 struct GuiContext {
   TextureApi* textures = nullptr;  // none: figures are kept without textures
-  void (*repaint)() = nullptr;     // asks the shell for a frame; safe from any thread
+  std::function<void()> repaint;   // asks the shell for a frame; safe from any thread
   // Start a job on a detached thread with a 64 MiB stack; a failed start drops the job.
   std::function<void(ComputeJob)> start_compute;
   std::function<void(RerenderJob)> start_rerender;

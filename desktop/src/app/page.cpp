@@ -5,10 +5,12 @@
 #include <cfloat>
 
 #include "app/app.h"
+#include "app/math_ui.h"
 #include "app/ui.h"
 #include "app/widgets.h"
 #include "data/builtin_models.h"
 #include "json/value.h"
+#include "math/math_check.h"
 #include "text/unicode.h"
 
 namespace kestov {
@@ -109,8 +111,16 @@ void capability_header_ui(const CapabilityPage& page, const Palette& palette) {
   if (!cap->conditions.empty()) {
     space(4.0f);
     section_label(palette.muted_text, "Holds when");
-    for (std::size_t i = 0; i < cap->conditions.size(); ++i)
-      condition_line_ui(*cap, i, palette.body_text, palette.accent);
+    for (std::size_t i = 0; i < cap->conditions.size(); ++i) {
+      // The condition's tree when the record has a usable one at the same position.
+      const zu::JsonValue* tree = nullptr;
+      if (i < cap->cond_math.size() && cap->cond_math[i] && !cap->cond_math[i]->is_null() &&
+          !check_math_tree(*cap->cond_math[i]))
+        tree = &*cap->cond_math[i];
+      ImGui::PushID(static_cast<int>(i));
+      condition_formula_widget(palette.body_text, palette.accent, tree, cap->conditions[i]);
+      ImGui::PopID();
+    }
   }
 }
 
@@ -201,30 +211,6 @@ void page_content_ui(float width, DesktopApp& app, const Palette& palette, GuiCo
     capability_page_ui(width, app, palette, gui);
   }
   end_space(24.0f);
-}
-
-void capability_formula_widget(const CapData& cap, Colour colour) {
-  // The equation's runs as text: superscripts and subscripts smaller, at the top and bottom of
-  // their line.
-  std::vector<Piece> runs;
-  for (const EqRun& run : cap.eq) {
-    Piece p{run.text, {FontFamily::Proportional, 20.0f, colour}};
-    p.align = run.style == 1 ? VAlign::Top : run.style == 2 ? VAlign::Bottom : VAlign::Centre;
-    if (run.style == 1 || run.style == 2) p.style.size = 13.2f;
-    runs.push_back(std::move(p));
-  }
-  flow(runs, wrap_width());
-}
-
-void condition_line_ui(const CapData& cap, std::size_t index, Colour colour, Colour bullet) {
-  const zu::JsonValue& condition = cap.conditions[index];
-  std::string text = condition.is_string() ? condition.as_string() : zu::json_write(condition);
-  // A tree would be typeset in `colour`; the plain text keeps the default text colour.
-  (void)colour;
-  Piece words{std::move(text), body()};
-  words.gap_before = kGap;
-  flow({item("\xE2\x80\xA2", {FontFamily::Proportional, kBodySize, bullet}), std::move(words)},
-       wrap_width());
 }
 
 }  // namespace kestov

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "app/gui.h"
-#include "app/jobs_standin.h"
+#include "compute/jobs.h"
 #include "compute/run_capability.h"
 #include "data/input_form.h"
+#include "math/math_box.h"
 #include "search/question.h"
 
 namespace kestov {
@@ -22,11 +23,8 @@ namespace kestov {
 struct BuiltinModel;
 struct CapData;
 
-// An sRGB colour with straight alpha.
-struct Colour {
-  std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
+// An sRGB colour with straight alpha, as the formula painter takes it.
+using Colour = Rgba;
 
 // The ten colours of a theme, chosen for each frame from the dark flag.
 struct Palette {
@@ -79,6 +77,9 @@ struct ModelPage {
 using AppPage = std::variant<HomePage, ModelPage, CapabilityPage>;
 
 struct DesktopApp {
+  explicit DesktopApp(JobChannel channel)
+      : job_sender(std::move(channel.sender)), job_receiver(std::move(channel.receiver)) {}
+
   AppPage page = HomePage{};
   JobSender job_sender;
   JobReceiver job_receiver;

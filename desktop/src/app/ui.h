@@ -39,8 +39,4 @@ void result_panel(const ResultView& result, const Palette& palette);
 void explanation_card_ui(std::string_view explanation);
 void figures_section_ui(const CapabilityPage& page, float width, const Palette& palette);
 
-// The capability's equation (its runs as text until formulas are typeset) and one condition.
-void capability_formula_widget(const CapData& cap, Colour colour);
-void condition_line_ui(const CapData& cap, std::size_t index, Colour colour, Colour bullet);
-
 }  // namespace kestov

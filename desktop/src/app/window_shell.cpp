@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "data/program.h"
 
@@ -98,6 +99,36 @@ int test_frames() {
 
 void repaint() { glfwPostEmptyEvent(); }
 
+// The toolkit sees only which keys are down when a frame starts, so a key pressed and released
+// between two frames (a quick tap while a frame is slow) would never reach it. Presses are noted
+// as they come, and a press already released is shown to the next frame as held, with the Ctrl
+// and Super state it was pressed with.
+struct KeyTap {
+  int key;
+  bool ctrl;
+  bool super;
+};
+std::vector<KeyTap> g_taps;
+
+void note_key(GLFWwindow*, int key, int, int action, int mods) {
+  if (action == GLFW_PRESS && key >= 0 && key < 512)
+    g_taps.push_back({key, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SUPER) != 0});
+}
+
+// Shows the taps to the frame about to start; returns the keys to release after it.
+std::vector<int> replay_taps(ImGuiIO& io) {
+  std::vector<int> replayed;
+  for (const KeyTap& tap : g_taps) {
+    if (io.KeysDown[tap.key]) continue;
+    io.KeysDown[tap.key] = true;
+    io.KeyCtrl = io.KeyCtrl || tap.ctrl;
+    io.KeySuper = io.KeySuper || tap.super;
+    replayed.push_back(tap.key);
+  }
+  g_taps.clear();
+  return replayed;
+}
+
 }  // namespace
 
 std::optional<std::string> run_window(StartOptions options) {
@@ -120,6 +151,7 @@ std::optional<std::string> run_window(StartOptions options) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program writes no files
   io.LogFilename = nullptr;
+  glfwSetKeyCallback(window, note_key);  // the toolkit's platform layer calls it first
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init(glsl);
 
@@ -147,9 +179,14 @@ std::optional<std::string> run_window(StartOptions options) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         if (io.DeltaTime <= 0.0f) io.DeltaTime = 1e-5f;
+        const bool ctrl = io.KeyCtrl, super = io.KeySuper;
+        const std::vector<int> replayed = replay_taps(io);
         ImGui::NewFrame();
         app_update(app, gui);
         ImGui::Render();
+        for (int key : replayed) io.KeysDown[key] = false;
+        io.KeyCtrl = ctrl;
+        io.KeySuper = super;
         if (!gui.relayout) break;
       }
       int width = 0, height = 0;

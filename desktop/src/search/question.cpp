@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ask/ask.h"
 #include "json/value.h"
 #include "lib/registration.h"
 #include "text/unicode.h"
@@ -139,14 +140,8 @@ QuestionReading reading_of(const QuestionServices& services, const zu::JsonValue
   return reading;
 }
 
-// The question reader of the time-series model. The reader itself is not part of the program
-// yet, so every question comes back unread and the window offers the closest capabilities.
 zu::JsonValue ask_time_series(std::string_view question) {
-  (void)ts::time_series_model();
-  zu::JsonValue outcome = zu::JsonValue::object();
-  outcome.append("outcome", zu::JsonValue::string("UNRECOGNIZED_FORMAT"));
-  outcome.append("capability", zu::JsonValue::null());
-  return outcome;
+  return zu::ask(ts::time_series_model(), question);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 namespace {
 
 using kestov::CapabilityPage;
-using kestov::Computed;
+using Computed = kestov::JobMessage::Computed;
 using kestov::DesktopApp;
 using kestov::FigureView;
-using kestov::FiguresRerendered;
+using FiguresRerendered = kestov::JobMessage::FiguresRerendered;
 using kestov::StartOptions;
 using kestov_test::Headless;
 
@@ -29,7 +29,7 @@ FigureView figure(std::string slug, bool with_image) {
     auto image = std::make_shared<kestov::FigureImage>();
     image->width = 4;
     image->height = 2;
-    image->rgba.assign(4 * 2 * 4, 255);
+    image->pixels.assign(4 * 2 * 4, 255);
     v.image = image;
   }
   return v;
@@ -175,14 +175,14 @@ TEST(JobMessages, AppliedOnlyWithTheCurrentCounterOnACapabilityPage) {
   DesktopApp app = make_app(h);
 
   // A result that arrives on the Home page is dropped, also for a page opened later.
-  app.job_sender.send(computed(1));
+  app.job_sender.send(kestov::JobMessage{computed(1)});
   h.frame(app);
   kestov::open_capability(app, h.gui, "time_series", "ar1_forecast", true);
   const std::uint64_t first = app.request_counter;
   kestov::start_computation(app, h.gui);  // a second computation makes the first one stale
   const std::uint64_t second = app.request_counter;
   EXPECT_GT(second, first);
-  app.job_sender.send(computed(first));
+  app.job_sender.send(kestov::JobMessage{computed(first)});
   h.frame(app);
   CapabilityPage* page = kestov::capability_page(app);
   EXPECT_TRUE(page->busy);
@@ -191,7 +191,7 @@ TEST(JobMessages, AppliedOnlyWithTheCurrentCounterOnACapabilityPage) {
   Computed current = computed(second);
   current.figures = {figure("a", true), figure("b", false), figure("c", true)};
   current.dark = !app.dark;
-  app.job_sender.send(std::move(current));
+  app.job_sender.send(kestov::JobMessage{std::move(current)});
   h.frame(app);
   page = kestov::capability_page(app);
   EXPECT_FALSE(page->busy);
@@ -206,8 +206,8 @@ TEST(JobMessages, AppliedOnlyWithTheCurrentCounterOnACapabilityPage) {
   EXPECT_EQ(h.textures.made[1].name, "fig-c");
 
   // Re-rendered figures replace the figures only, and only with the current counter.
-  app.job_sender.send(FiguresRerendered{{figure("old", true)}, second - 1, app.dark});
-  app.job_sender.send(FiguresRerendered{{figure("d", true)}, second, app.dark});
+  app.job_sender.send(kestov::JobMessage{FiguresRerendered{{figure("old", true)}, second - 1, app.dark}});
+  app.job_sender.send(kestov::JobMessage{FiguresRerendered{{figure("d", true)}, second, app.dark}});
   h.frame(app);
   page = kestov::capability_page(app);
   ASSERT_EQ(page->figures.size(), 1u);
@@ -220,7 +220,7 @@ TEST(JobMessages, AppliedOnlyWithTheCurrentCounterOnACapabilityPage) {
   // Leaving the page frees its textures; a late message is dropped.
   app.page = kestov::HomePage{};
   EXPECT_EQ(h.textures.live, 0);
-  app.job_sender.send(computed(second));
+  app.job_sender.send(kestov::JobMessage{computed(second)});
   h.frame(app);
   EXPECT_TRUE(std::holds_alternative<kestov::HomePage>(app.page));
 }
@@ -231,7 +231,7 @@ TEST(JobMessages, OpeningWithoutComputingMakesRunningJobsStale) {
   kestov::open_capability(app, h.gui, "time_series", "ar1_forecast", true);
   const std::uint64_t running = app.request_counter;
   kestov::open_capability(app, h.gui, "time_series", "simple_moving_average", false);
-  app.job_sender.send(computed(running));
+  app.job_sender.send(kestov::JobMessage{computed(running)});
   h.frame(app);
   EXPECT_FALSE(kestov::capability_page(app)->result.has_value());
 }
@@ -334,7 +334,7 @@ TEST(ThemeSwitch, RerendersOnlyFiguresOfTheOtherTheme) {
   Computed m = computed(app.request_counter);
   m.figures = {figure("a", true), figure("b", true)};
   m.dark = app.dark;
-  app.job_sender.send(std::move(m));
+  app.job_sender.send(kestov::JobMessage{std::move(m)});
   h.frame(app);
   kestov::switch_theme(app, h.gui);
   ASSERT_EQ(h.rerenders.size(), 1u);

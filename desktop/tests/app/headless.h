@@ -11,7 +11,7 @@
 
 #include "app/app.h"
 #include "app/fonts.h"
-#include "app/jobs_standin.h"
+#include "compute/jobs.h"
 
 namespace kestov_test {
 

@@ -26,8 +26,8 @@ int settle(Headless& h, DesktopApp& app) {
   return 9;
 }
 
-kestov::Computed full_result(std::uint64_t counter) {
-  kestov::Computed m;
+kestov::JobMessage::Computed full_result(std::uint64_t counter) {
+  kestov::JobMessage::Computed m;
   m.request_counter = counter;
   m.view.outcome = "SOLVED";
   m.view.solved = true;
@@ -46,7 +46,7 @@ kestov::Computed full_result(std::uint64_t counter) {
       auto image = std::make_shared<kestov::FigureImage>();
       image->width = 1040;
       image->height = 680;
-      image->rgba.assign(std::size_t{1040} * 680 * 4, 128);
+      image->pixels.assign(std::size_t{1040} * 680 * 4, 128);
       v.image = image;
     }
     m.figures.push_back(std::move(v));
@@ -80,7 +80,7 @@ TEST(Pages, EveryPageDrawsAndSettles) {
                             "kalman_filter_constant_velocity"}) {
       SCOPED_TRACE(cap);
       kestov::open_capability(app, h.gui, "time_series", cap, true);
-      app.job_sender.send(full_result(app.request_counter));
+      app.job_sender.send(kestov::JobMessage{full_result(app.request_counter)});
       EXPECT_LE(settle(h, app), 6);
       const kestov::CapabilityPage* page = kestov::capability_page(app);
       ASSERT_TRUE(page->result.has_value());
@@ -89,8 +89,9 @@ TEST(Pages, EveryPageDrawsAndSettles) {
     kestov::start_computation(app, h.gui);  // busy: the spinner turns
     h.frame(app);
     EXPECT_TRUE(h.gui.animate);
-    app.job_sender.send(kestov::Computed{{"INTERNAL_ERROR", "This computation stopped unexpectedly. Try other inputs."},
-                                         "", {}, app.request_counter, app.dark});
+    kestov::JobMessage::Computed stopped{kestov::stopped_computation_view(), "", {},
+                                         app.request_counter, app.dark};
+    app.job_sender.send(kestov::JobMessage{std::move(stopped)});
     EXPECT_LE(settle(h, app), 6);
     EXPECT_FALSE(h.gui.animate);
   }

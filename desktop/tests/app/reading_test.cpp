@@ -102,3 +102,39 @@ TEST(ApplyReading, WithoutAReadingOpensAndComputes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SubmitQuestion, TheReaderOpensFillsAndComputesOrLeavesANotice) {
+  Headless h;
+  DesktopApp app = kestov::create_app(
+      h.gui, {{}, {}, "Forecast 3 steps ahead for an AR(1) process with mean 50, phi = 0.7 and last value 58."});
+  ASSERT_TRUE(app.reading.has_value());
+  EXPECT_FALSE(app.notice.has_value());
+  const kestov::CapabilityPage* page = kestov::capability_page(app);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->capability_id, "ar1_forecast");
+  ASSERT_EQ(h.computes.size(), 1u);
+  EXPECT_EQ(h.computes[0].form.rows[3].name, "h");
+  EXPECT_EQ(h.computes[0].form.rows[3].value, "3");
+  EXPECT_GT(app.reading->hit.score, 0.0f);
+  h.frames(app, 3);
+
+  // A question nothing reads leaves a notice, drops the reading and keeps the page and the text.
+  app.ask_text = "  zebra quartz violin  ";
+  kestov::submit_question(app, h.gui);
+  EXPECT_FALSE(app.reading.has_value());
+  ASSERT_TRUE(app.notice.has_value());
+  EXPECT_LE(app.notice->closest.size(), 6u);
+  EXPECT_EQ(app.ask_text, "  zebra quartz violin  ");
+  EXPECT_EQ(kestov::capability_page(app)->capability_id, "ar1_forecast");
+  h.frames(app, 3);
+
+  // A blank box changes nothing.
+  app.ask_text = " \t ";
+  kestov::submit_question(app, h.gui);
+  EXPECT_TRUE(app.notice.has_value());
+  EXPECT_EQ(h.computes.size(), 1u);
+}
+
+}  // namespace
