@@ -20,11 +20,6 @@ namespace kestov {
 
 namespace {
 
-constexpr std::string_view kTimeSeries = "time_series";
-
-// The model table's own id text, which lives as long as the program.
-std::string_view static_model_id() { return find_builtin_model(kTimeSeries)->model->id; }
-
 std::string blanks_for_underscores(std::string_view text) {
   std::string out(text);
   std::replace(out.begin(), out.end(), '_', ' ');
@@ -101,9 +96,9 @@ DesktopApp create_app(GuiContext& gui, StartOptions options) {
     const std::size_t slash = open.find('/');
     const std::string_view model = open.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? "" : open.substr(slash + 1);
-    if (model == kTimeSeries) {
-      if (rest.empty()) app.page = ModelPage{static_model_id()};
-      else open_capability(app, gui, kTimeSeries, rest, true);
+    if (model == kTimeSeriesModelId) {
+      if (rest.empty()) app.page = ModelPage{kTimeSeriesModelId};
+      else open_capability(app, gui, kTimeSeriesModelId, rest, true);
     }
   }
   return app;
@@ -111,7 +106,7 @@ DesktopApp create_app(GuiContext& gui, StartOptions options) {
 
 void open_capability(DesktopApp& app, GuiContext& gui, std::string_view model_id,
                      std::string_view capability_id, bool compute) {
-  if (model_id != kTimeSeries) return;
+  if (model_id != kTimeSeriesModelId) return;
   std::optional<CapabilityForm> form = build_input_form(capability_id);
   if (!form) return;
 
@@ -123,11 +118,11 @@ void open_capability(DesktopApp& app, GuiContext& gui, std::string_view model_id
   if (const std::optional<CatalogPlace> place = catalog_place(model_id, capability_id))
     page.topic = place->topic->name;
   page.form = std::move(*form);
-  page.model = find_builtin_model(kTimeSeries)->model;
+  page.model = find_builtin_model(kTimeSeriesModelId)->model;
   page.figures_dark = app.dark;
   app.page = std::move(page);
 
-  app.opened_capability = CapabilityRef{static_model_id(), std::string(capability_id)};
+  app.opened_capability = CapabilityRef{kTimeSeriesModelId, std::string(capability_id)};
   app.reading_capability.reset();
   app.scroll_to_top = true;
   if (compute) {
@@ -178,10 +173,10 @@ void apply_reading(DesktopApp& app, GuiContext& gui, std::string_view model_id,
   const QuestionReading reading = clone_question_reading(*app.reading);
   const bool own = reading.hit.model_id == model_id && reading.hit.key == capability_id;
   open_capability(app, gui, model_id, capability_id, false);
-  if (model_id == kTimeSeries)
-    app.reading_capability = CapabilityRef{static_model_id(), std::string(capability_id)};
+  if (model_id == kTimeSeriesModelId)
+    app.reading_capability = CapabilityRef{kTimeSeriesModelId, std::string(capability_id)};
   CapabilityPage* page = capability_page(app);
-  if (!page || page->capability_id != capability_id || model_id != kTimeSeries) return;
+  if (!page || page->capability_id != capability_id || model_id != kTimeSeriesModelId) return;
 
   CapabilityForm& form = page->form;
   if (form.target_choosable && reading.target) {

@@ -17,7 +17,6 @@ namespace kestov {
 
 namespace {
 
-constexpr std::string_view kTimeSeries = "time_series";
 constexpr float kGap = 8.0f;  // between the items of a wrapped row
 
 std::string question_line(const DesktopApp& app) {
@@ -204,7 +203,7 @@ void page_content_ui(float width, DesktopApp& app, const Palette& palette, GuiCo
     }
   }
   if (std::holds_alternative<HomePage>(app.page)) {
-    model_overview_ui(app, width, gui, palette, kTimeSeries);
+    model_overview_ui(app, width, gui, palette, kTimeSeriesModelId);
   } else if (const ModelPage* model = std::get_if<ModelPage>(&app.page)) {
     model_overview_ui(app, width, gui, palette, model->model_id);
   } else {

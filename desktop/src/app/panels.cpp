@@ -18,7 +18,6 @@ namespace kestov {
 
 namespace {
 
-constexpr std::string_view kTimeSeries = "time_series";
 constexpr float kTreeTextSize = 13.5f;
 
 // Frame padding that keeps interactive widgets 26 points high with the given side margins.
@@ -64,7 +63,7 @@ void topic_tree_ui(DesktopApp& app, GuiContext& gui, const Palette& palette) {
   std::optional<CapabilityRef> current;
   if (const CapabilityPage* page = capability_page(app))
     current = CapabilityRef{page->model->id, page->capability_id};
-  const IndexModel* entry = catalog_entry(kTimeSeries);
+  const IndexModel* entry = catalog_entry(kTimeSeriesModelId);
   if (!entry) return;
   const std::string_view model_id = entry->id;
 

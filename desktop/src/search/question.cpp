@@ -1,9 +1,6 @@
 // Reading a question for the window: the reader's answer record into a reading or a notice.
 #include "search/question.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "ask/ask.h"
 #include "json/value.h"
 #include "lib/registration.h"
@@ -14,7 +11,6 @@ namespace kestov {
 
 namespace {
 
-constexpr std::string_view kModelId = "time_series";
 constexpr std::size_t kMaxOthers = 6;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -70,7 +66,7 @@ std::vector<SearchHit> alternative_hits(const zu::JsonValue& outcome) {
   for (const zu::JsonValue& alt : alternatives->items()) {
     const zu::JsonValue* cap = member(alt, "capability");
     if (!cap || !cap->is_string()) continue;
-    hits.push_back(make_search_hit(kModelId, cap->as_string(), string_member(alt, "name"), "", 0.0f));
+    hits.push_back(make_search_hit(kTimeSeriesModelId, cap->as_string(), string_member(alt, "name"), "", 0.0f));
   }
   return hits;
 }
@@ -83,14 +79,7 @@ float reading_score(EngineSearchFn engine_search, std::string_view question,
   if (!parsed || !parsed.value().is_array()) return 0.0f;
   for (const zu::JsonValue& hit : parsed.value().items()) {
     const zu::JsonValue* key = member(hit, "key");
-    if (!key || !key->is_string() || key->as_string() != capability) continue;
-    const zu::JsonValue* score = member(hit, "score");
-    if (!score || !score->is_number()) return 0.0f;
-    const std::string& text = score->number_text();
-    double d = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return 0.0f;
-    return static_cast<float>(d);
+    if (key && key->is_string() && key->as_string() == capability) return hit_score(member(hit, "score"));
   }
   return 0.0f;
 }
@@ -124,7 +113,7 @@ QuestionReading reading_of(const QuestionServices& services, const zu::JsonValue
 
   for (SearchHit& alt : alternative_hits(outcome)) {
     if (reading.alternatives.size() == kMaxOthers) break;
-    bool repeat = alt.model_id == kModelId && alt.key == capability;
+    bool repeat = alt.model_id == kTimeSeriesModelId && alt.key == capability;
     for (const SearchHit& taken : reading.alternatives)
       repeat = repeat || (taken.model_id == alt.model_id && taken.key == alt.key);
     if (!repeat) reading.alternatives.push_back(std::move(alt));
@@ -133,7 +122,7 @@ QuestionReading reading_of(const QuestionServices& services, const zu::JsonValue
   reading.outcome = string_member(outcome, "outcome");
   const zu::JsonValue* answer = member(outcome, "answer");
   reading.has_answer = reading.outcome != "AMBIGUOUS" && answer && !answer->is_null();
-  reading.hit = make_search_hit(kModelId, capability, string_member(outcome, "name"), "",
+  reading.hit = make_search_hit(kTimeSeriesModelId, capability, string_member(outcome, "name"), "",
                                 reading_score(services.engine_search, question, capability));
   reading.message = string_member(outcome, "message");
   reading.needs = needs_texts(member(outcome, "needs"));

@@ -15,19 +15,6 @@ namespace kestov {
 
 namespace {
 
-constexpr std::string_view kModelId = "time_series";
-
-// The score of a hit: its decimal text read as a double, 0 when it does not read or is not
-// finite, then narrowed to a float.
-float score_of(const zu::JsonValue* score) {
-  if (!score || !score->is_number()) return 0.0f;
-  const std::string& text = score->number_text();
-  double d = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return 0.0f;
-  return static_cast<float>(d);
-}
-
 std::string_view string_member(const zu::JsonValue& object, std::string_view key) {
   const zu::JsonValue* v = object.find_first(key);
   return v && v->is_string() ? std::string_view(v->as_string()) : std::string_view();
@@ -59,6 +46,15 @@ SearchHit make_search_hit(std::string_view model_id, std::string_view key, std::
 
 SearchHit clone_search_hit(const SearchHit& hit) { return hit; }
 
+float hit_score(const zu::JsonValue* score) {
+  if (!score || !score->is_number()) return 0.0f;
+  const std::string& text = score->number_text();
+  double d = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return 0.0f;
+  return static_cast<float>(d);
+}
+
 std::optional<std::vector<SearchHit>> SearchCache::find(std::string_view query,
                                                         std::size_t limit) {
   std::lock_guard lock(mutex_);
@@ -79,9 +75,9 @@ std::vector<SearchHit> hits_from_engine_text(std::string_view json_text, std::si
     for (const zu::JsonValue& item : parsed.value().items()) {
       const zu::JsonValue* key = item.find_first("key");
       if (!key || !key->is_string()) continue;
-      hits.push_back(make_search_hit(kModelId, key->as_string(), string_member(item, "name"),
+      hits.push_back(make_search_hit(kTimeSeriesModelId, key->as_string(), string_member(item, "name"),
                                      string_member(item, "topic"),
-                                     score_of(item.find_first("score"))));
+                                     hit_score(item.find_first("score"))));
     }
   }
   // Scores that do not compare (a NaN cannot arise from score_of, but keep the order total)

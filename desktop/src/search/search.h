@@ -9,7 +9,14 @@
 #include <string_view>
 #include <vector>
 
+namespace zu {
+class JsonValue;
+}
+
 namespace kestov {
+
+// The id of the one built-in model; a literal, so views of it stay valid for the whole run.
+inline constexpr std::string_view kTimeSeriesModelId = "time_series";
 
 // One search result as the window keeps and shows it.
 struct SearchHit {
@@ -28,6 +35,10 @@ SearchHit make_search_hit(std::string_view model_id, std::string_view key, std::
                           std::string_view topic, float score);
 
 SearchHit clone_search_hit(const SearchHit& hit);
+
+// An engine hit's "score": its decimal text read as a double and narrowed to a float; 0 when it
+// is missing, not a number, does not read or is not finite.
+float hit_score(const zu::JsonValue* score);
 
 // The engine's search: the JSON text of at most `limit` capability hits for a trimmed query.
 using EngineSearchFn = std::string (*)(std::string_view query, std::size_t limit);
