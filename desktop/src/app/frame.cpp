@@ -80,14 +80,13 @@ void central_panel_ui(DesktopApp& app, const Palette& palette, GuiContext& gui) 
   ImGui::EndChild();
 }
 
-void about_window(DesktopApp& app) {
+void about_window(DesktopApp& app, const Palette& palette) {
   bool open = app.about_open;
   if (open) {
     const std::string title = "About " + window_title();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(420.0f, 0.0f), ImVec2(420.0f, FLT_MAX));
-    const Palette& palette = palette_for(app.dark);
     if (ImGui::Begin(title.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize))
@@ -138,7 +137,7 @@ void app_update(DesktopApp& app, GuiContext& gui) {
   central_panel_ui(app, palette, gui);
   ImGui::End();
 
-  about_window(app);
+  about_window(app, palette);
   gui.relayout = take_relayout();
   gui.animate = take_animate();
 }
