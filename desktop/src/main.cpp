@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/window_shell.h"
 #include "data/program.h"
 
 namespace kestov {
@@ -38,6 +40,11 @@ int desktop_main(int argc, char** argv) {
   if (any_argument(args, {"-h", "--help"})) {
     print_line(usage_line());
     return 0;
+  }
+  if (const std::optional<std::string> error = run_window(start_options(args))) {
+    const std::string line = "KESTOV could not open its window: " + *error + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return 1;
   }
   return 0;
 }
