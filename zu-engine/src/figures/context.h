@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine_arg.h"
@@ -35,5 +36,13 @@ struct FigureContext {
   std::optional<std::string> label_output;
   std::vector<EngineArg> args;  // the inputs as given
 };
+
+// The first input declaration called `name`, or null.
+inline const FigureInput* find_figure_input(const FigureContext& ctx, std::string_view name) {
+  for (const FigureInput& in : ctx.inputs) {
+    if (in.name == name) return &in;
+  }
+  return nullptr;
+}
 
 }  // namespace zu

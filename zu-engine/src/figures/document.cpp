@@ -76,6 +76,7 @@ std::string xml_escape(std::string_view text) {
 }
 
 std::string fixed1(double x) { return chars_text(x, std::chars_format::fixed, 1); }
+std::string fixed2(double x) { return chars_text(x, std::chars_format::fixed, 2); }
 
 std::string plain_number(double x) {
   return chars_text(x, std::chars_format::fixed, std::nullopt);

@@ -51,6 +51,8 @@ std::string xml_escape(std::string_view text);
 // A number with exactly one decimal: the nearest such decimal to its exact binary value, ties
 // to the even digit ("96.0", "0.2" for 0.25).
 std::string fixed1(double x);
+// The same with exactly two decimals ("0.12").
+std::string fixed2(double x);
 // The shortest decimal that reads back as x, never in exponent form; whole numbers without a
 // point ("96", "0.5", "1000000").
 std::string plain_number(double x);

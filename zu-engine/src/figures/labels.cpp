@@ -19,13 +19,6 @@ constexpr std::size_t kTitleLabelChars = 70;
 
 bool is_unit_shown(std::string_view unit) { return !unit.empty() && unit != "1"; }
 
-const OutputEntry* find_output(std::span<const OutputEntry> outputs, std::string_view name) {
-  for (const OutputEntry& o : outputs) {
-    if (o.name == name) return &o;
-  }
-  return nullptr;
-}
-
 // The text without the White_Space characters at its end.
 std::string_view trim_end(std::string_view text) {
   std::size_t end = text.size();

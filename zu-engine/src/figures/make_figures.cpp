@@ -6,11 +6,17 @@
 
 #include "engine/json_number.h"
 #include "engine/pack.h"
+#include "figures/choice_figure.h"
+#include "figures/label_grid.h"
 #include "figures/labels.h"
+#include "figures/matrix_cells.h"
 #include "figures/point_eval.h"
 #include "figures/readers.h"
+#include "figures/root_plot.h"
 #include "figures/series_figure.h"
 #include "figures/swept.h"
+#include "figures/swept_selection.h"
+#include "figures/sweep_figure.h"
 #include "figures/value_figures.h"
 #include "runtime/repr.h"
 #include "text/utf8.h"
@@ -238,21 +244,50 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
     finish_figure(suffix, base, figures, std::move(draft));
   };
 
-  // The kinds in their fixed order. Sweeps, the choice figure, truth tables, genotype figures,
-  // the two-input grid and the prefix figure enter at their places in this order as they are
-  // built; the swept inputs they vary are chosen between the context and the first sweep.
+  // The inputs that sweeps, the two-input grid and the root plot vary, largest effect first.
+  const std::vector<SweptInput> swept = select_swept_inputs(budget, ctx);
+
+  // The kinds in their fixed order. Truth tables, genotype figures and the prefix figure enter
+  // at their places in this order as they are built.
+  bool first_swept = false;
+  if (!swept.empty() && !figure_budget_spent(budget)) {
+    std::optional<FigureDraft> sweep =
+        sweep_figure(budget, ctx, swept.front(), first_sweep_points(affordable_points(budget)));
+    first_swept = sweep.has_value();
+    finish(std::move(sweep));
+  }
+  finish(choice_figure(budget, ctx));
 
   // Primary figures: every builder of this group runs (so the evaluations they spend are the
   // same whichever draft is kept), then the first two drafts are kept in the group's order:
   // graph, pairs and vectors, root plot, series, matrix cells, object members, letter shift.
   std::vector<std::optional<FigureDraft>> primary;
+  primary.push_back(root_plot_figure(budget, ctx, swept));
   primary.push_back(series_figure(ctx));
+  primary.push_back(matrix_cell_figure(ctx));
   primary.push_back(dict_bars_figure(ctx, 2));
   std::size_t kept = 0;
   for (std::optional<FigureDraft>& draft : primary) {
     if (!draft || kept == kPrimaryFiguresKept) continue;
     finish(std::move(draft));
     ++kept;
+  }
+
+  // The categorical answer over the first two swept inputs, when both are plain numbers.
+  const auto plain = [](const SweptInput& s) { return !s.entry_index && !s.embedded; };
+  if (swept.size() >= 2 && swept[0].label_output && plain(swept[0]) && plain(swept[1]))
+    finish(label_grid_figure(budget, ctx, swept[0], swept[1]));
+
+  // Further sweeps: the next swept input not yet shown, and when it gives no figure the one
+  // after it.
+  const std::size_t next = first_swept ? 1 : 0;
+  for (std::size_t i = next; i < swept.size() && i < next + 2 && figures.size() <= 2; ++i) {
+    const std::optional<std::size_t> n = further_sweep_points(affordable_points(budget));
+    if (!n) break;
+    std::optional<FigureDraft> sweep = sweep_figure(budget, ctx, swept[i], *n);
+    const bool made = sweep.has_value();
+    finish(std::move(sweep));
+    if (made) break;
   }
 
   // Fallbacks for results that no other kind suits.

@@ -82,16 +82,19 @@ std::optional<std::uint64_t> step_budget(const FigureBudget& budget) {
   return sat_mul(sat_mul(base, budget.point_cap), 3) >> 1;
 }
 
+bool figure_budget_spent(const FigureBudget& budget) {
+  if (budget.evaluations >= effective_cap(budget)) return true;
+  const std::optional<std::uint64_t> total = step_budget(budget);
+  if (total && *total <= budget.steps_used) return true;
+  const std::optional<std::int64_t> e = elapsed_micros(budget);
+  return e && *e >= kFigureTimeLimitMicros;
+}
+
 std::optional<SolveOutcome> eval_figure_point(FigureBudget& budget,
                                               std::span<const EngineArg> inputs) {
   budget.hit_limit = false;
-  if (budget.evaluations >= effective_cap(budget)) return std::nullopt;
+  if (figure_budget_spent(budget)) return std::nullopt;
   const std::optional<std::uint64_t> total = step_budget(budget);
-  if (total && *total <= budget.steps_used) return std::nullopt;
-  if (const std::optional<std::int64_t> e = elapsed_micros(budget);
-      e && *e >= kFigureTimeLimitMicros) {
-    return std::nullopt;
-  }
   ++budget.evaluations;
 
   const std::optional<std::string_view> target =
@@ -138,6 +141,13 @@ std::uint64_t affordable_points(const FigureBudget& budget) {
   const std::uint64_t per = std::max<std::uint64_t>(used / budget.evaluations, 1);
   const std::uint64_t by_time = (static_cast<std::uint64_t>(kFigureTimeLimitMicros) - used) / per;
   return std::min(points, by_time);
+}
+
+const OutputEntry* find_output(std::span<const OutputEntry> outputs, std::string_view name) {
+  for (const OutputEntry& o : outputs) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
 }
 
 std::vector<OutputEntry> solved_outputs(const ModelPack& pack, std::string_view key,

@@ -65,6 +65,10 @@ std::uint64_t effective_cap(const FigureBudget& budget);
 // Steps all evaluations after calibration may take together; none before calibration.
 std::optional<std::uint64_t> step_budget(const FigureBudget& budget);
 
+// True when eval_figure_point would refuse to start an evaluation now: the cap is reached, the
+// calibrated step budget is used up, or the 250 ms have passed.
+bool figure_budget_spent(const FigureBudget& budget);
+
 // One evaluation at `inputs`: the outcome when it is SOLVED, nothing when it is not, when it ran
 // out of its step allowance (hit_limit is then set) or when the budget is spent. The first
 // evaluation of an uncalibrated budget runs unlimited and calibrates it.
@@ -82,6 +86,9 @@ struct OutputEntry {
   std::string meaning;
   JsonValue value;
 };
+
+// The first output called `name`, or null.
+const OutputEntry* find_output(std::span<const OutputEntry> outputs, std::string_view name);
 
 // The outputs of a solved result in their order, with the meanings the procedure declares; for
 // a relation key the primary value alone, named by the outcome's target.

@@ -7,6 +7,7 @@
 
 #include "figures/document.h"
 #include "figures/labels.h"
+#include "figures/stable_sort.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -17,23 +18,6 @@ constexpr std::size_t kMaxDots = 64;
 constexpr std::size_t kDotsAlways = 12;  // lines of more points get dots only with pad_x
 constexpr std::size_t kLabelLegendShown = 4;
 constexpr std::size_t kPlotLabelChars = 40;
-
-// A stable merge sort by plain less-than; unlike std::stable_sort it stays well defined when
-// the values hold a NaN (which then simply keeps its place among equals).
-void stable_sort_less(std::vector<double>& v) {
-  std::vector<double> tmp(v.size());
-  for (std::size_t width = 1; width < v.size(); width *= 2) {
-    for (std::size_t lo = 0; lo < v.size(); lo += 2 * width) {
-      const std::size_t mid = std::min(lo + width, v.size());
-      const std::size_t hi = std::min(lo + 2 * width, v.size());
-      std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) tmp[k++] = v[j] < v[i] ? v[j++] : v[i++];
-      while (i < mid) tmp[k++] = v[i++];
-      while (j < hi) tmp[k++] = v[j++];
-    }
-    v.swap(tmp);
-  }
-}
 
 PlotAxis x_axis_of(double x_lo, double x_hi, bool pad_x, bool allow_log_x) {
   const bool log = allow_log_x && x_lo > 0 && x_hi > x_lo;

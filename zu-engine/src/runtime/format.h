@@ -1,4 +1,4 @@
-// Python's format(value, spec): the specification mini-language over the runtime's numbers, with
+// Python's format(value, spec): the format-spec mini-language over the runtime's numbers, with
 // formatters of our own for integers, floats and fractions.
 //
 // Where this differs from CPython on purpose: an invalid specification or an unknown type is
@@ -65,7 +65,7 @@ inline constexpr std::uint64_t kMaxFloatPrecision = 1048576;
 // any other specification (the caller then formats the nearest double).
 std::optional<std::string> format_fraction(const Rational& q, std::string_view spec);
 
-// sign + prefix + body padded to the specification's width with its fill, placed by its
+// sign + prefix + body padded to the format spec's width with its fill, placed by its
 // alignment or, when it has none, by default_align. Lengths count code points.
 std::string pad_formatted(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                           std::string_view body, char default_align);

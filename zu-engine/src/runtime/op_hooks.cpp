@@ -2,13 +2,14 @@
 #include "runtime/op_hooks.h"
 
 #include "runtime/mpf.h"
+#include "symbolic/sym_value.h"
 
 namespace zu {
 
 namespace {
-// The symbolic module enters its hooks here as it lands; until then those slots decline and the
-// operators' own rules take symbolic operands.
-OperatorHooks g_hooks{.mpf_binary_op = mpf_binary_op};
+OperatorHooks g_hooks{.mpf_binary_op = mpf_binary_op,
+                      .sym_value_binop = sym_value_binop,
+                      .sym_neg = sym_value_neg};
 }  // namespace
 
 const OperatorHooks& operator_hooks() { return g_hooks; }

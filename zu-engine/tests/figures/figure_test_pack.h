@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/native.h"
@@ -69,6 +70,26 @@ inline NativeOutcome outputs_of(std::vector<NativeOutput> outputs) {
 
 inline NativeOutput number_output(std::string name, double v) {
   return NativeOutput{std::move(name), JsonValue::number(v)};
+}
+
+// The number (or integer) an argument holds, `otherwise` when it was not given.
+inline double arg_number(const ArgMap& args, std::string_view name, double otherwise = 0) {
+  const auto it = args.find(name);
+  if (it == args.end()) return otherwise;
+  if (const auto* n = std::get_if<InputValue::Number>(&it->second.data)) return n->value;
+  if (const auto* i = std::get_if<InputValue::Integer>(&it->second.data))
+    return static_cast<double>(i->value);
+  return otherwise;
+}
+
+// The text (or choice) an argument holds; empty when it was not given.
+inline std::string arg_text(const ArgMap& args, std::string_view name) {
+  const auto it = args.find(name);
+  if (it == args.end()) return std::string();
+  if (const auto* t = std::get_if<InputValue::Text>(&it->second.data)) return t->value;
+  if (const auto* b = std::get_if<InputValue::Boolean>(&it->second.data))
+    return b->value ? "true" : "false";
+  return std::string();
 }
 
 // A solved outcome with the given outputs and units, as the engine would give it.

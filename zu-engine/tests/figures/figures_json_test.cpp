@@ -116,7 +116,11 @@ class FiguresJson : public FigurePackTest {
   void SetUp() override {
     FigurePackTest::SetUp();
     solved_cache().reset();
-    figure_script().answer = [](const ArgMap&) {
+    own_calls_ = 0;
+    // The figures recompute the answer at other inputs (the sweeps screen x and a); the calls
+    // at the user's own inputs are the ones the solved result spares.
+    figure_script().answer = [this](const ArgMap& args) {
+      if (test::arg_number(args, "x") == 2 && test::arg_number(args, "a") == 1) ++own_calls_;
       return outputs_of({number_output("y", 1.5), number_output("z", 2)});
     };
   }
@@ -124,16 +128,17 @@ class FiguresJson : public FigurePackTest {
     solved_cache().reset();
     FigurePackTest::TearDown();
   }
+  int own_calls_ = 0;
 };
 
 constexpr const char* kRequest = R"({"key": "calc", "inputs": {"x": "2", "a": "1 m"}, "target": null})";
 
 TEST_F(FiguresJson, SolvedResultOfTheSameRequestIsHandedOver) {
   ASSERT_EQ(response_outcome(solve_json(pack_, kRequest)), "SOLVED");
-  EXPECT_EQ(figure_script().calls, 1);
+  EXPECT_EQ(own_calls_, 1);
   const std::optional<std::vector<FigureRecord>> figures =
       read_figure_records(figures_json(pack_, kRequest));
-  EXPECT_EQ(figure_script().calls, 1);  // the figures needed no computation of their own
+  EXPECT_EQ(own_calls_, 1);  // the figures needed no computation of their own
   ASSERT_TRUE(figures);
   ASSERT_EQ(figures->size(), 1u);
   EXPECT_EQ((*figures)[0].slug, "calc-live-1");
@@ -143,7 +148,7 @@ TEST_F(FiguresJson, SolvedResultOfTheSameRequestIsHandedOver) {
   // The record stays for a second request of the same figures.
   ASSERT_NE(find_solved(figure_cache_key(json_parse(kRequest).value())), nullptr);
   (void)figures_json(pack_, kRequest);
-  EXPECT_EQ(figure_script().calls, 1);
+  EXPECT_EQ(own_calls_, 1);
 }
 
 TEST_F(FiguresJson, AnotherRequestIsComputedAgain) {
@@ -151,12 +156,12 @@ TEST_F(FiguresJson, AnotherRequestIsComputedAgain) {
   // The same inputs in another order make another request.
   const std::string text =
       figures_json(pack_, R"({"key": "calc", "inputs": {"a": "1 m", "x": "2"}, "target": null})");
-  EXPECT_EQ(figure_script().calls, 2);
+  EXPECT_EQ(own_calls_, 2);
   EXPECT_EQ(read_figure_records(text)->size(), 1u);
   // Tuning members are not part of the key.
   (void)figures_json(pack_, R"({"key": "calc", "inputs": {"x": "2", "a": "1 m"}, "target": null,)"
                             R"( "budget": 5, "ms": 3})");
-  EXPECT_EQ(figure_script().calls, 2);
+  EXPECT_EQ(own_calls_, 2);
 }
 
 TEST_F(FiguresJson, UnreadableOrUnknownRequestsGiveNoFigures) {

@@ -380,7 +380,7 @@ TEST(Format, IntegerFormatterDeclinesWhatIsNotAnIntegerPresentation) {
 }
 
 TEST(Format, InvalidWidthFallsToTheFloatReader) {
-  // A width above 1048576 makes the specification invalid; the float formatter then finds no
+  // A width above 1048576 makes the format spec invalid; the float formatter then finds no
   // precision and no type in it.
   EXPECT_EQ(*format_value(PyValue::from_int(5), "2000000"), "5");
   EXPECT_EQ(*format_value(PyValue::from_float(0.5), "1048577"), "0.5");
