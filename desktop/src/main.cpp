@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/window_shell.h"
+#include "compute/error_report.h"
 #include "data/program.h"
+#include "selftest/selftest.h"
 
 namespace kestov {
 
@@ -41,6 +43,7 @@ int desktop_main(int argc, char** argv) {
     print_line(usage_line());
     return 0;
   }
+  if (any_argument(args, {"--selftest"})) return run_selftest();
   if (const std::optional<std::string> error = run_window(start_options(args))) {
     const std::string line = "KESTOV could not open its window: " + *error + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
   try {
     return kestov::desktop_main(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    kestov::report_unrecoverable(e.what());
     return 101;
   } catch (...) {
     return 101;

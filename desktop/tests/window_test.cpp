@@ -43,14 +43,18 @@ TEST(Window, NoDisplayEndsWithTheWindowMessage) {
 }
 
 TEST(Window, DrawsFramesUnderAVirtualServerAndCloses) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it): no X server to draw in";
-  const ShellRun run = run_shell("timeout 300 xvfb-run -a -s '-screen 0 1400x900x24' env " + kNoLeakCheck +
-                            "KESTOV_TEST_FRAMES=12 LIBGL_ALWAYS_SOFTWARE=1 " + kProgram +
-                            " --open time_series/ar1_forecast --theme dark");
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run or Xvfb is not installed (scripts/setup installs them): no X server to draw in";
+  // The run starts its own server and is stopped hard when it does not end in time.
+  const ShellRun run = run_shell("timeout -k 10 240 xvfb-run -a -s '-screen 0 1400x900x24' env " + kNoLeakCheck +
+                                 "KESTOV_TEST_FRAMES=12 LIBGL_ALWAYS_SOFTWARE=1 " + kProgram +
+                                 " --open time_series/ar1_forecast --theme dark");
   if (run.err.find("Xvfb failed to start") != std::string::npos ||
       run.err.find("xvfb-run: error") != std::string::npos)
     GTEST_SKIP() << "no virtual X server could be started: " << run.err;
+  if (run.exit_code == 1 && run.err.rfind("KESTOV could not open its window: ", 0) == 0)
+    GTEST_SKIP() << "the virtual X server offers no OpenGL 3 context: " << run.err;
+  ASSERT_TRUE(run.exit_code != 124 && run.exit_code != 137) << "the window did not close after its frames";
   EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
