@@ -125,7 +125,9 @@ QuestionReading reading_of(const QuestionServices& services, const zu::JsonValue
   reading.hit = make_search_hit(kTimeSeriesModelId, capability, string_member(outcome, "name"), "",
                                 reading_score(services.engine_search, question, capability));
   reading.message = string_member(outcome, "message");
-  reading.needs = needs_texts(member(outcome, "needs"));
+  const zu::JsonValue* needs = member(outcome, "needs");
+  std::size_t at = 0;
+  while (const std::string* need = next_needs_text(needs, at)) reading.needs.push_back(*need);
   return reading;
 }
 
@@ -171,12 +173,16 @@ ReadInput read_input(std::string name, const zu::JsonValue& value) {
   return in;
 }
 
-std::vector<std::string> needs_texts(const zu::JsonValue* needs) {
-  std::vector<std::string> out;
-  if (!needs || !needs->is_array()) return out;
-  for (const zu::JsonValue& item : needs->items())
-    if (item.is_string()) out.push_back(item.as_string());
-  return out;
+const std::string* next_needs_text(const zu::JsonValue* needs, std::size_t& at) {
+  if (!needs || !needs->is_array()) return nullptr;
+  const auto& items = needs->items();
+  for (; at < items.size(); ++at) {
+    if (!items[at].is_string()) continue;
+    const std::string* text = &items[at].as_string();
+    ++at;
+    return text;
+  }
+  return nullptr;
 }
 
 QuestionOutcome read_question_with(const QuestionServices& services, std::string_view question) {

@@ -3,6 +3,7 @@
 // capabilities.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +69,9 @@ QuestionReading clone_question_reading(const QuestionReading& reading);
 // The value and unit of a value read from a question: the JSON value of the reader's "inputs".
 ReadInput read_input(std::string name, const zu::JsonValue& value);
 
-// The text elements of a "needs" array in order (other elements skipped); none for a non-array.
-std::vector<std::string> needs_texts(const zu::JsonValue* needs);
+// The reader's "needs" one text at a time: the first text element of the array at or after
+// position `at`, with `at` moved past it; elements that are not texts are skipped. None when no
+// text is left or `needs` is not an array.
+const std::string* next_needs_text(const zu::JsonValue* needs, std::size_t& at);
 
 }  // namespace kestov

@@ -68,6 +68,13 @@ void SearchCache::store(std::string_view query, std::size_t limit,
   entry_ = Entry{std::string(query), limit, hits};
 }
 
+SearchCache init_search_cache() { return SearchCache(); }
+
+SearchCache& search_cache() {
+  static SearchCache cache = init_search_cache();
+  return cache;
+}
+
 std::vector<SearchHit> hits_from_engine_text(std::string_view json_text, std::size_t limit) {
   std::vector<SearchHit> hits;
   const zu::JsonParseResult parsed = zu::json_parse(json_text);
@@ -80,7 +87,7 @@ std::vector<SearchHit> hits_from_engine_text(std::string_view json_text, std::si
                                      hit_score(item.find_first("score"))));
     }
   }
-  // Scores that do not compare (a NaN cannot arise from score_of, but keep the order total)
+  // Scores that do not compare (a NaN cannot arise from hit_score, but keep the order total)
   // count as equal; ties go by model id and then key, byte by byte.
   std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
     if (a.score > b.score) return true;
@@ -103,8 +110,7 @@ std::vector<SearchHit> search_with(SearchCache& cache, EngineSearchFn engine,
 }
 
 std::vector<SearchHit> search_capabilities(std::string_view query, std::size_t limit) {
-  static SearchCache cache;
-  return search_with(cache, engine_search_time_series, query, limit);
+  return search_with(search_cache(), engine_search_time_series, query, limit);
 }
 
 }  // namespace kestov

@@ -47,6 +47,7 @@ using EngineSearchFn = std::string (*)(std::string_view query, std::size_t limit
 std::string engine_search_time_series(std::string_view query, std::size_t limit);
 
 // The one remembered answer: the trimmed query and limit it was asked with, and its hits.
+// Each call takes the lock on its own, so the cache is never locked across an engine search.
 class SearchCache {
  public:
   std::optional<std::vector<SearchHit>> find(std::string_view query, std::size_t limit);
@@ -61,6 +62,13 @@ class SearchCache {
   std::mutex mutex_;
   std::optional<Entry> entry_;
 };
+
+// A cache in its starting state: unlocked and empty.
+SearchCache init_search_cache();
+
+// The process-wide cache behind search_capabilities, made by init_search_cache on first use and
+// kept until the process ends.
+SearchCache& search_cache();
 
 // The hits of an engine answer (a JSON array of {"key", "name", "topic", "score", ...}) for the
 // time-series model, sorted by score descending, then model id, then key, and cut to `limit`.

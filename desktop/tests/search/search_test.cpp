@@ -73,7 +73,7 @@ TEST(Search, HitsAreTitledFromTheCatalogue) {
 }
 
 TEST(Search, CachedByTrimmedQueryAndLimit) {
-  SearchCache cache;
+  SearchCache cache = kestov::init_search_cache();
   FakeEngine::reset(R"([{"key":"a","score":1},{"key":"b","score":2},{"key":"c","score":3}])");
   auto search = [&](std::string_view q, std::size_t limit) {
     return kestov::search_with(cache, FakeEngine::search, q, limit);
