@@ -4,6 +4,10 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/ui.h"
 #include "app/widgets.h"
@@ -24,6 +28,14 @@ std::string name_and_label(const InputRow& row) {
   return row.name + " \xE2\x80\x94 " + row.label;
 }
 
+// The "Find" list: every row's name and meaning; choosing another row makes it the target.
+void find_choices_ui(CapabilityForm& form) {
+  for (const InputRow& row : form.rows) {
+    const bool is_target = form.target == row.name;
+    if (ImGui::Selectable(name_and_label(row).c_str(), is_target) && !is_target) form.target = row.name;
+  }
+}
+
 void find_row_ui(CapabilityForm& form) {
   label_line("Find", bold());
   ImGui::SameLine();
@@ -36,10 +48,7 @@ void find_row_ui(CapabilityForm& form) {
   ImGui::SetNextItemWidth(std::min(ImGui::GetContentRegionAvail().x - 8.0f, 460.0f));
   ImGui::PushID(form.capability_id.c_str());
   if (ImGui::BeginCombo("##find", selected.c_str())) {
-    for (const InputRow& row : form.rows) {
-      const bool is_target = form.target == row.name;
-      if (ImGui::Selectable(name_and_label(row).c_str(), is_target) && !is_target) form.target = row.name;
-    }
+    find_choices_ui(form);
     ImGui::EndCombo();
   }
   ImGui::PopID();
@@ -52,6 +61,15 @@ void input_label_ui(const InputRow& row, Colour muted, Colour accent) {
   flow({std::move(name), std::move(meaning)}, wrap_width());
 }
 
+// A choice box's list: "— default —" for an optional row, then the options.
+void choice_popup_ui(InputRow& row, const std::vector<std::string>& options) {
+  if (!row.required && ImGui::Selectable(std::string(kDefault).c_str(), row.value.empty())) row.value.clear();
+  for (const std::string& option : options) {
+    const bool is_value = row.value == option;
+    if (ImGui::Selectable(option.c_str(), is_value) && !is_value) row.value = option;
+  }
+}
+
 void choice_box_ui(InputRow& row, std::size_t index, float width) {
   std::vector<std::string> options;
   if (row.input_type == "boolean") options = {"true", "false"};
@@ -62,12 +80,7 @@ void choice_box_ui(InputRow& row, std::size_t index, float width) {
   ImGui::PushID(static_cast<int>(index));
   ImGui::PushID(row.name.c_str());
   if (ImGui::BeginCombo("##choice", selected.c_str())) {
-    if (!row.required && ImGui::Selectable(std::string(kDefault).c_str(), row.value.empty()))
-      row.value.clear();
-    for (const std::string& option : options) {
-      const bool is_value = row.value == option;
-      if (ImGui::Selectable(option.c_str(), is_value) && !is_value) row.value = option;
-    }
+    choice_popup_ui(row, options);
     ImGui::EndCombo();
   }
   ImGui::PopID();
@@ -142,6 +155,20 @@ void form_buttons_ui(bool busy, bool& compute_requested, bool& reset_requested, 
   label_line("Runs on this computer, offline.", small(muted));
 }
 
+// One group of shown rows (indexes into the form's rows), the k-th in the k-th of n columns.
+void input_rows_ui(CapabilityForm& form, std::span<const std::size_t> group, int n, float available,
+                   Colour muted, Colour accent, const std::optional<std::string>& input_to_focus,
+                   bool& compute_requested) {
+  ColumnRow row(n, available);
+  for (std::size_t k = 0; k < group.size(); ++k) {
+    const std::size_t index = group[k];
+    row.column(static_cast<int>(k));
+    input_label_ui(form.rows[index], muted, accent);
+    input_field_ui(form.rows[index], index, row.column_width(), input_to_focus, compute_requested);
+  }
+  row.finish();
+}
+
 }  // namespace
 
 void input_form_ui(CapabilityForm& form, bool busy, Colour muted, Colour accent,
@@ -165,14 +192,9 @@ void input_form_ui(CapabilityForm& form, bool busy, Colour muted, Colour accent,
   const float available = ImGui::GetContentRegionAvail().x;
   const int n = column_count(available, 330.0f);
   for (std::size_t start = 0; start < shown.size(); start += static_cast<std::size_t>(n)) {
-    ColumnRow row(n, available);
-    for (int k = 0; k < n && start + static_cast<std::size_t>(k) < shown.size(); ++k) {
-      const std::size_t index = shown[start + static_cast<std::size_t>(k)];
-      row.column(k);
-      input_label_ui(form.rows[index], muted, accent);
-      input_field_ui(form.rows[index], index, row.column_width(), input_to_focus, compute_requested);
-    }
-    row.finish();
+    const std::size_t size = std::min(static_cast<std::size_t>(n), shown.size() - start);
+    input_rows_ui(form, std::span<const std::size_t>(shown).subspan(start, size), n, available, muted, accent,
+                  input_to_focus, compute_requested);
     space(4.0f);
   }
   space(6.0f);

@@ -64,19 +64,28 @@ void begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImVec2 padding, Colour
   ImGui::PopStyleVar(3);
 }
 
+// The left margin as empty space, then the page column of the given width.
+void page_column_ui(float margin, float width, DesktopApp& app, const Palette& palette, GuiContext& gui) {
+  ImGui::Indent(margin);
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+  page_content_ui(width, app, palette, gui);
+  ImGui::PopTextWrapPos();
+  ImGui::Unindent(margin);
+}
+
+// The page column centred in the width the scroll area has.
+void centred_column_ui(DesktopApp& app, const Palette& palette, GuiContext& gui) {
+  const ColumnGeometry column = page_column_geometry(ImGui::GetContentRegionAvail().x);
+  page_column_ui(column.margin, column.width, app, palette, gui);
+}
+
 void central_panel_ui(DesktopApp& app, const Palette& palette, GuiContext& gui) {
   if (app.scroll_to_top) {
     ImGui::SetNextWindowScroll(ImVec2(-1.0f, 0.0f));
     app.scroll_to_top = false;
   }
   ImGui::BeginChild("##page-scroll", ImVec2(0.0f, 0.0f), false);
-  // The centred column.
-  const ColumnGeometry column = page_column_geometry(ImGui::GetContentRegionAvail().x);
-  ImGui::Indent(column.margin);
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + column.width);
-  page_content_ui(column.width, app, palette, gui);
-  ImGui::PopTextWrapPos();
-  ImGui::Unindent(column.margin);
+  centred_column_ui(app, palette, gui);
   ImGui::EndChild();
 }
 

@@ -35,6 +35,17 @@ Piece item(std::string text, TextStyle style, bool is_link = false) {
   return p;
 }
 
+// The wrapped row of the notice's closest capabilities; the one clicked, if any.
+std::optional<CapabilityRef> closest_links_ui(const std::vector<SearchHit>& closest, const Palette& palette) {
+  std::vector<Piece> row{item("Closest capabilities:", small(palette.muted_text))};
+  for (const SearchHit& hit : closest)
+    row.push_back(item(hit.title + " (" + hit.model_display + ")", small(palette.accent), true));
+  const int clicked = flow(row, wrap_width());
+  if (clicked <= 0) return std::nullopt;
+  const SearchHit& hit = closest[static_cast<std::size_t>(clicked - 1)];
+  return CapabilityRef{hit.model_id, hit.key};
+}
+
 // The notice card's content; the closest capability chosen, if any.
 std::optional<CapabilityRef> notice_card_ui(const AskNotice& notice, const DesktopApp& app,
                                             const Palette& palette) {
@@ -42,22 +53,47 @@ std::optional<CapabilityRef> notice_card_ui(const AskNotice& notice, const Deskt
   label(question_line(app), italic(palette.muted_text));
   label(notice.message, {FontFamily::Proportional, kBodySize, palette.error});
   if (notice.closest.empty()) return std::nullopt;
-  std::vector<Piece> row{item("Closest capabilities:", small(palette.muted_text))};
-  for (const SearchHit& hit : notice.closest)
-    row.push_back(item(hit.title + " (" + hit.model_display + ")", small(palette.accent), true));
+  return closest_links_ui(notice.closest, palette);
+}
+
+// "Read as:" and the page's title, marked as the user's choice when it is not the reading's own.
+void read_as_row_ui(const std::string& title, bool primary, const Palette& palette) {
+  std::vector<Piece> read_as{item("Read as:", bold()), item(title, bold(kBodySize, palette.accent))};
+  if (!primary) read_as.push_back(item("(your choice)", small(palette.muted_text)));
+  flow(read_as, wrap_width());
+}
+
+// The reading's hit and then its alternatives from position `at` on, leaving out the open
+// capability; the next one with `at` moved past it, or null when none is left.
+const SearchHit* next_other_reading(const QuestionReading& reading, std::string_view model_id,
+                                    std::string_view capability_id, std::size_t& at) {
+  while (at <= reading.alternatives.size()) {
+    const SearchHit& hit = at == 0 ? reading.hit : reading.alternatives[at - 1];
+    ++at;
+    if (!(hit.model_id == model_id && hit.key == capability_id)) return &hit;
+  }
+  return nullptr;
+}
+
+// "Or read as:" and a link per other reading; the one clicked, if any.
+std::optional<CapabilityRef> other_readings_row_ui(const std::vector<const SearchHit*>& others,
+                                                   std::string_view model_id, const Palette& palette) {
+  std::vector<Piece> row{item("Or read as:", small(palette.muted_text))};
+  for (const SearchHit* hit : others) {
+    std::string text = hit->model_id == model_id ? hit->title : hit->title + " (" + hit->model_display + ")";
+    row.push_back(item(std::move(text), small(palette.accent), true));
+  }
   const int clicked = flow(row, wrap_width());
   if (clicked <= 0) return std::nullopt;
-  const SearchHit& hit = notice.closest[static_cast<std::size_t>(clicked - 1)];
-  return CapabilityRef{hit.model_id, hit.key};
+  const SearchHit* hit = others[static_cast<std::size_t>(clicked - 1)];
+  return CapabilityRef{hit->model_id, hit->key};
 }
 
 // The reading card's content; the other reading chosen, if any.
 std::optional<CapabilityRef> reading_card_ui(const QuestionReading& reading, bool primary,
                                              const CapabilityPage& page, const DesktopApp& app,
                                              const Palette& palette) {
-  std::vector<Piece> read_as{item("Read as:", bold()), item(page.title, bold(kBodySize, palette.accent))};
-  if (!primary) read_as.push_back(item("(your choice)", small(palette.muted_text)));
-  flow(read_as, wrap_width());
+  read_as_row_ui(page.title, primary, palette);
   label(question_line(app), italic(palette.muted_text));
   if (primary && !reading.has_answer && !reading.message.empty())
     label(reading.message, {FontFamily::Proportional, kBodySize, palette.error});
@@ -73,21 +109,11 @@ std::optional<CapabilityRef> reading_card_ui(const QuestionReading& reading, boo
 
   const std::string_view model_id = page.model->id;
   std::vector<const SearchHit*> others;
-  auto consider = [&](const SearchHit& hit) {
-    if (!(hit.model_id == model_id && hit.key == page.capability_id)) others.push_back(&hit);
-  };
-  consider(reading.hit);
-  for (const SearchHit& alt : reading.alternatives) consider(alt);
+  std::size_t at = 0;
+  while (const SearchHit* other = next_other_reading(reading, model_id, page.capability_id, at))
+    others.push_back(other);
   if (others.empty()) return std::nullopt;
-  std::vector<Piece> row{item("Or read as:", small(palette.muted_text))};
-  for (const SearchHit* hit : others) {
-    std::string text = hit->model_id == model_id ? hit->title : hit->title + " (" + hit->model_display + ")";
-    row.push_back(item(std::move(text), small(palette.accent), true));
-  }
-  const int clicked = flow(row, wrap_width());
-  if (clicked <= 0) return std::nullopt;
-  const SearchHit* hit = others[static_cast<std::size_t>(clicked - 1)];
-  return CapabilityRef{hit->model_id, hit->key};
+  return other_readings_row_ui(others, model_id, palette);
 }
 
 void capability_header_ui(const CapabilityPage& page, const Palette& palette) {
@@ -194,12 +220,12 @@ void page_content_ui(float width, DesktopApp& app, const Palette& palette, GuiCo
   if (app.notice) {
     const AskNotice notice = *app.notice;
     begin_box("##notice", card_style(palette), width);
-    const std::optional<CapabilityRef> chosen = notice_card_ui(notice, app, palette);
+    const std::optional<CapabilityRef> chosen_closest = notice_card_ui(notice, app, palette);
     end_box();
     space(10.0f);
-    if (chosen) {
+    if (chosen_closest) {
       app.notice.reset();
-      open_capability(app, gui, chosen->model_id, chosen->capability_id, true);
+      open_capability(app, gui, chosen_closest->model_id, chosen_closest->capability_id, true);
     }
   }
   if (std::holds_alternative<HomePage>(app.page)) {

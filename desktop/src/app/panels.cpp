@@ -25,14 +25,26 @@ ImVec2 field_padding(float x, float text_size) { return ImVec2(x, (26.0f - text_
 
 bool key_pressed(ImGuiKey_ key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
 
-void search_hit_row(const SearchHit& hit, std::size_t i, bool highlighted, bool dark,
-                    const Palette& palette, bool scroll_into_view, bool& clicked) {
+// One result row's content in the row's rectangle at `pos`: the title, then the model and topic.
+void search_hit_row_ui(const SearchHit& hit, ImVec2 pos, float width, float title_h, Colour text, Colour muted) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const float inner = std::max(width - 16.0f, 1.0f);
+  draw->AddText(font(FontFamily::Proportional, kBodySize), kBodySize, ImVec2(pos.x + 8.0f, pos.y + 5.0f),
+                packed(text), hit.title.c_str(), nullptr, inner);
+  const std::string meta = hit.model_display + " \xC2\xB7 " + hit.topic;
+  draw->PushClipRect(pos, ImVec2(pos.x + width - 8.0f, pos.y + 5.0f + title_h + 2.0f + kSmallSize + 5.0f), true);
+  draw->AddText(font(FontFamily::Proportional, kSmallSize), kSmallSize,
+                ImVec2(pos.x + 8.0f, pos.y + 5.0f + title_h + 2.0f), packed(muted), meta.c_str());
+  draw->PopClipRect();
+}
+
+// One result row: its frame, highlighted or not, made clickable, with its content.
+void search_hit_frame(const SearchHit& hit, std::size_t i, bool highlighted, bool dark,
+                      const Palette& palette, bool scroll_into_view, bool& clicked) {
   const float width = ImGui::GetContentRegionAvail().x;
-  ImFont* title_font = font(FontFamily::Proportional, kBodySize);
-  ImFont* small_font = font(FontFamily::Proportional, kSmallSize);
   const float inner = std::max(width - 16.0f, 1.0f);
   const float title_h =
-      title_font->CalcTextSizeA(kBodySize, FLT_MAX, inner, hit.title.c_str()).y;
+      font(FontFamily::Proportional, kBodySize)->CalcTextSizeA(kBodySize, FLT_MAX, inner, hit.title.c_str()).y;
   const float height = 5.0f + title_h + 2.0f + kSmallSize + 5.0f;
 
   ImGui::PushID(static_cast<int>(i));
@@ -40,45 +52,51 @@ void search_hit_row(const SearchHit& hit, std::size_t i, bool highlighted, bool 
   clicked = ImGui::InvisibleButton("##hit", ImVec2(width, height)) || clicked;
   if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   ImGui::PopID();
-  ImDrawList* draw = ImGui::GetWindowDrawList();
   if (highlighted) {
     Colour fill = palette.accent;
     fill.a = static_cast<std::uint8_t>(dark ? 0.22f * 255.0f + 0.5f : 0.10f * 255.0f + 0.5f);
-    draw->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), packed(fill), 6.0f);
+    ImGui::GetWindowDrawList()->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), packed(fill), 6.0f);
   }
-  draw->AddText(title_font, kBodySize, ImVec2(pos.x + 8.0f, pos.y + 5.0f), packed(palette.body_text),
-                hit.title.c_str(), nullptr, inner);
-  const std::string meta = hit.model_display + " · " + hit.topic;
-  draw->PushClipRect(pos, ImVec2(pos.x + width - 8.0f, pos.y + height), true);
-  draw->AddText(small_font, kSmallSize, ImVec2(pos.x + 8.0f, pos.y + 5.0f + title_h + 2.0f),
-                packed(palette.muted_text), meta.c_str());
-  draw->PopClipRect();
+  search_hit_row_ui(hit, pos, width, title_h, palette.body_text, palette.muted_text);
   if (scroll_into_view)
     ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
                                      ImRect(pos, ImVec2(pos.x + width, pos.y + height)));
 }
 
-void topic_tree_ui(DesktopApp& app, GuiContext& gui, const Palette& palette) {
-  const std::optional<CapabilityRef> revealed = std::exchange(app.opened_capability, std::nullopt);
-  std::optional<CapabilityRef> current;
-  if (const CapabilityPage* page = capability_page(app))
-    current = CapabilityRef{page->model->id, page->capability_id};
-  const IndexModel* entry = catalog_entry(kTimeSeriesModelId);
-  if (!entry) return;
-  const std::string_view model_id = entry->id;
+// What one drawing of the topic tree knows and what the user asked of it.
+struct TreeState {
+  std::optional<CapabilityRef> revealed;  // the capability opened since the last drawing
+  std::optional<CapabilityRef> current;   // the open capability page's
+  std::optional<CapabilityRef> open_request;
+  std::optional<std::string_view> overview_request;
+};
 
+// The body of one topic: its capabilities as selectable labels.
+void topic_capabilities_ui(std::string_view model_id, const IndexTopic& topic, TreeState& tree) {
+  for (const IndexCapability& cap : topic.caps) {
+    const bool selected = tree.current && tree.current->model_id == model_id && tree.current->capability_id == cap.id;
+    ImGui::PushID(cap.id.c_str());
+    if (ImGui::Selectable(cap.title.c_str(), selected)) tree.open_request = CapabilityRef{model_id, cap.id};
+    if (selected && tree.revealed) ImGui::SetScrollHereY(0.5f);
+    ImGui::PopID();
+  }
+}
+
+// One model's tree: the overview link, then one collapsing header per topic.
+void model_tree_ui(const IndexModel& entry, TreeState& tree, const Palette& palette) {
+  const std::string_view model_id = entry.id;
   std::size_t total = 0;
-  for (const IndexTopic& topic : entry->topics) total += topic.caps.size();
-  bool overview_requested =
-      link("Overview · " + std::to_string(total) + " capabilities", {FontFamily::Proportional, kBodySize, palette.accent});
+  for (const IndexTopic& topic : entry.topics) total += topic.caps.size();
+  if (link("Overview \xC2\xB7 " + std::to_string(total) + " capabilities",
+           {FontFamily::Proportional, kBodySize, palette.accent}))
+    tree.overview_request = model_id;
 
-  std::optional<std::string> open_request;
-  ImGui::PushID(entry->id.c_str());
-  for (const IndexTopic& topic : entry->topics) {
+  ImGui::PushID(entry.id.c_str());
+  for (const IndexTopic& topic : entry.topics) {
     bool lists_revealed = false;
-    if (revealed && revealed->model_id == model_id)
+    if (tree.revealed && tree.revealed->model_id == model_id)
       for (const IndexCapability& cap : topic.caps)
-        lists_revealed = lists_revealed || cap.id == revealed->capability_id;
+        lists_revealed = lists_revealed || cap.id == tree.revealed->capability_id;
     if (lists_revealed) ImGui::SetNextItemOpen(true);
     ImGui::PushFont(font(FontFamily::Proportional, kTreeTextSize));
     ImGui::PushStyleColor(ImGuiCol_Text, packed(palette.muted_text));
@@ -86,26 +104,29 @@ void topic_tree_ui(DesktopApp& app, GuiContext& gui, const Palette& palette) {
                                         topic.name.c_str());
     ImGui::PopStyleColor();
     if (open) {
-      for (const IndexCapability& cap : topic.caps) {
-        const bool selected =
-            current && current->model_id == model_id && current->capability_id == cap.id;
-        ImGui::PushID(cap.id.c_str());
-        if (ImGui::Selectable(cap.title.c_str(), selected)) open_request = cap.id;
-        if (selected && revealed) ImGui::SetScrollHereY(0.5f);
-        ImGui::PopID();
-      }
+      topic_capabilities_ui(model_id, topic, tree);
       ImGui::TreePop();
     }
     ImGui::PopFont();
   }
   ImGui::PopID();
+}
 
-  if (open_request) {
-    open_capability(app, gui, model_id, *open_request, true);
+void topic_tree_ui(DesktopApp& app, GuiContext& gui, const Palette& palette) {
+  TreeState tree;
+  tree.revealed = std::exchange(app.opened_capability, std::nullopt);
+  if (const CapabilityPage* page = capability_page(app))
+    tree.current = CapabilityRef{page->model->id, page->capability_id};
+  const IndexModel* entry = catalog_entry(kTimeSeriesModelId);
+  if (!entry) return;
+  model_tree_ui(*entry, tree, palette);
+
+  if (tree.open_request) {
+    open_capability(app, gui, tree.open_request->model_id, tree.open_request->capability_id, true);
     app.opened_capability.reset();  // chosen in the tree: nothing to reveal
   }
-  if (overview_requested) {
-    app.page = ModelPage{model_id};
+  if (tree.overview_request) {
+    app.page = ModelPage{*tree.overview_request};
     app.scroll_to_top = true;
   }
 }
@@ -123,8 +144,8 @@ void search_results_ui(DesktopApp& app, GuiContext& gui, const Palette& palette,
   std::optional<std::size_t> marked;
   for (std::size_t i = 0; i < hits.size(); ++i) {
     bool clicked = false;
-    search_hit_row(hits[i], i, i == app.search_row, app.dark, palette,
-                   i == app.search_row && hits.size() > 1, clicked);
+    search_hit_frame(hits[i], i, i == app.search_row, app.dark, palette,
+                     i == app.search_row && hits.size() > 1, clicked);
     if (clicked) marked = i;
   }
   if (marked) open_capability(app, gui, hits[*marked].model_id, hits[*marked].key, true);
@@ -177,7 +198,10 @@ void side_panel_ui(DesktopApp& app, GuiContext& gui, const Palette& palette) {
   ImGui::EndChild();
 }
 
-void top_bar_ui(DesktopApp& app, GuiContext& gui, Colour accent) {
+namespace {
+
+// The top bar's widgets, left to right: Home, the question box and Ask, then the right end.
+void top_bar_widgets_ui(DesktopApp& app, GuiContext& gui, Colour accent) {
   // Home control: the program's name as a frameless button.
   ImGui::PushFont(font(FontFamily::Bold, 19.0f));
   ImGui::PushStyleColor(ImGuiCol_Text, packed(accent));
@@ -213,6 +237,10 @@ void top_bar_ui(DesktopApp& app, GuiContext& gui, Colour accent) {
 
   theme_and_about_ui(app, gui);
 }
+
+}  // namespace
+
+void top_bar_ui(DesktopApp& app, GuiContext& gui, Colour accent) { top_bar_widgets_ui(app, gui, accent); }
 
 void about_window_ui(Colour muted, Colour accent) {
   label(window_title(), bold(24.0f, accent));

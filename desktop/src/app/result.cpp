@@ -12,7 +12,19 @@ namespace kestov {
 
 namespace {
 
-void output_row_ui(const OutputRow& row, const Palette& palette) {
+// "Copy": puts the full value, and its unit after a blank when it has one, on the clipboard.
+void copy_button_ui(const OutputRow& row) {
+  ImGui::PushID(row.name.c_str());
+  if (ImGui::SmallButton("Copy")) {
+    const std::string copied = row.unit.empty() ? row.full_text : row.full_text + " " + row.unit;
+    ImGui::SetClipboardText(copied.c_str());
+  }
+  ImGui::PopID();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
+}
+
+// The output line, with the full value on hover, and the Copy button at the line's right end.
+void output_line_ui(const OutputRow& row, const Palette& palette) {
   const float width = ImGui::GetContentRegionAvail().x;
   const ImVec2 start = ImGui::GetCursorScreenPos();
   std::vector<Piece> line{
@@ -27,15 +39,37 @@ void output_row_ui(const OutputRow& row, const Palette& palette) {
 
   const float copy_w = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
   ImGui::SetCursorScreenPos(ImVec2(start.x + width - copy_w, start.y));
-  ImGui::PushID(row.name.c_str());
-  if (ImGui::SmallButton("Copy")) {
-    const std::string copied = row.unit.empty() ? row.full_text : row.full_text + " " + row.unit;
-    ImGui::SetClipboardText(copied.c_str());
-  }
-  ImGui::PopID();
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
+  copy_button_ui(row);
   ImGui::SetCursorScreenPos(below);
+}
+
+void output_row_ui(const OutputRow& row, const Palette& palette) {
+  output_line_ui(row, palette);
   if (!row.label.empty()) label(row.label, small(palette.muted_text));
+}
+
+// The texture at the display size, centred in the width available.
+void figure_image_ui(const Texture& texture, float available) {
+  const float w = std::min(available, 0.8f * static_cast<float>(texture.width()));
+  const float h = w * static_cast<float>(texture.height()) / static_cast<float>(texture.width());
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (available - w) / 2.0f);
+  ImGui::Image(reinterpret_cast<ImTextureID>(texture.id()), ImVec2(w, h));
+}
+
+// One figure's card content: title, image or the note that it could not be drawn, caption.
+void figure_card_ui(const FigureSlot& figure, const Palette& palette) {
+  label(figure.view.title, bold(15.0f));
+  if (figure.texture)
+    figure_image_ui(*figure.texture, ImGui::GetContentRegionAvail().x);
+  else
+    label("This figure could not be drawn.", {FontFamily::Proportional, kBodySize, palette.error});
+  if (!figure.view.caption.empty()) label(figure.view.caption, small(palette.muted_text));
+}
+
+// One line of figures: the group's k-th figure in the k-th of n equal columns.
+void figure_columns_ui(const CapabilityPage& page, std::size_t start, int n, float width, const Palette& palette) {
+  card_columns(n, width, start, page.figures.size(), palette,
+               [&](std::size_t index) { figure_card_ui(page.figures[index], palette); });
 }
 
 }  // namespace
@@ -78,29 +112,7 @@ void figures_section_ui(const CapabilityPage& page, float width, const Palette& 
   section_label(palette.muted_text, "Figures for these inputs");
   const int n = width >= 900.0f ? 2 : 1;
   for (std::size_t start = 0; start < page.figures.size(); start += static_cast<std::size_t>(n)) {
-    ColumnRow row(n, width);
-    for (int k = 0; k < n && start + static_cast<std::size_t>(k) < page.figures.size(); ++k) {
-      const std::size_t index = start + static_cast<std::size_t>(k);
-      const FigureSlot& figure = page.figures[index];
-      row.column(k);
-      ImGui::PushID(static_cast<int>(index));
-      begin_box("##figure", card_style(palette), row.column_width());
-      label(figure.view.title, bold(15.0f));
-      if (figure.texture) {
-        const float available = ImGui::GetContentRegionAvail().x;
-        const float w = std::min(available, 0.8f * static_cast<float>(figure.texture->width()));
-        const float h = w * static_cast<float>(figure.texture->height()) /
-                        static_cast<float>(figure.texture->width());
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (available - w) / 2.0f);
-        ImGui::Image(reinterpret_cast<ImTextureID>(figure.texture->id()), ImVec2(w, h));
-      } else {
-        label("This figure could not be drawn.", {FontFamily::Proportional, kBodySize, palette.error});
-      }
-      if (!figure.view.caption.empty()) label(figure.view.caption, small(palette.muted_text));
-      end_box();
-      ImGui::PopID();
-    }
-    row.finish();
+    figure_columns_ui(page, start, n, width, palette);
     space(8.0f);
   }
 }

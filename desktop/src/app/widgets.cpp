@@ -338,6 +338,21 @@ void ColumnRow::finish() {
                       bottom_ - y0_));
 }
 
+void card_columns(int n, float available, std::size_t start, std::size_t count, const Palette& palette,
+                  const std::function<void(std::size_t index)>& content) {
+  ColumnRow row(n, available);
+  for (int k = 0; k < n && start + static_cast<std::size_t>(k) < count; ++k) {
+    const std::size_t index = start + static_cast<std::size_t>(k);
+    row.column(k);
+    ImGui::PushID(static_cast<int>(index));
+    begin_box("##card", card_style(palette), row.column_width());
+    content(index);
+    end_box();
+    ImGui::PopID();
+  }
+  row.finish();
+}
+
 bool enter_pressed() {
   return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));

@@ -3,7 +3,9 @@
 // toolkit's current context and window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +109,12 @@ class ColumnRow {
   float bottom_;
   bool open_ = false;
 };
+
+// One line of a card grid: cards `start` .. `start + n - 1` (those below `count`) in a ColumnRow
+// of n columns `available` wide, each card in the card style with its content drawn by
+// `content(index)`.
+void card_columns(int n, float available, std::size_t start, std::size_t count, const Palette& palette,
+                  const std::function<void(std::size_t index)>& content);
 
 // Whether any Enter key was pressed in this frame.
 bool enter_pressed();
