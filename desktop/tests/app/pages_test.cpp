@@ -120,4 +120,22 @@ TEST(Pages, ResetRestoresTheWorkedExampleAndComputes) {
   EXPECT_EQ(h.computes[1].form.rows[0].value, "2");
 }
 
+// A reading shown on an alternative it offered: the card lists the reading's own capability
+// and the other alternatives, never the open page.
+TEST(Pages, ReadingCardOnAnAlternativeDraws) {
+  Headless h;
+  DesktopApp app = kestov::create_app(h.gui, {});
+  kestov::QuestionReading reading;
+  reading.hit = kestov::make_search_hit("time_series", "ar1_forecast", "", "", 0.5f);
+  for (const char* key : {"ar_forecast", "ar1_forecast", "holt_winters_additive"})
+    reading.alternatives.push_back(kestov::make_search_hit("time_series", key, "", "", 0));
+  reading.inputs_read = {{"x", "58", ""}};
+  app.reading = reading;
+  kestov::apply_reading(app, h.gui, "time_series", "ar_forecast");
+  ASSERT_EQ(app.reading_capability, (kestov::CapabilityRef{"time_series", "ar_forecast"}));
+  EXPECT_LE(settle(h, app), 6);
+  kestov::apply_reading(app, h.gui, "time_series", "ar1_forecast");  // the reading's own
+  EXPECT_LE(settle(h, app), 6);
+}
+
 }  // namespace
