@@ -148,7 +148,7 @@ TEST(RerenderJob, DrawsTheSameFiguresForTheNewTheme) {
       kestov::build_figures(time_series().pack, result.request_text, false, 2.0f);
   ASSERT_EQ(light.size(), 2u);
   ASSERT_TRUE(light[0].image);
-  light.resize(1);
+  light.pop_back();
   light.push_back(kestov::FigureView{"broken", "Broken", "Not drawable", "<svg", light[0].image});
   const std::shared_ptr<const kestov::FigureImage> light_image = light[0].image;
 
