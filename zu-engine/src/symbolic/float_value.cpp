@@ -105,7 +105,8 @@ class Evaluator {
     if (!er.ok()) return er;
     const double x = er.value;
     const bool whole = std::isfinite(x) && trunc_f64(x) == x;
-    if (b < 0.0 && std::isfinite(x) && !whole) return fail(EvalFailure::NotReal);
+    // Strict: an infinite exponent (an integer power that overflowed) is not whole either.
+    if (b < 0.0 && !whole && (Strict || std::isfinite(x))) return fail(EvalFailure::NotReal);
     if (b == 0.0 && x < 0.0) return fail(EvalFailure::Pole);
     return of(math_pow(b, x));
   }

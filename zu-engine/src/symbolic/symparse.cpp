@@ -13,7 +13,6 @@
 #include "runtime/repr.h"
 #include "symbolic/canonical.h"
 #include "symbolic/rewrite.h"
-#include "symbolic/sym_value.h"
 #include "symbolic/tokenize.h"
 #include "text/unicode.h"
 #include "text/utf8.h"

@@ -181,9 +181,12 @@ TEST(SymbolicFunctions, FloatConversionOfExpressions) {
   EXPECT_EQ(expr_eval_float(Expr::raw_func(FuncId::Log, Expr::integer(0)), none).code, ExprFloat::NotFinite);
   EXPECT_EQ(expr_eval_float(Expr::raw_pow(Expr::integer(2), Expr::integer(1LL << 40)), none).code,
             ExprFloat::NotFinite);
-  // An integer power is returned as it is, even when it overflows.
-  const ExprFloat big = expr_eval_float(Expr::raw_pow(Expr::integer(10), Expr::integer(400)), none);
+  // An integer power is returned as it is, even when it overflows; as the exponent of a negative
+  // base it is no whole number.
+  const Expr huge = Expr::raw_pow(Expr::integer(10), Expr::integer(400));
+  const ExprFloat big = expr_eval_float(huge, none);
   EXPECT_TRUE(big.ok && std::isinf(big.value));
+  EXPECT_EQ(expr_eval_float(Expr::raw_pow(Expr::integer(-2), huge), none).code, ExprFloat::Domain);
 }
 
 }  // namespace
