@@ -134,14 +134,17 @@ std::vector<Point> circle_positions(std::size_t n) {
   return out;
 }
 
-std::vector<Point> coordinate_positions(const std::vector<Point>& data) {
+// The positions of the nodes at their data points; none when no window holds them all.
+std::optional<std::vector<Point>> coordinate_positions(const std::vector<Point>& data) {
   std::vector<double> xs;
   std::vector<double> ys;
   for (const auto& [x, y] : data) {
     xs.push_back(x);
     ys.push_back(y);
   }
-  const auto [ax, ay] = equal_scale_axes(xs, ys);
+  const auto window = equal_scale_axes(xs, ys);
+  if (!window) return std::nullopt;
+  const auto& [ax, ay] = *window;
   std::vector<Point> out;
   for (const auto& [x, y] : data) out.emplace_back(ax.position(x), ay.position(y));
   return out;
@@ -263,10 +266,12 @@ std::optional<FigureDraft> graph_figure(const FigureContext& ctx) {
   if (nodes.size() > kMostNodes) return std::nullopt;
   const std::size_t n = nodes.size();
 
-  const std::optional<std::vector<Point>> coordinates = given_coordinates(ctx, nodes);
+  // Coordinates too far apart for one window leave the nodes on the circle.
+  std::optional<std::vector<Point>> coordinates = given_coordinates(ctx, nodes);
+  if (coordinates) coordinates = coordinate_positions(*coordinates);
   const Highlights highlights = output_highlights(ctx, nodes);
   const std::vector<std::string> ringed = ringed_nodes(ctx, graph->source, nodes);
-  const std::vector<Point> at = coordinates ? coordinate_positions(*coordinates) : circle_positions(n);
+  const std::vector<Point> at = coordinates ? *coordinates : circle_positions(n);
   const int r = n <= kLargeGraphNodes ? 13 : 9;
   const auto position = [&](const std::string& name) {
     return at[static_cast<std::size_t>(std::find(nodes.begin(), nodes.end(), name) - nodes.begin())];

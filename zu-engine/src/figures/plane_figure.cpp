@@ -148,7 +148,9 @@ std::optional<FigureDraft> vector_figure(const FigureContext& ctx,
     xs.push_back(v.x);
     ys.push_back(v.y);
   }
-  const auto [ax, ay] = equal_scale_axes(xs, ys);
+  const auto window = equal_scale_axes(xs, ys);
+  if (!window) return std::nullopt;
+  const auto& [ax, ay] = *window;
   std::string body;
   draw_axes(body, ax, ay, "First entry", "Second entry", ctx.headline);
   const double ox = ax.position(0);
@@ -257,7 +259,7 @@ std::string line_markup(const PlotAxis& ax, const PlotAxis& ay, Point w, double 
          "\" y2=\"" + fixed1(ay.position(to.second)) + "\"/>";
 }
 
-FigureDraft points_figure(const FigureContext& ctx, const PointSet& points,
+std::optional<FigureDraft> points_figure(const FigureContext& ctx, const PointSet& points,
                           const std::vector<PlaneVector>& vectors) {
   const std::size_t m = points.points.size();
   const std::optional<PointLabels> labels = point_labels(ctx, m);
@@ -279,7 +281,9 @@ FigureDraft points_figure(const FigureContext& ctx, const PointSet& points,
     for (const auto& [x, y] : s.points) add(x, y);
   }
   for (const PlaneVector* v : stars) add(v->x, v->y);
-  const auto [ax, ay] = equal_scale_axes(xs, ys);
+  const auto window = equal_scale_axes(xs, ys);
+  if (!window) return std::nullopt;
+  const auto& [ax, ay] = *window;
 
   std::string body;
   draw_axes(body, ax, ay, "First column", "Second column", ctx.headline);
@@ -338,8 +342,8 @@ FigureDraft points_figure(const FigureContext& ctx, const PointSet& points,
 
 }  // namespace
 
-std::pair<PlotAxis, PlotAxis> equal_scale_axes(std::span<const double> xs,
-                                               std::span<const double> ys) {
+std::optional<std::pair<PlotAxis, PlotAxis>> equal_scale_axes(std::span<const double> xs,
+                                                              std::span<const double> ys) {
   static constexpr double kNone[] = {0.0};
   if (xs.empty()) xs = kNone;
   if (ys.empty()) ys = kNone;
@@ -351,7 +355,8 @@ std::pair<PlotAxis, PlotAxis> equal_scale_axes(std::span<const double> xs,
   const double cy = (*ylo + *yhi) * 0.5;
   const auto [x0, x1] = widen_range(cx - w, cx + w, false);
   const auto [y0, y1] = widen_range(cy - h, cy + h, false);
-  return {PlotAxis::x(x0, x1), PlotAxis::y(y0, y1)};
+  if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return std::nullopt;
+  return std::pair{PlotAxis::x(x0, x1), PlotAxis::y(y0, y1)};
 }
 
 std::optional<FigureDraft> plane_figure(const FigureContext& ctx) {

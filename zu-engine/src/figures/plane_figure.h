@@ -15,13 +15,14 @@ namespace zu {
 
 // The two axes of a window at equal scale around data points: centred on the middle of their
 // ranges, 1.16 times the larger range high (at least 1e-300) and as wide as the plot box's
-// aspect asks, an empty or non-finite range widened as plotted ranges are, no margin.
-std::pair<PlotAxis, PlotAxis> equal_scale_axes(std::span<const double> xs,
-                                               std::span<const double> ys);
+// aspect asks, an empty or non-finite range widened as plotted ranges are, no margin. None when
+// the points lie so far apart that the window's span is beyond the double range.
+std::optional<std::pair<PlotAxis, PlotAxis>> equal_scale_axes(std::span<const double> xs,
+                                                              std::span<const double> ys);
 
 // The points figure when an input is a matrix of two columns with 3 to 400 rows, otherwise the
 // vector figure of at least two non-zero vectors of two entries, one of them an answer; nothing
-// when an input is an edge list.
+// when an input is an edge list or the window cannot hold the data.
 std::optional<FigureDraft> plane_figure(const FigureContext& ctx);
 
 }  // namespace zu

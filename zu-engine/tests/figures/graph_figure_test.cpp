@@ -126,6 +126,11 @@ TEST(GraphFigure, GivenCoordinates) {
     EXPECT_TRUE(d->caption.ends_with("drawn with the nodes on a circle.")) << edges;
   }
 
+  // Coordinates too far apart for one window: on the circle.
+  ContextBuilder far;
+  far.declare("g", "edges").declare("at", "matrix").given("g", "0-1").given("at", "-1e308 0; 1e308 0");
+  EXPECT_TRUE(drawn(graph_figure(far.ctx())).caption.ends_with("with the nodes on a circle."));
+
   // One point for every node: the box centre.
   ContextBuilder same;
   same.declare("g", "edges").declare("at", "matrix").given("g", "0-1").given("at", "5 5; 5 5");

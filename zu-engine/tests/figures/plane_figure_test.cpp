@@ -24,7 +24,7 @@ using test::has;
 TEST(EqualScaleAxes, CentredWithTheBoxAspect) {
   const std::vector<double> xs = {0, 1, 3};
   const std::vector<double> ys = {0, 0, 4};
-  const auto [x, y] = equal_scale_axes(xs, ys);
+  const auto [x, y] = *equal_scale_axes(xs, ys);
   // Half height 4 x 0.58 around 2, half width 2.32 x 408 / 234 around 1.5.
   EXPECT_DOUBLE_EQ(y.lo, -0.32);
   EXPECT_DOUBLE_EQ(y.hi, 4.32);
@@ -35,11 +35,28 @@ TEST(EqualScaleAxes, CentredWithTheBoxAspect) {
 
   // One point away from the origin: the empty window is widened by a tenth of its value.
   const std::vector<double> five = {5};
-  const auto [x5, y5] = equal_scale_axes(five, five);
+  const auto [x5, y5] = *equal_scale_axes(five, five);
   EXPECT_DOUBLE_EQ(x5.lo, 4.5);
   EXPECT_DOUBLE_EQ(y5.hi, 5.5);
   EXPECT_DOUBLE_EQ(x5.position(5), 300);
   EXPECT_DOUBLE_EQ(y5.position(5), 161);
+
+  // Points so far apart that no window of doubles holds them.
+  const std::vector<double> far = {-1e308, 1e308};
+  EXPECT_FALSE(equal_scale_axes(far, five));
+  EXPECT_FALSE(equal_scale_axes(five, far));
+}
+
+TEST(PlaneFigure, NoFigureWhenNoWindowHoldsThePoints) {
+  ContextBuilder points;
+  points.declare("pts", "matrix").given("pts", "1e308 0; -1e308 0; 0 1");
+  EXPECT_FALSE(plane_figure(points.ctx()));
+  ContextBuilder wide;
+  wide.declare("pts", "matrix").given("pts", "1e300 0; -1e300 0; 0 1");
+  EXPECT_TRUE(plane_figure(wide.ctx()));
+  ContextBuilder vectors;
+  vectors.declare("u", "vector").given("u", "-1e308, 0").output("v", "[1e308, 0]");
+  EXPECT_FALSE(plane_figure(vectors.ctx()));
 }
 
 TEST(VectorFigure, AnInputAndAnAnswerFromTheOrigin) {
