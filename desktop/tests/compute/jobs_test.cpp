@@ -56,7 +56,7 @@ TEST(ComputeJob, SendsOneComputedMessageAndAsksForARepaint) {
   EXPECT_TRUE(computed->dark);
   EXPECT_EQ(computed->view.outcome, "SOLVED") << computed->view.message;
   EXPECT_EQ(computed->request_text, kestov::run_capability(time_series(), ar1_form()).request_text);
-  ASSERT_EQ(computed->figures.size(), 1u);
+  ASSERT_EQ(computed->figures.size(), 2u);  // the worked example's two sweeps
   ASSERT_TRUE(computed->figures[0].image);
   EXPECT_EQ(computed->figures[0].image->width, 1040u);  // the window's scale
   EXPECT_EQ(computed->figures[0].image->height, 680u);
@@ -146,8 +146,9 @@ TEST(RerenderJob, DrawsTheSameFiguresForTheNewTheme) {
   const kestov::ComputeResult result = kestov::run_capability(time_series(), ar1_form());
   std::vector<kestov::FigureView> light =
       kestov::build_figures(time_series().pack, result.request_text, false, 2.0f);
-  ASSERT_EQ(light.size(), 1u);
+  ASSERT_EQ(light.size(), 2u);
   ASSERT_TRUE(light[0].image);
+  light.pop_back();
   light.push_back(kestov::FigureView{"broken", "Broken", "Not drawable", "<svg", light[0].image});
   const std::shared_ptr<const kestov::FigureImage> light_image = light[0].image;
 

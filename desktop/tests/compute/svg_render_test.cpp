@@ -69,9 +69,10 @@ const kestov::BuiltinModel& time_series() {
   return *kestov::find_builtin_model("time_series")->model;
 }
 
-// The ar1_forecast worked example draws one bar chart: frame rect x 96..504, y 44..278 with a
-// 1-unit #8a8794 stroke, and one #e0306f99 bar over x 270..329, y 56.5..265.4.
-TEST(FigureRendering, WorkedExampleBarChartInBothThemes) {
+// The ar1_forecast worked example draws two sweeps, over mu and over x_n. The first has its
+// frame at x 96..504, y 44..278 with a 1-unit #8a8794 stroke and its #e0306f curve passing
+// through (191.2, 216.7), where mu = 30.
+TEST(FigureRendering, WorkedExampleSweepInBothThemes) {
   const std::optional<kestov::CapabilityForm> form = kestov::build_input_form("ar1_forecast");
   ASSERT_TRUE(form.has_value());
   const kestov::ComputeResult result = kestov::run_capability(time_series(), *form);
@@ -81,12 +82,16 @@ TEST(FigureRendering, WorkedExampleBarChartInBothThemes) {
       kestov::build_figures(time_series().pack, result.request_text, false, 2.0f);
   const std::vector<kestov::FigureView> dark =
       kestov::build_figures(time_series().pack, result.request_text, true, 2.0f);
-  ASSERT_EQ(light.size(), 1u);
-  ASSERT_EQ(dark.size(), 1u);
-  EXPECT_EQ(light[0].slug, dark[0].slug);
-  EXPECT_EQ(light[0].title, dark[0].title);
-  EXPECT_EQ(light[0].caption, dark[0].caption);
-  EXPECT_EQ(light[0].svg, dark[0].svg);  // the theme changes the image only
+  ASSERT_EQ(light.size(), 2u);
+  ASSERT_EQ(dark.size(), 2u);
+  EXPECT_EQ(light[0].title, "Mu + phi^h as the mean mu of the process varies");
+  EXPECT_EQ(light[1].title, "Mu + phi^h as the last observed value x_n varies");
+  for (std::size_t i = 0; i < light.size(); ++i) {
+    EXPECT_EQ(light[i].slug, dark[i].slug);
+    EXPECT_EQ(light[i].title, dark[i].title);
+    EXPECT_EQ(light[i].caption, dark[i].caption);
+    EXPECT_EQ(light[i].svg, dark[i].svg);  // the theme changes the image only
+  }
   ASSERT_TRUE(light[0].image && dark[0].image);
 
   const FigureImage& l = *light[0].image;
@@ -96,15 +101,15 @@ TEST(FigureRendering, WorkedExampleBarChartInBothThemes) {
   EXPECT_EQ(l.pixels.size(), 1040u * 680u * 4u);
   EXPECT_TRUE(near(pixel(l, 192, 400), {0x8a, 0x87, 0x94, 255}));  // left side of the frame
   EXPECT_TRUE(near(pixel(d, 192, 400), {0xa1, 0x9e, 0xac, 255}));
-  EXPECT_TRUE(near(pixel(l, 600, 400), {0xe0, 0x30, 0x6f, 0x99}));  // the bar: not a grey
-  EXPECT_TRUE(near(pixel(d, 600, 400), {0xe0, 0x30, 0x6f, 0x99}));
+  EXPECT_TRUE(near(pixel(l, 382, 433), {0xe0, 0x30, 0x6f, 255}));  // the curve: not a grey
+  EXPECT_TRUE(near(pixel(d, 382, 433), {0xe0, 0x30, 0x6f, 255}));
   EXPECT_TRUE(near(pixel(l, 1030, 10), kClear));  // nothing drawn in the corner
   // The headline "forecast = 52.74" in #18a874, baseline at y 20 from x 96.
   EXPECT_TRUE(box_has_colour(l, 192, 14, 500, 42, {0x18, 0xa8, 0x74, 255}));
   // The tick labels left of the frame in #85828f, lighter in the dark theme.
-  EXPECT_TRUE(box_has_colour(l, 120, 520, 190, 545, {0x85, 0x82, 0x8f, 255}));
-  EXPECT_TRUE(box_has_colour(d, 120, 520, 190, 545, {0xb4, 0xb1, 0xbf, 255}));
-  EXPECT_FALSE(box_has_colour(d, 120, 520, 190, 545, {0x85, 0x82, 0x8f, 255}));
+  EXPECT_TRUE(box_has_colour(l, 120, 500, 190, 545, {0x85, 0x82, 0x8f, 255}));
+  EXPECT_TRUE(box_has_colour(d, 120, 500, 190, 545, {0xb4, 0xb1, 0xbf, 255}));
+  EXPECT_FALSE(box_has_colour(d, 120, 500, 190, 545, {0x85, 0x82, 0x8f, 255}));
 }
 
 // A line plot as the figure builder writes it: shaded bands, clipped curves, dots, a marker.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/solve.h"
 #include "engine/solved_cache.h"
 #include "figures/figures_json.h"
+#include "figures/point_eval.h"
 #include "lib/builtin_data.h"
 #include "lib/registration.h"
 #include "procedures/capability.h"
@@ -24,6 +26,9 @@ struct Example {
   std::string key;
   std::string request;
 };
+
+// Test names carry the key; the request would only repeat it.
+void PrintTo(const Example& e, std::ostream* os) { *os << e.key; }
 
 // The request of a worked example: its inputs as the texts a user types (a list value of the
 // record is [text, unit]).
@@ -58,6 +63,7 @@ std::vector<Example> built_examples() {
 class WorkedExampleFigures : public ::testing::TestWithParam<Example> {};
 
 TEST_P(WorkedExampleFigures, CompleteDocumentsWithinTheBudget) {
+  const zu::ScopedFigureTimeLimit real(zu::kFigureTimeLimitMicros);
   const Example& ex = GetParam();
   ASSERT_EQ(zu::response_outcome(zu::solve_json(time_series_model(), ex.request)), "SOLVED");
   const zu::SolvedRecord* solved = zu::find_solved(zu::figure_cache_key(zu::json_parse(ex.request).value()));

@@ -2,6 +2,7 @@
 #include "figures/point_eval.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -50,12 +51,23 @@ std::uint64_t point_cap_of(std::optional<std::uint64_t> point_budget) {
   return std::min(*point_budget, kFigurePointCap);
 }
 
+namespace {
+std::atomic<std::int64_t> g_figure_time_limit{kFigureTimeLimitMicros};
+}  // namespace
+
+std::int64_t figure_time_limit_micros() { return g_figure_time_limit.load(std::memory_order_relaxed); }
+
+void set_figure_time_limit_micros(std::int64_t micros) {
+  g_figure_time_limit.store(micros, std::memory_order_relaxed);
+}
+
 FigureBudget make_figure_budget(const ModelPack& pack, std::string_view key,
                                 std::optional<std::string_view> target,
                                 std::optional<std::uint64_t> point_budget,
                                 std::optional<double> ms) {
   FigureBudget b;
   b.start = FigureBudget::Clock::now();
+  b.time_limit_micros = figure_time_limit_micros();
   b.pack = &pack;
   b.key = std::string(key);
   if (target) b.target = std::string(*target);
@@ -87,7 +99,7 @@ bool figure_budget_spent(const FigureBudget& budget) {
   const std::optional<std::uint64_t> total = step_budget(budget);
   if (total && *total <= budget.steps_used) return true;
   const std::optional<std::int64_t> e = elapsed_micros(budget);
-  return e && *e >= kFigureTimeLimitMicros;
+  return e && *e >= budget.time_limit_micros;
 }
 
 std::optional<SolveOutcome> eval_figure_point(FigureBudget& budget,
@@ -135,11 +147,11 @@ std::uint64_t affordable_points(const FigureBudget& budget) {
     points = std::min(points, sat_sub(*step_budget(budget), budget.steps_used) / mean);
   }
   const std::int64_t elapsed = elapsed_micros(budget).value_or(0);
-  if (elapsed >= kFigureTimeLimitMicros) return 0;
+  if (elapsed >= budget.time_limit_micros) return 0;
   if (budget.evaluations == 0) return points;
   const std::uint64_t used = static_cast<std::uint64_t>(elapsed);
   const std::uint64_t per = std::max<std::uint64_t>(used / budget.evaluations, 1);
-  const std::uint64_t by_time = (static_cast<std::uint64_t>(kFigureTimeLimitMicros) - used) / per;
+  const std::uint64_t by_time = (static_cast<std::uint64_t>(budget.time_limit_micros) - used) / per;
   return std::min(points, by_time);
 }
 

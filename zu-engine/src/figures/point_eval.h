@@ -22,6 +22,26 @@ struct ModelPack;
 
 // The figure build's wall clock: no evaluation starts this long after the build began.
 inline constexpr std::int64_t kFigureTimeLimitMicros = 250'000;
+
+// The wall clock later figure builds in this process start with: kFigureTimeLimitMicros unless
+// set. Tests that check which points a build completes lengthen it, so that a loaded machine
+// cannot change their figures; the program never sets it.
+std::int64_t figure_time_limit_micros();
+void set_figure_time_limit_micros(std::int64_t micros);
+
+// Another wall clock for the figure builds that start while it lives.
+class ScopedFigureTimeLimit {
+ public:
+  explicit ScopedFigureTimeLimit(std::int64_t micros) : saved_(figure_time_limit_micros()) {
+    set_figure_time_limit_micros(micros);
+  }
+  ~ScopedFigureTimeLimit() { set_figure_time_limit_micros(saved_); }
+  ScopedFigureTimeLimit(const ScopedFigureTimeLimit&) = delete;
+  ScopedFigureTimeLimit& operator=(const ScopedFigureTimeLimit&) = delete;
+
+ private:
+  std::int64_t saved_;
+};
 // Evaluations one build may make when the request sets no point budget; also the highest cap.
 inline constexpr std::uint64_t kFigurePointCap = 400;
 // The least step count a calibration assumes for one computation.
@@ -37,6 +57,7 @@ struct FigureBudget {
   std::optional<double> ms;              // milliseconds one computation takes, when given
   std::optional<std::uint64_t> base_steps;  // steps of one computation, once calibrated
   Clock::time_point start;
+  std::int64_t time_limit_micros = kFigureTimeLimitMicros;  // no evaluation starts after this
   std::uint64_t evaluations = 0;  // evaluations started, the calibrating one included
   std::uint64_t point_cap = kFigurePointCap;
   std::uint64_t limited_steps = 0;        // steps of the evaluations after calibration

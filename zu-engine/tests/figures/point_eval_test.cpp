@@ -116,6 +116,7 @@ TEST_F(FigurePointEval, StepBudgetRunsOut) {
 }
 
 TEST_F(FigurePointEval, NoPointAfterTheClockRanOut) {
+  const ScopedFigureTimeLimit real(kFigureTimeLimitMicros);
   answer_y(10);
   FigureBudget b = make_figure_budget(pack_, "calc", std::nullopt, std::nullopt, std::nullopt);
   ASSERT_TRUE(eval_figure_point(b, args_));
@@ -127,6 +128,7 @@ TEST_F(FigurePointEval, NoPointAfterTheClockRanOut) {
 }
 
 TEST_F(FigurePointEval, TimeSpentBoundsThePlannedPoints) {
+  const ScopedFigureTimeLimit real(kFigureTimeLimitMicros);
   FigureBudget b = make_figure_budget(pack_, "calc", std::nullopt, std::nullopt, std::nullopt);
   calibrate_from_cache(b, 2000);
   b.evaluations = 2;
