@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/coerce.h"
@@ -16,8 +17,8 @@
 #include "engine/float_literal.h"
 #include "engine/json_number.h"
 #include "engine/pack.h"
+#include "engine/quantity.h"
 #include "engine/solve.h"
-#include "engine/units.h"
 #include "engine/value_text.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
@@ -114,19 +115,9 @@ std::optional<double> read_plain_number(const ArgValue& value) {
 
 // A value typed with a unit, converted to the base unit of `kind` into `x`.
 StepFailure read_with_unit(const EngineArg& arg, const Kind& kind, double& x) {
-  const std::optional<units::NumberWithUnit> read =
-      units::read_number_with_unit(arg.value, kind.unit);
-  if (!read) return unit_read_error(arg.name, arg_value_repr(arg.value), kind);
-  const Result<units::Unit> unit = units::parse_unit(read->unit);
-  if (!unit) return unit_read_error(arg.name, arg_value_repr(arg.value), kind);
-  if (!(unit->dims == kind.dims)) {
-    std::string kind_words = kind.name;
-    std::replace(kind_words.begin(), kind_words.end(), '_', ' ');
-    return plain_invalid(msg(Msg::EngineWrongUnit, arg.name, kind_words, kind.unit, read->unit));
-  }
-  // Offsets (degrees Celsius) place a temperature, not a difference of two.
-  const double offset = kind.difference ? 0.0 : unit->offset;
-  x = read->number * unit->scale + offset;
+  std::variant<Quantity, SolveOutcome> read = read_quantity(arg, kind);
+  if (auto* refusal = std::get_if<SolveOutcome>(&read)) return std::move(*refusal);
+  x = std::get<Quantity>(read).base_value;
   return std::nullopt;
 }
 

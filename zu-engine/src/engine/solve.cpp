@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/text_map.h"
+#include "engine/formula_path.h"
 #include "engine/pack.h"
 #include "engine/solved_cache.h"
 #include "runtime/budget.h"
@@ -14,13 +15,6 @@
 namespace zu {
 
 namespace {
-
-// The formula path for declarative relations is not part of this build; the built-in data
-// declares none, so this answer is reached only with a pack of another model.
-SolveOutcome relation_not_built(const Relation& relation) {
-  return outcome_with_message(OutcomeCode::InternalError,
-                              msg(Msg::EngineRelationNotBuilt, relation.key));
-}
 
 // One argument per member; a name given again replaces the earlier value in its place, as a
 // JSON object with one member per name would read.
@@ -63,10 +57,10 @@ JsonValue optional_number(std::optional<double> v) {
 
 SolveOutcome engine_solve(const ModelPack& pack, std::string_view key,
                           std::span<const EngineArg> args, std::optional<std::string_view> target) {
-  (void)target;  // a procedure has nothing to solve for; only the formula path would read it
+  // A procedure has nothing to solve for: the target is read only by the formula path.
   if (find_procedure(pack.procedures, key)) return run_procedure(pack, key, args);
   for (const Relation& relation : pack.relations) {
-    if (relation.key == key) return relation_not_built(relation);
+    if (relation.key == key) return run_formula(pack, relation, args, target);
   }
   return outcome_with_message(OutcomeCode::InvalidInput, msg(Msg::EngineUnknownCapability, key));
 }

@@ -18,8 +18,9 @@ struct ModelPack;
 
 // Runs the capability `key` of `pack` with `args` (bound in order; a later argument with the
 // same name replaces an earlier one). A procedure is called with run_procedure and the target is
-// ignored; a key that names nothing is INVALID_INPUT "unknown capability '<key>'". Every failure
-// is expressed by the returned record; nothing is thrown for bad input.
+// ignored; a relation takes the formula path (engine/formula_path.h) with the target; a key that
+// names nothing is INVALID_INPUT "unknown capability '<key>'". Every failure is expressed by the
+// returned record; nothing is thrown for bad input.
 SolveOutcome engine_solve(const ModelPack& pack, std::string_view key,
                           std::span<const EngineArg> args, std::optional<std::string_view> target);
 

@@ -95,7 +95,8 @@ TEST(RelationReadings, LabelTargetAndPlacedQuantities) {
   EXPECT_EQ(text_of(a, "kind"), "formula");
   EXPECT_EQ(json_write(*a.find_last("request")),
             R"({"key":"uniform_motion","inputs":{"v":"20 m/s","t":"30 s"},"target":"d"})");
-  // This build computes no relations; the engine says so, and the answer passes it on.
+  // The relation declares no solved forms, so the engine finds no value; the answer passes
+  // the engine's outcome on.
   EXPECT_EQ(text_of(a, "outcome"), text_of(*a.find_last("answer"), "outcome"));
 
   // An implied value fills the time; without a stated road the situation is doubted.

@@ -145,10 +145,11 @@ TEST_F(SolveTest, NonFinitePrimaryIsWrittenNullButValuesStay) {
                 kSmaTail);
 }
 
-TEST_F(SolveTest, RelationKeyAnswersAClearInternalError) {
-  EXPECT_EQ(solve_json(pack_, R"({"key": "ohm", "inputs": {}, "target": "R"})"),
-            R"({"outcome":"INTERNAL_ERROR","message":"Internal error: 'ohm' is declared as a )"
-            R"(relation, and this build does not compute relations.","value":null,"unit":null})");
+// The test pack's relation has no quantities, so the formula path finds nothing to compute.
+TEST_F(SolveTest, RelationKeyTakesTheFormulaPath) {
+  EXPECT_EQ(solve_json(pack_, R"({"key": "ohm", "inputs": {}})"),
+            R"({"outcome":"INVALID_INPUT","message":"every quantity of ohm is given; leave out )"
+            R"(the one to compute (or pass target=).","value":null,"unit":null})");
 }
 
 TEST(SolveRequest, ReadsObjectsAndListsOfPairs) {
