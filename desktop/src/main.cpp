@@ -2,11 +2,15 @@
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/window_shell.h"
+#include "compute/error_report.h"
 #include "data/program.h"
+#include "selftest/selftest.h"
 
 namespace kestov {
 
@@ -39,6 +43,12 @@ int desktop_main(int argc, char** argv) {
     print_line(usage_line());
     return 0;
   }
+  if (any_argument(args, {"--selftest"})) return run_selftest();
+  if (const std::optional<std::string> error = run_window(start_options(args))) {
+    const std::string line = "KESTOV could not open its window: " + *error + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return 1;
+  }
   return 0;
 }
 
@@ -48,7 +58,7 @@ int main(int argc, char** argv) {
   try {
     return kestov::desktop_main(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    kestov::report_unrecoverable(e.what());
     return 101;
   } catch (...) {
     return 101;

@@ -1,11 +1,11 @@
 // Compute and re-render jobs, and the channel they report over.
 #include "compute/jobs.h"
 
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <mutex>
 
+#include "compute/error_report.h"
 #include "compute/stack_thread.h"
 #include "data/builtin_models.h"
 #include "engine/outcome.h"
@@ -94,12 +94,12 @@ void compute_job(ComputeJob job) {
   bool stopped = job.model == nullptr;
   if (!stopped) {
     // A broken invariant (or memory running out) inside the computation gives a result that
-    // says so, instead of a page that stays busy. Its text goes to standard error, as the
-    // program's top level reports such errors.
+    // says so, instead of a page that stays busy. Its text goes to the process's reporter of
+    // such errors, as at the program's top level.
     try {
       compute_into(job, computed);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
+      report_unrecoverable(e.what());
       stopped = true;
     } catch (...) {
       stopped = true;

@@ -30,15 +30,22 @@ pthread_t handle_of(const unsigned char* storage) {
 
 }  // namespace
 
-std::optional<StackThread> StackThread::start(std::function<void()> body) {
+std::optional<StackThread> StackThread::start(std::function<void()> body, int* error) {
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return std::nullopt;
+  int rc = pthread_attr_init(&attr);
+  if (rc != 0) {
+    if (error) *error = rc;
+    return std::nullopt;
+  }
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
   pthread_t t;
-  const bool started = pthread_attr_setstacksize(&attr, kJobStackBytes) == 0 &&
-                       pthread_create(&t, &attr, run_body, owned.get()) == 0;
+  rc = pthread_attr_setstacksize(&attr, kJobStackBytes);
+  if (rc == 0) rc = pthread_create(&t, &attr, run_body, owned.get());
   pthread_attr_destroy(&attr);
-  if (!started) return std::nullopt;
+  if (rc != 0) {
+    if (error) *error = rc;
+    return std::nullopt;
+  }
   owned.release();  // the thread owns it now
   StackThread thread;
   std::memcpy(thread.handle_, &t, sizeof t);

@@ -12,8 +12,9 @@ inline constexpr std::size_t kJobStackBytes = std::size_t{64} * 1024 * 1024;
 
 class StackThread {
  public:
-  // Starts `body` on a new unnamed thread; none when the system refuses to start one.
-  static std::optional<StackThread> start(std::function<void()> body);
+  // Starts `body` on a new unnamed thread; none when the system refuses to start one, with the
+  // system's error number in `*error` when `error` is given.
+  static std::optional<StackThread> start(std::function<void()> body, int* error = nullptr);
 
   StackThread(StackThread&& other) noexcept;
   StackThread& operator=(StackThread&&) = delete;
