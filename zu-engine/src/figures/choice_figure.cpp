@@ -47,8 +47,9 @@ ChoiceResults evaluate_choices(FigureBudget& budget, const FigureContext& ctx,
   return out;
 }
 
-// At least two values, and not all the same.
-bool values_differ(const std::vector<std::optional<double>>& values) {
+}  // namespace
+
+bool values_differ(std::span<const std::optional<double>> values) {
   std::vector<double> present;
   for (const std::optional<double>& v : values) {
     if (v) present.push_back(*v);
@@ -58,6 +59,8 @@ bool values_differ(const std::vector<std::optional<double>>& values) {
   const double hi = *std::max_element(present.begin(), present.end());
   return hi - lo > kSpread * std::max(std::fabs(hi), std::fabs(lo));
 }
+
+namespace {
 
 FigureDraft draw(const FigureContext& ctx, const FigureInput& in, const ChoiceResults& results) {
   const std::string y_label = output_label(ctx.outputs, ctx.shown.front());

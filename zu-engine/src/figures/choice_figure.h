@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "figures/context.h"
 #include "figures/document.h"
@@ -13,5 +14,8 @@ namespace zu {
 // The figure of the first choice input (in request order) whose choices give at least two
 // different values; none when no input does.
 std::optional<FigureDraft> choice_figure(FigureBudget& budget, const FigureContext& ctx);
+
+// At least two values present, and their spread above 1e-12 times the larger magnitude.
+bool values_differ(std::span<const std::optional<double>> values);
 
 }  // namespace zu

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/coerce.h"
 #include "engine/engine_arg.h"
+#include "engine/input_value.h"
 #include "figures/point_eval.h"
 #include "figures/swept.h"
 
@@ -43,6 +46,15 @@ inline const FigureInput* find_figure_input(const FigureContext& ctx, std::strin
     if (in.name == name) return &in;
   }
   return nullptr;
+}
+
+// The given value coerced by the input's declaration; none without a declaration or when the
+// value does not coerce.
+inline std::optional<InputValue> coerced_input(const FigureInput& in, const ArgValue& value) {
+  if (!in.declaration) return std::nullopt;
+  CoerceResult r = coerce_input(*in.declaration, value);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r).value();
 }
 
 }  // namespace zu

@@ -8,10 +8,13 @@
 #include "engine/pack.h"
 #include "figures/choice_figure.h"
 #include "figures/genotype_figure.h"
+#include "figures/graph_figure.h"
 #include "figures/label_grid.h"
 #include "figures/labels.h"
 #include "figures/matrix_cells.h"
+#include "figures/plane_figure.h"
 #include "figures/point_eval.h"
+#include "figures/prefix_figure.h"
 #include "figures/readers.h"
 #include "figures/root_plot.h"
 #include "figures/series_figure.h"
@@ -249,8 +252,7 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
   // The inputs that sweeps, the two-input grid and the root plot vary, largest effect first.
   const std::vector<SweptInput> swept = select_swept_inputs(budget, ctx);
 
-  // The kinds in their fixed order. Truth tables, genotype figures and the prefix figure enter
-  // at their places in this order as they are built.
+  // The kinds in their fixed order.
   bool first_swept = false;
   if (!swept.empty() && !figure_budget_spent(budget)) {
     std::optional<FigureDraft> sweep =
@@ -266,6 +268,8 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
   // same whichever draft is kept), then the first two drafts are kept in the group's order:
   // graph, pairs and vectors, root plot, series, matrix cells, object members, letter shift.
   std::vector<std::optional<FigureDraft>> primary;
+  primary.push_back(graph_figure(ctx));
+  primary.push_back(plane_figure(ctx));
   primary.push_back(root_plot_figure(budget, ctx, swept));
   primary.push_back(series_figure(ctx));
   primary.push_back(matrix_cell_figure(ctx));
@@ -293,6 +297,9 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
     finish(std::move(sweep));
     if (made) break;
   }
+
+  // The answer over growing prefixes of word inputs, which have no number to sweep.
+  if (figures.size() < 2) finish(prefix_figure(budget, ctx));
 
   // Fallbacks for results that no other kind suits.
   if (figures.size() < 2) finish(side_by_side_figure(ctx, 2));

@@ -56,13 +56,6 @@ SweptInput candidate_of(const FigureInput& in, std::string label, double x0) {
   return s;
 }
 
-std::optional<InputValue> coerced(const FigureInput& in, const ArgValue& value) {
-  if (!in.declaration) return std::nullopt;
-  CoerceResult r = coerce_input(*in.declaration, value);
-  if (!r.ok()) return std::nullopt;
-  return std::move(r).value();
-}
-
 // The byte ranges of the whole numbers in a text: runs of 1 to 6 ASCII digits that are no part
 // of a decimal number; at most two.
 std::vector<std::pair<std::size_t, std::size_t>> whole_numbers(std::string_view text) {
@@ -106,7 +99,7 @@ void add_candidates(CandidateLists& lists, const FigureInput& in, const ArgValue
     }
     lists.direct.push_back(std::move(s));
   } else if (in.type == "vector") {
-    const std::optional<InputValue> v = coerced(in, value);
+    const std::optional<InputValue> v = coerced_input(in, value);
     if (!v || v->tag() != InputValue::Tag::Vector) return;
     const std::vector<double>& values = std::get<InputValue::Vector>(v->data).values;
     if (values.empty() || values.size() > kMaxVectorLength) return;
@@ -118,7 +111,7 @@ void add_candidates(CandidateLists& lists, const FigureInput& in, const ArgValue
       lists.entries.push_back(std::move(s));
     }
   } else if (in.type == "matrix") {
-    const std::optional<InputValue> v = coerced(in, value);
+    const std::optional<InputValue> v = coerced_input(in, value);
     if (!v || v->tag() != InputValue::Tag::Matrix) return;
     const std::vector<std::vector<double>>& rows = std::get<InputValue::Matrix>(v->data).rows;
     if (rows.empty() || rows.size() * rows.front().size() > kMaxMatrixCells) return;
@@ -386,7 +379,7 @@ std::vector<std::string> graph_node_names(const FigureContext& ctx) {
   for (const EngineArg& arg : ctx.args) {
     const FigureInput* in = find_figure_input(ctx, arg.name);
     if (!in || in->type != "edges") continue;
-    const std::optional<InputValue> v = coerced(*in, arg.value);
+    const std::optional<InputValue> v = coerced_input(*in, arg.value);
     if (!v || v->tag() != InputValue::Tag::Edges) continue;
     const std::vector<InputEdge>& edges = std::get<InputValue::Edges>(v->data).edges;
     for (std::size_t i = 0; i < edges.size() && i < kMaxGraphEdges; ++i) {

@@ -32,6 +32,8 @@ std::span<const MethodRow> str_methods();    // str_methods.cpp
 std::span<const MethodRow> list_methods();   // list_methods.cpp
 std::span<const MethodRow> tuple_methods();  // list_methods.cpp
 std::span<const MethodRow> dict_methods();   // dict_methods.cpp
+std::span<const MethodRow> expr_methods();   // sym_methods.cpp
+std::span<const MethodRow> poly_methods();   // sym_methods.cpp
 
 // A Set converts most of its arguments before it looks at the name, so it routes by itself:
 // Unsupported "method set.{}" for a name it does not have (set_methods.cpp).

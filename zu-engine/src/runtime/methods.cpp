@@ -25,12 +25,12 @@ ProcedureResult from_table(std::span<const MethodRow> table, Msg templ, const Py
   return unknown(templ, name);
 }
 
-// Expressions and polynomials have no methods in this build yet; every name gets the message
-// the kind gives for a name it does not have.
-ProcedureResult poly_method(const Poly& p, std::string_view name) {
+// A polynomial whose coefficients are expressions answers only degree and as_expr.
+ProcedureResult poly_method(const PyValue& self, std::string_view name,
+                            std::span<const PyValue> args) {
   const bool own = name == "degree" || name == "as_expr";
-  if (p.sym_coeffs && !own) return unknown(Msg::PolyIrrationalMethod, name);
-  return unknown(Msg::PolyMethodUnknown, name);
+  if (self.as_poly().sym_coeffs && !own) return unknown(Msg::PolyIrrationalMethod, name);
+  return from_table(poly_methods(), Msg::PolyMethodUnknown, self, name, args);
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ ProcedureResult dispatch_method(const PyValue& receiver, std::string_view name,
     case Tag::Match:
       return match_method(receiver.as_match(), name, args);
     case Tag::Expr:
-      return unknown(Msg::ExprMethodUnknown, name);
+      return from_table(expr_methods(), Msg::ExprMethodUnknown, receiver, name, args);
     case Tag::Poly:
-      return poly_method(receiver.as_poly(), name);
+      return poly_method(receiver, name, args);
     default:
       return unknown(Msg::MethodUnknown, name);
   }
