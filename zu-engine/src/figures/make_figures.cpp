@@ -7,6 +7,7 @@
 #include "engine/json_number.h"
 #include "engine/pack.h"
 #include "figures/choice_figure.h"
+#include "figures/genotype_figure.h"
 #include "figures/graph_figure.h"
 #include "figures/label_grid.h"
 #include "figures/labels.h"
@@ -20,6 +21,7 @@
 #include "figures/swept.h"
 #include "figures/swept_selection.h"
 #include "figures/sweep_figure.h"
+#include "figures/truth_table.h"
 #include "figures/value_figures.h"
 #include "runtime/repr.h"
 #include "text/utf8.h"
@@ -250,8 +252,7 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
   // The inputs that sweeps, the two-input grid and the root plot vary, largest effect first.
   const std::vector<SweptInput> swept = select_swept_inputs(budget, ctx);
 
-  // The kinds in their fixed order. Truth tables and genotype figures enter at their places in
-  // this order as they are built.
+  // The kinds in their fixed order.
   bool first_swept = false;
   if (!swept.empty() && !figure_budget_spent(budget)) {
     std::optional<FigureDraft> sweep =
@@ -260,6 +261,8 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
     finish(std::move(sweep));
   }
   finish(choice_figure(budget, ctx));
+  finish(truth_table_figure(budget, ctx));
+  for (FigureDraft& draft : genotype_figures(budget, ctx)) finish(std::move(draft));
 
   // Primary figures: every builder of this group runs (so the evaluations they spend are the
   // same whichever draft is kept), then the first two drafts are kept in the group's order:

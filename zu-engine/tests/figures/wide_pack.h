@@ -50,28 +50,37 @@ class WidePackTest : public FigurePackTest {
  protected:
   void SetUp() override {
     FigurePackTest::SetUp();
-    OrMessage<ModelPack> r = load_pack(kWidePack);
+    use_pack(kWidePack, "wide");
+  }
+
+  // Puts the pack `json`, whose procedure `key` the helpers below solve, in place of the wide
+  // pack.
+  void use_pack(std::string_view json, std::string key) {
+    OrMessage<ModelPack> r = load_pack(json);
     ASSERT_TRUE(r) << r.message();
     pack_ = std::move(r).value();
     pack_.native = figure_native;
+    key_ = std::move(key);
   }
 
   // The context of the solved result at `args` (none when they do not solve); the script's
   // calls count from 0 again after it.
   std::optional<FigureContext> solved_context(const std::vector<EngineArg>& args) {
-    FigureBudget first = make_figure_budget(pack_, "wide", std::nullopt, std::nullopt, std::nullopt);
+    FigureBudget first = make_figure_budget(pack_, key_, std::nullopt, std::nullopt, std::nullopt);
     const std::optional<SolveOutcome> solved = eval_figure_point(first, args);
     figure_script().calls = 0;
     if (!solved) return std::nullopt;
-    return figure_context(pack_, "wide", *solved, args);
+    return figure_context(pack_, key_, *solved, args);
   }
 
   // A budget of `cap` points, calibrated as from a cached result (no evaluation spent).
   FigureBudget fresh_budget(std::uint64_t cap = 400) {
-    FigureBudget budget = make_figure_budget(pack_, "wide", std::nullopt, cap, std::nullopt);
+    FigureBudget budget = make_figure_budget(pack_, key_, std::nullopt, cap, std::nullopt);
     calibrate_from_cache(budget, 10);
     return budget;
   }
+
+  std::string key_;
 };
 
 inline EngineArg text_arg(std::string name, std::string text) {
