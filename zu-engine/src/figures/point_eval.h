@@ -42,6 +42,7 @@ class ScopedFigureTimeLimit {
  private:
   std::int64_t saved_;
 };
+
 // Evaluations one build may make when the request sets no point budget; also the highest cap.
 inline constexpr std::uint64_t kFigurePointCap = 400;
 // The least step count a calibration assumes for one computation.
@@ -87,7 +88,7 @@ std::uint64_t effective_cap(const FigureBudget& budget);
 std::optional<std::uint64_t> step_budget(const FigureBudget& budget);
 
 // True when eval_figure_point would refuse to start an evaluation now: the cap is reached, the
-// calibrated step budget is used up, or the 250 ms have passed.
+// calibrated step budget is used up, or the build's time limit has passed.
 bool figure_budget_spent(const FigureBudget& budget);
 
 // One evaluation at `inputs`: the outcome when it is SOLVED, nothing when it is not, when it ran
