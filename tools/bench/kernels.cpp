@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "procedures/trend_fitting_core.h"
+
 namespace bench {
 
 std::vector<double> parse_series(std::string_view text) {
@@ -86,40 +88,11 @@ double change_point_mean_shift(const std::vector<double>& x, std::int64_t ms) {
 }
 
 double mann_kendall(const std::vector<double>& x) {
-  // Discordant pairs are inversions; pairs tied in value count neither way.
-  std::vector<double> v = x, tmp(x.size());
-  std::int64_t inversions = 0;
-  for (std::size_t width = 1; width < v.size(); width *= 2) {
-    for (std::size_t lo = 0; lo < v.size(); lo += 2 * width) {
-      const std::size_t mid = std::min(lo + width, v.size());
-      const std::size_t hi = std::min(lo + 2 * width, v.size());
-      std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) {
-        if (v[j] < v[i]) {
-          inversions += static_cast<std::int64_t>(mid - i);
-          tmp[k++] = v[j++];
-        } else {
-          tmp[k++] = v[i++];
-        }
-      }
-      while (i < mid) tmp[k++] = v[i++];
-      while (j < hi) tmp[k++] = v[j++];
-    }
-    v.swap(tmp);
-  }
-  const auto n = static_cast<std::int64_t>(x.size());
-  std::int64_t tied = 0, ties = 0;
-  for (std::size_t i = 0; i < v.size();) {
-    std::size_t j = i;
-    while (j < v.size() && v[j] == v[i]) ++j;
-    const auto t = static_cast<std::int64_t>(j - i);
-    tied += t * (t - 1) / 2;
-    ties += t * (t - 1) * (2 * t + 5);
-    i = j;
-  }
-  const std::int64_t pairs = n * (n - 1) / 2;
-  const std::int64_t s = pairs - tied - 2 * inversions;
-  return static_cast<double>(s) + static_cast<double>(ties);
+  // The product's own merge counting serves as the plain loop here: it is one already.
+  const zu::Result<ts::KendallCounts> counts = ts::kendall_counts(x);
+  std::int64_t ties = 0;
+  for (const std::int64_t t : counts->tie_groups) ties += t * (t - 1) * (2 * t + 5);
+  return static_cast<double>(counts->s) + static_cast<double>(ties);
 }
 
 double sens_slope(const std::vector<double>& x) {

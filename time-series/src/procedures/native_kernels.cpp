@@ -11,13 +11,12 @@
 namespace ts {
 
 Result<std::vector<double>> float_values(const PyValue& list) {
-  if (!list.is(Tag::List)) return PyError::type(std::string(text(Text::FloatListRequired)));
+  if (!list.is(Tag::List)) return PyError::type(std::string(text(Text::NumberListRequired)));
   std::vector<double> out;
   const auto items = list.as_list().read();
   out.reserve(items.size());
   for (const PyValue& v : items) {
-    if (!v.is(Tag::Float)) return PyError::type(std::string(text(Text::FloatListRequired)));
-    out.push_back(v.as_float());
+    out.push_back(v.is(Tag::Float) ? v.as_float() : ZU_TRY(to_f64(v)));
   }
   return out;
 }

@@ -15,7 +15,9 @@
 
 namespace ts {
 
-// The doubles of a List of Floats (a checked series). Anything else is a Type error.
+// The doubles of a list's numbers (a checked series is a List of Floats), each as the runtime
+// converts a number operand of Float arithmetic; another container, or an item that is no
+// number, is the conversion's Type error.
 Result<std::vector<double>> float_values(const PyValue& list);
 
 // Counts `steps` work steps at once; "work limit" (as from any counted operation) once the count
