@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "procedures/native_kernels.h"
 #include "procedures/numerics.h"
 
 namespace ts {
@@ -26,52 +27,6 @@ ProcedureResult segment_cost(const PyValue& segment) {
   if (!truth(segment)) return lit(0.0);
   return segment_ss(segment);
 }
-
-namespace {
-
-// An unevaluated sum hi + lo with |lo| <= half an ulp of hi.
-struct DD {
-  double hi = 0.0, lo = 0.0;
-};
-
-DD two_sum(double a, double b) {
-  const double s = a + b;
-  const double bb = s - a;
-  return {s, (a - (s - bb)) + (b - bb)};
-}
-
-DD fast_two_sum(double a, double b) {
-  const double s = a + b;
-  return {s, b - (s - a)};
-}
-
-DD operator+(DD a, DD b) {
-  DD s = two_sum(a.hi, b.hi);
-  const DD t = two_sum(a.lo, b.lo);
-  s.lo += t.hi;
-  s = fast_two_sum(s.hi, s.lo);
-  s.lo += t.lo;
-  return fast_two_sum(s.hi, s.lo);
-}
-
-DD operator-(DD a, DD b) { return a + DD{-b.hi, -b.lo}; }
-
-DD operator*(DD a, DD b) {
-  const double p = a.hi * b.hi;
-  double e = std::fma(a.hi, b.hi, -p);
-  e += a.hi * b.lo + a.lo * b.hi;
-  return fast_two_sum(p, e);
-}
-
-DD operator/(DD a, double d) {
-  const double q = a.hi / d;
-  const double p = q * d;
-  const double pe = std::fma(q, d, -p);
-  const double r = (((a.hi - p) - pe) + a.lo) / d;
-  return fast_two_sum(q, r);
-}
-
-}  // namespace
 
 SegmentSums::SegmentSums(std::span<const double> x) {
   const std::size_t n = x.size();
