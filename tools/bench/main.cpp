@@ -3,7 +3,8 @@
 // response text out), beside a plain C++ loop doing the same work on doubles (the series text
 // read with std::from_chars included), measured in the same run; and, where Debian's python3
 // with numpy, scipy and statsmodels is installed, the Python tools' time for the same work
-// (parsing the text and the call, timed inside a python3 subprocess).
+// (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
+// (counted runtime operations of the first run and the replay) are shown beside its time.
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] [--python PATH]
 //
@@ -31,6 +32,7 @@
 #include "json/value.h"
 #include "kernels.h"
 #include "lib/registration.h"
+#include "runtime/budget.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ def cost(s, s2, a, b):
     return (s2[b] - s2[a]) - (s[b] - s[a]) ** 2 / (b - a)
 
 t0 = time.perf_counter()
-x = np.array(text.split(','), dtype=float)
+x = np.array(text.split(','), dtype=float) if text.strip() else np.zeros(0)
 n = len(x)
 if name == 'two':
     ms = 2
@@ -135,7 +137,7 @@ elif name == 'cv':
     Q = q * np.array([[dt**4 / 4, dt**3 / 2], [dt**3 / 2, dt**2]])
     scipy.linalg.solve_discrete_are(F.T, np.array([[1.0], [0.0]]), Q, np.array([[r]]))
 elif name == 'acf':
-    st.acf(x, nlags=int(p[0]), fft=False)
+    st.acf(x, nlags=int(p[0]))
 elif name == 'ljungbox':
     sd.acorr_ljungbox(x, lags=[int(p[0])])
 elif name == 'ses':
@@ -191,6 +193,7 @@ std::optional<double> python_time(const PythonPeer& peer, const char* name,
 
 struct EngineRun {
   double seconds = 0.0;
+  std::uint64_t steps = 0;  // counted runtime operations, first run and replay
   std::string outcome;
 };
 
@@ -205,10 +208,12 @@ EngineRun engine_time(const char* key, const std::string& x_text, const Params& 
   request.append("key", zu::JsonValue::string(key));
   request.append("inputs", std::move(inputs));
   request.append("target", zu::JsonValue::null());
+  const std::uint64_t steps = zu::work_budget().steps;
   const std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
   const zu::JsonParseResult parsed = zu::json_parse(response);
   EngineRun run;
   run.seconds = seconds_since(start);
+  run.steps = zu::work_budget().steps - steps;
   run.outcome = "no JSON";
   if (parsed.ok()) {
     const zu::JsonValue* outcome = parsed.value().find_first("outcome");
@@ -339,8 +344,9 @@ int main(int argc, char** argv) {
       use_python ? find_python(interpreter) : std::nullopt;
   if (use_python && !python) std::printf("(no python3 with numpy, scipy and statsmodels)\n");
 
-  std::printf("| capability | n | engine s | plain loop s | engine / plain | python s | note |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| capability | n | engine s | plain loop s | engine / plain | python s | steps | note |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
   for (const Case& c : cases()) {
     if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {
       continue;
@@ -353,7 +359,7 @@ int main(int argc, char** argv) {
         const double estimate =
             previous_seconds * std::pow(static_cast<double>(n) / previous_n, c.growth);
         if (estimate > cap) {
-          std::printf("| %s | %s | skipped | | | | about %s s expected |\n", c.label,
+          std::printf("| %s | %s | skipped | | | | | about %s s expected |\n", c.label,
                       n_text.c_str(), fixed(std::round(estimate)).c_str());
           std::fflush(stdout);
           continue;
@@ -374,9 +380,10 @@ int main(int argc, char** argv) {
         py = t ? fixed(*t) : "failed";
       }
       const std::string ratio = plain > 0 ? fixed(engine.seconds / plain) : "-";
-      std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", c.label, n_text.c_str(),
+      std::printf("| %s | %s | %s | %s | %s | %s | %llu | %s |\n", c.label, n_text.c_str(),
                   fixed(engine.seconds).c_str(), fixed(plain).c_str(), ratio.c_str(),
-                  py.c_str(), engine.outcome == "SOLVED" ? "" : engine.outcome.c_str());
+                  py.c_str(), static_cast<unsigned long long>(engine.steps),
+                  engine.outcome == "SOLVED" ? "" : engine.outcome.c_str());
       std::fflush(stdout);
       previous_seconds = engine.seconds;
       previous_n = n;
