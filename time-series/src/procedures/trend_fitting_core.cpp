@@ -3,6 +3,7 @@
 #include "procedures/trend_fitting_core.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -31,42 +32,94 @@ ProcedureResult list_median(const PyValue& values) {
 
 namespace {
 
-// The slope at position `rank` of a stable ascending sort of `slopes` (in row order), where
-// `selected` is the value there. Equal slopes are interchangeable except +0.0 and -0.0, which
-// compare equal but keep their row order in the sort: the zero at that position is the
-// (rank - number of negative slopes)-th zero in row order.
-double stable_pick(const std::vector<double>& slopes, std::size_t rank, double selected) {
-  if (selected != 0.0) return selected;
-  std::size_t below = 0;
-  for (const double s : slopes) below += s < 0.0 ? 1 : 0;
-  std::size_t zero = rank - below;
-  for (const double s : slopes) {
-    if (s == 0.0 && zero-- == 0) return s;
+// The slopes of one scan over all pairs in row order that fall in [lo, hi], with the count of
+// those below lo and, for the zeros among them, their signs in row order: +0.0 and -0.0 compare
+// equal, so a stable sort keeps them in row order, and the sign of a zero in the middle depends
+// on it.
+struct SlopeWindow {
+  std::vector<double> slopes;
+  std::vector<bool> zero_signs;
+  std::uint64_t below = 0;
+};
+
+Result<SlopeWindow> slopes_between(std::span<const double> x, double lo, double hi) {
+  const std::size_t n = x.size();
+  SlopeWindow w;
+  for (std::size_t i = 0; i < n; ++i) {
+    // The two subtractions and the division of each pair.
+    ZU_TRY(charge_steps(3 * static_cast<std::uint64_t>(n - 1 - i)));
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const double s = (x[j] - x[i]) / static_cast<double>(j - i);
+      if (s < lo) {
+        ++w.below;
+      } else if (s <= hi) {
+        w.slopes.push_back(s);
+        if (s == 0.0) w.zero_signs.push_back(std::signbit(s));
+      }
+    }
   }
-  return selected;
+  return w;
+}
+
+// Every `step`-th slope in row order, sorted: a sample whose quantiles bracket the median's.
+std::vector<double> slope_sample(std::span<const double> x, std::uint64_t step) {
+  const std::size_t n = x.size();
+  std::vector<double> sample;
+  std::uint64_t offset = 0;  // row order index of the pair (i, i + 1)
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const std::uint64_t row = n - 1 - i;
+    for (std::uint64_t k = (step - offset % step) % step; k < row; k += step) {
+      const std::size_t j = i + 1 + static_cast<std::size_t>(k);
+      sample.push_back((x[j] - x[i]) / static_cast<double>(j - i));
+    }
+    offset += row;
+  }
+  std::sort(sample.begin(), sample.end());
+  return sample;
+}
+
+// The slope of rank `rank` (0-based, in the stable ascending order of all slopes) from a window
+// that holds it, the window's slopes already partitioned by nth_element at that rank.
+double pick(SlopeWindow& w, std::uint64_t rank) {
+  const auto k = static_cast<std::size_t>(rank - w.below);
+  const auto at = w.slopes.begin() + static_cast<std::ptrdiff_t>(k);
+  std::nth_element(w.slopes.begin(), at, w.slopes.end());
+  const double s = *at;
+  if (s != 0.0) return s;
+  // The zeros sit after the window's negative slopes, in row order.
+  const auto negative = static_cast<std::size_t>(
+      std::count_if(w.slopes.begin(), w.slopes.end(), [](double v) { return v < 0.0; }));
+  return w.zero_signs[k - negative] ? -0.0 : 0.0;
 }
 
 }  // namespace
 
-ProcedureResult median_pairwise_slope(std::span<const double> x) {
-  const std::size_t n = x.size();
-  std::vector<double> slopes;
-  slopes.reserve(n * (n - 1) / 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    ZU_TRY(charge_steps(3 * static_cast<std::uint64_t>(n - 1 - i)));
-    for (std::size_t j = i + 1; j < n; ++j) {
-      slopes.push_back((x[j] - x[i]) / static_cast<double>(j - i));
-    }
+ProcedureResult median_pairwise_slope(std::span<const double> x, std::uint64_t held_slopes) {
+  const auto n = static_cast<std::uint64_t>(x.size());
+  const std::uint64_t count = n * (n - 1) / 2;
+  const std::uint64_t high_rank = count / 2;
+  const std::uint64_t low_rank = count % 2 == 1 ? high_rank : high_rank - 1;
+
+  double lo = -INFINITY, hi = INFINITY;
+  if (count > held_slopes) {
+    // Bounds from a sample of a quarter of that many slopes, with a margin of eight standard
+    // deviations of a sample quantile of a random sample; a window that misses the median
+    // widens to everything.
+    const std::vector<double> sample = slope_sample(x, count / (held_slopes / 4 + 1) + 1);
+    const auto m = static_cast<std::uint64_t>(sample.size());
+    const auto margin = 4 * static_cast<std::uint64_t>(std::sqrt(static_cast<double>(m))) + 4;
+    const std::uint64_t at_low = low_rank * m / count;
+    const std::uint64_t at_high = high_rank * m / count;
+    if (at_low > margin) lo = sample[at_low - margin];
+    if (at_high + margin < m) hi = sample[at_high + margin];
   }
-  // A copy keeps the row order for the choice between the two zeros.
-  std::vector<double> work = slopes;
-  const std::size_t half = work.size() / 2;
-  const auto at = [&](std::size_t k) { return work.begin() + static_cast<std::ptrdiff_t>(k); };
-  std::nth_element(work.begin(), at(half), work.end());
-  const double high = stable_pick(slopes, half, work[half]);
-  if (work.size() % 2 == 1) return lit(high);
-  // The largest of the lower half is the item just below the middle.
-  const double low = stable_pick(slopes, half - 1, *std::max_element(work.begin(), at(half)));
+  SlopeWindow w = ZU_TRY(slopes_between(x, lo, hi));
+  if (w.below > low_rank || w.below + w.slopes.size() <= high_rank) {
+    w = ZU_TRY(slopes_between(x, -INFINITY, INFINITY));
+  }
+  const double high = pick(w, high_rank);
+  if (count % 2 == 1) return lit(high);
+  const double low = pick(w, low_rank);
   return div(ZU_TRY(add(lit(low), lit(high))), lit(2.0));
 }
 

@@ -19,10 +19,14 @@ ProcedureResult list_median(const PyValue& values);
 
 // The median of the slopes (x[j] - x[i]) / (j - i) over the pairs i < j, as list_median gives it
 // for the list of slopes in row order (i, then j): the same Float, the zero of a stable sort
-// included when +0.0 and -0.0 meet in the middle. O(n^2) time in a native array and selection
-// instead of a sort; charges the work budget three steps per pair (the two subtractions and the
-// division). At least two values.
-ProcedureResult median_pairwise_slope(std::span<const double> x);
+// included when +0.0 and -0.0 meet in the middle. O(n^2) time, selection instead of a sort, and
+// at most about `held_slopes` slopes in memory: with more pairs, a sample of the slopes gives
+// bounds around the median and a second scan keeps only the slopes between them. Each scan
+// charges the work budget three steps per pair (the two subtractions and the division). At
+// least two values.
+constexpr std::uint64_t kHeldSlopes = std::uint64_t{1} << 23;
+ProcedureResult median_pairwise_slope(std::span<const double> x,
+                                      std::uint64_t held_slopes = kHeldSlopes);
 
 // Kendall's S = sum over i < j of sign(x[j] - x[i]) by merge counting (Knight 1966), and the
 // sizes of the groups of equal values (in ascending order of value, only groups of two or

@@ -283,13 +283,20 @@ TEST(KendallCounts, AgainstThePairwiseCount) {
 }
 
 // The median of the pairwise slopes against a stable sort of all of them, for odd and even
-// counts of slopes, and with +0.0 and -0.0 in the middle, where the sort's order decides.
+// counts of slopes, and with +0.0 and -0.0 in the middle, where the sort's order decides; both
+// with every slope held and with a few hundred held (a sample's bounds, then a window).
 TEST(MedianPairwiseSlope, AgainstAStableSortOfAllSlopes) {
   std::vector<std::vector<double>> series = {rounded_walk(400, 3), rounded_walk(401, 4),
                                              rounded_walk(402, 5)};
   // Slopes between 0.0 and -0.0 are -0.0 or 0.0, and most slopes here are zeros.
   series.push_back({-0.0, 0.0, -0.0, 0.0, 0.0, 1.0, -0.0});
   series.push_back({0.0, -0.0, 0.0, -0.0, -1.0, 0.0});
+  // A trend with noise: few equal slopes, the median far from zero.
+  std::vector<double> trend;
+  std::mt19937_64 gen(8);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int t = 0; t < 300; ++t) trend.push_back(0.25 * t + 5.0 * u(gen));
+  series.push_back(trend);
   for (const std::vector<double>& x : series) {
     std::vector<double> slopes;
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -301,11 +308,13 @@ TEST(MedianPairwiseSlope, AgainstAStableSortOfAllSlopes) {
     const std::size_t half = slopes.size() / 2;
     const double want =
         slopes.size() % 2 == 1 ? slopes[half] : (slopes[half - 1] + slopes[half]) / 2.0;
-    const ProcedureResult got = median_pairwise_slope(x);
-    ASSERT_TRUE(got.ok());
-    const double value = zu::py_to_float(*got).value();
-    EXPECT_EQ(value, want) << x.size();
-    EXPECT_EQ(std::signbit(value), std::signbit(want)) << x.size();
+    for (const std::uint64_t held : {kHeldSlopes, std::uint64_t{300}}) {
+      const ProcedureResult got = median_pairwise_slope(x, held);
+      ASSERT_TRUE(got.ok());
+      const double value = zu::py_to_float(*got).value();
+      EXPECT_EQ(value, want) << x.size() << " " << held;
+      EXPECT_EQ(std::signbit(value), std::signbit(want)) << x.size() << " " << held;
+    }
   }
 }
 
