@@ -7,9 +7,12 @@
 // (counted runtime operations of the first run and the replay) are shown beside its time.
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] [--python PATH]
+//   kestov-bench --responses N [--only TEXT]
 //
 // --only keeps the rows whose capability contains TEXT; --cap (default 60) skips a size whose
-// engine time, extrapolated from the previous size, would pass that many seconds. Build it
+// engine time, extrapolated from the previous size, would pass that many seconds. --responses
+// prints instead each capability's response text for a series of N values (to compare two
+// builds' answers). Build it
 // optimised (a Release tree) for numbers that mean something.
 #include <unistd.h>
 
@@ -192,6 +195,7 @@ std::optional<double> python_time(const PythonPeer& peer, const char* name,
 }
 
 struct EngineRun {
+  std::string response;
   double seconds = 0.0;
   std::uint64_t steps = 0;  // counted runtime operations, first run and replay
   std::string outcome;
@@ -214,6 +218,7 @@ EngineRun engine_time(const char* key, const std::string& x_text, const Params& 
   EngineRun run;
   run.seconds = seconds_since(start);
   run.steps = zu::work_budget().steps - steps;
+  run.response = response;
   run.outcome = "no JSON";
   if (parsed.ok()) {
     const zu::JsonValue* outcome = parsed.value().find_first("outcome");
@@ -322,12 +327,15 @@ int main(int argc, char** argv) {
   double cap = 60.0;
   bool use_python = true;
   std::string interpreter = "/usr/bin/python3";
+  std::size_t responses = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--only" && i + 1 < argc) {
       only = argv[++i];
     } else if (a == "--cap" && i + 1 < argc) {
       cap = std::strtod(argv[++i], nullptr);
+    } else if (a == "--responses" && i + 1 < argc) {
+      responses = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
     } else if (a == "--no-python") {
       use_python = false;
     } else if (a == "--python" && i + 1 < argc) {
@@ -335,11 +343,23 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] "
-                   "[--python PATH]\n");
+                   "[--python PATH] [--responses N]\n");
       return 2;
     }
   }
   (void)ts::time_series_model();  // built once, outside the timings
+  if (responses > 0) {
+    for (const Case& c : cases()) {
+      if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {
+        continue;
+      }
+      const std::size_t n = c.sizes.front() == 0 ? 0 : responses;
+      const std::string text = n == 0 ? std::string() : series_text(n);
+      const EngineRun run = engine_time(c.key, text, c.params(n));
+      std::printf("%s\n%s\n", c.label, run.response.c_str());
+    }
+    return 0;
+  }
   const std::optional<PythonPeer> python =
       use_python ? find_python(interpreter) : std::nullopt;
   if (use_python && !python) std::printf("(no python3 with numpy, scipy and statsmodels)\n");
