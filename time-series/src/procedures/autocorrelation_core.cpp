@@ -21,10 +21,6 @@ namespace {
 
 PyError refused(Text message) { return reject(std::string(text(message))); }
 
-}  // namespace
-
-namespace {
-
 // The deviations x[t] - mean, divided by the power of two 2^e that brings the largest into
 // [0.5, 1): their products and the sums of those stay in range for any series of finite values,
 // and the division is exact (short of deviations some 2^1000 below the largest, whose products
@@ -69,9 +65,12 @@ ProcedureResult sample_acov(const PyValue& x, const PyValue& k, const PyValue& x
   const PyValue n = ZU_TRY(len(x));
   const PyValue mean = xbar.is_none() ? ZU_TRY(series_mean(x)) : xbar;
   const std::int64_t m = ZU_TRY(to_i64(ZU_TRY(sub(n, k))));
+  const std::int64_t lag = ZU_TRY(to_i64(k));
+  // A negative lag runs the sum past the end of x, where x[n] is out of range.
+  if (lag < 0) return item(x, ZU_TRY(size(x)));
   const ScaledDeviations s = scaled_deviations(ZU_TRY(float_values(x)), ZU_TRY(to_f64(mean)));
   if (m <= 0) return div(lit(0.0), n);
-  const PyValue scaled = ZU_TRY(div(ZU_TRY(lag_sum(s, ZU_TRY(to_i64(k)))), n));
+  const PyValue scaled = ZU_TRY(div(ZU_TRY(lag_sum(s, lag)), n));
   // The scale back, where the value has one: ldexp rounds once, like the unscaled arithmetic.
   return lit(std::ldexp(scaled.as_float(), 2 * s.e));
 }

@@ -38,6 +38,8 @@ TEST(SampleAcov, DivisorNAtEveryLag) {
            Case{kEight, "9", "null", "0.0"},
            Case{"[3.0, 3.0, 3.0]", "1", "null", "0.0"},
            Case{kEight, "2.0", "null", "Type(\"an integer is required\")"},
+           // A negative lag runs the sum off the end of the series.
+           Case{kEight, "-1", "null", "Index"},
        }) {
     EXPECT_EQ(shown(sample_acov(val(c.x), val(c.k), val(c.xbar))), c.want) << c.x << " " << c.k;
   }
