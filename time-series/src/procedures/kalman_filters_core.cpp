@@ -106,13 +106,11 @@ Result<std::optional<CvPrior>> kalman_cv_iterate(double dt, const double (&Q)[2]
   // prediction, 4 differences and 6 comparisons for the two largest entries, the product with
   // 1e-15 and the final comparison.
   constexpr std::uint64_t kIterationSteps = 34;
-  constexpr std::int64_t kChargeEvery = 1024;
+  // The first predicted covariance, Q + r I: two additions.
+  ZU_TRY(charge_steps(2));
   double p11 = Q[0][0] + r, p12 = Q[0][1], p21 = Q[1][0], p22 = Q[1][1] + r;
   for (std::int64_t iteration = 0; iteration < max_iterations; ++iteration) {
-    if (iteration % kChargeEvery == 0) {
-      const std::int64_t block = std::min(kChargeEvery, max_iterations - iteration);
-      ZU_TRY(charge_steps(static_cast<std::uint64_t>(block) * kIterationSteps));
-    }
+    ZU_TRY(charge_steps(kIterationSteps));
     // The update (kalman_cv_update): gains and (I - K H) P.
     const double S = p11 + r;
     const double k1 = p11 / S;
