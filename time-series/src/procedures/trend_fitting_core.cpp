@@ -32,64 +32,117 @@ ProcedureResult list_median(const PyValue& values) {
 
 namespace {
 
-// The slopes of one scan over all pairs in row order that fall in [lo, hi], with the count of
-// those below lo and, for the zeros among them, their signs in row order: +0.0 and -0.0 compare
-// equal, so a stable sort keeps them in row order, and the sign of a zero in the middle depends
-// on it.
-struct SlopeWindow {
-  std::vector<double> slopes;
-  std::vector<bool> zero_signs;
-  std::uint64_t below = 0;
-};
+// The slope of the pair (i, j), i < j, as the runtime forms it: a Float difference over the
+// Int distance.
+double slope_of(std::span<const double> x, std::size_t i, std::size_t j) {
+  return (x[j] - x[i]) / static_cast<double>(j - i);
+}
 
-Result<SlopeWindow> slopes_between(std::span<const double> x, double lo, double hi) {
+// Visits the slopes of all pairs in row order (i, then j) until visit returns true; charges the
+// budget each row's two subtractions and division per pair.
+template <class Visit>
+Status for_each_slope(std::span<const double> x, Visit&& visit) {
   const std::size_t n = x.size();
-  SlopeWindow w;
   for (std::size_t i = 0; i < n; ++i) {
-    // The two subtractions and the division of each pair.
     ZU_TRY(charge_steps(3 * static_cast<std::uint64_t>(n - 1 - i)));
     for (std::size_t j = i + 1; j < n; ++j) {
-      const double s = (x[j] - x[i]) / static_cast<double>(j - i);
-      if (s < lo) {
-        ++w.below;
-      } else if (s <= hi) {
-        w.slopes.push_back(s);
-        if (s == 0.0) w.zero_signs.push_back(std::signbit(s));
-      }
+      if (visit(slope_of(x, i, j))) return zu::ok_status();
     }
   }
+  return zu::ok_status();
+}
+
+// One scan's view of the slopes in ascending order, around the bounds lo <= hi: `below` slopes
+// under lo, `at_lo` equal to lo, the slopes strictly between (the negative and positive ones held,
+// the zeros counted), `at_hi` equal to hi (when hi is not lo), and the rest above. Equal slopes
+// are interchangeable in a stable sort except the zeros, +0.0 and -0.0, which keep their row
+// order; holding no zeros and no slopes equal to a bound keeps memory to the slopes near the
+// median however many slopes are equal there.
+struct SlopeWindow {
+  double lo = 0.0, hi = 0.0;
+  std::uint64_t below = 0, at_lo = 0, zeros = 0, at_hi = 0;
+  std::vector<double> negative, positive;
+
+  // One past the rank of the last slope the window places.
+  std::uint64_t end() const {
+    return below + at_lo + negative.size() + zeros + positive.size() + at_hi;
+  }
+};
+
+Result<SlopeWindow> scan_slopes(std::span<const double> x, double lo, double hi) {
+  SlopeWindow w;
+  w.lo = lo;
+  w.hi = hi;
+  ZU_TRY(for_each_slope(x, [&](double s) {
+    if (s < lo) {
+      ++w.below;
+    } else if (s == lo) {
+      ++w.at_lo;
+    } else if (s == hi) {
+      ++w.at_hi;
+    } else if (s < hi) {
+      if (s < 0.0) {
+        w.negative.push_back(s);
+      } else if (s > 0.0) {
+        w.positive.push_back(s);
+      } else {
+        ++w.zeros;
+      }
+    }
+    return false;
+  }));
   return w;
 }
 
 // Every `step`-th slope in row order, sorted: a sample whose quantiles bracket the median's.
-std::vector<double> slope_sample(std::span<const double> x, std::uint64_t step) {
+Result<std::vector<double>> slope_sample(std::span<const double> x, std::uint64_t step) {
   const std::size_t n = x.size();
   std::vector<double> sample;
   std::uint64_t offset = 0;  // row order index of the pair (i, i + 1)
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const std::uint64_t row = n - 1 - i;
     for (std::uint64_t k = (step - offset % step) % step; k < row; k += step) {
-      const std::size_t j = i + 1 + static_cast<std::size_t>(k);
-      sample.push_back((x[j] - x[i]) / static_cast<double>(j - i));
+      sample.push_back(slope_of(x, i, i + 1 + static_cast<std::size_t>(k)));
     }
     offset += row;
   }
+  ZU_TRY(charge_steps(3 * static_cast<std::uint64_t>(sample.size())));
   std::sort(sample.begin(), sample.end());
   return sample;
 }
 
-// The slope of rank `rank` (0-based, in the stable ascending order of all slopes) from a window
-// that holds it, the window's slopes already partitioned by nth_element at that rank.
-double pick(SlopeWindow& w, std::uint64_t rank) {
-  const auto k = static_cast<std::size_t>(rank - w.below);
-  const auto at = w.slopes.begin() + static_cast<std::ptrdiff_t>(k);
-  std::nth_element(w.slopes.begin(), at, w.slopes.end());
-  const double s = *at;
-  if (s != 0.0) return s;
-  // The zeros sit after the window's negative slopes, in row order.
-  const auto negative = static_cast<std::size_t>(
-      std::count_if(w.slopes.begin(), w.slopes.end(), [](double v) { return v < 0.0; }));
-  return w.zero_signs[k - negative] ? -0.0 : 0.0;
+// The zero that comes `index`-th (from 0) among the zero slopes in row order: its sign is the one
+// the stable sort shows.
+Result<double> zero_in_row_order(std::span<const double> x, std::uint64_t index) {
+  double found = 0.0;
+  ZU_TRY(for_each_slope(x, [&](double s) {
+    if (s != 0.0 || index-- > 0) return false;
+    found = s;
+    return true;
+  }));
+  return found;
+}
+
+// The slope of rank `rank` (from 0, in the stable ascending order of all slopes), which the
+// window must cover: below <= rank < end().
+Result<double> pick(std::span<const double> x, SlopeWindow& w, std::uint64_t rank) {
+  std::uint64_t k = rank - w.below;
+  // All the zeros fall in one block (on a bound or counted inside), so a zero's place in its
+  // block is its place among all zeros in row order.
+  if (k < w.at_lo) return w.lo == 0.0 ? zero_in_row_order(x, k) : Result<double>(w.lo);
+  k -= w.at_lo;
+  const auto select = [](std::vector<double>& v, std::uint64_t at) {
+    const auto it = v.begin() + static_cast<std::ptrdiff_t>(at);
+    std::nth_element(v.begin(), it, v.end());
+    return *it;
+  };
+  if (k < w.negative.size()) return select(w.negative, k);
+  k -= w.negative.size();
+  if (k < w.zeros) return zero_in_row_order(x, k);
+  k -= w.zeros;
+  if (k < w.positive.size()) return select(w.positive, k);
+  k -= w.positive.size();
+  return w.hi == 0.0 ? zero_in_row_order(x, k) : Result<double>(w.hi);
 }
 
 }  // namespace
@@ -105,7 +158,8 @@ ProcedureResult median_pairwise_slope(std::span<const double> x, std::uint64_t h
     // Bounds from a sample of a quarter of that many slopes, with a margin of eight standard
     // deviations of a sample quantile of a random sample; a window that misses the median
     // widens to everything.
-    const std::vector<double> sample = slope_sample(x, count / (held_slopes / 4 + 1) + 1);
+    const std::vector<double> sample =
+        ZU_TRY(slope_sample(x, count / (held_slopes / 4 + 1) + 1));
     const auto m = static_cast<std::uint64_t>(sample.size());
     const auto margin = 4 * static_cast<std::uint64_t>(std::sqrt(static_cast<double>(m))) + 4;
     const std::uint64_t at_low = low_rank * m / count;
@@ -113,13 +167,13 @@ ProcedureResult median_pairwise_slope(std::span<const double> x, std::uint64_t h
     if (at_low > margin) lo = sample[at_low - margin];
     if (at_high + margin < m) hi = sample[at_high + margin];
   }
-  SlopeWindow w = ZU_TRY(slopes_between(x, lo, hi));
-  if (w.below > low_rank || w.below + w.slopes.size() <= high_rank) {
-    w = ZU_TRY(slopes_between(x, -INFINITY, INFINITY));
+  SlopeWindow w = ZU_TRY(scan_slopes(x, lo, hi));
+  if (w.below > low_rank || w.end() <= high_rank) {
+    w = ZU_TRY(scan_slopes(x, -INFINITY, INFINITY));
   }
-  const double high = pick(w, high_rank);
+  const double high = ZU_TRY(pick(x, w, high_rank));
   if (count % 2 == 1) return lit(high);
-  const double low = pick(w, low_rank);
+  const double low = ZU_TRY(pick(x, w, low_rank));
   return div(ZU_TRY(add(lit(low), lit(high))), lit(2.0));
 }
 

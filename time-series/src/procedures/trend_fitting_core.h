@@ -21,9 +21,10 @@ ProcedureResult list_median(const PyValue& values);
 // for the list of slopes in row order (i, then j): the same Float, the zero of a stable sort
 // included when +0.0 and -0.0 meet in the middle. O(n^2) time, selection instead of a sort, and
 // at most about `held_slopes` slopes in memory: with more pairs, a sample of the slopes gives
-// bounds around the median and a second scan keeps only the slopes between them. Each scan
-// charges the work budget three steps per pair (the two subtractions and the division). At
-// least two values.
+// bounds around the median and a second scan keeps only the slopes between them (zeros and
+// slopes equal to a bound are counted, not held; the sign of a zero in the middle takes one more
+// scan). Each scan charges the work budget three steps per pair (the two subtractions and the
+// division). At least two values.
 constexpr std::uint64_t kHeldSlopes = std::uint64_t{1} << 23;
 ProcedureResult median_pairwise_slope(std::span<const double> x,
                                       std::uint64_t held_slopes = kHeldSlopes);

@@ -297,6 +297,14 @@ TEST(MedianPairwiseSlope, AgainstAStableSortOfAllSlopes) {
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   for (int t = 0; t < 300; ++t) trend.push_back(0.25 * t + 5.0 * u(gen));
   series.push_back(trend);
+  // Every slope equal (a straight line), and zeros of both signs nearly everywhere.
+  std::vector<double> line, flat;
+  for (int t = 0; t < 200; ++t) {
+    line.push_back(0.5 * t);
+    flat.push_back(gen() % 3 == 0 ? -0.0 : gen() % 17 == 0 ? 1.0 : 0.0);
+  }
+  series.push_back(line);
+  series.push_back(flat);
   for (const std::vector<double>& x : series) {
     std::vector<double> slopes;
     for (std::size_t i = 0; i < x.size(); ++i) {
