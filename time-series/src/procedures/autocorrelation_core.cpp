@@ -2,10 +2,15 @@
 // the portmanteau statistic with its chi-square tail, on runtime values.
 #include "procedures/autocorrelation_core.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "procedures/checks.h"
+#include "procedures/native_kernels.h"
 #include "procedures/numerics.h"
 #include "procedures/texts.h"
 #include "runtime/math.h"
@@ -16,31 +21,73 @@ namespace {
 
 PyError refused(Text message) { return reject(std::string(text(message))); }
 
+// The deviations x[t] - mean, divided by the power of two 2^e that brings the largest into
+// [0.5, 1): their products and the sums of those stay in range for any series of finite values,
+// and the division is exact (short of deviations some 2^1000 below the largest, whose products
+// are lost against the others anyway), so a sum of products is the unscaled one times 2^-2e
+// exactly.
+struct ScaledDeviations {
+  std::vector<double> d;
+  int e = 0;
+};
+
+ScaledDeviations scaled_deviations(const std::vector<double>& x, double mean) {
+  ScaledDeviations s;
+  s.d.reserve(x.size());
+  double largest = 0.0;
+  for (const double v : x) {
+    s.d.push_back(v - mean);
+    largest = std::max(largest, std::fabs(s.d.back()));
+  }
+  if (largest > 0.0 && std::isfinite(largest)) {
+    std::frexp(largest, &s.e);
+    for (double& v : s.d) v = std::ldexp(v, -s.e);
+  }
+  return s;
+}
+
+// fsum over t < n - k of d[t] d[t + k], charged as the runtime loop of sample_acov counts it:
+// four steps per term (the two deviations, the index t + k and the product).
+ProcedureResult lag_sum(const ScaledDeviations& s, std::int64_t k) {
+  const auto n = static_cast<std::int64_t>(s.d.size());
+  if (k >= n) return lit(0.0);
+  const auto lag = static_cast<std::size_t>(k);
+  const std::size_t terms = s.d.size() - lag;
+  ZU_TRY(charge_steps(4 * static_cast<std::uint64_t>(terms)));
+  std::vector<double> products(terms);
+  for (std::size_t t = 0; t < terms; ++t) products[t] = s.d[t] * s.d[t + lag];
+  return exact_sum(products);
+}
+
 }  // namespace
 
 ProcedureResult sample_acov(const PyValue& x, const PyValue& k, const PyValue& xbar) {
   const PyValue n = ZU_TRY(len(x));
   const PyValue mean = xbar.is_none() ? ZU_TRY(series_mean(x)) : xbar;
   const std::int64_t m = ZU_TRY(to_i64(ZU_TRY(sub(n, k))));
-  const PyValue s = ZU_TRY(fsum_range(0, m, [&](std::int64_t t) -> ProcedureResult {
-    const PyValue a = ZU_TRY(sub(ZU_TRY(item(x, t)), mean));
-    const PyValue ahead = ZU_TRY(item(x, ZU_TRY(add(lit(t), k))));
-    const PyValue b = ZU_TRY(sub(ahead, mean));
-    return mul(a, b);
-  }));
-  return div(s, n);
+  const std::int64_t lag = ZU_TRY(to_i64(k));
+  // A negative lag runs the sum past the end of x, where x[n] is out of range.
+  if (lag < 0) return item(x, ZU_TRY(size(x)));
+  const ScaledDeviations s = scaled_deviations(ZU_TRY(float_values(x)), ZU_TRY(to_f64(mean)));
+  if (m <= 0) return div(lit(0.0), n);
+  const PyValue scaled = ZU_TRY(div(ZU_TRY(lag_sum(s, lag)), n));
+  // The scale back, where the value has one: ldexp rounds once, like the unscaled arithmetic.
+  return lit(std::ldexp(scaled.as_float(), 2 * s.e));
 }
 
 ProcedureResult sample_acf(const PyValue& x, const PyValue& K) {
   const PyValue xbar = ZU_TRY(series_mean(x));
-  const PyValue c0 = ZU_TRY(sample_acov(x, lit(0), xbar));
+  const PyValue n = ZU_TRY(len(x));
+  const ScaledDeviations s = scaled_deviations(ZU_TRY(float_values(x)), ZU_TRY(to_f64(xbar)));
+  // c_j / c_0 with both in the same scale: the factor 2^-2e cancels exactly.
+  const PyValue c0 = ZU_TRY(div(ZU_TRY(lag_sum(s, 0)), n));
   if (eq(c0, lit(0))) return refused(Text::SeriesNotConstant);
-  const PyValue r = list_of({lit(1.0)});
   const std::int64_t last = ZU_TRY(to_i64(ZU_TRY(add(K, lit(1)))));
-  const PyValue rest = ZU_TRY(generate(1, last, [&](std::int64_t j) -> ProcedureResult {
-    return div(ZU_TRY(sample_acov(x, lit(j), xbar)), c0);
-  }));
-  return add(r, rest);
+  std::vector<PyValue> r = {lit(1.0)};
+  for (std::int64_t j = 1; j < last; ++j) {
+    r.push_back(ZU_TRY(div(ZU_TRY(div(ZU_TRY(lag_sum(s, j)), n)), c0)));
+  }
+  return list_of(std::move(r));
 }
 
 // phi_kk = (r_k - sum_j phi_{k-1,j} r_{k-j}) / v_{k-1}, phi_kj = phi_{k-1,j} - phi_kk phi_{k-1,k-j},

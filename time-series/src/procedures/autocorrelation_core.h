@@ -3,21 +3,26 @@
 // chi-square tail.
 //
 // All of them compute through the runtime's operators on runtime values (their counted steps and
-// their error texts are the runtime's), keep no state and never change their arguments. A
-// rejection is a Value error for the user; any other error is the failing operation's own.
+// their error texts are the runtime's), keep no state and never change their arguments; the sums
+// of lagged products alone run as a native loop (native_kernels.h) on deviations scaled by a
+// power of two, which gives the runtime's values wherever those stay in the double range and
+// keeps the autocorrelations free of the series' scale beyond it. A rejection is a Value error
+// for the user; any other error is the failing operation's own.
 #pragma once
 
 #include "procedures/kit.h"
 
 namespace ts {
 
-// c_k = (1/n) sum_{t<n-k} (x[t] - xbar)(x[t+k] - xbar): the divisor is n at every lag. xbar
-// None takes the mean of x; any other value is used as it is. A lag k >= n has no terms (0.0).
-// k must be an Int (a Float lag fails with the runtime's Type error).
+// c_k = (1/n) sum_{t<n-k} (x[t] - xbar)(x[t+k] - xbar): the divisor is n at every lag, the sum
+// exactly rounded (math.fsum). xbar None takes the mean of x; any other value is used as it is.
+// A lag k >= n has no terms (0.0). k must be an Int (a Float lag fails with the runtime's Type
+// error). A c_k beyond the double range is 0.0 or infinite, as the runtime's arithmetic gives it.
 ProcedureResult sample_acov(const PyValue& x, const PyValue& k, const PyValue& xbar);
 
-// [1.0, r_1, ..., r_K] with r_j = c_j / c_0, all lags about the one mean of x. A series whose
-// c_0 is 0.0 (constant, or deviations whose squares underflow) is refused:
+// [1.0, r_1, ..., r_K] with r_j = c_j / c_0, all lags about the one mean of x, formed from the
+// scaled sums, so the same for the series times any power of ten whose values stay finite. A
+// series whose deviations from its mean are all 0.0 is refused:
 // "the series must not be constant".
 ProcedureResult sample_acf(const PyValue& x, const PyValue& K);
 

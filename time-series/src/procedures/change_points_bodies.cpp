@@ -1,17 +1,19 @@
 // Bodies of the topic Change points: one shift in the mean (CUSUM and least squares), two or
-// penalised many shifts by exhaustive least-squares segmentation, and the tabular CUSUM chart.
+// penalised many shifts by exhaustive least-squares segmentation on segment costs from running
+// sums, and the tabular CUSUM chart.
 // Change indices are 1-based ends of segments: k means the first segment is x_1..x_k, which is
 // the slice x[:k].
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "procedures/bodies.h"
 #include "procedures/change_points_core.h"
 #include "procedures/checks.h"
+#include "procedures/native_kernels.h"
 #include "procedures/numerics.h"
 #include "procedures/texts.h"
-#include "runtime/methods.h"
 
 namespace ts::bodies {
 
@@ -27,6 +29,11 @@ ProcedureResult check_segments(const PyValue& x, const PyValue& min_size, std::i
   if (ZU_TRY(lt(n, ZU_TRY(mul(lit(segments), ms))))) return reject(std::string(text(too_short)));
   return ms;
 }
+
+// The counted operations that one segment cost from running sums stands for: the two
+// differences of running sums, the square of the sum, its division by the count and the
+// subtraction.
+constexpr std::uint64_t kCostSteps = 5;
 
 }  // namespace
 
@@ -61,7 +68,9 @@ ProcedureResult cusum_change_point(PyValue x) {
 }
 
 // The split into two segments of at least min_size values that leaves the least within-segment
-// sum of squares; each candidate's two costs are computed from the segment's own values.
+// sum of squares. The candidates are compared on their costs from running sums (O(1) each); the
+// chosen split's cost is then the exact segment costs of its two segments. A constant series
+// costs nothing anywhere, so its first admissible split is taken without a search.
 ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
   x = ZU_TRY(check_series(x, "the series"));
   const PyValue ms = ZU_TRY(check_segments(x, min_size, 2, Text::TooShortForTwoSegments));
@@ -69,16 +78,28 @@ ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
 
   const std::int64_t first = ZU_TRY(to_i64(ms));
   const std::int64_t last = ZU_TRY(to_i64(ZU_TRY(add(ZU_TRY(sub(n, ms)), lit(1)))));
-  std::int64_t best_k = 0;
-  PyValue best_cost = none();
-  for (std::int64_t k = first; k < last; ++k) {
-    const PyValue left = ZU_TRY(segment_cost(ZU_TRY(slice(x, std::nullopt, k))));
-    const PyValue c = ZU_TRY(add(left, ZU_TRY(segment_cost(ZU_TRY(slice(x, k, std::nullopt))))));
-    if (best_cost.is_none() || ZU_TRY(lt(c, best_cost))) {
-      best_k = k;
-      best_cost = c;
+  const std::vector<double> xs = ZU_TRY(float_values(x));
+  std::int64_t best_k = first;
+  if (!all_equal(xs)) {
+    const SegmentSums sums(xs);
+    if (!sums.finite()) return PyError::overflow();
+    // Each candidate stands for two segment costs, their sum and the comparison.
+    ZU_TRY(charge_steps(static_cast<std::uint64_t>(last - first) * (2 * kCostSteps + 2)));
+    const std::size_t end = xs.size();
+    double best_cost = 0.0;
+    for (std::int64_t k = first; k < last; ++k) {
+      const auto cut = static_cast<std::size_t>(k);
+      const double c = sums.cost(0, cut) + sums.cost(cut, end);
+      // Only a strictly smaller cost moves the split, so ties keep the smallest k.
+      if (k == first || c < best_cost) {
+        best_k = k;
+        best_cost = c;
+      }
     }
   }
+  const PyValue left = ZU_TRY(segment_cost(ZU_TRY(slice(x, std::nullopt, best_k))));
+  const PyValue best_cost =
+      ZU_TRY(add(left, ZU_TRY(segment_cost(ZU_TRY(slice(x, best_k, std::nullopt))))));
   const PyValue before = ZU_TRY(series_mean(ZU_TRY(slice(x, std::nullopt, best_k))));
   const PyValue after = ZU_TRY(series_mean(ZU_TRY(slice(x, best_k, std::nullopt))));
   const PyValue total = ZU_TRY(segment_ss(x));
@@ -90,41 +111,53 @@ ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
 }
 
 // The two ends i < j that cut x into three segments of at least min_size values with the least
-// total within-segment sum of squares, by trying every admissible pair. Segment costs come from a
-// cost function that computes each distinct segment once per call.
+// total within-segment sum of squares, trying every admissible pair on the costs from running
+// sums (O(1) per pair, O(n^2) in all); the chosen pair's cost is then the exact segment costs of
+// its three segments, added left to right. A constant series takes the first pair unsearched.
 ProcedureResult two_change_points(PyValue x, PyValue min_size) {
   x = ZU_TRY(check_series(x, "the series"));
   const PyValue ms = ZU_TRY(check_segments(x, min_size, 3, Text::TooShortForThreeSegments));
   const PyValue n = ZU_TRY(len(x));
 
-  const PyValue cost = cached_segment_cost(x);
-  const auto C = [&](const PyValue& a, const PyValue& b) -> ProcedureResult {
-    const PyValue args[] = {a, b};
-    return zu::py_call(cost, args);
-  };
   // i in ms .. n - 2 ms and j in i + ms .. n - ms, both ends included.
   const std::int64_t i_first = ZU_TRY(to_i64(ms));
   const PyValue i_end = ZU_TRY(add(ZU_TRY(sub(n, ZU_TRY(mul(lit(2), ms)))), lit(1)));
   const std::int64_t i_last = ZU_TRY(to_i64(i_end));
-  std::int64_t best_i = 0, best_j = 0;
-  PyValue best_cost = none();
-  for (std::int64_t i = i_first; i < i_last; ++i) {
-    const PyValue vi = lit(i);
-    const std::int64_t j_first = ZU_TRY(to_i64(ZU_TRY(add(vi, ms))));
-    const std::int64_t j_last = ZU_TRY(to_i64(ZU_TRY(add(ZU_TRY(sub(n, ms)), lit(1)))));
-    for (std::int64_t j = j_first; j < j_last; ++j) {
-      const PyValue vj = lit(j);
-      const PyValue head = ZU_TRY(C(lit(0), vi));
-      const PyValue two = ZU_TRY(add(head, ZU_TRY(C(vi, vj))));
-      const PyValue c = ZU_TRY(add(two, ZU_TRY(C(vj, n))));
-      // Ties keep the smallest i and, for it, the smallest j.
-      if (best_cost.is_none() || ZU_TRY(lt(c, best_cost))) {
-        best_i = i;
-        best_j = j;
-        best_cost = c;
+  const std::int64_t j_last = ZU_TRY(to_i64(ZU_TRY(add(ZU_TRY(sub(n, ms)), lit(1)))));
+  const std::vector<double> xs = ZU_TRY(float_values(x));
+  std::int64_t best_i = i_first;
+  std::int64_t best_j = ZU_TRY(int_add(i_first, i_first));
+  if (!all_equal(xs)) {
+    const SegmentSums sums(xs);
+    if (!sums.finite()) return PyError::overflow();
+    const std::size_t end = xs.size();
+    std::vector<double> tail(end + 1);
+    for (std::size_t j = 0; j <= end; ++j) tail[j] = sums.cost(j, end);
+    double best_cost = 0.0;
+    bool found = false;
+    for (std::int64_t i = i_first; i < i_last; ++i) {
+      const auto cut = static_cast<std::size_t>(i);
+      const std::int64_t j_first = i + i_first;
+      // Each pair stands for a segment cost, two additions and the comparison.
+      ZU_TRY(charge_steps(static_cast<std::uint64_t>(j_last - j_first) * (kCostSteps + 3)));
+      const double head = sums.cost(0, cut);
+      for (std::int64_t j = j_first; j < j_last; ++j) {
+        const auto cut2 = static_cast<std::size_t>(j);
+        const double c = (head + sums.cost(cut, cut2)) + tail[cut2];
+        // Ties keep the smallest i and, for it, the smallest j.
+        if (!found || c < best_cost) {
+          found = true;
+          best_i = i;
+          best_j = j;
+          best_cost = c;
+        }
       }
     }
   }
+  const PyValue head = ZU_TRY(segment_cost(ZU_TRY(slice(x, 0, best_i))));
+  const PyValue two = ZU_TRY(add(head, ZU_TRY(segment_cost(ZU_TRY(slice(x, best_i, best_j))))));
+  const PyValue best_cost =
+      ZU_TRY(add(two, ZU_TRY(segment_cost(ZU_TRY(slice(x, best_j, std::nullopt))))));
   const PyValue first_mean = ZU_TRY(series_mean(ZU_TRY(slice(x, std::nullopt, best_i))));
   const PyValue second_mean = ZU_TRY(series_mean(ZU_TRY(slice(x, best_i, best_j))));
   const PyValue third_mean = ZU_TRY(series_mean(ZU_TRY(slice(x, best_j, std::nullopt))));
@@ -136,8 +169,10 @@ ProcedureResult two_change_points(PyValue x, PyValue min_size) {
 
 // Optimal partitioning (Jackson et al. 2005): F(b) = min over a < b of F(a) + SS(x[a:b]) + penalty,
 // F(0) = 0, so every segment, the first included, carries one penalty. Every a is tried for every
-// b, with no pruning, and equal candidates keep the earlier last change. The reported cost is the
-// within-segment sum of squares of the chosen segments, without the penalties.
+// b, with no pruning, on the segment costs from running sums (O(1) each, O(n^2) in all), and
+// equal candidates keep the earlier last change. The reported cost is the exact within-segment
+// sum of squares of the chosen segments, without the penalties. A constant series is one
+// segment: any change would add a penalty and remove nothing.
 ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {
   x = ZU_TRY(check_series(x, "the series"));
   ZU_TRY(check_min_count(x, lit(2), "the series"));
@@ -148,34 +183,38 @@ ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {
 
   const std::int64_t n = ZU_TRY(size(x));
   const std::int64_t slots = ZU_TRY(int_add(n, 1));
-  const PyValue F = ZU_TRY(repeat(lit(0.0), slots));
-  const PyValue last = ZU_TRY(repeat(lit(0), slots));
-  for (std::int64_t b = 1; b < slots; ++b) {
-    std::int64_t best_a = 0;
-    PyValue best_value = none();
-    for (std::int64_t a = 0; a < b; ++a) {
-      const PyValue fa = ZU_TRY(item(F, a));
-      const PyValue with_segment = ZU_TRY(add(fa, ZU_TRY(segment_cost(ZU_TRY(slice(x, a, b))))));
-      const PyValue c = ZU_TRY(add(with_segment, beta));
-      if (best_value.is_none() || ZU_TRY(lt(c, best_value))) {
-        best_a = a;
-        best_value = c;
+  const std::vector<double> xs = ZU_TRY(float_values(x));
+  std::vector<std::int64_t> last(static_cast<std::size_t>(slots), 0);
+  if (!all_equal(xs)) {
+    const SegmentSums sums(xs);
+    if (!sums.finite()) return PyError::overflow();
+    const double per_change = ZU_TRY(to_f64(beta));
+    std::vector<double> F(static_cast<std::size_t>(slots), 0.0);
+    for (std::int64_t b = 1; b < slots; ++b) {
+      // Each candidate stands for a segment cost, two additions and the comparison.
+      ZU_TRY(charge_steps(static_cast<std::uint64_t>(b) * (kCostSteps + 3)));
+      const auto to = static_cast<std::size_t>(b);
+      std::size_t best_a = 0;
+      double best_value = (F[0] + sums.cost(0, to)) + per_change;
+      for (std::size_t a = 1; a < to; ++a) {
+        const double c = (F[a] + sums.cost(a, to)) + per_change;
+        if (c < best_value) {
+          best_a = a;
+          best_value = c;
+        }
       }
+      F[to] = best_value;
+      last[to] = static_cast<std::int64_t>(best_a);
     }
-    ZU_TRY(set_item(F, b, best_value));
-    ZU_TRY(set_item(last, b, lit(best_a)));
   }
 
   // Back from the end through the last change of each prefix.
-  const PyValue cps = list_of({});
-  PyValue b = lit(n);
-  for (;;) {
-    const PyValue end = ZU_TRY(item(last, b));
-    if (!ZU_TRY(lt(lit(0), end))) break;
-    ZU_TRY(append(cps, end));
-    b = end;
+  std::vector<PyValue> ends;
+  for (std::int64_t b = n; last[static_cast<std::size_t>(b)] > 0;) {
+    b = last[static_cast<std::size_t>(b)];
+    ends.push_back(lit(b));
   }
-  ZU_TRY(zu::dispatch_method(cps, "reverse", {}));
+  const PyValue cps = list_of(std::vector<PyValue>(ends.rbegin(), ends.rend()));
 
   const PyValue bounds = ZU_TRY(add(ZU_TRY(add(list_of({lit(0)}), cps)), list_of({lit(n)})));
   const PyValue costs = list_of({});

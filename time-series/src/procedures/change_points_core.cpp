@@ -1,16 +1,15 @@
-// Segment costs: the exactly summed squared deviations of a segment from its mean, and the cached
-// cost function of the two-change-point search.
+// Segment costs: the exactly summed squared deviations of a segment from its mean, and the same
+// costs from double-double running sums (Dekker 1971; Hida, Li and Bailey 2001).
 #include "procedures/change_points_core.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
+#include "procedures/native_kernels.h"
 #include "procedures/numerics.h"
-#include "procedures/texts.h"
 
 namespace ts {
 
@@ -29,62 +28,40 @@ ProcedureResult segment_cost(const PyValue& segment) {
   return segment_ss(segment);
 }
 
-namespace {
-
-// The memo of one cost function. The method keys it by the pair (a, b) in a Dict found by
-// equality; a Dict of that kind scans its entries, and the search looks up about n^2 / 2 distinct
-// pairs, so the scans alone would grow with n^4. Every pair the search asks for holds two Ints in
-// 0..n, and equal Int pairs are exactly equal keys, so those pairs live in a table indexed by
-// (a, b): the same costs, computed the same once per pair, found without a scan. A row of the
-// table is made when its first pair is asked for, so memory follows the work done. Any other
-// argument pair keeps the Dict by equality.
-struct CostMemo {
-  PyValue x;
-  std::int64_t n = 0;
-  std::vector<std::vector<PyValue>> rows;  // rows[a][b], NoValue until computed
-  PyValue others = zu::py_new_dict({});
-
-  ProcedureResult cost(const PyValue& a, const PyValue& b) {
-    if (a.is(Tag::Int) && b.is(Tag::Int)) {
-      const std::int64_t i = a.as_int();
-      const std::int64_t j = b.as_int();
-      if (0 <= i && i <= n && 0 <= j && j <= n) {
-        std::vector<PyValue>& row = rows[static_cast<std::size_t>(i)];
-        if (row.empty()) row.assign(static_cast<std::size_t>(n + 1), PyValue::no_value());
-        PyValue& slot = row[static_cast<std::size_t>(j)];
-        if (slot.is_no_value()) slot = ZU_TRY(segment_cost(ZU_TRY(slice(x, i, j))));
-        return slot;
-      }
-    }
-    return cost_by_equality(a, b);
+SegmentSums::SegmentSums(std::span<const double> x) {
+  const std::size_t n = x.size();
+  sum_hi_.assign(n + 1, 0.0);
+  sum_lo_.assign(n + 1, 0.0);
+  square_hi_.assign(n + 1, 0.0);
+  square_lo_.assign(n + 1, 0.0);
+  if (n == 0) return;
+  const double reference = x[0];
+  DD sum, squares;
+  for (std::size_t i = 0; i < n; ++i) {
+    // The deviation from the first value exactly, as hi + lo.
+    const DD d = two_sum(x[i], -reference);
+    sum = sum + d;
+    squares = squares + d * d;
+    sum_hi_[i + 1] = sum.hi;
+    sum_lo_[i + 1] = sum.lo;
+    square_hi_[i + 1] = squares.hi;
+    square_lo_[i + 1] = squares.lo;
   }
+}
 
-  // key = (a, b); the cost of x[a:b] is stored under it unless an equal key is there already,
-  // and the stored value is returned.
-  ProcedureResult cost_by_equality(const PyValue& a, const PyValue& b) {
-    const PyValue key = tuple_of({a, b});
-    if (!ZU_TRY(contains(others, key))) {
-      const std::int64_t i = ZU_TRY(to_i64(a));
-      const std::int64_t j = ZU_TRY(to_i64(b));
-      ZU_TRY(zu::py_setitem(others, key, ZU_TRY(segment_cost(ZU_TRY(slice(x, i, j))))));
-    }
-    return item(others, key);
-  }
-};
+double SegmentSums::cost(std::size_t a, std::size_t b) const {
+  // One value (or none) is its own mean.
+  if (b <= a + 1) return 0.0;
+  const DD s = DD{sum_hi_[b], sum_lo_[b]} - DD{sum_hi_[a], sum_lo_[a]};
+  const DD q = DD{square_hi_[b], square_lo_[b]} - DD{square_hi_[a], square_lo_[a]};
+  // sum of squares about the mean = sum of squares - (sum)^2 / count, never below 0.
+  const DD ss = q - (s * s) / static_cast<double>(b - a);
+  return std::max(0.0, ss.hi + ss.lo);
+}
 
-}  // namespace
-
-PyValue cached_segment_cost(const PyValue& x) {
-  auto memo = std::make_shared<CostMemo>();
-  memo->x = x;
-  // Anything but a List has no table (n = -1) and keeps to the Dict.
-  memo->n = x.is(Tag::List) ? static_cast<std::int64_t>(x.as_list().size()) : -1;
-  memo->rows.resize(static_cast<std::size_t>(memo->n + 1));
-  return zu::py_new_function(
-      [memo = std::move(memo)](std::span<const PyValue> args) -> ProcedureResult {
-        if (args.size() < 2) return PyError::type(std::string(text(Text::SegmentCostArguments)));
-        return memo->cost(args[0], args[1]);
-      });
+bool SegmentSums::finite() const {
+  // The running sums of squares never decrease, so the last one is the largest.
+  return std::isfinite(square_hi_.back()) && std::isfinite(sum_hi_.back());
 }
 
 }  // namespace ts

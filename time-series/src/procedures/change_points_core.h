@@ -1,6 +1,11 @@
 // Segment costs of the change-point searches and the linear trend's total sum of squares: the
-// squared deviations of a stretch of values from its own mean, summed exactly.
+// squared deviations of a stretch of values from its own mean, summed exactly, and the same
+// costs in O(1) per stretch from running sums for the searches.
 #pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
 
 #include "procedures/kit.h"
 
@@ -14,10 +19,22 @@ ProcedureResult segment_ss(const PyValue& values);
 // segment_ss, except that an empty segment costs 0.0 with no arithmetic at all.
 ProcedureResult segment_cost(const PyValue& segment);
 
-// A Function value C(a, b) giving segment_cost(x[a:b]), each distinct pair computed once for the
-// life of the value: later calls with the same pair return the stored Float and count no work.
-// x, a List, is captured (shared, not copied) and must not change while C is in use. C takes two
-// arguments (more are ignored); fewer is a Type error.
-PyValue cached_segment_cost(const PyValue& x);
+// Sums of squared deviations of the stretches x[a:b] of a series from their own mean, each in
+// O(1) from running sums. The running sums hold the deviations from the first value and their
+// squares in double-double arithmetic (Dekker's two-sum and an fma product), and a stretch's sum
+// of squares is formed in the same precision before its one rounding, so it stays accurate to a
+// few units in the last place however far the series sits from zero and however long it is.
+class SegmentSums {
+ public:
+  explicit SegmentSums(std::span<const double> x);
+  // The within-stretch sum of squares of x[a:b] for 0 <= a <= b <= n; 0.0 for fewer than two values.
+  double cost(std::size_t a, std::size_t b) const;
+  // False when the squares left the double range (deviations beyond about 1.3e154).
+  bool finite() const;
+
+ private:
+  std::vector<double> sum_hi_, sum_lo_;        // running sums of x - x[0]
+  std::vector<double> square_hi_, square_lo_;  // running sums of (x - x[0])^2
+};
 
 }  // namespace ts

@@ -1,7 +1,9 @@
 // Bodies of the topic Kalman filtering that run over a whole series or to a fixed point: the
 // local-level filter and its Rauch-Tung-Striebel smoother, the constant-velocity filter and the
 // steady-state gains of the constant-velocity model.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "procedures/bodies.h"
 #include "procedures/checks.h"
@@ -85,62 +87,49 @@ ProcedureResult kalman_filter_constant_velocity(PyValue x, PyValue dt, PyValue q
                   {"p22", ZU_TRY(item(P, 1, 1))}});
 }
 
-namespace {
-
-// The largest absolute entry of a 2 x 2 matrix A, or of A - B when B is given, the entries
-// read row by row into a list and its max taken.
-ProcedureResult largest_entry(const PyValue& A, const PyValue* B) {
-  std::vector<PyValue> magnitudes;
-  for (std::int64_t i = 0; i < 2; ++i) {
-    for (std::int64_t j = 0; j < 2; ++j) {
-      PyValue a = ZU_TRY(item(A, i, j));
-      if (B) a = ZU_TRY(sub(a, ZU_TRY(item(*B, i, j))));
-      magnitudes.push_back(ZU_TRY(abs(a)));
-    }
-  }
-  return max_in(list_of(std::move(magnitudes)));
-}
-
-}  // namespace
-
-// The steady state of the Riccati recursion, iterated from Q + r I. The iteration stops when no
-// entry of the predicted covariance moves by more than 1e-15 times its largest entry. The test
-// is relative throughout: the covariances scale with q and r together, so the gains depend on
-// q / r only, whatever the size of the variances; a test with an absolute floor would stop a
-// small covariance after one step.
+// The steady state of the Riccati recursion, iterated from Q + r I on doubles with the runtime's
+// arithmetic. The iteration stops when no entry of the predicted covariance moves by more than
+// 1e-15 times its largest entry. The test is relative throughout: the covariances scale with q
+// and r together, so the gains depend on q / r only, whatever the size of the variances; a test
+// with an absolute floor would stop a small covariance after one step.
+//
+// The gains come from the closed form of the same fixed point instead where the iteration cannot
+// give them accurately or in time. The update forms 1 - k1 = r / (p11 + r) by cancellation: with
+// that share below 1e-6, the rounding of k1 leaves fewer than ten good digits in it, and the
+// iteration creeps (dt = 1, q = 1e13, r = 2 passes the test after 1.3 million iterations) or
+// settles off the fixed point (q = 1e16, r = 0.5: a velocity gain off by 3e-8). And a tiny time
+// step (dt = 1e-6) contracts too slowly to pass the test within a million iterations.
 ProcedureResult kalman_steady_state_constant_velocity(PyValue dt, PyValue q, PyValue r) {
   dt = ZU_TRY(check_positive(dt, "the time step"));
   q = ZU_TRY(check_positive(q, "the acceleration variance"));
   r = ZU_TRY(check_positive(r, "the measurement variance"));
   const std::vector<PyValue> model = ZU_TRY(items(ZU_TRY(kalman_cv_model(dt, q))));
-  const PyValue& F = model[0];
   const PyValue& Q = model[1];
-
-  // The first predicted covariance, Q + r I.
-  const PyValue top = ZU_TRY(add(ZU_TRY(item(Q, 0, 0)), r));
-  const PyValue bottom = ZU_TRY(add(ZU_TRY(item(Q, 1, 1)), r));
-  PyValue P =
-      list_of({list_of({top, ZU_TRY(item(Q, 0, 1))}), list_of({ZU_TRY(item(Q, 1, 0)), bottom})});
-
-  constexpr std::int64_t kMaxIterations = 1000000;
-  bool converged = false;
-  for (std::int64_t iteration = 0; iteration < kMaxIterations; ++iteration) {
-    const PyValue updated = ZU_TRY(item(ZU_TRY(kalman_cv_update(P, r)), 0));
-    const PyValue next = ZU_TRY(kalman_cv_predict(updated, F, Q));
-    const PyValue diff = ZU_TRY(largest_entry(next, &P));
-    const PyValue scale = ZU_TRY(largest_entry(next, nullptr));
-    P = next;
-    if (ZU_TRY(le(diff, ZU_TRY(mul(lit(1e-15), scale))))) {
-      converged = true;
-      break;
-    }
+  double q_entries[2][2];
+  for (std::int64_t i = 0; i < 2; ++i) {
+    for (std::int64_t j = 0; j < 2; ++j) q_entries[i][j] = ZU_TRY(to_f64(ZU_TRY(item(Q, i, j))));
   }
-  if (!converged) return reject(std::string(text(Text::RiccatiNoConvergence)));
+  const double step = ZU_TRY(to_f64(dt));
+  const double noise = ZU_TRY(to_f64(r));
 
-  const PyValue p11 = ZU_TRY(item(P, 0, 0));
+  constexpr double kLeastShare = 1e-6;
+  constexpr std::int64_t kMaxIterations = 1000000;
+  const std::optional<CvGains> g = kalman_cv_closed_form(step, ZU_TRY(to_f64(q)), noise);
+  std::optional<CvPrior> prior;
+  if (!g || g->measurement_share >= kLeastShare) {
+    prior = ZU_TRY(kalman_cv_iterate(step, q_entries, noise, kMaxIterations));
+  }
+  if (!prior) {
+    if (!g) return reject(std::string(text(Text::RiccatiNoConvergence)));
+    return outputs({{"k_position", lit(g->k_position)},
+                    {"k_velocity", lit(g->k_velocity)},
+                    {"prior_p11", lit(g->prior_p11)}});
+  }
+
+  const PyValue p11 = lit(prior->p11);
   const PyValue S = ZU_TRY(add(p11, r));
   const PyValue k_position = ZU_TRY(div(p11, S));
-  const PyValue k_velocity = ZU_TRY(div(ZU_TRY(item(P, 0, 1)), S));
+  const PyValue k_velocity = ZU_TRY(div(lit(prior->p12), S));
   return outputs({{"k_position", k_position}, {"k_velocity", k_velocity}, {"prior_p11", p11}});
 }
 

@@ -3,10 +3,13 @@
 // with Applications to Tracking and Navigation, sec. 6.3.3: discrete white-noise acceleration).
 #include "procedures/kalman_filters_core.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <string>
 
 #include "procedures/checks.h"
+#include "procedures/native_kernels.h"
 #include "procedures/texts.h"
 #include "runtime/math.h"
 
@@ -95,6 +98,59 @@ ProcedureResult kalman_cv_update(const PyValue& P, const PyValue& r) {
   const PyValue u22 = ZU_TRY(sub(p22, ZU_TRY(mul(k2, p12))));
   const PyValue updated = list_of({list_of({u11, u12}), list_of({u21, u22})});
   return tuple_of({updated, tuple_of({k1, k2})});
+}
+
+Result<std::optional<CvPrior>> kalman_cv_iterate(double dt, const double (&Q)[2][2], double r,
+                                                 std::int64_t max_iterations) {
+  // The counted operations of one iteration on runtime values: 11 in the update, 11 in the
+  // prediction, 4 differences and 6 comparisons for the two largest entries, the product with
+  // 1e-15 and the final comparison.
+  constexpr std::uint64_t kIterationSteps = 34;
+  // The first predicted covariance, Q + r I: two additions.
+  ZU_TRY(charge_steps(2));
+  double p11 = Q[0][0] + r, p12 = Q[0][1], p21 = Q[1][0], p22 = Q[1][1] + r;
+  for (std::int64_t iteration = 0; iteration < max_iterations; ++iteration) {
+    ZU_TRY(charge_steps(kIterationSteps));
+    // The update (kalman_cv_update): gains and (I - K H) P.
+    const double S = p11 + r;
+    const double k1 = p11 / S;
+    const double k2 = p12 / S;
+    const double u11 = (1.0 - k1) * p11;
+    const double u12 = (1.0 - k1) * p12;
+    const double u22 = p22 - k2 * p12;
+    // The prediction (kalman_cv_predict): F U F' + Q.
+    const double a11 = ((u11 + (2.0 * dt) * u12) + (dt * dt) * u22) + Q[0][0];
+    const double a12 = (u12 + dt * u22) + Q[0][1];
+    const double a22 = u22 + Q[1][1];
+    const double diff = std::max({std::fabs(a11 - p11), std::fabs(a12 - p12),
+                                  std::fabs(a12 - p21), std::fabs(a22 - p22)});
+    const double scale = std::max({std::fabs(a11), std::fabs(a12), std::fabs(a22)});
+    p11 = a11;
+    p12 = a12;
+    p21 = a12;
+    p22 = a22;
+    if (diff <= 1e-15 * scale) return std::optional<CvPrior>(CvPrior{p11, p12});
+  }
+  return std::optional<CvPrior>();
+}
+
+std::optional<CvGains> kalman_cv_closed_form(double dt, double q, double r) {
+  // sqrt(q) / sqrt(r) rather than sqrt(q / r), so that the ratio cannot overflow or underflow.
+  const double lambda = std::sqrt(q) / std::sqrt(r) * (dt * dt);
+  const double root = std::sqrt(lambda) * std::sqrt(lambda + 8.0);
+  const double D = (4.0 + lambda) + root;
+  const double s = 4.0 / D;
+  const double one_minus_s = (lambda + root) / D;
+  CvGains g{};
+  g.k_position = one_minus_s * (1.0 + s);
+  g.k_velocity = 2.0 * one_minus_s * one_minus_s / dt;
+  g.measurement_share = s * s;
+  g.prior_p11 = g.k_position * r / g.measurement_share;
+  if (!std::isfinite(g.k_position) || !std::isfinite(g.k_velocity) ||
+      !std::isfinite(g.prior_p11) || g.measurement_share == 0.0) {
+    return std::nullopt;
+  }
+  return g;
 }
 
 }  // namespace ts

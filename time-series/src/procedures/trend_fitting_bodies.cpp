@@ -10,6 +10,7 @@
 #include "procedures/bodies.h"
 #include "procedures/change_points_core.h"
 #include "procedures/checks.h"
+#include "procedures/native_kernels.h"
 #include "procedures/numerics.h"
 #include "procedures/ols.h"
 #include "procedures/texts.h"
@@ -47,17 +48,6 @@ Result<std::pair<PyValue, PyValue>> series_and_horizon(PyValue x, PyValue h, std
 }
 
 ProcedureResult no_test(const PyValue&) { return none(); }
-
-// visit(i, j) for the positions 0 <= i < j < n in row order, as the loops for i in range(n) and
-// for j in range(i + 1, n) give them (the start i + 1 is a runtime addition).
-template <class Visit>
-Status for_each_pair(std::int64_t n, Visit&& visit) {
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::int64_t j_first = ZU_TRY(int_add(i, 1));
-    for (std::int64_t j = j_first; j < n; ++j) ZU_TRY(visit(i, j));
-  }
-  return zu::ok_status();
-}
 
 }  // namespace
 
@@ -181,13 +171,7 @@ ProcedureResult sens_slope(PyValue x) {
   ZU_TRY(check_min_count(x, lit(3), "the series"));
   const std::int64_t n = ZU_TRY(size(x));
 
-  const PyValue slopes = list_of({});
-  ZU_TRY(for_each_pair(n, [&](std::int64_t i, std::int64_t j) -> Status {
-    const PyValue xj = ZU_TRY(item(x, j));
-    const PyValue rise = ZU_TRY(sub(xj, ZU_TRY(item(x, i))));
-    return append(slopes, ZU_TRY(div(rise, ZU_TRY(sub(lit(j), lit(i))))));
-  }));
-  const PyValue slope = ZU_TRY(list_median(slopes));
+  const PyValue slope = ZU_TRY(median_pairwise_slope(ZU_TRY(float_values(x))));
   const PyValue middle = ZU_TRY(list_median(x));
   const PyValue shift = ZU_TRY(div(ZU_TRY(mul(slope, ZU_TRY(add(lit(n), lit(1))))), lit(2)));
   return outputs({{"slope", slope}, {"intercept", ZU_TRY(sub(middle, shift))}});
@@ -200,24 +184,10 @@ ProcedureResult mann_kendall_test(PyValue x) {
   x = ZU_TRY(check_series(x, "the series"));
   ZU_TRY(check_min_count(x, lit(4), "the series"));
   const PyValue n = ZU_TRY(len(x));
-  const std::int64_t count = ZU_TRY(to_i64(n));
 
-  const PyValue signs = list_of({});
-  ZU_TRY(for_each_pair(count, [&](std::int64_t i, std::int64_t j) -> Status {
-    const PyValue xi = ZU_TRY(item(x, i));
-    const PyValue xj = ZU_TRY(item(x, j));
-    const PyValue up = lit(ZU_TRY(lt(xi, xj)));
-    const PyValue down = lit(ZU_TRY(lt(xj, xi)));
-    return append(signs, ZU_TRY(sub(up, down)));
-  }));
-  const PyValue S = ZU_TRY(zu::py_sum(signs));
-
-  // Occurrences of each value, equal values (0.0 and -0.0 too) counted together.
-  const PyValue table = zu::py_new_dict({});
-  for (const PyValue& v : ZU_TRY(items(x))) {
-    const PyValue seen = ZU_TRY(dict_get(table, v, lit(0)));
-    ZU_TRY(zu::py_setitem(table, v, ZU_TRY(add(seen, lit(1)))));
-  }
+  // S and the tie groups by merge counting; groups of one add nothing to the tie term.
+  const KendallCounts counts = ZU_TRY(kendall_counts(ZU_TRY(float_values(x))));
+  const PyValue S = lit(counts.s);
   // t (t - 1) (2 t + 5), grouped as written, for the whole series and for each tie group.
   const auto spread = [](const PyValue& t) -> ProcedureResult {
     const PyValue pairs = ZU_TRY(mul(t, ZU_TRY(sub(t, lit(1)))));
@@ -225,8 +195,8 @@ ProcedureResult mann_kendall_test(PyValue x) {
   };
   const PyValue base = ZU_TRY(spread(n));
   const PyValue group_terms = list_of({});
-  for (const PyValue& t : ZU_TRY(items(ZU_TRY(zu::dispatch_method(table, "values", {}))))) {
-    ZU_TRY(append(group_terms, ZU_TRY(spread(t))));
+  for (const std::int64_t t : counts.tie_groups) {
+    ZU_TRY(append(group_terms, ZU_TRY(spread(lit(t)))));
   }
   const PyValue ties = ZU_TRY(zu::py_sum(group_terms));
   const PyValue var_s = ZU_TRY(div(ZU_TRY(sub(base, ties)), lit(18)));

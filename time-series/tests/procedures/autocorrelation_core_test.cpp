@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "numbers_near.h"
+#include "runtime/budget.h"
 #include "test_values.h"
 
 namespace ts {
@@ -35,6 +38,8 @@ TEST(SampleAcov, DivisorNAtEveryLag) {
            Case{kEight, "9", "null", "0.0"},
            Case{"[3.0, 3.0, 3.0]", "1", "null", "0.0"},
            Case{kEight, "2.0", "null", "Type(\"an integer is required\")"},
+           // A negative lag runs the sum off the end of the series.
+           Case{kEight, "-1", "null", "Index"},
        }) {
     EXPECT_EQ(shown(sample_acov(val(c.x), val(c.k), val(c.xbar))), c.want) << c.x << " " << c.k;
   }
@@ -48,12 +53,86 @@ TEST(SampleAcf, AutocorrelationsAboutOneMean) {
   EXPECT_EQ(shown(sample_acf(val(kEight), val("0"))), "[1.0]");
 }
 
-// Values that differ but whose squared deviations underflow have c_0 == 0.0.
+// Equal values have no autocorrelation; values that differ by tiny amounts do, though the squares
+// of their deviations underflow.
 TEST(SampleAcf, RefusesAZeroVariance) {
-  for (const char* x : {"[5.0, 5.0, 5.0]", "[1e-200, 2e-200, 1e-200]"}) {
-    EXPECT_EQ(shown(sample_acf(val(x), val("1"))),
-              "Value(\"the series must not be constant\")") << x;
+  EXPECT_EQ(shown(sample_acf(val("[5.0, 5.0, 5.0]"), val("1"))),
+            "Value(\"the series must not be constant\")");
+  EXPECT_EQ(shown(sample_acf(val("[1e-200, 2e-200, 1e-200]"), val("1"))),
+            "[1.0, -0.6666666666666669]");
+}
+
+std::vector<double> ar1_series(std::size_t n, double phi, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::normal_distribution<double> e(0.0, 1.0);
+  std::vector<double> x;
+  double v = 0.0;
+  for (std::size_t t = 0; t < n; ++t) x.push_back(v = phi * v + e(gen));
+  return x;
+}
+
+PyValue float_list(const std::vector<double>& x) {
+  std::vector<PyValue> items;
+  for (const double v : x) items.push_back(PyValue::from_float(v));
+  return zu::py_new_list(std::move(items));
+}
+
+std::vector<double> doubles(const PyValue& list) {
+  const std::vector<PyValue> items = zu::py_to_vec(list).value();
+  std::vector<double> out;
+  for (const PyValue& v : items) out.push_back(zu::py_to_float(v).value());
+  return out;
+}
+
+// A long series against the straightforward sums in long double, at every lag up to 300.
+TEST(SampleAcf, LongSeriesAgainstStraightforwardSums) {
+  const std::vector<double> x = ar1_series(3000, 0.6, 5);
+  long double mean = 0;
+  for (const double v : x) mean += v;
+  mean /= x.size();
+  const auto c = [&](std::size_t k) {
+    long double s = 0;
+    for (std::size_t t = 0; t + k < x.size(); ++t) s += (x[t] - mean) * (x[t + k] - mean);
+    return s / x.size();
+  };
+  const ProcedureResult r = sample_acf(float_list(x), lit(300));
+  ASSERT_TRUE(r) << shown(r);
+  const std::vector<double> got = doubles(*r);
+  ASSERT_EQ(got.size(), 301u);
+  const long double c0 = c(0);
+  for (std::size_t k = 0; k <= 300; ++k) {
+    const double want = static_cast<double>(c(k) / c0);
+    EXPECT_NEAR(got[k], want, 1e-13) << k;
   }
+}
+
+// The series times any power of ten from 1e-150 to 1e150 has the same autocorrelations within
+// 1e-9 relative, and its autocovariances scale with the square of the factor.
+TEST(SampleAcf, FreeOfTheSeriesScale) {
+  const std::vector<double> x = ar1_series(2000, 0.8, 9);
+  const std::vector<double> base = doubles(*sample_acf(float_list(x), lit(50)));
+  const double acov = zu::py_to_float(*sample_acov(float_list(x), lit(7), none())).value();
+  for (int p = -150; p <= 150; p += 25) {
+    const double factor = std::pow(10.0L, p);
+    std::vector<double> scaled;
+    for (const double v : x) scaled.push_back(v * factor);
+    const ProcedureResult r = sample_acf(float_list(scaled), lit(50));
+    ASSERT_TRUE(r) << p << ": " << shown(r);
+    const std::vector<double> got = doubles(*r);
+    for (std::size_t k = 0; k < base.size(); ++k) {
+      EXPECT_NEAR(got[k], base[k], 1e-9 * std::fabs(base[k])) << p << " lag " << k;
+    }
+    const double c = zu::py_to_float(*sample_acov(float_list(scaled), lit(7), none())).value();
+    EXPECT_NEAR(c / (factor * factor), acov, 1e-9 * std::fabs(acov)) << p;
+  }
+}
+
+// The lagged sums count their work: a long series at a long lag stops at a small budget.
+TEST(SampleAcf, WorkLimitStopsALongSeries) {
+  const PyValue x = float_list(ar1_series(10000, 0.5, 2));
+  zu::BudgetRun run(100000);
+  EXPECT_EQ(shown(sample_acf(x, lit(1000))), "Unsupported(\"work limit\")");
+  EXPECT_TRUE(run.finish().exceeded);
 }
 
 TEST(DurbinLevinson, CoefficientsPartialsAndVarianceRatio) {

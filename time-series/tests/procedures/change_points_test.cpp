@@ -3,11 +3,14 @@
 // brute-force searches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine_call.h"
+#include "procedures/bodies.h"
 #include "procedures/capability.h"
 #include "procedures/change_points_core.h"
 #include "runtime/budget.h"
@@ -142,31 +145,131 @@ TEST(SegmentCost, SumsOfSquares) {
   EXPECT_EQ(shown(segment_ss(val("[1, 2, 3, 4]"))), "5.0");
 }
 
-// The cached cost function computes each distinct segment once: a repeated pair costs no work
-// steps and gives the same Float. Pairs outside 0..n keep the keyed store and slice like x[a:b].
-TEST(SegmentCost, CachedOncePerPair) {
-  const PyValue x = val("[5.0, 6.0, 5.0, 12.0, 13.0, 12.0]");
-  const PyValue C = cached_segment_cost(x);
-  const auto run = [&](std::int64_t a, std::int64_t b, std::uint64_t& steps) {
-    const PyValue args[] = {lit(a), lit(b)};
-    const std::uint64_t before = zu::work_budget().steps;
-    const std::string r = shown(zu::py_call(C, args));
-    steps = zu::work_budget().steps - before;
-    return r;
-  };
-  const std::int64_t pairs[][2] = {{0, 3}, {3, 6}, {2, 2}, {1, 6}, {-3, 6}, {4, 99}};
-  for (const auto& p : pairs) {
-    std::uint64_t first = 0, again = 0;
-    const std::string cost = run(p[0], p[1], first);
-    EXPECT_EQ(cost, shown(segment_cost(*slice(x, p[0], p[1])))) << p[0] << ":" << p[1];
-    EXPECT_EQ(run(p[0], p[1], again), cost);
-    EXPECT_EQ(again, 0u) << p[0] << ":" << p[1];
-    if (p[1] - p[0] > 1 && p[1] <= 6) {
-      EXPECT_GT(first, 0u);
+// Noisy three-level series, some far from zero, where no two candidates come near a tie.
+std::vector<double> three_levels(std::size_t n, double offset, double noise, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) {
+    const double level = t < n / 4 ? 0.0 : t < 3 * n / 5 ? 3.0 : 1.0;
+    x.push_back(offset + (level + u(gen)) * noise);
+  }
+  return x;
+}
+
+PyValue float_list(const std::vector<double>& x) {
+  std::vector<PyValue> items;
+  for (const double v : x) items.push_back(PyValue::from_float(v));
+  return zu::py_new_list(std::move(items));
+}
+
+// The straightforward cost: the mean, then the squared deviations, in long double.
+double slow_cost(const std::vector<double>& x, std::size_t a, std::size_t b) {
+  if (b <= a) return 0.0;
+  long double sum = 0;
+  for (std::size_t t = a; t < b; ++t) sum += x[t];
+  const long double mean = sum / static_cast<long double>(b - a);
+  long double ss = 0;
+  for (std::size_t t = a; t < b; ++t) ss += (x[t] - mean) * (x[t] - mean);
+  return static_cast<double>(ss);
+}
+
+double number(const PyValue& d, const char* key) {
+  return zu::py_to_float(*zu::py_getitem(d, lit(key))).value();
+}
+std::int64_t whole(const PyValue& d, const char* key) {
+  return zu::py_to_i64(*zu::py_getitem(d, lit(key))).value();
+}
+
+// The costs from running sums agree with the straightforward two-pass costs to a few ulps, also
+// for a series a billion times its spread away from zero, where plain sums of x and x^2 lose
+// every digit; a single value costs nothing.
+TEST(SegmentCost, RunningSumsAgreeWithExactCosts) {
+  for (const double offset : {0.0, 1e9, -2e7}) {
+    const std::vector<double> x = three_levels(300, offset, 1e-3, 7);
+    const SegmentSums sums(x);
+    ASSERT_TRUE(sums.finite());
+    for (const std::size_t a : {0u, 1u, 74u, 150u}) {
+      EXPECT_EQ(sums.cost(a, a + 1), 0.0);
+      for (const std::size_t b : {a + 2, a + 37, std::size_t{299}, std::size_t{300}}) {
+        const double slow = slow_cost(x, a, b);
+        EXPECT_NEAR(sums.cost(a, b), slow, 1e-14 * slow) << offset << " " << a << ":" << b;
+      }
     }
   }
-  const PyValue one[] = {lit(1)};
-  EXPECT_EQ(shown(zu::py_call(C, one)), "Type(\"the segment cost takes two arguments\")");
+}
+
+// Long noisy series against a slow search over every candidate with straightforward costs: the
+// same change points, and the reported costs within rounding.
+TEST(ChangePointBodies, LongSeriesAgainstASlowSearch) {
+  for (const double offset : {0.0, 1e8}) {
+    const std::vector<double> x = three_levels(160, offset, 0.5, 11);
+    const std::size_t n = x.size();
+
+    std::size_t k_ref = 0;
+    double best = INFINITY;
+    for (std::size_t k = 2; k + 2 <= n; ++k) {
+      const double c = slow_cost(x, 0, k) + slow_cost(x, k, n);
+      if (c < best) best = c, k_ref = k;
+    }
+    const ProcedureResult one = bodies::change_point_mean_shift(float_list(x), lit(2));
+    ASSERT_TRUE(one.ok()) << shown(one);
+    EXPECT_EQ(whole(*one, "change_index"), static_cast<std::int64_t>(k_ref)) << offset;
+    EXPECT_NEAR(number(*one, "cost"), best, 1e-12 * best) << offset;
+
+    std::size_t i_ref = 0, j_ref = 0;
+    best = INFINITY;
+    for (std::size_t i = 2; i + 4 <= n; ++i) {
+      for (std::size_t j = i + 2; j + 2 <= n; ++j) {
+        const double c = slow_cost(x, 0, i) + slow_cost(x, i, j) + slow_cost(x, j, n);
+        if (c < best) best = c, i_ref = i, j_ref = j;
+      }
+    }
+    const ProcedureResult two = bodies::two_change_points(float_list(x), lit(2));
+    ASSERT_TRUE(two.ok()) << shown(two);
+    EXPECT_EQ(whole(*two, "change_1"), static_cast<std::int64_t>(i_ref)) << offset;
+    EXPECT_EQ(whole(*two, "change_2"), static_cast<std::int64_t>(j_ref)) << offset;
+    EXPECT_NEAR(number(*two, "cost"), best, 1e-12 * best) << offset;
+
+    // Optimal partitioning with straightforward costs, then its segments' sum of squares.
+    const double penalty = 3.0;
+    std::vector<double> F(n + 1, 0.0);
+    std::vector<std::size_t> last(n + 1, 0);
+    for (std::size_t b = 1; b <= n; ++b) {
+      F[b] = INFINITY;
+      for (std::size_t a = 0; a < b; ++a) {
+        const double c = F[a] + slow_cost(x, a, b) + penalty;
+        if (c < F[b]) F[b] = c, last[b] = a;
+      }
+    }
+    std::vector<std::int64_t> ends;
+    double cost = 0.0;
+    for (std::size_t b = n; b > 0; b = last[b]) {
+      cost += slow_cost(x, last[b], b);
+      if (last[b] > 0) ends.insert(ends.begin(), static_cast<std::int64_t>(last[b]));
+    }
+    const ProcedureResult many = bodies::penalised_change_points(float_list(x), lit(penalty));
+    ASSERT_TRUE(many.ok()) << shown(many);
+    const std::vector<PyValue> indices =
+        zu::py_to_vec(*zu::py_getitem(*many, lit("change_indices"))).value();
+    std::vector<std::int64_t> got;
+    for (const PyValue& v : indices) got.push_back(zu::py_to_i64(v).value());
+    EXPECT_EQ(got, ends) << offset;
+    EXPECT_NEAR(number(*many, "cost"), cost, 1e-12 * cost) << offset;
+  }
+}
+
+// The searches still count their work: a long series under a small budget stops with the work
+// limit instead of running to its end.
+TEST(ChangePointBodies, WorkLimitStopsALongSearch) {
+  const PyValue x = float_list(three_levels(3000, 0.0, 1.0, 3));
+  for (const bool penalised : {false, true}) {
+    zu::BudgetRun run(200000);
+    const ProcedureResult r = penalised ? bodies::penalised_change_points(x, lit(5.0))
+                                        : bodies::two_change_points(x, lit(2));
+    EXPECT_TRUE(run.finish().exceeded);
+    EXPECT_EQ(shown(r), "Unsupported(\"work limit\")") << penalised;
+  }
 }
 
 // The worked examples through the engine, replayed with residual 0; an absent min_size is 2.

@@ -12,6 +12,7 @@
 #include "body_calls.h"
 #include "engine/pack.h"
 #include "lib/registration.h"
+#include "runtime/budget.h"
 
 namespace ts {
 namespace {
@@ -191,10 +192,19 @@ TEST(KalmanFilters, SteadyStateDependsOnTheRatioOfTheVariances) {
                   .ok());
 }
 
-// A tiny time step converges too slowly for the cap of a million iterations.
-TEST(KalmanFilters, SteadyStateThatDoesNotConverge) {
+// Where the iteration does not settle within a million steps (a tiny time step) the gains of the
+// same fixed point come from the closed form, as where rounding would spoil the iteration (a
+// measurement variance tiny beside the acceleration variance; rows of
+// kalman_steady_state_closed_form.tsv). The iterations tried still count their work, so a small
+// budget stops the call instead.
+TEST(KalmanFilters, SteadyStateWhereTheIterationDoesNotSettle) {
   EXPECT_EQ(shown(call("kalman_steady_state_constant_velocity", "[1e-06, 1.0, 1.0]")),
-            "Value(\"the Riccati iteration did not converge\")");
+            "{'k_position': 1.4142125623735369e-06, 'k_velocity': 9.999992928934687e-07, "
+            "'prior_p11': 1.4142145623735365e-06}");
+  zu::BudgetRun run(1000000);
+  EXPECT_EQ(shown(call("kalman_steady_state_constant_velocity", "[1e-06, 1.0, 1.0]")),
+            "Unsupported(\"work limit\")");
+  EXPECT_TRUE(run.finish().exceeded);
 }
 
 // statsmodels' Kalman filter and smoother on the same models, with the same prior, and the

@@ -3,11 +3,15 @@
 // against numpy, statsmodels and scipy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine_call.h"
+#include "procedures/bodies.h"
 #include "procedures/capability.h"
 #include "procedures/trend_fitting_core.h"
 #include "runtime/budget.h"
@@ -239,6 +243,100 @@ TEST(ListMedian, ItemsOrderAndFailures) {
     const std::string before = shown(list);
     EXPECT_EQ(shown(list_median(list)), median) << values;
     EXPECT_EQ(shown(list), before);
+  }
+}
+
+// A random walk rounded to one decimal: long runs of ties, both signs of difference.
+std::vector<double> rounded_walk(std::size_t n, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_int_distribution<int> step(-3, 3);
+  std::vector<double> x;
+  int level = 0;
+  for (std::size_t t = 0; t < n; ++t) x.push_back((level += step(gen)) / 10.0);
+  return x;
+}
+
+// Kendall's S and the tie groups by merge counting against the pairwise count, on long series
+// full of ties (and on one with both zeros, which are equal).
+TEST(KendallCounts, AgainstThePairwiseCount) {
+  std::vector<std::vector<double>> series = {rounded_walk(1500, 1), rounded_walk(777, 2),
+                                             {0.0, -0.0, 1.0, 0.0, -1.0, -0.0, 2.0}};
+  for (const std::vector<double>& x : series) {
+    std::int64_t s = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      for (std::size_t j = i + 1; j < x.size(); ++j) s += (x[i] < x[j]) - (x[j] < x[i]);
+    }
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::int64_t> groups;
+    for (std::size_t i = 0; i < sorted.size();) {
+      std::size_t j = i;
+      while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+      if (j - i > 1) groups.push_back(static_cast<std::int64_t>(j - i));
+      i = j;
+    }
+    const Result<KendallCounts> got = kendall_counts(x);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(got->s, s) << x.size();
+    EXPECT_EQ(got->tie_groups, groups) << x.size();
+  }
+}
+
+// The median of the pairwise slopes against a stable sort of all of them, for odd and even
+// counts of slopes, and with +0.0 and -0.0 in the middle, where the sort's order decides; both
+// with every slope held and with a few hundred held (a sample's bounds, then a window).
+TEST(MedianPairwiseSlope, AgainstAStableSortOfAllSlopes) {
+  std::vector<std::vector<double>> series = {rounded_walk(400, 3), rounded_walk(401, 4),
+                                             rounded_walk(402, 5)};
+  // Slopes between 0.0 and -0.0 are -0.0 or 0.0, and most slopes here are zeros.
+  series.push_back({-0.0, 0.0, -0.0, 0.0, 0.0, 1.0, -0.0});
+  series.push_back({0.0, -0.0, 0.0, -0.0, -1.0, 0.0});
+  // A trend with noise: few equal slopes, the median far from zero.
+  std::vector<double> trend;
+  std::mt19937_64 gen(8);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int t = 0; t < 300; ++t) trend.push_back(0.25 * t + 5.0 * u(gen));
+  series.push_back(trend);
+  // Every slope equal (a straight line), and zeros of both signs nearly everywhere.
+  std::vector<double> line, flat;
+  for (int t = 0; t < 200; ++t) {
+    line.push_back(0.5 * t);
+    flat.push_back(gen() % 3 == 0 ? -0.0 : gen() % 17 == 0 ? 1.0 : 0.0);
+  }
+  series.push_back(line);
+  series.push_back(flat);
+  for (const std::vector<double>& x : series) {
+    std::vector<double> slopes;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      for (std::size_t j = i + 1; j < x.size(); ++j) {
+        slopes.push_back((x[j] - x[i]) / static_cast<double>(j - i));
+      }
+    }
+    std::stable_sort(slopes.begin(), slopes.end());
+    const std::size_t half = slopes.size() / 2;
+    const double want =
+        slopes.size() % 2 == 1 ? slopes[half] : (slopes[half - 1] + slopes[half]) / 2.0;
+    for (const std::uint64_t held : {kHeldSlopes, std::uint64_t{300}}) {
+      const ProcedureResult got = median_pairwise_slope(x, held);
+      ASSERT_TRUE(got.ok());
+      const double value = zu::py_to_float(*got).value();
+      EXPECT_EQ(value, want) << x.size() << " " << held;
+      EXPECT_EQ(std::signbit(value), std::signbit(want)) << x.size() << " " << held;
+    }
+  }
+}
+
+// Both bodies still count their work: under a small budget a long series stops with the work
+// limit.
+TEST(TrendFittingBodies, WorkLimitStopsLongSeries) {
+  std::vector<PyValue> items;
+  for (const double v : rounded_walk(20000, 6)) items.push_back(PyValue::from_float(v));
+  const PyValue x = zu::py_new_list(std::move(items));
+  for (const bool sen : {false, true}) {
+    zu::BudgetRun run(100000);
+    const ProcedureResult r = sen ? bodies::sens_slope(x) : bodies::mann_kendall_test(x);
+    EXPECT_TRUE(run.finish().exceeded);
+    EXPECT_EQ(shown(r), "Unsupported(\"work limit\")") << sen;
   }
 }
 

@@ -1,0 +1,80 @@
+// Shared pieces of the native loops that some method cores run on plain doubles where a loop of
+// runtime operations would not scale: the series' doubles, the work budget charged in bulk, the
+// exact sum of doubles and double-double arithmetic.
+//
+// A native loop gives the values of the runtime's Float arithmetic it stands for (the same IEEE
+// operations in the same order) unless its comment says otherwise, and it charges the work budget
+// with the counted operations it stands for, so a huge request still ends with "work limit".
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "procedures/kit.h"
+
+namespace ts {
+
+// The doubles of a list's numbers (a checked series is a List of Floats), each as the runtime
+// converts a number operand of Float arithmetic; another container, or an item that is no
+// number, is the conversion's Type error.
+Result<std::vector<double>> float_values(const PyValue& list);
+
+// Counts `steps` work steps at once; "work limit" (as from any counted operation) once the count
+// passes the limit.
+Status charge_steps(std::uint64_t steps);
+
+// math.fsum of the doubles (the runtime's exactly rounded sum, no work step). A compensated sum
+// (Ogita, Rump and Oishi 2005, Sum2) answers whenever its error bound leaves one rounding
+// possible; only a sum that cancels almost to nothing, a zero or an overflow goes to math.fsum.
+ProcedureResult exact_sum(std::span<const double> values);
+
+// Double-double arithmetic (Dekker 1971; Hida, Li and Bailey 2001): an unevaluated sum hi + lo
+// with |lo| <= half an ulp of hi.
+struct DD {
+  double hi = 0.0, lo = 0.0;
+};
+
+inline DD two_sum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+inline DD fast_two_sum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+inline DD operator+(DD a, DD b) {
+  DD s = two_sum(a.hi, b.hi);
+  const DD t = two_sum(a.lo, b.lo);
+  s.lo += t.hi;
+  s = fast_two_sum(s.hi, s.lo);
+  s.lo += t.lo;
+  return fast_two_sum(s.hi, s.lo);
+}
+
+inline DD operator-(DD a, DD b) { return a + DD{-b.hi, -b.lo}; }
+
+inline DD operator*(DD a, DD b) {
+  const double p = a.hi * b.hi;
+  double e = std::fma(a.hi, b.hi, -p);
+  e += a.hi * b.lo + a.lo * b.hi;
+  return fast_two_sum(p, e);
+}
+
+inline DD operator/(DD a, double d) {
+  const double q = a.hi / d;
+  const double p = q * d;
+  const double pe = std::fma(q, d, -p);
+  const double r = (((a.hi - p) - pe) + a.lo) / d;
+  return fast_two_sum(q, r);
+}
+
+
+// Whether every value equals the first (true for no values).
+bool all_equal(std::span<const double> x);
+
+}  // namespace ts

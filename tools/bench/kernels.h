@@ -1,0 +1,39 @@
+// Plain C++ loops over doubles doing the work of the benchmarked capabilities: the machine's
+// yardstick for that work, with no runtime values, no checks and no replay.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// The numbers of a series text "v, v, ..." read with std::from_chars.
+std::vector<double> parse_series(std::string_view text);
+
+// Least total within-segment sum of squares over all pairs of cuts (segments >= ms values).
+double two_change_points(const std::vector<double>& x, std::int64_t ms);
+// Optimal partitioning with a penalty per segment; the penalised cost of the whole series.
+double penalised_change_points(const std::vector<double>& x, double penalty);
+// Least within-segment sum of squares over all single cuts.
+double change_point_mean_shift(const std::vector<double>& x, std::int64_t ms);
+// Kendall's S by merge counting, plus the tie term; S + ties as one number.
+double mann_kendall(const std::vector<double>& x);
+// Median of all pairwise slopes.
+double sens_slope(const std::vector<double>& x);
+// Position gain of the constant-velocity steady state by iterating the Riccati recursion.
+double cv_steady_state(double dt, double q, double r);
+// Sum of the autocorrelations at lags 1..k.
+double sample_autocorrelation(const std::vector<double>& x, std::int64_t k);
+// The Ljung-Box statistic up to lag h.
+double ljung_box(const std::vector<double>& x, std::int64_t h);
+// The sum of squared one-step errors of simple exponential smoothing.
+double simple_exponential_smoothing(const std::vector<double>& x, double alpha);
+// The log-likelihood of the local-level Kalman filter.
+double kalman_filter_local_level(const std::vector<double>& x, double q, double r, double m0,
+                                 double p0);
+// The sum of squared one-step errors of additive Holt-Winters.
+double holt_winters_additive(const std::vector<double>& x, std::int64_t m, double alpha,
+                             double beta, double gamma);
+
+}  // namespace bench

@@ -1,0 +1,414 @@
+// Times capabilities at realistic sizes through the engine's JSON entry, as the program computes
+// a form (request text in, the series text read by the engine, the body run and replayed,
+// response text out), beside a plain C++ loop doing the same work on doubles (the series text
+// read with std::from_chars included), measured in the same run; and, where Debian's python3
+// with numpy, scipy and statsmodels is installed, the Python tools' time for the same work
+// (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
+// (counted runtime operations of the first run and the replay) are shown beside its time.
+//
+//   kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] [--python PATH]
+//   kestov-bench --responses N [--only TEXT]
+//
+// --only keeps the rows whose capability contains TEXT; --cap (default 60) skips a size whose
+// engine time, extrapolated from the previous size, would pass that many seconds. --responses
+// prints instead each capability's response text for a series of N values (to compare two
+// builds' answers). Build it
+// optimised (a Release tree) for numbers that mean something.
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/solve.h"
+#include "json/value.h"
+#include "kernels.h"
+#include "lib/registration.h"
+#include "runtime/budget.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Three stretches of different means, a season of 12 and uniform noise, rounded to three
+// decimals as measured data would be (so long series have ties). Deterministic (splitmix64).
+std::string series_text(std::size_t n) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto uniform = [&state]() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+  };
+  std::string text;
+  text.reserve(n * 9);
+  for (std::size_t t = 0; t < n; ++t) {
+    const double level = t < n / 3 ? 20.0 : t < 2 * n / 3 ? 23.5 : 21.0;
+    const double season = static_cast<double>(static_cast<int>(t % 12) - 6) * 0.25;
+    const double v = std::round((level + season + 2.0 * uniform() - 1.0) * 1000.0) / 1000.0;
+    std::array<char, 32> buf{};
+    const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                       std::chars_format::fixed, 3);
+    if (t > 0) text += ", ";
+    text.append(buf.data(), written.ptr);
+  }
+  return text;
+}
+
+struct Case {
+  const char* label;  // what the row shows
+  const char* key;    // capability key
+  std::vector<std::size_t> sizes;
+  double growth;  // exponent of n for the skip estimate
+  // Inputs other than x, for size n.
+  std::function<Params(std::size_t)> params;
+  // The plain loop on the parsed series; returns something to keep the work alive.
+  std::function<double(const std::vector<double>&, std::size_t)> kernel;
+  // The Python peer's name in the script below and its numeric parameters; empty for none.
+  const char* python;
+  std::function<std::vector<double>(std::size_t)> python_params;
+};
+
+// The Python peers. Imports happen before the clock starts; the timed part reads the series
+// text and calls the tool.
+constexpr const char* kPythonScript = R"PY(
+import sys, time
+import numpy as np
+name, path = sys.argv[1], sys.argv[2]
+p = [float(a) for a in sys.argv[3:]]
+text = open(path).read()
+import scipy.stats, scipy.linalg
+import statsmodels.tsa.stattools as st
+import statsmodels.stats.diagnostic as sd
+from statsmodels.tsa.holtwinters import SimpleExpSmoothing, ExponentialSmoothing
+from statsmodels.tsa.statespace.structural import UnobservedComponents
+import warnings
+warnings.simplefilter("ignore")
+
+def prefix(x):
+    d = x - x[0]
+    return np.concatenate(([0.0], np.cumsum(d))), np.concatenate(([0.0], np.cumsum(d * d)))
+
+def cost(s, s2, a, b):
+    return (s2[b] - s2[a]) - (s[b] - s[a]) ** 2 / (b - a)
+
+t0 = time.perf_counter()
+x = np.array(text.split(','), dtype=float) if text.strip() else np.zeros(0)
+n = len(x)
+if name == 'two':
+    ms = 2
+    s, s2 = prefix(x)
+    best = np.inf
+    for i in range(ms, n - 2 * ms + 1):
+        j = np.arange(i + ms, n - ms + 1)
+        c = cost(s, s2, 0, i) + cost(s, s2, i, j) + cost(s, s2, j, n)
+        best = min(best, c.min())
+elif name == 'penalised':
+    s, s2 = prefix(x)
+    F = np.zeros(n + 1)
+    for b in range(1, n + 1):
+        a = np.arange(0, b)
+        F[b] = (F[a] + cost(s, s2, a, b) + p[0]).min()
+elif name == 'shift':
+    s, s2 = prefix(x)
+    k = np.arange(2, n - 1)
+    (cost(s, s2, 0, k) + cost(s, s2, k, n)).min()
+elif name == 'mk':
+    scipy.stats.kendalltau(np.arange(n), x)
+elif name == 'sen':
+    scipy.stats.theilslopes(x)
+elif name == 'cv':
+    dt, q, r = p
+    F = np.array([[1.0, dt], [0.0, 1.0]])
+    Q = q * np.array([[dt**4 / 4, dt**3 / 2], [dt**3 / 2, dt**2]])
+    scipy.linalg.solve_discrete_are(F.T, np.array([[1.0], [0.0]]), Q, np.array([[r]]))
+elif name == 'acf':
+    st.acf(x, nlags=int(p[0]))
+elif name == 'ljungbox':
+    sd.acorr_ljungbox(x, lags=[int(p[0])])
+elif name == 'ses':
+    SimpleExpSmoothing(x, initialization_method='known', initial_level=x[0]).fit(
+        smoothing_level=p[0], optimized=False)
+elif name == 'local':
+    UnobservedComponents(x, 'llevel').filter([p[1], p[0]])
+elif name == 'hw':
+    ExponentialSmoothing(x, trend='add', seasonal='add', seasonal_periods=int(p[0]),
+                         initialization_method='legacy-heuristic').fit(
+        smoothing_level=p[1], smoothing_trend=p[2], smoothing_seasonal=p[3], optimized=False)
+print(time.perf_counter() - t0)
+)PY";
+
+struct PythonPeer {
+  std::string interpreter;
+  std::string script_path;
+  std::string data_path;
+};
+
+// The interpreter, when it has the three packages.
+std::optional<PythonPeer> find_python(const std::string& interpreter) {
+  const std::string probe =
+      interpreter + " -c 'import numpy, scipy, statsmodels' >/dev/null 2>&1";
+  if (std::system(probe.c_str()) != 0) return std::nullopt;
+  const std::string dir = "/tmp/kestov-bench-" + std::to_string(::getpid());
+  if (std::system(("mkdir -p " + dir).c_str()) != 0) return std::nullopt;
+  PythonPeer peer{interpreter, dir + "/peer.py", dir + "/series.txt"};
+  std::ofstream(peer.script_path) << kPythonScript;
+  return peer;
+}
+
+std::optional<double> python_time(const PythonPeer& peer, const char* name,
+                                  const std::string& text, const std::vector<double>& params) {
+  std::ofstream(peer.data_path, std::ios::trunc) << text;
+  std::string command =
+      "timeout 300 " + peer.interpreter + " " + peer.script_path + " " + name + " " +
+      peer.data_path;
+  for (const double p : params) {
+    std::array<char, 32> buf{};
+    command += ' ';
+    command.append(buf.data(), std::to_chars(buf.data(), buf.data() + buf.size(), p).ptr);
+  }
+  command += " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::array<char, 64> out{};
+  const bool read = std::fgets(out.data(), out.size(), pipe) != nullptr;
+  const int status = ::pclose(pipe);
+  if (!read || status != 0) return std::nullopt;
+  return std::strtod(out.data(), nullptr);
+}
+
+struct EngineRun {
+  std::string response;
+  double seconds = 0.0;
+  std::uint64_t steps = 0;  // counted runtime operations, first run and replay
+  std::string outcome;
+};
+
+// One computation as the program makes it: the request text written, the engine's JSON entry,
+// the response read back.
+EngineRun engine_time(const char* key, const std::string& x_text, const Params& params) {
+  zu::JsonValue inputs = zu::JsonValue::object();
+  const Clock::time_point start = Clock::now();
+  if (!x_text.empty()) inputs.append("x", zu::JsonValue::string(x_text));
+  for (const auto& [name, value] : params) inputs.append(name, zu::JsonValue::string(value));
+  zu::JsonValue request = zu::JsonValue::object();
+  request.append("key", zu::JsonValue::string(key));
+  request.append("inputs", std::move(inputs));
+  request.append("target", zu::JsonValue::null());
+  const std::uint64_t steps = zu::work_budget().steps;
+  const std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
+  const zu::JsonParseResult parsed = zu::json_parse(response);
+  EngineRun run;
+  run.seconds = seconds_since(start);
+  run.steps = zu::work_budget().steps - steps;
+  run.response = response;
+  run.outcome = "no JSON";
+  if (parsed.ok()) {
+    const zu::JsonValue* outcome = parsed.value().find_first("outcome");
+    const zu::JsonValue* message = parsed.value().find_first("message");
+    run.outcome = outcome && outcome->is_string() ? outcome->as_string() : "?";
+    if (run.outcome != "SOLVED" && message && message->is_string()) {
+      run.outcome += ": " + message->as_string();
+    }
+  }
+  return run;
+}
+
+std::string fixed(double v) {
+  std::array<char, 32> buf{};
+  return std::string(buf.data(), std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                               std::chars_format::fixed, 4)
+                                     .ptr);
+}
+
+Params no_params(std::size_t) { return {}; }
+std::vector<double> no_python_params(std::size_t) { return {}; }
+
+std::vector<Case> cases() {
+  const auto lag_tenth = [](std::size_t n) { return static_cast<std::int64_t>(n / 10); };
+  return {
+      {"two_change_points", "two_change_points", {500, 1000, 2000}, 3, no_params,
+       [](const std::vector<double>& x, std::size_t) { return bench::two_change_points(x, 2); },
+       "two", no_python_params},
+      {"penalised_change_points (penalty 5)", "penalised_change_points", {500, 1000, 2000}, 3,
+       [](std::size_t) { return Params{{"penalty", "5"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::penalised_change_points(x, 5.0);
+       },
+       "penalised", [](std::size_t) { return std::vector<double>{5.0}; }},
+      {"change_point_mean_shift", "change_point_mean_shift", {1000, 10000, 100000}, 2, no_params,
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::change_point_mean_shift(x, 2);
+       },
+       "shift", no_python_params},
+      {"mann_kendall_test", "mann_kendall_test", {1000, 10000, 100000}, 2, no_params,
+       [](const std::vector<double>& x, std::size_t) { return bench::mann_kendall(x); }, "mk",
+       no_python_params},
+      {"sens_slope", "sens_slope", {1000, 3000}, 2, no_params,
+       [](const std::vector<double>& x, std::size_t) { return bench::sens_slope(x); }, "sen",
+       no_python_params},
+      {"kalman_steady_state_constant_velocity (1, 1e13, 2)",
+       "kalman_steady_state_constant_velocity", {0}, 0,
+       [](std::size_t) { return Params{{"dt", "1"}, {"q", "1e13"}, {"r", "2"}}; },
+       [](const std::vector<double>&, std::size_t) {
+         return bench::cv_steady_state(1.0, 1e13, 2.0);
+       },
+       "cv", [](std::size_t) { return std::vector<double>{1.0, 1e13, 2.0}; }},
+      {"kalman_steady_state_constant_velocity (1, 0.1, 1)",
+       "kalman_steady_state_constant_velocity", {0}, 0,
+       [](std::size_t) { return Params{{"dt", "1"}, {"q", "0.1"}, {"r", "1"}}; },
+       [](const std::vector<double>&, std::size_t) {
+         return bench::cv_steady_state(1.0, 0.1, 1.0);
+       },
+       "cv", [](std::size_t) { return std::vector<double>{1.0, 0.1, 1.0}; }},
+      {"sample_autocorrelation (k = n/10)", "sample_autocorrelation", {1000, 10000}, 2,
+       [=](std::size_t n) { return Params{{"k", std::to_string(lag_tenth(n))}}; },
+       [=](const std::vector<double>& x, std::size_t n) {
+         return bench::sample_autocorrelation(x, lag_tenth(n));
+       },
+       "acf", [=](std::size_t n) { return std::vector<double>{double(lag_tenth(n))}; }},
+      {"ljung_box_test (h = n/10)", "ljung_box_test", {1000, 10000}, 2,
+       [=](std::size_t n) { return Params{{"h", std::to_string(lag_tenth(n))}}; },
+       [=](const std::vector<double>& x, std::size_t n) {
+         return bench::ljung_box(x, lag_tenth(n));
+       },
+       "ljungbox", [=](std::size_t n) { return std::vector<double>{double(lag_tenth(n))}; }},
+      {"sample_autocorrelation (k = 10)", "sample_autocorrelation", {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"k", "10"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::sample_autocorrelation(x, 10);
+       },
+       "acf", [](std::size_t) { return std::vector<double>{10.0}; }},
+      {"simple_exponential_smoothing (alpha 0.3)", "simple_exponential_smoothing",
+       {1000, 10000, 100000}, 1, [](std::size_t) { return Params{{"alpha", "0.3"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::simple_exponential_smoothing(x, 0.3);
+       },
+       "ses", [](std::size_t) { return std::vector<double>{0.3}; }},
+      {"kalman_filter_local_level (q 0.5, r 2)", "kalman_filter_local_level",
+       {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"q", "0.5"}, {"r", "2"}, {"m0", "20"}, {"p0", "10"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::kalman_filter_local_level(x, 0.5, 2.0, 20.0, 10.0);
+       },
+       "local", [](std::size_t) { return std::vector<double>{0.5, 2.0}; }},
+      {"holt_winters_additive (m 12)", "holt_winters_additive", {1000, 10000, 100000}, 1,
+       [](std::size_t) {
+         return Params{{"m", "12"}, {"alpha", "0.3"}, {"beta", "0.1"}, {"gamma", "0.2"}};
+       },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::holt_winters_additive(x, 12, 0.3, 0.1, 0.2);
+       },
+       "hw", [](std::size_t) { return std::vector<double>{12, 0.3, 0.1, 0.2}; }},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string only;
+  double cap = 60.0;
+  bool use_python = true;
+  std::string interpreter = "/usr/bin/python3";
+  std::size_t responses = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
+    } else if (a == "--cap" && i + 1 < argc) {
+      cap = std::strtod(argv[++i], nullptr);
+    } else if (a == "--responses" && i + 1 < argc) {
+      responses = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
+    } else if (a == "--no-python") {
+      use_python = false;
+    } else if (a == "--python" && i + 1 < argc) {
+      interpreter = argv[++i];
+    } else {
+      std::fprintf(stderr,
+                   "usage: kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] "
+                   "[--python PATH] [--responses N]\n");
+      return 2;
+    }
+  }
+  (void)ts::time_series_model();  // built once, outside the timings
+  if (responses > 0) {
+    for (const Case& c : cases()) {
+      if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {
+        continue;
+      }
+      const std::size_t n = c.sizes.front() == 0 ? 0 : responses;
+      const std::string text = n == 0 ? std::string() : series_text(n);
+      const EngineRun run = engine_time(c.key, text, c.params(n));
+      std::printf("%s\n%s\n", c.label, run.response.c_str());
+    }
+    return 0;
+  }
+  const std::optional<PythonPeer> python =
+      use_python ? find_python(interpreter) : std::nullopt;
+  if (use_python && !python) std::printf("(no python3 with numpy, scipy and statsmodels)\n");
+
+  std::printf(
+      "| capability | n | engine s | plain loop s | engine / plain | python s | steps | note |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  for (const Case& c : cases()) {
+    if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {
+      continue;
+    }
+    double previous_seconds = 0.0;
+    std::size_t previous_n = 0;
+    for (const std::size_t n : c.sizes) {
+      const std::string n_text = n == 0 ? "-" : std::to_string(n);
+      if (previous_n > 0) {
+        const double estimate =
+            previous_seconds * std::pow(static_cast<double>(n) / previous_n, c.growth);
+        if (estimate > cap) {
+          std::printf("| %s | %s | skipped | | | | | about %s s expected |\n", c.label,
+                      n_text.c_str(), fixed(std::round(estimate)).c_str());
+          std::fflush(stdout);
+          continue;
+        }
+      }
+      const std::string text = n == 0 ? std::string() : series_text(n);
+      const EngineRun engine = engine_time(c.key, text, c.params(n));
+
+      const Clock::time_point start = Clock::now();
+      const std::vector<double> x = bench::parse_series(text);
+      volatile double sink = c.kernel(x, n);
+      (void)sink;
+      const double plain = seconds_since(start);
+
+      std::string py = "-";
+      if (python && c.python != nullptr) {
+        const std::optional<double> t = python_time(*python, c.python, text, c.python_params(n));
+        py = t ? fixed(*t) : "failed";
+      }
+      const std::string ratio = plain > 0 ? fixed(engine.seconds / plain) : "-";
+      std::printf("| %s | %s | %s | %s | %s | %s | %llu | %s |\n", c.label, n_text.c_str(),
+                  fixed(engine.seconds).c_str(), fixed(plain).c_str(), ratio.c_str(),
+                  py.c_str(), static_cast<unsigned long long>(engine.steps),
+                  engine.outcome == "SOLVED" ? "" : engine.outcome.c_str());
+      std::fflush(stdout);
+      previous_seconds = engine.seconds;
+      previous_n = n;
+    }
+  }
+  if (python) std::system(("rm -rf /tmp/kestov-bench-" + std::to_string(::getpid())).c_str());
+  return 0;
+}
