@@ -129,7 +129,7 @@ TEST(TimeSeriesFigures, DickeyFullerRegressionChoice) {
   });
   ASSERT_NE(choice, figures.end());
   EXPECT_EQ(choice->title,
-            "The statistic tau for each choice of the deterministic terms (constant, trend, none)")
+            "The statistic for each choice of the deterministic terms (constant, trend, none)")
       << choice->title;
   EXPECT_NE(choice->caption.find("for every choice of regression, every other input as you entered "
                                  "it (highlighted: your choice). c: -0.9279; ct: -17.42; n: 1.424."),
