@@ -2,6 +2,7 @@
 // the dispatcher's table, and its documented questions name real capabilities and inputs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -242,6 +243,72 @@ TEST(BuiltinDistribution, WorkedExamplesUseDeclaredInputs) {
       given.erase(in.symbol);
     }
     EXPECT_TRUE(given.empty()) << (given.empty() ? "" : *given.begin());
+  }
+}
+
+// A value as a list of item texts: "[4, 6, 5]", "4, 6, 5" and 4 all compare by their items, and a
+// number item by its value, so 2 and 2.0 agree.
+std::vector<std::string> value_items(const JsonValue& v) {
+  JsonValue text = v;
+  if (v.is_array() && !v.items().empty()) text = v.items()[0];  // the record's [value text, unit]
+  std::string s = text.is_string() ? text.as_string() : text.number_text();
+  if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
+  std::vector<std::string> items;
+  std::stringstream in(s);
+  for (std::string item; std::getline(in, item, ',');) {
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
+    char* end = nullptr;
+    const double number = std::strtod(item.c_str(), &end);
+    items.push_back(!item.empty() && *end == '\0' ? std::to_string(number) : item);
+  }
+  return items;
+}
+
+// The worked example is asked in words as one of its capability's answered documented
+// questions, and both give the same inputs the same values: the form then shows every value the
+// question states, and nothing the question leaves out.
+TEST(BuiltinDistribution, WorkedExampleValuesAreThoseItsQuestionStates) {
+  const zu::ModelPack& pack = builtin_pack();
+  JsonValue record = parse_document(builtin_model_record());
+  for (const zu::JsonMember& cap : record.find_first("caps")->members()) {
+    SCOPED_TRACE(cap.key);
+    const JsonValue* example = cap.value.find_first("example");
+    const JsonValue* question = cap.value.find_first("question");
+    if (!example || !question) continue;  // content still to come
+    const JsonValue* form = nullptr;
+    for (const JsonValue& f : pack.forms) {
+      if (f.find_first("q")->as_string() == question->as_string()) form = &f;
+    }
+    ASSERT_NE(form, nullptr) << question->as_string();
+    ASSERT_EQ(form->find_first("outcome")->as_string(), "SOLVED");
+    EXPECT_EQ(form->find_first("key")->as_string(), cap.key);
+    const JsonValue& inputs = *form->find_first("inputs");
+    EXPECT_EQ(inputs.members().size(), example->members().size());
+    for (const zu::JsonMember& m : example->members()) {
+      const JsonValue* stated = inputs.find_first(m.key);
+      ASSERT_NE(stated, nullptr) << m.key << " is in the example but not in its question";
+      EXPECT_EQ(value_items(*stated), value_items(m.value)) << m.key;
+    }
+  }
+}
+
+// An optional input whose default the question states in words ("with a constant") is written
+// into the worked example, so that the form shows the value rather than an empty field.
+TEST(BuiltinDistribution, WorkedExamplesStateTheDefaultsTheirQuestionsName) {
+  struct Stated {
+    const char* key;
+    const char* input;
+    const char* value;
+  };
+  const Stated table[] = {{"augmented_dickey_fuller_test", "regression", "c"}};
+  JsonValue record = parse_document(builtin_model_record());
+  for (const Stated& s : table) {
+    const JsonValue* cap = record.find_first("caps")->find_first(s.key);
+    ASSERT_NE(cap, nullptr) << s.key;
+    const JsonValue* value = cap->find_first("example")->find_first(s.input);
+    ASSERT_NE(value, nullptr) << s.key << " " << s.input;
+    EXPECT_EQ(value_items(*value), std::vector<std::string>{s.value}) << s.key;
   }
 }
 

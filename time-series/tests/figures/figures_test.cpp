@@ -91,7 +91,7 @@ TEST(TimeSeriesFigures, SmoothingConstantIsSwept) {
   ASSERT_NE(alpha, swept.end());
   const std::optional<zu::FigureDraft> sweep = zu::sweep_figure(budget, ctx, *alpha, 9);
   ASSERT_TRUE(sweep);
-  EXPECT_TRUE(sweep->title.ends_with(" as the smoothing constant, 0 < alpha <= 1 varies"))
+  EXPECT_EQ(sweep->title, "The forecast for the next period as the smoothing constant alpha (weight) varies")
       << sweep->title;
   EXPECT_NE(sweep->caption.find("as alpha runs from 0.075 to 0.525, every other input as you "
                                 "entered it (9 solutions). Marked: your alpha = 0.3 gives "
@@ -128,8 +128,8 @@ TEST(TimeSeriesFigures, DickeyFullerRegressionChoice) {
     return f.caption.find("for every choice of regression") != std::string::npos;
   });
   ASSERT_NE(choice, figures.end());
-  EXPECT_TRUE(choice->title.starts_with(
-      "The Dickey-Fuller statistic gamma / se for each choice of deterministic terms"))
+  EXPECT_EQ(choice->title,
+            "The statistic for each choice of the deterministic terms (constant, trend, none)")
       << choice->title;
   EXPECT_NE(choice->caption.find("for every choice of regression, every other input as you entered "
                                  "it (highlighted: your choice). c: -0.9279; ct: -17.42; n: 1.424."),
