@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "figures/text_width.h"
+
 namespace zu {
 
 // The plot box in document units.
@@ -20,6 +22,9 @@ inline constexpr double kBoxBottom = 278;
 inline constexpr double kBoxWidth = kBoxRight - kBoxLeft;
 inline constexpr double kBoxHeight = kBoxBottom - kBoxTop;
 static_assert(kBoxWidth == 408 && kBoxHeight == 234);
+
+// Texts end at least this far inside the document's edges, where a renderer cuts them off.
+inline constexpr double kTextEdge = 4;
 
 // One axis: the data values at its ends and their document positions (an x axis runs from 96 to
 // 504, a y axis from 278 up to 44).
@@ -50,8 +55,15 @@ std::vector<double> axis_ticks(const PlotAxis& axis);
 void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                std::string_view x_label, std::string_view y_label, std::string_view headline);
 
-// Appends the headline above the plot box, unless it is empty.
+// Appends the headline above the plot box, unless it is empty; a headline wider than the rest of
+// the document is shortened to fit it.
 void draw_headline(std::string& body, std::string_view headline);
+
+// Appends `text` in the text class `cls` with its baseline at `y`, starting `gap` right of x;
+// moved left as far as it must to end inside the document, and shortened when the document is
+// too narrow for it.
+void draw_side_label(std::string& body, const TextClass& cls, double x, double y, double gap,
+                     std::string_view text);
 
 // A point of a path; absent points lift the pen.
 using PathPoint = std::optional<std::pair<double, double>>;

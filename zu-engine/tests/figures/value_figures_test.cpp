@@ -44,9 +44,14 @@ TEST(FigureValueBars, ZeroValuesAreThinBarsOnTheMiddleLine) {
 }
 
 TEST(FigureValueBars, NegativeValueHangsWithItsTextBelow) {
+  // The lowest bar ends 12.5 above the frame line: its text is held 3 above the line.
   const std::string body = bars({"a"}, {-5});
   EXPECT_TRUE(has(body, "y=\"56.5\" width=\"59.0\" height=\"208.9\"/><text class=\"zup-bt\" "
-                        "x=\"300.0\" y=\"278.5\" text-anchor=\"middle\">-5</text>"));
+                        "x=\"300.0\" y=\"275.0\" text-anchor=\"middle\">-5</text>"));
+  // A shorter one has its text 13 below its end.
+  const std::string two = bars({"a", "b"}, {-10, -5});
+  EXPECT_TRUE(has(two, "y=\"56.5\" width=\"59.0\" height=\"104.5\"/><text class=\"zup-bt\" "
+                       "x=\"402.0\" y=\"174.0\" text-anchor=\"middle\">-5</text>"));
 }
 
 TEST(FigureValueBars, WideSpreadUsesALogAxisFromTheBottom) {
