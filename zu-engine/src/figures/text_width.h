@@ -22,6 +22,8 @@ struct TextClass {
 inline constexpr TextClass kMarkerText{"zup-mt", FigureFace::Mono, 15};
 // Texts on bars, cells and nodes.
 inline constexpr TextClass kBarText{"zup-bt", FigureFace::SansBold, 13};
+// Tick labels and the category labels under bars.
+inline constexpr TextClass kTickText{"zup-t", FigureFace::Mono, 14};
 // Axis labels.
 inline constexpr TextClass kAxisText{"zup-l", FigureFace::SansBold, 15};
 // Legend texts and row labels.

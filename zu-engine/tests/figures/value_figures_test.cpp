@@ -80,6 +80,18 @@ TEST(FigureValueBars, ManyCategoriesThinTheirLabelsAndDropValueTexts) {
   EXPECT_EQ(count(body, "<rect class=\"zup-b\""), 20u);
 }
 
+// Labels of up to 12 characters (8.4 units each) under eight slots of 51: the last, centred at
+// 478.5, keeps 75 units about its centre inside the document, and so 8 characters.
+TEST(FigureValueBars, CategoryLabelsStayInsideTheDocument) {
+  const std::vector<std::string> names(8, "abcdefghijkl");
+  const std::string body = bars(names, {1, 2, 3, 4, 5, 6, 7, 8});
+  EXPECT_TRUE(has(body, "<text class=\"zup-t\" x=\"121.5\" y=\"298\" text-anchor=\"middle\">"
+                        "abcdefghijkl</text>"));
+  EXPECT_TRUE(has(body, "<text class=\"zup-t\" x=\"478.5\" y=\"298\" text-anchor=\"middle\">"
+                        "abcde...</text>"));
+  EXPECT_EQ(count(body, ">abcdefghijkl</text>"), 7u);
+}
+
 TEST(FigureValueBars, HighlightsOnlyWithOneSeries) {
   const std::string one = bars({"a", "b", "c"}, {1, 2, 3}, {2});
   EXPECT_EQ(count(one, "<rect class=\"zup-b4\""), 2u);
