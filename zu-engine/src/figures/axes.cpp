@@ -120,12 +120,12 @@ void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::o
   // Each label is centred on the box and shortened further when it would reach past the
   // document's edges.
   if (!x_label.empty()) {
-    const double room = 2 * std::min(kXLabelCentre - kTextEdge, kFigureWidth - kTextEdge - kXLabelCentre);
+    const double room = centred_room(kXLabelCentre, kFigureWidth);
     body += "<text class=\"zup-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
             xml_escape(fit_text(shorten_label(x_label, kXLabelChars), kAxisText, room)) + "</text>";
   }
   if (!y_label.empty()) {
-    const double room = 2 * std::min(kYLabelCentre - kTextEdge, kFigureHeight - kTextEdge - kYLabelCentre);
+    const double room = centred_room(kYLabelCentre, kFigureHeight);
     body += "<text class=\"zup-l\" transform=\"translate(16,161.0) rotate(-90)\" "
             "text-anchor=\"middle\">" +
             xml_escape(fit_text(shorten_label(y_label, kYLabelChars), kAxisText, room)) + "</text>";

@@ -2,6 +2,7 @@
 // tick rule, and the primitives that append axes, headline, legend and path data to a body.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -25,6 +26,12 @@ static_assert(kBoxWidth == 408 && kBoxHeight == 234);
 
 // Texts end at least this far inside the document's edges, where a renderer cuts them off.
 inline constexpr double kTextEdge = 4;
+
+// The width of the widest text centred at `centre` along a side of the document `length` long
+// that ends kTextEdge inside both ends of the side.
+inline double centred_room(double centre, double length) {
+  return 2 * std::min(centre - kTextEdge, length - kTextEdge - centre);
+}
 
 // One axis: the data values at its ends and their document positions (an x axis runs from 96 to
 // 504, a y axis from 278 up to 44).

@@ -95,7 +95,7 @@ std::string value_bars(std::span<const std::string> categories, std::span<const 
     }
     if (k % label_step == 0) {
       // Centred under its bars and kept inside the document at the ends of a few wide slots.
-      const double room = 2 * std::min(cx - kTextEdge, kFigureWidth - kTextEdge - cx);
+      const double room = centred_room(cx, kFigureWidth);
       body += "<text class=\"zup-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
               xml_escape(fit_text(shorten_label(categories[k], label_chars), kTickText, room)) +
               "</text>";
