@@ -21,6 +21,8 @@ constexpr std::size_t kLegendShown = 4;
 constexpr std::size_t kLegendChars = 22;
 constexpr std::size_t kXLabelChars = 62;
 constexpr std::size_t kYLabelChars = 34;
+constexpr double kXLabelCentre = 300;  // across
+constexpr double kYLabelCentre = 161;  // down, the label turned upright
 // A line that changes sign and jumps further than this is a pole, not a steep stretch.
 constexpr double kSignJump = 0.6 * kBoxHeight;
 
@@ -115,21 +117,36 @@ void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::o
     }
   }
   body += "<rect class=\"zup-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+  // Each label is centred on the box and shortened further when it would reach past the
+  // document's edges.
   if (!x_label.empty()) {
+    const double room = centred_room(kXLabelCentre, kFigureWidth);
     body += "<text class=\"zup-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-            xml_escape(shorten_label(x_label, kXLabelChars)) + "</text>";
+            xml_escape(fit_text(shorten_label(x_label, kXLabelChars), kAxisText, room)) + "</text>";
   }
   if (!y_label.empty()) {
+    const double room = centred_room(kYLabelCentre, kFigureHeight);
     body += "<text class=\"zup-l\" transform=\"translate(16,161.0) rotate(-90)\" "
             "text-anchor=\"middle\">" +
-            xml_escape(shorten_label(y_label, kYLabelChars)) + "</text>";
+            xml_escape(fit_text(shorten_label(y_label, kYLabelChars), kAxisText, room)) + "</text>";
   }
   draw_headline(body, headline);
 }
 
 void draw_headline(std::string& body, std::string_view headline) {
   if (headline.empty()) return;
-  body += "<text class=\"zup-mt\" x=\"96\" y=\"20\">" + xml_escape(headline) + "</text>";
+  const double room = kFigureWidth - kTextEdge - kBoxLeft;
+  body += "<text class=\"zup-mt\" x=\"96\" y=\"20\">" +
+          xml_escape(fit_text(headline, kMarkerText, room)) + "</text>";
+}
+
+void draw_side_label(std::string& body, const TextClass& cls, double x, double y, double gap,
+                     std::string_view text) {
+  const std::string fitted = fit_text(text, cls, kFigureWidth - 2 * kTextEdge);
+  const double room = kFigureWidth - kTextEdge - text_width(fitted, cls);
+  body += "<text class=\"" + std::string(cls.name) + "\" x=\"" +
+          fixed1(std::max(std::min(x + gap, room), kTextEdge)) + "\" y=\"" + fixed1(y) + "\">" +
+          xml_escape(fitted) + "</text>";
 }
 
 std::string path_data(std::span<const PathPoint> points, const PlotAxis& x, const PlotAxis& y) {

@@ -2,6 +2,7 @@
 // tick rule, and the primitives that append axes, headline, legend and path data to a body.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "figures/text_width.h"
 
 namespace zu {
 
@@ -20,6 +23,15 @@ inline constexpr double kBoxBottom = 278;
 inline constexpr double kBoxWidth = kBoxRight - kBoxLeft;
 inline constexpr double kBoxHeight = kBoxBottom - kBoxTop;
 static_assert(kBoxWidth == 408 && kBoxHeight == 234);
+
+// Texts end at least this far inside the document's edges, where a renderer cuts them off.
+inline constexpr double kTextEdge = 4;
+
+// The width of the widest text centred at `centre` along a side of the document `length` long
+// that ends kTextEdge inside both ends of the side.
+inline double centred_room(double centre, double length) {
+  return 2 * std::min(centre - kTextEdge, length - kTextEdge - centre);
+}
 
 // One axis: the data values at its ends and their document positions (an x axis runs from 96 to
 // 504, a y axis from 278 up to 44).
@@ -50,8 +62,15 @@ std::vector<double> axis_ticks(const PlotAxis& axis);
 void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                std::string_view x_label, std::string_view y_label, std::string_view headline);
 
-// Appends the headline above the plot box, unless it is empty.
+// Appends the headline above the plot box, unless it is empty; a headline wider than the rest of
+// the document is shortened to fit it.
 void draw_headline(std::string& body, std::string_view headline);
+
+// Appends `text` in the text class `cls` with its baseline at `y`, starting `gap` right of x;
+// moved left as far as it must to end inside the document, and shortened when the document is
+// too narrow for it.
+void draw_side_label(std::string& body, const TextClass& cls, double x, double y, double gap,
+                     std::string_view text);
 
 // A point of a path; absent points lift the pen.
 using PathPoint = std::optional<std::pair<double, double>>;

@@ -10,6 +10,7 @@
 #include "figures/genotype_figure.h"
 #include "figures/graph_figure.h"
 #include "figures/label_grid.h"
+#include "figures/letter_shift.h"
 #include "figures/labels.h"
 #include "figures/matrix_cells.h"
 #include "figures/plane_figure.h"
@@ -274,6 +275,7 @@ void make_figures(std::vector<FigureRecord>& figures, const ModelPack& pack, std
   primary.push_back(series_figure(ctx));
   primary.push_back(matrix_cell_figure(ctx));
   primary.push_back(dict_bars_figure(ctx, 2));
+  primary.push_back(letter_shift_figure(ctx));
   std::size_t kept = 0;
   for (std::optional<FigureDraft>& draft : primary) {
     if (!draft || kept == kPrimaryFiguresKept) continue;

@@ -164,9 +164,8 @@ std::optional<FigureDraft> vector_figure(const FigureContext& ctx,
     body += std::string("<line class=\"") + kCurveClasses[k] + "\" x1=\"" + fixed1(ox) +
             "\" y1=\"" + fixed1(oy) + "\" x2=\"" + fixed1(px) + "\" y2=\"" + fixed1(py) +
             "\"/><circle class=\"" + kDotClasses[k] + "\" cx=\"" + fixed1(px) + "\" cy=\"" +
-            fixed1(py) + "\" r=\"4.5\"/><text class=\"zup-bt\" x=\"" + fixed1(px + 7) +
-            "\" y=\"" + fixed1(py - 7) + "\">" + xml_escape(v.name + " " + pair_text(v.x, v.y)) +
-            "</text>";
+            fixed1(py) + "\" r=\"4.5\"/>";
+    draw_side_label(body, kBarText, px, py - 7, 7, v.name + " " + pair_text(v.x, v.y));
     listed += (i ? ", " : "") + v.name + " = " + pair_text(v.x, v.y);
   }
   std::string caption = "Each vector drawn from the origin: " + listed + " (answers drawn bold).";

@@ -168,9 +168,8 @@ std::optional<FigureDraft> root_plot_figure(FigureBudget& budget, const FigureCo
     const double px = x.position(m.re);
     const double py = y.position(m.im);
     body += "<circle class=\"zup-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) +
-            "\" r=\"6\"/><text class=\"zup-mt\" x=\"" + fixed1(px + 9) + "\" y=\"" +
-            fixed1(py - 8 + kLabelStep * static_cast<double>(i)) + "\">" + xml_escape(text) +
-            "</text>";
+            "\" r=\"6\"/>";
+    draw_side_label(body, kMarkerText, px, py - 8 + kLabelStep * static_cast<double>(i), 9, text);
     listed += (i == 0 ? "" : ", ") + text;
   }
 

@@ -8,6 +8,7 @@
 #include "figures/document.h"
 #include "figures/labels.h"
 #include "figures/stable_sort.h"
+#include "figures/text_width.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -61,8 +62,52 @@ PlotAxis y_axis_of(const std::vector<double>& values, std::optional<double> mark
   return PlotAxis::y(wlo, whi);
 }
 
-// The shaded stretches of equal labels and their stacked legend.
-void draw_bands(std::string& body, std::span<const PlotBand> bands, const PlotAxis& x) {
+// The marker and its label: where the label is anchored, and the stretch its text covers as the
+// renderer's face measures it.
+struct MarkerPlace {
+  double cx = 0;
+  double cy = 0;
+  std::string label;
+  double x = 0;
+  double baseline = 0;
+  const char* anchor = "middle";
+  double left = 0;
+  double right = 0;
+};
+
+MarkerPlace place_marker(double cx, double cy, std::string_view marker_label) {
+  MarkerPlace m{cx, cy, shorten_label(marker_label, kPlotLabelChars)};
+  const double w = 9.0 * static_cast<double>(utf8_count(m.label));
+  const double drawn = text_width(m.label, kMarkerText);
+  if (cx + 10 + w <= kBoxRight) {
+    m.x = cx + 10;
+    m.anchor = "start";
+    m.left = m.x;
+  } else if (cx - 10 - w >= kBoxLeft) {
+    m.x = cx - 10;
+    m.anchor = "end";
+    m.left = m.x - drawn;
+  } else {
+    m.x = std::clamp(300.0, kBoxLeft + w / 2, kBoxRight - w / 2);
+    m.left = m.x - drawn / 2;
+  }
+  m.right = m.left + drawn;
+  m.baseline = cy < 74 ? cy + 22 : cy - 10;
+  return m;
+}
+
+// Whether the marker's label meets the box from x0 to x1 and from y0 down to y1; the face's
+// glyphs reach 0.76 of the size above the baseline and 0.24 below it.
+bool label_meets(const MarkerPlace& m, double x0, double y0, double x1, double y1) {
+  const double top = m.baseline - 0.76 * kMarkerText.size;
+  const double bottom = m.baseline + 0.24 * kMarkerText.size;
+  return m.left < x1 && x0 < m.right && top < y1 && y0 < bottom;
+}
+
+// The shaded stretches of equal labels and their stacked legend: in the bottom left corner of
+// the plot box, or in the top left corner when the marker's label lies in the way.
+void draw_bands(std::string& body, std::span<const PlotBand> bands, const PlotAxis& x,
+                const std::optional<MarkerPlace>& marker) {
   std::vector<std::string> labels;  // distinct, first seen first
   const std::size_t n = bands.size();
   for (std::size_t i = 0; i < n;) {
@@ -87,32 +132,28 @@ void draw_bands(std::string& body, std::span<const PlotBand> bands, const PlotAx
     i = j + 1;
   }
   const std::size_t m = std::min(labels.size(), kLabelLegendShown);
+  if (m == 0) return;
+  std::vector<std::string> shown;
+  double widest = 0;
   for (std::size_t e = 0; e < m; ++e) {
-    const double ye = 270.0 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(e);
+    shown.push_back(shorten_label(labels[e], kPlotLabelChars));
+    widest = std::max(widest, text_width(shown.back(), kLegendText));
+  }
+  double first = 270.0 - 16.0 * static_cast<double>(m - 1);
+  if (marker && label_meets(*marker, 104, first - 10, 120 + widest, 273)) first = kBoxTop + 16;
+  for (std::size_t e = 0; e < m; ++e) {
+    const double ye = first + 16.0 * static_cast<double>(e);
     body += std::string("<rect class=\"") + kBandClasses[e] + "\" x=\"104\" y=\"" + fixed1(ye - 9) +
             "\" width=\"12\" height=\"10\"/><text class=\"zup-lt\" x=\"120\" y=\"" + fixed1(ye) +
-            "\">" + xml_escape(shorten_label(labels[e], kPlotLabelChars)) + "</text>";
+            "\">" + xml_escape(shown[e]) + "</text>";
   }
 }
 
-void draw_marker(std::string& body, double cx, double cy, std::string_view marker_label) {
-  const std::string label = shorten_label(marker_label, kPlotLabelChars);
-  const double w = 9.0 * static_cast<double>(utf8_count(label));
-  double lx = 0;
-  const char* anchor = "middle";
-  if (cx + 10 + w <= kBoxRight) {
-    lx = cx + 10;
-    anchor = "start";
-  } else if (cx - 10 - w >= kBoxLeft) {
-    lx = cx - 10;
-    anchor = "end";
-  } else {
-    lx = std::clamp(300.0, kBoxLeft + w / 2, kBoxRight - w / 2);
-  }
-  const double baseline = cy < 74 ? cy + 22 : cy - 10;
-  body += "<circle class=\"zup-m\" cx=\"" + fixed1(cx) + "\" cy=\"" + fixed1(cy) +
-          "\" r=\"6\"/><text class=\"zup-mt\" x=\"" + fixed1(lx) + "\" y=\"" + fixed1(baseline) +
-          "\" text-anchor=\"" + anchor + "\">" + xml_escape(label) + "</text>";
+void draw_marker(std::string& body, const MarkerPlace& m) {
+  body += "<circle class=\"zup-m\" cx=\"" + fixed1(m.cx) + "\" cy=\"" + fixed1(m.cy) +
+          "\" r=\"6\"/><text class=\"zup-mt\" x=\"" + fixed1(m.x) + "\" y=\"" +
+          fixed1(m.baseline) + "\" text-anchor=\"" + m.anchor + "\">" + xml_escape(m.label) +
+          "</text>";
 }
 
 }  // namespace
@@ -136,8 +177,16 @@ std::string series_plot(std::span<const PlotSeries> series, std::span<const Plot
     y = y_axis_of(ys, marker ? std::optional<double>(marker->second) : std::nullopt);
   }
 
+  // The marker's place, known before the band legend, which keeps clear of its label.
+  std::optional<MarkerPlace> placed;
+  if (y && marker && (!y->log || marker->second > 0)) {
+    const double cx = x.position(marker->first);
+    const double cy = y->position(marker->second);
+    if (std::isfinite(cx) && std::isfinite(cy)) placed = place_marker(cx, cy, marker_label);
+  }
+
   std::string body;
-  if (!bands.empty()) draw_bands(body, bands, x);
+  if (!bands.empty()) draw_bands(body, bands, x, placed);
   draw_axes(body, x, y, x_title, y_title, headline);
   if (!y) return body;
 
@@ -170,11 +219,7 @@ std::string series_plot(std::span<const PlotSeries> series, std::span<const Plot
       legend.push_back(LegendEntry{series[i].name, kBarClasses[i % 4]});
     draw_legend(body, legend);
   }
-  if (marker && (!y->log || marker->second > 0)) {
-    const double cx = x.position(marker->first);
-    const double cy = y->position(marker->second);
-    if (std::isfinite(cx) && std::isfinite(cy)) draw_marker(body, cx, cy, marker_label);
-  }
+  if (placed) draw_marker(body, *placed);
   return body;
 }
 

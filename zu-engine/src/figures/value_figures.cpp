@@ -18,8 +18,9 @@ constexpr std::size_t kMaxSideBySide = 12;
 constexpr std::size_t kMaxValueTexts = 16;
 constexpr std::size_t kMaxCategoryLabels = 14;
 constexpr double kMaxBarWidth = 60;
-// Value texts stay clear of the legend above the plot box.
+// Value texts stay clear of the legend above the plot box and of the frame line below it.
 constexpr double kValueTextTop = 55;
+constexpr double kValueTextBottom = kBoxBottom - 3;
 
 bool present(const std::optional<double>& v) { return v && std::isfinite(*v); }
 
@@ -86,15 +87,18 @@ std::string value_bars(std::span<const std::string> categories, std::span<const 
       body += std::string("<rect class=\"") + cls + "\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(ry) +
               "\" width=\"" + fixed1(drawn) + "\" height=\"" + fixed1(height) + "\"/>";
       if (value_texts) {
-        double ty = y.log || v >= 0 ? ry - 4 : ry + height + 13;
-        ty = std::max(ty, kValueTextTop);
+        const double ty = y.log || v >= 0 ? std::max(ry - 4, kValueTextTop)
+                                          : std::min(ry + height + 13, kValueTextBottom);
         body += "<text class=\"zup-bt\" x=\"" + fixed1(x + b / 2) + "\" y=\"" + fixed1(ty) +
                 "\" text-anchor=\"middle\">" + xml_escape(number4(v)) + "</text>";
       }
     }
     if (k % label_step == 0) {
+      // Centred under its bars and kept inside the document at the ends of a few wide slots.
+      const double room = centred_room(cx, kFigureWidth);
       body += "<text class=\"zup-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-              xml_escape(shorten_label(categories[k], label_chars)) + "</text>";
+              xml_escape(fit_text(shorten_label(categories[k], label_chars), kTickText, room)) +
+              "</text>";
     }
   }
   if (series.size() >= 2) {

@@ -75,15 +75,54 @@ TEST(FigureAxes, AxesMarkup) {
   EXPECT_EQ(body, expected);
 }
 
-TEST(FigureAxes, LabelsAreShortenedAndEscapedButTheHeadlineOnlyEscaped) {
+TEST(FigureAxes, LabelsAreShortenedAndEscaped) {
   std::string body;
-  const std::string x_label = std::string(56, 'a') + " & more text beyond the limit";
-  draw_axes(body, std::nullopt, std::nullopt, x_label, "", std::string(80, 'h') + "<");
+  const std::string x_label = std::string(56, 'i') + " & more text beyond the limit";
+  draw_axes(body, std::nullopt, std::nullopt, x_label, "", "h < 1");
   EXPECT_EQ(body,
             "<rect class=\"zup-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
             "<text class=\"zup-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-                std::string(56, 'a') + " &amp;...</text><text class=\"zup-mt\" x=\"96\" y=\"20\">" +
-                std::string(80, 'h') + "&lt;</text>");
+                std::string(56, 'i') + " &amp;...</text><text class=\"zup-mt\" x=\"96\" y=\"20\">"
+                "h &lt; 1</text>");
+}
+
+// Labels and a headline too wide for the document are shortened to its width as the renderer's
+// faces measure them: the headline (monospace, 15) has 420 units right of the box's left edge, the
+// x label (bold, 15) 432 about its centre, the turned y label 314.
+TEST(FigureAxes, WideLabelsAndHeadlineFitTheDocument) {
+  std::string body;
+  draw_axes(body, std::nullopt, std::nullopt, std::string(62, 'W'), std::string(40, 'W'),
+            std::string(80, 'h') + "<");
+  EXPECT_EQ(body,
+            "<rect class=\"zup-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
+            "<text class=\"zup-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
+                std::string(25, 'W') +
+                "...</text><text class=\"zup-l\" transform=\"translate(16,161.0) rotate(-90)\" "
+                "text-anchor=\"middle\">" +
+                std::string(17, 'W') + "...</text><text class=\"zup-mt\" x=\"96\" y=\"20\">" +
+                std::string(43, 'h') + "...</text>");
+}
+
+TEST(FigureAxes, SideLabelsEndInsideTheDocument) {
+  struct Case {
+    double x;
+    std::string text;
+    std::string markup;
+  };
+  // "z = 1" is 45.2 wide in the monospace face at 15; 60 of its characters are too many for the
+  // document's 512: 56 are 505.7 wide.
+  const Case cases[] = {
+      {200, "z = 1", "<text class=\"zup-mt\" x=\"209.0\" y=\"50.0\">z = 1</text>"},
+      {460, "z = 1", "<text class=\"zup-mt\" x=\"469.0\" y=\"50.0\">z = 1</text>"},
+      {470, "z = 1", "<text class=\"zup-mt\" x=\"470.8\" y=\"50.0\">z = 1</text>"},
+      {300, std::string(60, 'z'),
+       "<text class=\"zup-mt\" x=\"10.3\" y=\"50.0\">" + std::string(53, 'z') + "...</text>"},
+  };
+  for (const Case& c : cases) {
+    std::string body;
+    draw_side_label(body, kMarkerText, c.x, 50, 9, c.text);
+    EXPECT_EQ(body, c.markup) << c.x;
+  }
 }
 
 TEST(FigureAxes, PathData) {

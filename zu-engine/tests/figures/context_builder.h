@@ -42,6 +42,12 @@ class ContextBuilder {
     ctx_.args.push_back(EngineArg{std::move(name), ArgValue{ArgValue::Text{std::move(text)}}});
     return *this;
   }
+  // An input as given in a request, as the JSON text `value`.
+  ContextBuilder& given_json(std::string name, const std::string& value) {
+    ctx_.args.push_back(
+        EngineArg{std::move(name), ArgValue{ArgValue::Json{json_parse(value).value()}}});
+    return *this;
+  }
   // A solved output whose value is the JSON text `value`.
   ContextBuilder& output(std::string name, const std::string& value, std::string unit = "") {
     ctx_.outputs.push_back(

@@ -79,6 +79,18 @@ TEST(VectorFigure, AnInputAndAnAnswerFromTheOrigin) {
   EXPECT_TRUE(has(d->body, ">v = [3, 4]<"));
 }
 
+// A label that would run past the document's right edge is moved left until it ends 4 inside it.
+TEST(VectorFigure, TipLabelsStayInsideTheDocument) {
+  ContextBuilder b;
+  b.declare("rho", "vector").given("rho", "0.6, 0.2").output("phi", "[0.75, -0.25]");
+  const FigureDraft d = drawn(plane_figure(b.ctx()));
+  EXPECT_TRUE(has(d.body, "<text class=\"zup-bt\" x=\"367.5\" y=\"93.5\">rho (0.6, 0.2)</text>"))
+      << d.body;
+  // "phi (0.75, -0.25)" is 118.4 wide in the bold face at 13: it ends at 516.
+  EXPECT_TRUE(has(d.body, "<text class=\"zup-bt\" x=\"397.6\" y=\"214.5\">phi (0.75, -0.25)</text>"))
+      << d.body;
+}
+
 TEST(VectorFigure, NoFigureWithoutTwoVectorsAndAnAnswer) {
   struct Case {
     const char* what;

@@ -120,6 +120,29 @@ TEST(FigureSeriesPlot, ShadedStretchesAndTheirLegend) {
       << body;
 }
 
+// The legend of the shaded stretches moves to the top of the box when the marker's label lies
+// across its place at the bottom.
+TEST(FigureSeriesPlot, BandLegendKeepsClearOfTheMarkerLabel) {
+  const std::vector<PlotSeries> rising = {line("s", {0, 10})};
+  const std::vector<PlotBand> bands = {{0, "no"}, {1, "yes"}};
+  const auto legend_rows = [&](double marker_y, std::size_t label_chars) {
+    const std::string body = series_plot(rising, bands, 0, 1, "", "", std::pair{0.5, marker_y},
+                                         std::string(label_chars, 'm'), "", false, false);
+    return std::pair{has(body, "<text class=\"zup-lt\" x=\"120\" y=\"254.0\">no</text>"
+                               "<rect class=\"zup-s2\" x=\"104\" y=\"261.0\" width=\"12\" "
+                               "height=\"10\"/><text class=\"zup-lt\" x=\"120\" y=\"270.0\">yes"),
+                     has(body, "<text class=\"zup-lt\" x=\"120\" y=\"60.0\">no</text>"
+                               "<rect class=\"zup-s2\" x=\"104\" y=\"67.0\" width=\"12\" "
+                               "height=\"10\"/><text class=\"zup-lt\" x=\"120\" y=\"76.0\">yes")};
+  };
+  // A centred label of 40 characters over the marker at the bottom reaches the legend.
+  EXPECT_EQ(legend_rows(0, 40), std::pair(false, true));
+  // One of 20 starts right of the marker, clear of the legend.
+  EXPECT_EQ(legend_rows(0, 20), std::pair(true, false));
+  // Near the top the label stays there, and the legend at the bottom.
+  EXPECT_EQ(legend_rows(10, 40), std::pair(true, false));
+}
+
 TEST(FigureSeriesPlot, MarkerLabelPlacement) {
   const std::string label20(20, 'm');
   // cx 500: no room after the ring, so the label ends 10 before it.

@@ -44,9 +44,14 @@ TEST(FigureValueBars, ZeroValuesAreThinBarsOnTheMiddleLine) {
 }
 
 TEST(FigureValueBars, NegativeValueHangsWithItsTextBelow) {
+  // The lowest bar ends 12.5 above the frame line: its text is held 3 above the line.
   const std::string body = bars({"a"}, {-5});
   EXPECT_TRUE(has(body, "y=\"56.5\" width=\"59.0\" height=\"208.9\"/><text class=\"zup-bt\" "
-                        "x=\"300.0\" y=\"278.5\" text-anchor=\"middle\">-5</text>"));
+                        "x=\"300.0\" y=\"275.0\" text-anchor=\"middle\">-5</text>"));
+  // A shorter one has its text 13 below its end.
+  const std::string two = bars({"a", "b"}, {-10, -5});
+  EXPECT_TRUE(has(two, "y=\"56.5\" width=\"59.0\" height=\"104.5\"/><text class=\"zup-bt\" "
+                       "x=\"402.0\" y=\"174.0\" text-anchor=\"middle\">-5</text>"));
 }
 
 TEST(FigureValueBars, WideSpreadUsesALogAxisFromTheBottom) {
@@ -73,6 +78,18 @@ TEST(FigureValueBars, ManyCategoriesThinTheirLabelsAndDropValueTexts) {
   EXPECT_EQ(count(body, "y=\"298\" text-anchor=\"middle\">cat...</text>"), 10u);
   EXPECT_EQ(count(body, "zup-bt"), 0u);
   EXPECT_EQ(count(body, "<rect class=\"zup-b\""), 20u);
+}
+
+// Labels of up to 12 characters (8.4 units each) under eight slots of 51: the last, centred at
+// 478.5, keeps 75 units about its centre inside the document, and so 8 characters.
+TEST(FigureValueBars, CategoryLabelsStayInsideTheDocument) {
+  const std::vector<std::string> names(8, "abcdefghijkl");
+  const std::string body = bars(names, {1, 2, 3, 4, 5, 6, 7, 8});
+  EXPECT_TRUE(has(body, "<text class=\"zup-t\" x=\"121.5\" y=\"298\" text-anchor=\"middle\">"
+                        "abcdefghijkl</text>"));
+  EXPECT_TRUE(has(body, "<text class=\"zup-t\" x=\"478.5\" y=\"298\" text-anchor=\"middle\">"
+                        "abcde...</text>"));
+  EXPECT_EQ(count(body, ">abcdefghijkl</text>"), 7u);
 }
 
 TEST(FigureValueBars, HighlightsOnlyWithOneSeries) {
