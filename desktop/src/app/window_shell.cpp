@@ -10,13 +10,14 @@
 #include <imgui_impl_opengl3.h>
 #include <stb_image.h>
 
-#include <charconv>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "app/system_theme.h"
+#include "app/theme.h"
 #include "data/program.h"
 
 namespace embedded {
@@ -86,17 +87,6 @@ GLFWwindow* open_window(const std::string& title, const char** glsl) {
   return glfwCreateWindow(1320, 860, title.c_str(), nullptr, nullptr);
 }
 
-// Developer switch for the tests that start the real window: KESTOV_TEST_FRAMES=N draws N
-// frames without waiting for input and then closes the window.
-int test_frames() {
-  const char* text = std::getenv("KESTOV_TEST_FRAMES");
-  if (!text) return 0;
-  int n = 0;
-  const std::string_view s(text);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  return ec == std::errc() && end == s.data() + s.size() && n > 0 ? n : 0;
-}
-
 void repaint() { glfwPostEmptyEvent(); }
 
 // The toolkit sees only which keys are down when a frame starts, so a key pressed and released
@@ -131,7 +121,7 @@ std::vector<int> replay_taps(ImGuiIO& io) {
 
 }  // namespace
 
-std::optional<std::string> run_window(StartOptions options) {
+std::optional<std::string> run_window(StartOptions options, WindowRun run) {
   glfwSetErrorCallback(remember_glfw_error);
   if (!glfwInit()) return g_glfw_error.empty() ? std::string("the window system is not available") : g_glfw_error;
   const char* glsl = nullptr;
@@ -159,9 +149,13 @@ std::optional<std::string> run_window(StartOptions options) {
   GuiContext gui = default_gui_context();
   gui.textures = &textures;
   gui.repaint = repaint;
+  // The toolkit's style follows the desktop's preference, and the application takes the style
+  // in force when no --theme decides; the desktop is not asked when one does.
+  if (options.theme != "dark" && options.theme != "light")
+    apply_theme(system_theme_is_dark(desktop_color_scheme_reader()));
   {
     DesktopApp app = create_app(gui, std::move(options));
-    const int frames_for_test = test_frames();
+    const int frames_for_test = std::max(run.frames_then_close, 0);
     int frames_drawn = 0;
     int frames_left = 3;
     while (!glfwWindowShouldClose(window)) {
