@@ -6,8 +6,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <thread>
+
+#include "app/theme.h"
 
 namespace kestov {
 
@@ -80,13 +81,28 @@ bool system_theme_is_dark(const ColorSchemeReader& read) {
   return scheme != kPrefersLight;
 }
 
+void follow_desktop_theme(const std::optional<std::string>& theme_option,
+                          const ColorSchemeReader& read) {
+  if (theme_option == "dark" || theme_option == "light") return;
+  apply_theme(system_theme_is_dark(read));
+}
+
 std::optional<std::string> session_bus_address() {
-  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (!address) return std::nullopt;
-  std::string out(address);
-  g_free(address);
-  // Connecting to "autolaunch:" would start a bus of its own.
-  if (std::string_view(out).starts_with("autolaunch:")) return std::nullopt;
+  // Where the desktop puts it: the address it exports, else the user's bus socket. GIO's own
+  // lookup would go on to launch a bus through X11 when there is neither.
+  const char* exported = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (exported && *exported) return std::string(exported);
+  const char* runtime_dir = g_getenv("XDG_RUNTIME_DIR");
+  if (!runtime_dir || !*runtime_dir) return std::nullopt;
+  gchar* socket_path = g_build_filename(runtime_dir, "bus", nullptr);
+  std::optional<std::string> out;
+  if (g_file_test(socket_path, G_FILE_TEST_EXISTS) && !g_file_test(socket_path, G_FILE_TEST_IS_DIR) &&
+      !g_file_test(socket_path, G_FILE_TEST_IS_REGULAR)) {
+    gchar* escaped = g_dbus_address_escape_value(socket_path);
+    out = std::string("unix:path=") + escaped;
+    g_free(escaped);
+  }
+  g_free(socket_path);
   return out;
 }
 

@@ -18,8 +18,14 @@ using ColorSchemeReader = std::function<std::optional<std::uint32_t>()>;
 // dark when nobody answers or the desktop has no preference.
 bool system_theme_is_dark(const ColorSchemeReader& read);
 
-// The session bus's address as the desktop gives it, or nothing when there is none to connect to
-// (a bus that would have to be launched first does not count).
+// Before create_app in the window's toolkit context: unless the --theme value is exactly "dark"
+// or "light", installs the theme the desktop prefers into the toolkit's style, which create_app
+// then takes as the theme in force. The desktop is not asked when --theme decides.
+void follow_desktop_theme(const std::optional<std::string>& theme_option,
+                          const ColorSchemeReader& read);
+
+// The session bus's address as the desktop gives it (DBUS_SESSION_BUS_ADDRESS, else the socket
+// "bus" in XDG_RUNTIME_DIR), or nothing when there is none: no bus is ever launched for it.
 std::optional<std::string> session_bus_address();
 
 // Asks the portal on the bus at `address` for org.freedesktop.appearance color-scheme (ReadOne,

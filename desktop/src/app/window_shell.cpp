@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/system_theme.h"
-#include "app/theme.h"
 #include "data/program.h"
 
 namespace embedded {
@@ -149,10 +148,7 @@ std::optional<std::string> run_window(StartOptions options, WindowRun run) {
   GuiContext gui = default_gui_context();
   gui.textures = &textures;
   gui.repaint = repaint;
-  // The toolkit's style follows the desktop's preference, and the application takes the style
-  // in force when no --theme decides; the desktop is not asked when one does.
-  if (options.theme != "dark" && options.theme != "light")
-    apply_theme(system_theme_is_dark(desktop_color_scheme_reader()));
+  follow_desktop_theme(options.theme, desktop_color_scheme_reader());
   {
     DesktopApp app = create_app(gui, std::move(options));
     const int frames_for_test = std::max(run.frames_then_close, 0);

@@ -53,6 +53,34 @@ TEST(SystemTheme, NoBusAtAllIsDark) {
   else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
+// Without an exported address the user's bus socket is used, and without that there is no bus:
+// none is launched.
+TEST(SystemTheme, SessionBusAddressNeverLaunchesABus) {
+  const auto saved = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v) setenv(name, v->c_str(), 1);
+    else unsetenv(name);
+  };
+  const std::optional<std::string> address = saved("DBUS_SESSION_BUS_ADDRESS");
+  const std::optional<std::string> runtime_dir = saved("XDG_RUNTIME_DIR");
+
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/given", 1);
+  EXPECT_EQ(kestov::session_bus_address(), "unix:path=/run/given");
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string empty_dir = testing::TempDir();  // holds no "bus" socket
+  setenv("XDG_RUNTIME_DIR", empty_dir.c_str(), 1);
+  EXPECT_EQ(kestov::session_bus_address(), std::nullopt);
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(kestov::session_bus_address(), std::nullopt);
+  EXPECT_TRUE(system_theme_is_dark(kestov::desktop_color_scheme_reader()));
+
+  restore("DBUS_SESSION_BUS_ADDRESS", address);
+  restore("XDG_RUNTIME_DIR", runtime_dir);
+}
+
 // A session bus of the test's own, stopped when the test ends.
 class PrivateBus {
  public:
