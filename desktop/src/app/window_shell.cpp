@@ -151,11 +151,11 @@ std::optional<std::string> run_window(StartOptions options, WindowRun run) {
   follow_desktop_theme(options.theme, desktop_color_scheme_reader());
   {
     DesktopApp app = create_app(gui, std::move(options));
-    const int frames_for_test = std::max(run.frames_then_close, 0);
+    const int frames_then_close = std::max(run.frames_then_close, 0);
     int frames_drawn = 0;
     int frames_left = 3;
     while (!glfwWindowShouldClose(window)) {
-      if (frames_for_test > 0 || frames_left > 0) {
+      if (frames_then_close > 0 || frames_left > 0) {
         glfwPollEvents();
       } else if (gui.animate) {
         glfwWaitEventsTimeout(1.0 / 30.0);
@@ -189,7 +189,7 @@ std::optional<std::string> run_window(StartOptions options, WindowRun run) {
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glfwSwapBuffers(window);
       --frames_left;
-      if (frames_for_test > 0 && ++frames_drawn >= frames_for_test) glfwSetWindowShouldClose(window, GLFW_TRUE);
+      if (frames_then_close > 0 && ++frames_drawn >= frames_then_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
     }
   }  // the application's textures go while the context exists
 
