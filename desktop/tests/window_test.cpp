@@ -30,6 +30,8 @@ ShellRun run_shell(const std::string& command) {
 }
 
 const std::string kProgram = std::string("'") + KESTOV_PROGRAM + "'";
+// The program's window shell in a program that closes it after a number of frames.
+const std::string kWindowProbe = std::string("'") + KESTOV_WINDOW_PROBE + "'";
 
 // The window system's own libraries keep memory until the process ends; only the program's own
 // faults count here.
@@ -47,8 +49,8 @@ TEST(Window, DrawsFramesUnderAVirtualServerAndCloses) {
     GTEST_SKIP() << "xvfb-run or Xvfb is not installed (scripts/setup installs them): no X server to draw in";
   // The run starts its own server and is stopped hard when it does not end in time.
   const ShellRun run = run_shell("timeout -k 10 240 xvfb-run -a -s '-screen 0 1400x900x24' env " + kNoLeakCheck +
-                                 "KESTOV_TEST_FRAMES=12 LIBGL_ALWAYS_SOFTWARE=1 " + kProgram +
-                                 " --open time_series/ar1_forecast --theme dark");
+                                 "LIBGL_ALWAYS_SOFTWARE=1 " + kWindowProbe +
+                                 " 12 --open time_series/ar1_forecast --theme dark");
   if (run.err.find("Xvfb failed to start") != std::string::npos ||
       run.err.find("xvfb-run: error") != std::string::npos)
     GTEST_SKIP() << "no virtual X server could be started: " << run.err;

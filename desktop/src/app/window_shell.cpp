@@ -10,13 +10,13 @@
 #include <imgui_impl_opengl3.h>
 #include <stb_image.h>
 
-#include <charconv>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "app/system_theme.h"
 #include "data/program.h"
 
 namespace embedded {
@@ -86,17 +86,6 @@ GLFWwindow* open_window(const std::string& title, const char** glsl) {
   return glfwCreateWindow(1320, 860, title.c_str(), nullptr, nullptr);
 }
 
-// Developer switch for the tests that start the real window: KESTOV_TEST_FRAMES=N draws N
-// frames without waiting for input and then closes the window.
-int test_frames() {
-  const char* text = std::getenv("KESTOV_TEST_FRAMES");
-  if (!text) return 0;
-  int n = 0;
-  const std::string_view s(text);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  return ec == std::errc() && end == s.data() + s.size() && n > 0 ? n : 0;
-}
-
 void repaint() { glfwPostEmptyEvent(); }
 
 // The toolkit sees only which keys are down when a frame starts, so a key pressed and released
@@ -131,7 +120,7 @@ std::vector<int> replay_taps(ImGuiIO& io) {
 
 }  // namespace
 
-std::optional<std::string> run_window(StartOptions options) {
+std::optional<std::string> run_window(StartOptions options, WindowRun run) {
   glfwSetErrorCallback(remember_glfw_error);
   if (!glfwInit()) return g_glfw_error.empty() ? std::string("the window system is not available") : g_glfw_error;
   const char* glsl = nullptr;
@@ -159,13 +148,14 @@ std::optional<std::string> run_window(StartOptions options) {
   GuiContext gui = default_gui_context();
   gui.textures = &textures;
   gui.repaint = repaint;
+  follow_desktop_theme(options.theme, desktop_color_scheme_reader());
   {
     DesktopApp app = create_app(gui, std::move(options));
-    const int frames_for_test = test_frames();
+    const int frames_then_close = std::max(run.frames_then_close, 0);
     int frames_drawn = 0;
     int frames_left = 3;
     while (!glfwWindowShouldClose(window)) {
-      if (frames_for_test > 0 || frames_left > 0) {
+      if (frames_then_close > 0 || frames_left > 0) {
         glfwPollEvents();
       } else if (gui.animate) {
         glfwWaitEventsTimeout(1.0 / 30.0);
@@ -199,7 +189,7 @@ std::optional<std::string> run_window(StartOptions options) {
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glfwSwapBuffers(window);
       --frames_left;
-      if (frames_for_test > 0 && ++frames_drawn >= frames_for_test) glfwSetWindowShouldClose(window, GLFW_TRUE);
+      if (frames_then_close > 0 && ++frames_drawn >= frames_then_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
     }
   }  // the application's textures go while the context exists
 

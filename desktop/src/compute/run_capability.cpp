@@ -42,7 +42,7 @@ struct OutputEntry {
 };
 
 const std::string* string_member(const JsonValue& doc, std::string_view key) {
-  const JsonValue* m = doc.find_last(key);
+  const JsonValue* m = doc.member(key);
   return m && m->is_string() ? &m->as_string() : nullptr;
 }
 
@@ -54,7 +54,7 @@ std::string string_or_empty(const JsonValue& doc, std::string_view key) {
 // The outputs of a solved response: its "values" list, else its primary "value" alone.
 std::vector<OutputEntry> output_entries(const JsonValue& doc, const CapabilityForm& form) {
   std::vector<OutputEntry> entries;
-  const JsonValue* values = doc.find_last("values");
+  const JsonValue* values = doc.member("values");
   if (values && values->is_array() && !values->items().empty()) {
     for (const JsonValue& el : values->items()) {
       OutputEntry e;
@@ -68,7 +68,7 @@ std::vector<OutputEntry> output_entries(const JsonValue& doc, const CapabilityFo
     }
     return entries;
   }
-  const JsonValue* value = doc.find_last("value");
+  const JsonValue* value = doc.member("value");
   if (value && !value->is_null()) {
     OutputEntry e;
     if (const std::string* target = string_member(doc, "target")) {
@@ -206,7 +206,7 @@ ResultView read_response(std::string_view response, const CapabilityForm& form,
   const std::string equation = string_or_empty(doc, "equation");
   view.procedure_line = equation.empty() || equation == name ? name : name + ": " + equation;
 
-  if (const JsonValue* assumptions = doc.find_last("assumptions");
+  if (const JsonValue* assumptions = doc.member("assumptions");
       assumptions && assumptions->is_array()) {
     for (const JsonValue& a : assumptions->items())
       if (a.is_string()) view.assumptions.push_back(a.as_string());

@@ -16,7 +16,7 @@ constexpr std::size_t kMaxOthers = 6;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 const zu::JsonValue* member(const zu::JsonValue& object, std::string_view key) {
-  return object.is_object() ? object.find_first(key) : nullptr;
+  return object.is_object() ? object.member(key) : nullptr;
 }
 
 std::string string_member(const zu::JsonValue& object, std::string_view key) {

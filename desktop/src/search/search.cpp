@@ -16,7 +16,7 @@ namespace kestov {
 namespace {
 
 std::string_view string_member(const zu::JsonValue& object, std::string_view key) {
-  const zu::JsonValue* v = object.find_first(key);
+  const zu::JsonValue* v = object.member(key);
   return v && v->is_string() ? std::string_view(v->as_string()) : std::string_view();
 }
 
@@ -80,11 +80,11 @@ std::vector<SearchHit> hits_from_engine_text(std::string_view json_text, std::si
   const zu::JsonParseResult parsed = zu::json_parse(json_text);
   if (parsed && parsed.value().is_array()) {
     for (const zu::JsonValue& item : parsed.value().items()) {
-      const zu::JsonValue* key = item.find_first("key");
+      const zu::JsonValue* key = item.member("key");
       if (!key || !key->is_string()) continue;
       hits.push_back(make_search_hit(kTimeSeriesModelId, key->as_string(), string_member(item, "name"),
                                      string_member(item, "topic"),
-                                     hit_score(item.find_first("score"))));
+                                     hit_score(item.member("score"))));
     }
   }
   // Scores that do not compare (a NaN cannot arise from hit_score, but keep the order total)

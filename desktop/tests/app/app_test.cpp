@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/system_theme.h"
 #include "headless.h"
 
 namespace {
@@ -129,6 +130,34 @@ TEST(CreateApp, QuestionWinsOverOpenAndThemeIsExact) {
     Headless h;
     DesktopApp app = make_app(h, StartOptions{{}, row.theme, {}});
     EXPECT_EQ(app.dark, row.dark) << row.theme.value_or("(none)");
+  }
+}
+
+// Without a deciding --theme the window takes the desktop's preference; with one, the desktop
+// is not even asked.
+TEST(CreateApp, ThemeFollowsTheDesktopUnlessTheOptionDecides) {
+  struct Row {
+    std::optional<std::string> theme;
+    std::optional<std::uint32_t> desktop;
+    bool dark;
+    bool asked;
+  };
+  const Row rows[] = {
+      {{}, 2u, false, true},          {{}, 1u, true, true},           {{}, 0u, true, true},
+      {{}, std::nullopt, true, true}, {"other", 2u, false, true},     {"dark", 2u, true, false},
+      {"light", 1u, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.theme.value_or("(none)") + " " + std::to_string(row.desktop.value_or(99)));
+    Headless h;
+    bool asked = false;
+    kestov::follow_desktop_theme(row.theme, [&] {
+      asked = true;
+      return row.desktop;
+    });
+    DesktopApp app = make_app(h, StartOptions{{}, row.theme, {}});
+    EXPECT_EQ(app.dark, row.dark);
+    EXPECT_EQ(asked, row.asked);
   }
 }
 

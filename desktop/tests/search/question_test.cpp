@@ -119,6 +119,20 @@ TEST(ReadQuestion, ReadingCarriesValuesTargetAlternativesAndScore) {
   }
 }
 
+// A member named twice in the reader's record counts with its last occurrence.
+TEST(ReadQuestion, RepeatedMembersTakeTheLast) {
+  Fakes::engine = "[]";
+  const auto outcome = read(R"({"outcome":"NEEDS_INPUT","capability":"nothing_here",
+      "message":"first","outcome":"SOLVED","message":"last","capability":"ar1_forecast",
+      "request":{"key":"ar1_forecast","inputs":{"a":"1"},"target":"x","target":"y"}})");
+  ASSERT_TRUE(std::holds_alternative<QuestionReading>(outcome));
+  const QuestionReading& r = std::get<QuestionReading>(outcome);
+  EXPECT_EQ(r.hit.key, "ar1_forecast");
+  EXPECT_EQ(r.outcome, "SOLVED");
+  EXPECT_EQ(r.message, "last");
+  EXPECT_EQ(r.target, "y");
+}
+
 TEST(ReadQuestion, ShapesThatDoNotFitDegradeFieldByField) {
   Fakes::engine = "not json";
   auto outcome = read(R"({"capability":"zz","outcome":"AMBIGUOUS","answer":{"v":1},

@@ -54,6 +54,19 @@ TEST(Search, OrderByScoreThenKeyAndCutToTheLimit) {
   EXPECT_TRUE(kestov::hits_from_engine_text(R"({"key":"x"})", 60).empty());
 }
 
+// A member named twice counts with its last occurrence, as everywhere the program reads JSON.
+TEST(Search, RepeatedMembersOfAHitTakeTheLast) {
+  const std::vector<SearchHit> hits = kestov::hits_from_engine_text(
+      R"([{"key":"first_key","name":"First","topic":"T1","score":0.5,)"
+      R"("key":"not_listed","name":"Last","topic":"T2","score":2}])",
+      60);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].key, "not_listed");
+  EXPECT_EQ(hits[0].title, "Last");
+  EXPECT_EQ(hits[0].topic, "T2");
+  EXPECT_FLOAT_EQ(hits[0].score, 2.0f);
+}
+
 TEST(Search, HitsAreTitledFromTheCatalogue) {
   const std::vector<SearchHit> hits = kestov::hits_from_engine_text(
       R"([{"key":"ar1_forecast","name":"engine name","topic":"engine topic","score":1.5},)"

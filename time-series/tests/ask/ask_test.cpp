@@ -64,5 +64,26 @@ TEST(TimeSeriesAsk, EveryDocumentedQuestionGivesItsOutcome) {
   EXPECT_GT(solved, 0u);
 }
 
+// The README says so: in a question a series is read when its numbers are joined by commas (in
+// brackets or as a run ending in "and"), never when blanks alone separate them.
+TEST(TimeSeriesAsk, NumbersSeparatedOnlyByBlanksAreNotReadAsASeries) {
+  const zu::ModelPack& pack = time_series_model();
+  const std::string head = "What is the sample autocorrelation at lag 3 of the series ";
+  struct Row {
+    const char* series;
+    bool read;
+  };
+  const Row rows[] = {{"[4, 6, 5, 8, 7, 9, 8, 10]?", true},
+                      {"4, 6, 5, 8, 7, 9, 8 and 10?", true},
+                      {"4 6 5 8 7 9 8 10?", false},
+                      {"[4 6 5 8 7 9 8 10]?", false}};
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, head + row.series);
+    const JsonValue* inputs = answer.member("inputs");
+    ASSERT_TRUE(inputs != nullptr && inputs->is_object()) << row.series;
+    EXPECT_EQ(inputs->member("x") != nullptr, row.read) << row.series << "\n" << zu::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace ts

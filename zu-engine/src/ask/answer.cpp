@@ -38,7 +38,7 @@ std::string incomplete_pieces(const CandidateReading& r) {
 }  // namespace
 
 void set_member(JsonValue& object, std::string_view key, JsonValue value) {
-  if (JsonValue* existing = object.find_first(key)) {
+  if (JsonValue* existing = object.member(key)) {
     *existing = std::move(value);
     return;
   }

@@ -41,7 +41,7 @@ struct FormContext {
 };
 
 const JsonValue* member(const JsonValue& object, std::string_view key) {
-  return object.find_last(key);
+  return object.member(key);
 }
 
 bool after_caret(std::span<const Token> tokens, std::size_t t) {

@@ -118,8 +118,8 @@ WordSet given_symbol_words(const ModelPack& pack, const RelationSymbol& s) {
 }
 
 std::string implied_value_text(const JsonValue& entry) {
-  const JsonValue* value = entry.find_last("value");
-  const JsonValue* unit = entry.find_last("unit");
+  const JsonValue* value = entry.member("value");
+  const JsonValue* unit = entry.member("unit");
   double x = std::numeric_limits<double>::quiet_NaN();
   if (value != nullptr && value->is_number()) {
     x = json_number_double(value->number_text()).value_or(x);
@@ -128,7 +128,7 @@ std::string implied_value_text(const JsonValue& entry) {
 }
 
 std::string entry_text(const JsonValue& entry, std::string_view key, std::string fallback = "") {
-  const JsonValue* v = entry.find_last(key);
+  const JsonValue* v = entry.member(key);
   return v != nullptr && v->is_string() ? v->as_string() : fallback;
 }
 
@@ -179,7 +179,7 @@ std::optional<CandidateReading> read_relation(const ReaderIndex& index, const Mo
     values[col] = ArgValue{ArgValue::Text{terms.stated_quantities[row].text}};
   }
 
-  if (const JsonValue* implied = pack.terms.is_object() ? pack.terms.find_last("implied") : nullptr;
+  if (const JsonValue* implied = pack.terms.is_object() ? pack.terms.member("implied") : nullptr;
       implied != nullptr && implied->is_array()) {
     for (const JsonValue& entry : implied->items()) {
       if (!entry.is_object()) continue;

@@ -18,7 +18,7 @@ constexpr std::size_t kSignPrefixMinBytes = 6;
 
 // The member `key` of the terms when it is of the wanted kind, else nothing.
 const JsonValue* terms_member(const ModelPack& pack, std::string_view key, JsonKind kind) {
-  const JsonValue* v = pack.terms.is_object() ? pack.terms.find_last(key) : nullptr;
+  const JsonValue* v = pack.terms.is_object() ? pack.terms.member(key) : nullptr;
   return v != nullptr && v->kind() == kind ? v : nullptr;
 }
 
@@ -95,8 +95,8 @@ TermsReading read_terms(std::span<const Token> tokens, const ModelPack& pack) {
   if (const JsonValue* context = terms_member(pack, "context", JsonKind::Array)) {
     for (const JsonValue& entry : context->items()) {
       if (!entry.is_object()) continue;
-      if (phrase_occurs(text_or_empty(entry.find_last("phrase")), words)) {
-        out.context_tags.insert(text_or_empty(entry.find_last("tag")));
+      if (phrase_occurs(text_or_empty(entry.member("phrase")), words)) {
+        out.context_tags.insert(text_or_empty(entry.member("tag")));
       }
     }
   }

@@ -51,8 +51,8 @@ bool is_complex_object(const JsonObject& members) {
 
 // "re + |im|i" or "re - |im|i"; none when a part is not a number.
 std::optional<std::string> complex_text(const JsonValue& v) {
-  const std::optional<double> re = json_number(*v.find_last("re"));
-  const std::optional<double> im = json_number(*v.find_last("im"));
+  const std::optional<double> re = json_number(*v.member("re"));
+  const std::optional<double> im = json_number(*v.member("im"));
   if (!re || !im) return std::nullopt;
   const bool minus = *im < 0 || (*im == 0 && std::signbit(*im));  // NaN shows "+"
   return number_text(*re) + (minus ? " - " : " + ") + number_text(std::fabs(*im)) + "i";
@@ -60,14 +60,14 @@ std::optional<std::string> complex_text(const JsonValue& v) {
 
 const JsonValue& section(const JsonValue& context, std::string_view name) {
   static const JsonValue kEmpty = JsonValue::object();
-  const JsonValue* s = context.find_last(name);
+  const JsonValue* s = context.member(name);
   return s && s->is_object() ? *s : kEmpty;
 }
 
 // The unit text of an entry: a string as it is, another value as its JSON text, nothing for
 // absent or null; "1" marks a quantity without a unit.
 std::string entry_unit(const JsonValue& entry) {
-  const JsonValue* unit = entry.find_last("unit");
+  const JsonValue* unit = entry.member("unit");
   if (!unit || unit->is_null()) return {};
   std::string text = unit->is_string() ? unit->as_string() : json_write(*unit);
   return text == "1" ? std::string() : text;
@@ -153,10 +153,10 @@ std::optional<std::string> render_explanation(std::string_view tmpl,
 
     const JsonValue* entry = nullptr;
     if (p->kind == "in") {
-      entry = inputs.find_last(p->name);
+      entry = inputs.member(p->name);
     } else {
-      entry = outputs.find_last(p->name);
-      if (!entry && p->kind != "out") entry = inputs.find_last(p->name);
+      entry = outputs.member(p->name);
+      if (!entry && p->kind != "out") entry = inputs.member(p->name);
     }
     if (!entry || !entry->is_object()) {
       filled = false;
@@ -168,7 +168,7 @@ std::optional<std::string> render_explanation(std::string_view tmpl,
       out += unit;
       continue;
     }
-    const JsonValue* value = entry->find_last("value");
+    const JsonValue* value = entry->member("value");
     const std::optional<std::string> text = value ? value_text(*value) : std::nullopt;
     if (!text) {
       filled = false;

@@ -75,7 +75,7 @@ OrMessage<ExprNode> read_call(const JsonValue& fv, const JsonValue& av) {
     }
     if (av.items().size() == 2) {
       const JsonValue& branch_node = av.items()[1];
-      const JsonValue* n = branch_node.is_object() ? branch_node.find_last("n") : nullptr;
+      const JsonValue* n = branch_node.is_object() ? branch_node.member("n") : nullptr;
       auto branch = n ? finite_number(*n) : std::nullopt;
       if (!branch) return Failure{msg(Msg::ExprBadLambertWBranch)};
       if (*branch == -1.0) {
@@ -146,46 +146,46 @@ void bindings_insert(Bindings& b, std::string_view name, double value) {
 OrMessage<ExprNode> read_expr_node(const JsonValue& v) {
   if (!v.is_object()) return Failure{msg(Msg::ExprNotObject)};
   // Where a key appears twice the last member counts, as in most JSON readers.
-  if (const JsonValue* n = v.find_last("n")) {
+  if (const JsonValue* n = v.member("n")) {
     auto d = finite_number(*n);
     if (!d) return Failure{msg(Msg::ExprBadNumber)};
     return ExprNode::number(*d);
   }
-  if (const JsonValue* k = v.find_last("k"); k && k->is_string()) {
+  if (const JsonValue* k = v.member("k"); k && k->is_string()) {
     const std::string& name = k->as_string();
     if (name == "e") return ExprNode::number(2.718281828459045);
     if (name == "pi") return ExprNode::number(3.141592653589793);
     return Failure{msg(Msg::ExprUnknownConstant, name)};
   }
-  if (const JsonValue* q = v.find_last("q"); q && q->is_array()) {
+  if (const JsonValue* q = v.member("q"); q && q->is_array()) {
     auto pair = read_pair(*q, 0.0, 1.0);
     if (!pair) return Failure{msg(Msg::ExprBadRatio)};
     return ExprNode::ratio((*pair)[0], (*pair)[1]);
   }
-  if (const JsonValue* c = v.find_last("c")) {
+  if (const JsonValue* c = v.member("c")) {
     auto pair = c->is_array() ? read_pair(*c, 0.0, 0.0) : std::nullopt;
     if (!pair) return Failure{msg(Msg::ExprBadComplex)};
     return ExprNode::complex((*pair)[0], (*pair)[1]);
   }
-  if (const JsonValue* s = v.find_last("s")) {
+  if (const JsonValue* s = v.member("s")) {
     if (!s->is_string()) return Failure{msg(Msg::ExprBadSymbol)};
     return ExprNode::symbol(s->as_string());
   }
-  if (const JsonValue* terms = v.find_last("+")) {
+  if (const JsonValue* terms = v.member("+")) {
     return ExprNode::sum(ZU_TRY_MSG(read_expr_array(*terms)));
   }
-  if (const JsonValue* factors = v.find_last("*")) {
+  if (const JsonValue* factors = v.member("*")) {
     return ExprNode::product(ZU_TRY_MSG(read_expr_array(*factors)));
   }
-  if (const JsonValue* p = v.find_last("^")) {
+  if (const JsonValue* p = v.member("^")) {
     auto nodes = ZU_TRY_MSG(read_expr_array(*p));
     if (nodes.size() < 2) return Failure{msg(Msg::ExprBadPower)};
     ExprNode exponent = std::move(nodes.back());
     nodes.pop_back();
     return ExprNode::power(std::move(nodes.back()), std::move(exponent));
   }
-  const JsonValue* f = v.find_last("f");
-  const JsonValue* a = v.find_last("a");
+  const JsonValue* f = v.member("f");
+  const JsonValue* a = v.member("a");
   if (f && a) return read_call(*f, *a);
   return Failure{msg(Msg::ExprUnknownNode)};
 }

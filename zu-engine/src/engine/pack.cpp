@@ -16,7 +16,7 @@ namespace {
 
 // Where a key appears twice in one object, the later member counts (as in the node reader).
 const JsonValue* member(const JsonValue& object, std::string_view key) {
-  return object.find_last(key);
+  return object.member(key);
 }
 
 bool json_bool(const JsonValue& object, std::string_view key, bool fallback) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/text_map.h"
 #include "engine/formula_path.h"
 #include "engine/pack.h"
 #include "engine/solved_cache.h"
@@ -16,19 +15,12 @@ namespace zu {
 
 namespace {
 
-// One argument per member; a name given again replaces the earlier value in its place, as a
-// JSON object with one member per name would read.
+// One argument per member, in member order: a name given twice is two arguments, and binding
+// them decides what the repetition means.
 std::vector<EngineArg> args_of_object(const JsonObject& members) {
   std::vector<EngineArg> args;
-  TextMap<std::size_t> position;
-  for (const JsonMember& m : members) {
-    auto [it, added] = position.try_emplace(m.key, args.size());
-    if (added) {
-      args.push_back(EngineArg{m.key, json_to_arg_value(m.value)});
-    } else {
-      args[it->second].value = json_to_arg_value(m.value);
-    }
-  }
+  args.reserve(members.size());
+  for (const JsonMember& m : members) args.push_back(EngineArg{m.key, json_to_arg_value(m.value)});
   return args;
 }
 
@@ -67,13 +59,13 @@ SolveOutcome engine_solve(const ModelPack& pack, std::string_view key,
 
 SolveRequest read_solve_request(const JsonValue& request) {
   SolveRequest out;
-  if (const JsonValue* key = request.find_last("key"); key && key->is_string())
+  if (const JsonValue* key = request.member("key"); key && key->is_string())
     out.key = key->as_string();
-  if (const JsonValue* inputs = request.find_last("inputs")) {
+  if (const JsonValue* inputs = request.member("inputs")) {
     if (inputs->is_object()) out.args = args_of_object(inputs->members());
     if (inputs->is_array()) out.args = args_of_pairs(inputs->items());
   }
-  if (const JsonValue* target = request.find_last("target"); target && target->is_string())
+  if (const JsonValue* target = request.member("target"); target && target->is_string())
     out.target = target->as_string();
   return out;
 }
@@ -134,7 +126,7 @@ std::string solve_json(const ModelPack& pack, std::string_view request) {
 std::string response_outcome(std::string_view response) {
   const JsonParseResult parsed = json_parse(response);
   if (parsed) {
-    if (const JsonValue* code = parsed.value().find_last("outcome"); code && code->is_string())
+    if (const JsonValue* code = parsed.value().member("outcome"); code && code->is_string())
       return code->as_string();
   }
   return std::string(outcome_code_text(OutcomeCode::InternalError));

@@ -12,7 +12,7 @@ thread_local std::optional<SolvedRecord> tls_solved;
 std::string figure_cache_key(const JsonValue& request) {
   JsonValue key = JsonValue::array();
   for (std::string_view member : {"key", "inputs", "target"}) {
-    const JsonValue* v = request.find_last(member);
+    const JsonValue* v = request.member(member);
     key.push(v ? *v : JsonValue::null());
   }
   return json_write(key);

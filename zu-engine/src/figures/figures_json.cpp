@@ -14,12 +14,12 @@ namespace zu {
 namespace {
 
 const JsonValue* number_member(const JsonValue& request, std::string_view name) {
-  const JsonValue* v = request.find_last(name);
+  const JsonValue* v = request.member(name);
   return v && v->is_number() ? v : nullptr;
 }
 
 std::string string_member(const JsonValue& object, std::string_view name) {
-  const JsonValue* v = object.find_last(name);
+  const JsonValue* v = object.member(name);
   return v && v->is_string() ? v->as_string() : std::string();
 }
 

@@ -147,8 +147,8 @@ std::optional<std::vector<double>> json_number_list(const JsonValue& value, std:
 
 std::optional<std::pair<double, double>> json_complex(const JsonValue& value) {
   if (value.is_object()) {
-    const JsonValue* re = value.find_first("re");
-    const JsonValue* im = value.find_first("im");
+    const JsonValue* re = value.member("re");
+    const JsonValue* im = value.member("im");
     if (!re || !im) return std::nullopt;
     const std::optional<double> r = json_finite_number(*re);
     const std::optional<double> i = json_finite_number(*im);

@@ -40,7 +40,7 @@ struct RootPoint {
 };
 
 bool is_root_output(const OutputEntry& o) {
-  return o.value.is_object() && o.value.find_first("re") && o.value.find_first("im");
+  return o.value.is_object() && o.value.member("re") && o.value.member("im");
 }
 
 std::optional<Complex> complex_of(std::span<const OutputEntry> outputs, const std::string& name) {

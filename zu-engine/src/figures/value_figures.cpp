@@ -122,7 +122,7 @@ std::optional<FigureDraft> dict_bars_figure(const FigureContext& ctx, std::size_
   for (const OutputEntry& o : ctx.outputs) {
     if (!o.value.is_object()) continue;
     const JsonObject& members = o.value.members();
-    if (o.value.find_first("re") && o.value.find_first("im")) continue;
+    if (o.value.member("re") && o.value.member("im")) continue;
     if (members.size() < least || members.size() > kMaxMembers) continue;
     std::vector<const JsonMember*> taken;
     for (const JsonMember& m : members) {

@@ -158,6 +158,10 @@ JsonValue* JsonValue::find_last(std::string_view key) {
   return const_cast<JsonValue*>(std::as_const(*this).find_last(key));
 }
 
+const JsonValue* JsonValue::member(std::string_view key) const { return find_last(key); }
+
+JsonValue* JsonValue::member(std::string_view key) { return find_last(key); }
+
 bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
 
 bool operator==(const JsonMember& a, const JsonMember& b) {

@@ -65,6 +65,13 @@ class JsonValue {
   JsonValue& push(JsonValue item);
   JsonValue& append(std::string key, JsonValue value);
 
+  // The value of the member named `key` as every reader of the system takes it: the last one of
+  // that name, as a reading that goes through the members in order and lets a later member
+  // replace an earlier one. Null when there is none or this value is not an object. Readers of
+  // requests, responses and documents look members up only through this.
+  const JsonValue* member(std::string_view key) const;
+  JsonValue* member(std::string_view key);
+
   // The value of the first / last member named `key` (compared byte for byte, after escapes
   // are decoded), or null when there is none or this value is not an object.
   const JsonValue* find_first(std::string_view key) const;

@@ -176,34 +176,77 @@ Result<std::optional<std::partial_ordering>> exact_compare(const PyValue& a, con
 
 namespace {
 
-bool items_eq(std::span<const PyValue> a, std::span<const PyValue> b) {
+// Containers nested deeper than this compare to an error instead of exhausting the stack: a
+// list that holds itself (l.append(l)) would otherwise recurse without end. CPython's limit.
+constexpr int kMaxCompareDepth = 1000;
+thread_local int tls_compare_depth = 0;
+
+// One level of container comparison on this thread, for as long as it lives.
+class CompareLevel {
+ public:
+  CompareLevel() : deep_(++tls_compare_depth > kMaxCompareDepth) {}
+  ~CompareLevel() { --tls_compare_depth; }
+  CompareLevel(const CompareLevel&) = delete;
+  CompareLevel& operator=(const CompareLevel&) = delete;
+  bool too_deep() const { return deep_; }
+
+ private:
+  bool deep_;
+};
+
+Result<bool> items_equal(std::span<const PyValue> a, std::span<const PyValue> b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!py_eq(a[i], b[i])) return false;
+    if (!ZU_TRY(py_equal(a[i], b[i]))) return false;
   }
   return true;
 }
 
 // Same length, and every item of a is the same as some item of b (quadratic, no hashing).
 template <class Array, class Same>
-bool every_item_found(const Array& a, const Array& b, Same same) {
+Result<bool> every_item_found(const Array& a, const Array& b, Same same) {
   auto x = a.read();
   auto y = b.read();
   if (x.size() != y.size()) return false;
   for (const auto& item : x) {
-    if (std::none_of(y.begin(), y.end(), [&](const auto& other) { return same(item, other); })) {
-      return false;
+    bool found = false;
+    for (const auto& other : y) {
+      if ((found = ZU_TRY(same(item, other)))) break;
     }
+    if (!found) return false;
   }
   return true;
 }
 
-bool sets_eq(const PyList& a, const PyList& b) { return every_item_found(a, b, py_eq); }
+bool is_container(Tag t) {
+  return t == Tag::List || t == Tag::Tuple || t == Tag::Set || t == Tag::Dict;
+}
 
-bool dicts_eq(const PyDict& a, const PyDict& b) {
-  return every_item_found(a, b, [](const DictEntry& e, const DictEntry& f) {
-    return py_eq(e.key, f.key) && py_eq(e.value, f.value);
-  });
+// Two containers of the same kind.
+Result<bool> containers_equal(const PyValue& a, const PyValue& b) {
+  const CompareLevel level;
+  if (level.too_deep()) return PyError::other(msg(Msg::CompareTooDeep));
+  switch (a.tag()) {
+    case Tag::List: {
+      auto x = a.as_list().read();
+      auto y = b.as_list().read();
+      return items_equal(*x, *y);
+    }
+    case Tag::Tuple: return items_equal(a.as_tuple().items(), b.as_tuple().items());
+    case Tag::Set: return every_item_found(a.as_list(), b.as_list(), py_equal);
+    default:
+      return every_item_found(a.as_dict(), b.as_dict(),
+                              [](const DictEntry& e, const DictEntry& f) -> Result<bool> {
+                                return ZU_TRY(py_equal(e.key, f.key)) &&
+                                       ZU_TRY(py_equal(e.value, f.value));
+                              });
+  }
+}
+
+// py_eq of two containers: a comparison too deep to finish counts as unequal there.
+bool containers_eq(const PyValue& a, const PyValue& b) {
+  const Result<bool> r = containers_equal(a, b);
+  return r && *r;
 }
 
 bool polys_eq(const Poly& a, const Poly& b) {
@@ -253,13 +296,10 @@ bool py_eq(const PyValue& a, const PyValue& b) {
         std::string_view x = a.as_str(), y = b.as_str();
         return x.size() == y.size() && x == y;
       }
-      case Tag::List: {
-        auto x = a.as_list().read();
-        auto y = b.as_list().read();
-        return items_eq(*x, *y);
-      }
-      case Tag::Tuple: return items_eq(a.as_tuple().items(), b.as_tuple().items());
-      case Tag::Set: return sets_eq(a.as_list(), b.as_list());
+      case Tag::List:
+      case Tag::Tuple:
+      case Tag::Set:
+      case Tag::Dict: return containers_eq(a, b);
       case Tag::Poly: return polys_eq(a.as_poly(), b.as_poly());
       default: break;
     }
@@ -275,7 +315,6 @@ bool py_eq(const PyValue& a, const PyValue& b) {
     if (!y) return false;
     return expr_eq(*x, *y);
   }
-  if (tb == Tag::Dict && ta == Tag::Dict) return dicts_eq(a.as_dict(), b.as_dict());
   if (ta == Tag::Complex || tb == Tag::Complex) {
     auto x = py_to_complex(a);
     auto y = py_to_complex(b);
@@ -290,6 +329,11 @@ bool py_eq(const PyValue& a, const PyValue& b) {
     return float_or_nan(a) == float_or_nan(b);
   }
   return false;
+}
+
+Result<bool> py_equal(const PyValue& a, const PyValue& b) {
+  if (a.tag() == b.tag() && is_container(a.tag())) return containers_equal(a, b);
+  return py_eq(a, b);
 }
 
 }  // namespace zu

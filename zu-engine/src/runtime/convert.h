@@ -69,7 +69,14 @@ struct ExprFloat {
 };
 ExprFloat expr_eval_float(const Expr& e, const SymbolLookup& lookup);
 
-// Python's ==. Never fails: a conversion error on the way counts as unequal.
+// Python's ==. Never fails: a conversion error on the way counts as unequal, and so do two
+// containers nested too deep to compare (see py_equal).
 bool py_eq(const PyValue& a, const PyValue& b);
+
+// Python's == with its one error: containers nested more than 1000 levels deep (a list that holds
+// itself) give Other "maximum recursion depth exceeded in comparison" instead of exhausting the
+// stack. As in py_eq there is no identity shortcut, so such a list compared with itself is that
+// error too (CPython answers True there through the identity of the items).
+Result<bool> py_equal(const PyValue& a, const PyValue& b);
 
 }  // namespace zu

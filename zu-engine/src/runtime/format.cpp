@@ -2,6 +2,7 @@
 // format_value's dispatch by kind.
 #include "runtime/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -91,6 +92,32 @@ std::string exponent_text(double x, std::uint64_t p) {
   return buf;
 }
 
+// The alternate form ("#") always writes the decimal point: after the run of digits that starts
+// the number, before any exponent. Texts without digits (nan, inf) stay as they are.
+void keep_point(std::string& text) {
+  std::size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::size_t digits_from = at;
+  while (at < text.size() && is_digit(text[at])) ++at;
+  if (at == digits_from || (at < text.size() && text[at] == '.')) return;
+  text.insert(at, 1, '.');
+}
+
+// p significant digits (0 reads as 1) in the alternate form: the choice between the fixed and
+// the exponent form is that of "g", but trailing zeros stay and the point is always written.
+std::string alternate_significant_text(double x, std::uint64_t p) {
+  if (!std::isfinite(x)) return format_significant(6, x);
+  p = std::clamp<std::uint64_t>(p, 1, kMaxFloatPrecision);
+  std::string text = exponent_text(x, p - 1);
+  const std::size_t e_at = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e_at + (text[e_at + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  if (exponent >= -4 && static_cast<std::int64_t>(exponent) < static_cast<std::int64_t>(p))
+    text = fixed_text(x, static_cast<std::uint64_t>(static_cast<std::int64_t>(p) - 1 - exponent));
+  keep_point(text);
+  return text;
+}
+
 // "." followed by an optional "+" and at least one digit, the number fitting 64 bits.
 std::optional<std::uint64_t> read_precision_part(std::string_view part) {
   if (part.size() < 2 || part[0] != '.') return std::nullopt;
@@ -103,8 +130,9 @@ std::optional<std::uint64_t> read_precision_part(std::string_view part) {
 
 // The float formatter's own reading of a specification text, used for every specification without
 // width, alignment or the blank sign, valid or not: it takes what it can and otherwise gives
-// float_repr. Flags that change nothing here ("-", "z", "#") are passed over so that the
-// precision, grouping and type after them still apply.
+// float_repr. Flags that change nothing here ("-", "z") are passed over so that the precision,
+// grouping and type after them still apply; "#" asks for the alternate form, which keeps the
+// decimal point (and, for "g" and no type, the trailing zeros).
 std::string float_text(double x, std::string_view spec) {
   if (spec.empty()) return float_repr(x);
   std::size_t pos = 0;
@@ -116,7 +144,11 @@ std::string float_text(double x, std::string_view spec) {
     ++pos;
   }
   if (pos < spec.size() && spec[pos] == 'z') ++pos;
-  if (pos < spec.size() && spec[pos] == '#') ++pos;
+  bool alternate = false;
+  if (pos < spec.size() && spec[pos] == '#') {
+    alternate = true;
+    ++pos;
+  }
   char sep = 0;
   if (pos < spec.size() && (spec[pos] == ',' || spec[pos] == '_')) sep = spec[pos++];
 
@@ -128,8 +160,11 @@ std::string float_text(double x, std::string_view spec) {
 
   std::string text;
   bool grouped = true;
+  const auto significant = [&](std::uint64_t digits) {
+    return alternate ? alternate_significant_text(x, digits) : significant_text(x, digits);
+  };
   if (type.empty()) {
-    text = significant_text(x, p.value_or(12));
+    text = significant(p.value_or(12));
   } else if (type.size() > 1) {
     text = float_repr(x);
     grouped = false;
@@ -138,13 +173,17 @@ std::string float_text(double x, std::string_view spec) {
       case 'e':
       case 'E':
         text = exponent_text(x, p.value_or(6));
+        if (alternate) keep_point(text);
         grouped = false;
         break;
       case 'f':
-      case 'F': text = fixed_text(x, p.value_or(6)); break;
+      case 'F':
+      case '%':
+        text = fixed_text(type[0] == '%' ? x * 100.0 : x, p.value_or(6));
+        if (alternate) keep_point(text);
+        break;
       case 'g':
-      case 'G': text = significant_text(x, p.value_or(6)); break;
-      case '%': text = fixed_text(x * 100.0, p.value_or(6)); break;
+      case 'G': text = significant(p.value_or(6)); break;
       default:
         text = float_repr(x);
         grouped = false;
@@ -162,6 +201,7 @@ std::string float_text(double x, std::string_view spec) {
 std::string float_padded(double x, const FormatSpec& f) {
   std::string inner;
   if (f.sign == '+') inner += '+';
+  if (f.alternate) inner += '#';
   if (f.grouping) inner += f.grouping;
   if (f.has_precision) {
     inner += '.';

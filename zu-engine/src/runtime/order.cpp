@@ -36,7 +36,8 @@ Result<Ordering> compare_items(const PyValue& a, const PyValue& b) {
   const std::vector<PyValue> ys = ZU_TRY(py_to_vec(b));
   const std::size_t common = std::min(xs.size(), ys.size());
   for (std::size_t i = 0; i < common; ++i) {
-    if (!py_eq(xs[i], ys[i])) return py_compare(xs[i], ys[i]);
+    // py_equal bounds the nesting, so this recursion ends for containers that hold themselves.
+    if (!ZU_TRY(py_equal(xs[i], ys[i]))) return py_compare(xs[i], ys[i]);
   }
   return order_of(xs.size(), ys.size());
 }

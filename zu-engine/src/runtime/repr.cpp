@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "num/integer.h"
 #include "num/rational.h"
@@ -73,6 +74,30 @@ std::string_view strip_trailing_zeros(std::string_view s) {
 }
 
 void repr_into(std::string& out, const PyValue& v);
+
+// The containers whose repr is being written on this thread, innermost last: a container met
+// again inside itself is written as CPython writes it ("[...]", "{...}"), not recursed into.
+thread_local std::vector<const HeapObject*> tls_repr_in_progress;
+
+// Marks a container as being written for as long as it lives; `again` when it already was.
+class ReprEntry {
+ public:
+  explicit ReprEntry(const PyValue& v) : object_(v.heap()) {
+    again_ = std::find(tls_repr_in_progress.begin(), tls_repr_in_progress.end(), object_) !=
+             tls_repr_in_progress.end();
+    if (!again_) tls_repr_in_progress.push_back(object_);
+  }
+  ~ReprEntry() {
+    if (!again_) tls_repr_in_progress.pop_back();
+  }
+  ReprEntry(const ReprEntry&) = delete;
+  ReprEntry& operator=(const ReprEntry&) = delete;
+  bool again() const { return again_; }
+
+ private:
+  const HeapObject* object_;
+  bool again_ = false;
+};
 
 void join_reprs(std::string& out, std::span<const PyValue> items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -144,6 +169,11 @@ void repr_into(std::string& out, const PyValue& v) {
     }
     case Tag::Str: out += str_repr(v.as_str()); return;
     case Tag::List: {
+      const ReprEntry entry(v);
+      if (entry.again()) {
+        out += "[...]";
+        return;
+      }
       auto items = v.as_list().read();
       out += '[';
       join_reprs(out, *items);
@@ -151,6 +181,11 @@ void repr_into(std::string& out, const PyValue& v) {
       return;
     }
     case Tag::Tuple: {
+      const ReprEntry entry(v);
+      if (entry.again()) {
+        out += "(...)";
+        return;
+      }
       auto items = v.as_tuple().items();
       out += '(';
       join_reprs(out, items);
@@ -158,6 +193,11 @@ void repr_into(std::string& out, const PyValue& v) {
       return;
     }
     case Tag::Dict: {
+      const ReprEntry entry(v);
+      if (entry.again()) {
+        out += "{...}";
+        return;
+      }
       auto entries = v.as_dict().read();
       out += '{';
       for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -170,6 +210,11 @@ void repr_into(std::string& out, const PyValue& v) {
       return;
     }
     case Tag::Set: {
+      const ReprEntry entry(v);
+      if (entry.again()) {
+        out += "set(...)";
+        return;
+      }
       auto items = v.as_list().read();
       if (items.empty()) {
         out += "set()";

@@ -182,13 +182,33 @@ TEST(SolveRequest, OtherShapesGiveNothing) {
   }
 }
 
-TEST(SolveRequest, NameGivenTwiceKeepsItsFirstPlaceAndLastValue) {
-  const SolveRequest r =
-      read_solve_request(json_parse(R"({"inputs": {"a": 1, "b": 2, "a": 3}})").value());
-  ASSERT_EQ(r.args.size(), 2u);
+// Every member of "inputs" is an argument in member order, a repeated name included; of the
+// request's own members a repeated one counts with its last occurrence.
+TEST(SolveRequest, NameGivenTwiceIsTwoArgumentsAndTheLastKeyCounts) {
+  const SolveRequest r = read_solve_request(
+      json_parse(R"({"key": "a", "inputs": {"a": 1, "b": 2, "a": 3}, "key": "b",
+                     "target": "t", "target": 5})")
+          .value());
+  ASSERT_EQ(r.args.size(), 3u);
   EXPECT_EQ(r.args[0].name, "a");
-  EXPECT_EQ(std::get<ArgValue::Int>(r.args[0].value.data).value, 3);
+  EXPECT_EQ(std::get<ArgValue::Int>(r.args[0].value.data).value, 1);
   EXPECT_EQ(r.args[1].name, "b");
+  EXPECT_EQ(r.args[2].name, "a");
+  EXPECT_EQ(std::get<ArgValue::Int>(r.args[2].value.data).value, 3);
+  EXPECT_EQ(r.key, "b");
+  EXPECT_FALSE(r.target.has_value());
+}
+
+TEST_F(SolveTest, RepeatedInputIsBoundInOrderAndRepeatedKeyTakesTheLast) {
+  // The first x is bound first and refused, though a later x would read.
+  EXPECT_EQ(solve_json(pack_, R"({"key": "sma", "inputs": {"x": "1 2 q", "k": 2, "x": "1 2"}})"),
+            R"({"outcome":"INVALID_INPUT","message":"x: 'q' is not a number.","value":null,)"
+            R"("unit":null})");
+  native_script().answer = sma_outputs(0.0);
+  const std::string once = solve_json(pack_, kSmaRequest);
+  EXPECT_EQ(solve_json(pack_, R"({"key": "nothing", "inputs": {"x": "1 2 3", "k": "2",)"
+                              R"( "scale": "2"}, "target": null, "key": "sma"})"),
+            once);
 }
 
 TEST_F(SolveTest, SolvedRequestIsRecordedForTheThread) {

@@ -140,6 +140,12 @@ TEST(JsonValue, LookupsSayWhichDuplicateTheyTake) {
   EXPECT_EQ(parse_ok(R"([["k",1]])").find_first("k"), nullptr);
   EXPECT_EQ(JsonValue::string("k").find_last("k"), nullptr);
 
+  // The readers' lookup takes the last, as reading the members in order would leave it.
+  EXPECT_EQ(v.member("k"), v.find_last("k"));
+  EXPECT_EQ(v.member("ab")->number_text(), "4");
+  EXPECT_EQ(v.member("missing"), nullptr);
+  EXPECT_EQ(JsonValue::string("k").member("k"), nullptr);
+
   *v.find_last("k") = JsonValue::string("changed");
   EXPECT_EQ(zu::json_write(v), R"({"k":1,"other":2,"k":"changed","ab":4})");
 }

@@ -78,7 +78,8 @@ int_specs = ["", "d", "n", "b", "o", "x", "X", "#b", "#o", "#x", "#X", "08b", "#
              ",x", ",b", ",o", ",X",
              # integer types that go to the float formatter
              "e", ".2e", ".3f", "f", "g", ".3g", ".12g", "%", ".1%", "+.2f", "10.2f", "^12.3e",
-             "010.1f", ",.2f", "_.1f", ",e", ",g", "+e", " .2f", "-.2f", "z.2f", "#.2f"]
+             "010.1f", ",.2f", "_.1f", ",e", ",g", "+e", " .2f", "-.2f", "z.2f", "#.2f", "#.0f",
+             "#.0e", "#g"]
 
 # ---- Floats ------------------------------------------------------------------------------------
 
@@ -94,6 +95,10 @@ float_specs = ["e", ".0e", ".1e", ".2e", ".6e", ".16e", ".20e", ".30e", "f", ".0
                "+.3%", "-.2f", "-e", "z.2f", "z.3e", "+z,.1f", "10.2f", "<12.3e", ">12.3e",
                "^15.4g", "=+12.2f", "012.3f", "+012.2f", "-08.2f", " 08.2f", "10,.2f", "12_.1f",
                "*>20.3e", "€^14.2f", " .2f", " e", " g", "+10.1%", "20.15g", "<30.20e",
+               # the alternate form keeps the decimal point, and under g its trailing zeros
+               "#.0f", "#f", "#.0e", "#e", "#.3e", "#g", "#.0g", "#.1g", "#.3g", "#.17g", "#.0%",
+               "#%", "#.3", "#.12", "#,.0f", "#_g", "#10.0f", "#010.0f", "+#.0f", " #.0e",
+               "<#12.0f", "^#14.2g",
                # no type, no precision: width, alignment and the blank sign pad float_repr
                "", "10", "<10", "^12", "*>9", "08", " ", " 30"]
 # Huge precisions: exact digits far past what a double holds.
@@ -156,15 +161,12 @@ departures = [
     (-1, "c", "Value", "%c arg not in range(0x110000)", "a Value error"),
     (0x110000, "c", "Value", "%c arg not in range(0x110000)", "a Value error"),
     (2**70, "c", "Value", "%c arg not in range(0x110000)", "a Value error for any size"),
-    # Float types: the uppercase types give the lowercase texts; "#" has no effect.
+    # Float types: the uppercase types give the lowercase texts.
     (1.5, ".2E", "ok", "1.50e+00", "E gives the text of e"),
     (inf, "F", "ok", "inf", "F gives the text of f"),
     (nan, "G", "ok", "nan", "G gives the text of g"),
     (1e20, "G", "ok", "1e+20", "G gives the text of g"),
     (5, "E", "ok", "5.000000e+00", "E gives the text of e"),
-    (2.5, "#.0f", "ok", "2", "# has no effect on floats"),
-    (1.0, "#g", "ok", "1", "# has no effect on floats"),
-    (2.0, "#.0e", "ok", "2e+00", "# has no effect on floats"),
     # Without a type a float is format_significant, twelve digits unless a precision is given.
     (2.0, ",", "ok", "2", "no type: format_significant with 12 digits"),
     (0.1 + 0.2, "+", "ok", "+0.3", "no type: format_significant with 12 digits"),
@@ -173,6 +175,9 @@ departures = [
     (2.0, ".3", "ok", "2", "no type: format_significant with the precision"),
     (100.0, ".3", "ok", "100", "no type: format_significant with the precision"),
     (2.0, "10,", "ok", "         2", "no type: format_significant, then padding"),
+    (2.5, "#", "ok", "2.50000000000", "no type: the alternate form of 12 significant digits"),
+    (2.5, "#.0", "ok", "2.", "no type: the alternate form of g, precision 0 read as 1"),
+    (100.0, "#.3", "ok", "100.", "no type: the alternate form of g with the precision"),
     # Complex values take the whole specification for each part.
     (complex(1, 2), "10.1f", "ok", "       1.0+       2.0j", "the width applies to each part"),
     (complex(1, 2), " .1f", "ok", " 1.0+ 2.0j", "the blank sign applies to each part"),
