@@ -39,7 +39,7 @@ TEST(TimeSeriesFigures, Ar1ForecastWorkedExample) {
   ASSERT_EQ(figures.size(), 2u);
   const zu::FigureRecord& f = figures[0];
   EXPECT_EQ(f.slug, "ar1-forecast-live-1");
-  EXPECT_EQ(f.title, "The forecast at h steps ahead as the long-run mean mu of the process varies");
+  EXPECT_EQ(f.title, "The forecast at h steps ahead as the long-run mean mu varies");
   EXPECT_EQ(f.caption,
             "The forecast at h steps ahead as mu runs from 12.5 to 87.5, every other input as you "
             "entered it "
