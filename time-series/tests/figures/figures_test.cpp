@@ -110,10 +110,10 @@ TEST(TimeSeriesFigures, Ar2StationarityOverBothCoefficients) {
   ASSERT_EQ(figures.size(), 3u);
   // The sweep shades where the process is stationary; the grid maps the verdict over both
   // coefficients. Its roots are reported as a word, not as complex numbers: no root plot.
-  EXPECT_NE(figures[0].caption.find(" Shaded by the stationarity of the process: "),
+  EXPECT_NE(figures[0].caption.find(" Shaded by whether the autoregressive model is stationary: "),
             std::string::npos)
       << figures[0].caption;
-  EXPECT_EQ(figures[1].title, "The stationarity of the process over phi1 and phi2");
+  EXPECT_EQ(figures[1].title, "Whether the autoregressive model is stationary over phi1 and phi2");
   EXPECT_NE(figures[1].caption.find(" combinations of phi1 and phi2 around your inputs"),
             std::string::npos);
   EXPECT_NE(figures[1].svg.find("<circle class=\"zup-k\""), std::string::npos);
