@@ -31,7 +31,7 @@ TEST(RunCapability, Ar1ForecastWorkedExample) {
   ASSERT_FALSE(view.rows.empty());
   EXPECT_EQ(view.rows[0].name, "forecast");
   EXPECT_EQ(view.rows[0].text, "52.744");
-  EXPECT_EQ(view.rows[0].label, "mu + phi^h (x_n - mu)");
+  EXPECT_EQ(view.rows[0].label, "the forecast at h steps ahead (prediction)");
   EXPECT_EQ(view.rows[0].unit, "");
   EXPECT_EQ(view.procedure_line,
             "AR(1) forecast towards the mean: closed forms of the AR(1) recursion");

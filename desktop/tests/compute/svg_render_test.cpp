@@ -84,8 +84,9 @@ TEST(FigureRendering, WorkedExampleSweepInBothThemes) {
       kestov::build_figures(time_series().pack, result.request_text, true, 2.0f);
   ASSERT_EQ(light.size(), 2u);
   ASSERT_EQ(dark.size(), 2u);
-  EXPECT_EQ(light[0].title, "Mu + phi^h as the mean mu of the process varies");
-  EXPECT_EQ(light[1].title, "Mu + phi^h as the last observed value x_n varies");
+  EXPECT_EQ(light[0].title, "The forecast at h steps ahead as the long-run mean mu varies");
+  EXPECT_EQ(light[1].title,
+            "The forecast at h steps ahead as the last observed value x_n (latest observation) varies");
   for (std::size_t i = 0; i < light.size(); ++i) {
     EXPECT_EQ(light[i].slug, dark[i].slug);
     EXPECT_EQ(light[i].title, dark[i].title);

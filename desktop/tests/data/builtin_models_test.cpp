@@ -99,7 +99,7 @@ TEST(BuiltinModels, Ar1ForecastRecord) {
   EXPECT_FALSE(cap.cond_math[1].has_value());
   ASSERT_EQ(cap.outputs.size(), 4u);
   EXPECT_EQ(cap.outputs[0].symbol, "forecast");
-  EXPECT_EQ(cap.outputs[3].meaning, "upper 95 % limit");
+  EXPECT_EQ(cap.outputs[3].meaning, "the upper 95 % limit (prediction interval)");
   EXPECT_FALSE(cap.target.has_value());
   ASSERT_EQ(cap.example.size(), 4u);
   EXPECT_EQ(cap.example.at("phi").value, "0.7");

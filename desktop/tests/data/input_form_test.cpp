@@ -50,7 +50,7 @@ TEST(InputForm, Ar1ForecastFromTheWorkedExample) {
     EXPECT_FALSE(r.label.empty());
     EXPECT_TRUE(r.choices.empty());
   }
-  EXPECT_EQ(form->rows[0].label, "the last observed value x_n");
+  EXPECT_EQ(form->rows[0].label, "the last observed value x_n (latest observation)");
 }
 
 TEST(InputForm, ChoiceInputCarriesItsChoicesInOrder) {

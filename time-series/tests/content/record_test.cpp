@@ -156,10 +156,10 @@ TEST(BuiltinModelRecord, Ar1ForecastAsPublished) {
             ["g", [["n", "1"], ["o", "−"], ["^", ["i", "ϕ"], ["g", [["n", "2"]]]]]]]]],
     "conditions": ["|phi| < 1", "known parameters", "normal innovations for the interval"],
     "cond_math": [["g", [["r", "|"], ["i", "ϕ"], ["r", "|"], ["o", "<"], ["n", "1"]]], null, null],
-    "outputs": [{"symbol": "forecast", "meaning": "mu + phi^h (x_n - mu)", "unit": ""},
-                {"symbol": "variance", "meaning": "sigma^2 (1 - phi^(2h)) / (1 - phi^2)", "unit": ""},
-                {"symbol": "lower", "meaning": "lower 95 % limit", "unit": ""},
-                {"symbol": "upper", "meaning": "upper 95 % limit", "unit": ""}],
+    "outputs": [{"symbol": "forecast", "meaning": "the forecast at h steps ahead (prediction)", "unit": ""},
+                {"symbol": "variance", "meaning": "the variance of the forecast error", "unit": ""},
+                {"symbol": "lower", "meaning": "the lower 95 % limit (prediction interval)", "unit": ""},
+                {"symbol": "upper", "meaning": "the upper 95 % limit (prediction interval)", "unit": ""}],
     "question": "Forecast 3 steps ahead for an AR(1) process with mean 50, phi = 0.7 and last value 58.",
     "example": {"x": ["58", ""], "phi": ["0.7", ""], "mu": ["50", ""], "h": ["3", ""]}})json");
   EXPECT_EQ(*record().find_first("caps")->find_first("ar1_forecast"), expected);

@@ -39,9 +39,10 @@ TEST(TimeSeriesFigures, Ar1ForecastWorkedExample) {
   ASSERT_EQ(figures.size(), 2u);
   const zu::FigureRecord& f = figures[0];
   EXPECT_EQ(f.slug, "ar1-forecast-live-1");
-  EXPECT_EQ(f.title, "Mu + phi^h as the mean mu of the process varies");
+  EXPECT_EQ(f.title, "The forecast at h steps ahead as the long-run mean mu varies");
   EXPECT_EQ(f.caption,
-            "Mu + phi^h as mu runs from 12.5 to 87.5, every other input as you entered it "
+            "The forecast at h steps ahead as mu runs from 12.5 to 87.5, every other input as you "
+            "entered it "
             "(41 solutions). Marked: your mu = 50 gives forecast = 52.74. "
             "Your inputs: x = 58, phi = 0.7, mu = 50, h = 3.");
   EXPECT_TRUE(f.svg.starts_with(
@@ -50,7 +51,8 @@ TEST(TimeSeriesFigures, Ar1ForecastWorkedExample) {
   EXPECT_NE(f.svg.find("<text class=\"zup-mt\" x=\"96\" y=\"20\">forecast = 52.74</text>"),
             std::string::npos);
   EXPECT_NE(f.svg.find(">forecast = 52.74 at mu = 50</text>"), std::string::npos);  // the marker
-  EXPECT_EQ(figures[1].title, "Mu + phi^h as the last observed value x_n varies");
+  EXPECT_EQ(figures[1].title,
+            "The forecast at h steps ahead as the last observed value x_n (latest observation) varies");
   EXPECT_EQ(figures[1].slug, "ar1-forecast-live-2");
 }
 
@@ -61,10 +63,11 @@ TEST(TimeSeriesFigures, Ar1ForecastWithItsInterval) {
   ASSERT_EQ(figures.size(), 2u);
   // The innovation variance moves the forecast variance, and with it the limits, the most.
   EXPECT_EQ(figures[0].caption.substr(0, 63),
-            "Sigma^2 (1 - phi^(2h)) / as sigma2 runs from 1 to 7, every othe");
+            "The variance of the forecast error as sigma2 runs from 1 to 7, ");
   EXPECT_NE(figures[0].svg.find(">forecast = 52.74;  variance = 6.92</text>"), std::string::npos);
   // The coefficient phi is swept up to its upper bound 1, beyond which it has no answer.
-  EXPECT_EQ(figures[1].title, "Mu + phi^h as the AR(1) coefficient, |phi| < 1 varies");
+  EXPECT_EQ(figures[1].title,
+            "The forecast at h steps ahead as the autoregressive coefficient phi, |phi| < 1 varies");
   EXPECT_NE(figures[1].caption.find("as phi runs from 0.175 to 1,"), std::string::npos);
   EXPECT_NE(figures[1].svg.find("|phi| &lt; 1"), std::string::npos);  // escaped in the document
 }
@@ -107,11 +110,10 @@ TEST(TimeSeriesFigures, Ar2StationarityOverBothCoefficients) {
   ASSERT_EQ(figures.size(), 3u);
   // The sweep shades where the process is stationary; the grid maps the verdict over both
   // coefficients. Its roots are reported as a word, not as complex numbers: no root plot.
-  EXPECT_NE(figures[0].caption.find(" Shaded by yes when both inverse roots lie inside the unit "
-                                    "circle: "),
+  EXPECT_NE(figures[0].caption.find(" Shaded by whether the autoregressive model is stationary: "),
             std::string::npos)
       << figures[0].caption;
-  EXPECT_EQ(figures[1].title, "Yes when both inverse roots lie inside the unit... over phi1 and phi2");
+  EXPECT_EQ(figures[1].title, "Whether the autoregressive model is stationary over phi1 and phi2");
   EXPECT_NE(figures[1].caption.find(" combinations of phi1 and phi2 around your inputs"),
             std::string::npos);
   EXPECT_NE(figures[1].svg.find("<circle class=\"zup-k\""), std::string::npos);
