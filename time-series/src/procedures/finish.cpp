@@ -43,6 +43,28 @@ std::vector<zu::NativeOutput> convert_outputs(const PyValue& dict) {
   return outputs;
 }
 
+// Whether a number anywhere in a result (a Float, or inside a List, Tuple or Dict) is an infinity
+// or NaN. The inputs are finite, so such an output is an overflow, not an answer.
+bool holds_non_finite(const PyValue& v) {
+  if (v.is(Tag::Float)) return !std::isfinite(v.as_float());
+  if (v.is(Tag::Tuple)) {
+    for (const PyValue& p : v.as_tuple().items()) {
+      if (holds_non_finite(p)) return true;
+    }
+  }
+  if (v.is(Tag::List)) {
+    for (const PyValue& p : v.as_list().read()) {
+      if (holds_non_finite(p)) return true;
+    }
+  }
+  if (v.is(Tag::Dict)) {
+    for (const zu::DictEntry& e : v.as_dict().read()) {
+      if (holds_non_finite(e.value)) return true;
+    }
+  }
+  return false;
+}
+
 // The arguments of the replay, read back from a Dict of the call's inputs: a required input by
 // subscript, an optional one and the flag with get and the row's default. The Dict is built
 // afresh from the argument map, so nothing the first run did to its own arguments reaches the
@@ -83,6 +105,12 @@ void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::A
       out = zu::NativeOutcome::rejected(std::move(e.message));
       return;
     }
+    // A power or a math function whose result the doubles cannot hold: the data's size, which
+    // the user can change, not a fault of the method.
+    if (e.kind == zu::ErrKind::Overflow) {
+      out = zu::NativeOutcome::rejected(std::string(text(Text::ValuesTooLarge)));
+      return;
+    }
     if (debug_enabled()) debug_line(Text::InternalErrorLine, fmt_py_error(e));
     out = zu::NativeOutcome::declined();
     return;
@@ -90,6 +118,11 @@ void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::A
   const PyValue result = std::move(*first);
   if (!result.is(Tag::Dict)) {
     out = zu::NativeOutcome::declined();
+    return;
+  }
+
+  if (holds_non_finite(result)) {
+    out = zu::NativeOutcome::rejected(std::string(text(Text::ValuesOutOfRange)));
     return;
   }
 

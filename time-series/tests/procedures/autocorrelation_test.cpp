@@ -87,7 +87,9 @@ TEST(AutocorrelationBodies, ChecksAndEdges) {
                 "0.4448051948051948, -0.21374458874458874]}"},
            Case{"acf", "[1, 2]", "1", "Value(\"the series needs at least 3 values\")"},
            Case{"acf", "[4, 4, 4]", "9", kConstant},
-           Case{"acf", "[1e-200, 2e-200, 1e-200]", "1", kConstant},
+           // Tiny values are scaled before their products are formed.
+           Case{"acf", "[1e-200, 2e-200, 1e-200]", "1",
+                "{'acf': -0.6666666666666669, 'acf_list': [-0.6666666666666669]}"},
            Case{"acf", "[1.0, {\"float\": \"nan\"}, 2.0]", "1",
                 "Value(\"the series must contain finite numbers only\")"},
            Case{"pacf", "[1.0, 3.0, 2.0, 5.0]", "1",
