@@ -16,17 +16,20 @@ namespace {
 
 PyError refused(Text message) { return reject(std::string(text(message))); }
 
+// [v - mean(x) for v in x].
+ProcedureResult about_mean(const PyValue& x) {
+  const PyValue m = ZU_TRY(series_mean(x));
+  const PyValue e = list_of({});
+  for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(e, ZU_TRY(sub(v, m))));
+  return e;
+}
+
 // Residuals whose sum of squares is at most 1e-24 times the sum of squares of the series about
 // its mean (a root mean square below about 1e-12 of the data's spread) are the rounding noise of
 // an exact fit: a test statistic built on them means nothing, and an exactly zero one would
 // divide by zero. The spread, not the raw size: small moves about a large level are genuine.
 Result<bool> exact_fit(const PyValue& ssr, const PyValue& x) {
-  const PyValue m = ZU_TRY(series_mean(x));
-  const std::int64_t n = ZU_TRY(size(x));
-  const PyValue spread = ZU_TRY(fsum_range(0, n, [&](std::int64_t i) -> ProcedureResult {
-    const PyValue d = ZU_TRY(sub(ZU_TRY(item(x, i)), m));
-    return mul(d, d);
-  }));
+  const PyValue spread = ZU_TRY(sum_of_squares(ZU_TRY(about_mean(x))));
   return le(ssr, ZU_TRY(mul(lit(1e-24), spread)));
 }
 
@@ -37,7 +40,7 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
                         const PyValue& by_rows) {
   // Every statistic here is free of the data's scale: computed on values near 1, no square or
   // product of the data leaves the range of doubles, whatever the data's size.
-  const PyValue x = ZU_TRY(scaled_down(ZU_TRY(check_series(x_in, "the series")))).values;
+  PyValue x = ZU_TRY(scaled_down(ZU_TRY(check_series(x_in, "the series")))).values;
   const PyValue p = ZU_TRY(check_whole(p_in, "the number of lagged differences", lit(0), lit(12)));
   if (!truth(regression)) regression = lit("c");
   if (!ZU_TRY(contains(tuple_of({lit("n"), lit("c"), lit("ct")}), regression))) {
@@ -50,6 +53,10 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
   const PyValue half = ZU_TRY(floordiv(ZU_TRY(len(x)), lit(2)));
   const PyValue room = ZU_TRY(sub(ZU_TRY(sub(half, k)), lit(1)));
   if (ZU_TRY(lt(room, p))) return refused(Text::TooManyLags);
+  // With a constant in the regression the level enters about its mean: the constant absorbs the
+  // shift and gamma, its standard error and tau are unchanged, while small moves about a large
+  // level no longer look collinear with the constant.
+  if (ZU_TRY(le(lit(1), k))) x = ZU_TRY(about_mean(x));
 
   const std::int64_t n = ZU_TRY(size(x));
   const PyValue dx = ZU_TRY(generate(1, n, [&](std::int64_t i) -> ProcedureResult {
@@ -108,17 +115,15 @@ ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue 
   const PyValue n = ZU_TRY(len(x));
   if (ZU_TRY(le(n, nlags))) return refused(Text::LagsNotBelowN);
 
-  PyValue e;
-  if (eq(regression, lit("c"))) {
-    const PyValue m = ZU_TRY(series_mean(x));
-    e = list_of({});
-    for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(e, ZU_TRY(sub(v, m))));
-  } else {
+  // The residuals about the mean; about a line, those of the deviations (the same residuals,
+  // with the level taken out before the fit rather than by it).
+  PyValue e = ZU_TRY(about_mean(x));
+  if (eq(regression, lit("ct"))) {
     const PyValue X = list_of({});
     for (const PyValue& tv : ZU_TRY(items(ZU_TRY(time_index(n))))) {
       ZU_TRY(append(X, list_of({lit(1.0), tv})));
     }
-    e = ZU_TRY(item(ZU_TRY(ols_qr(X, x)), 1));
+    e = ZU_TRY(item(ZU_TRY(ols_qr(X, e)), 1));
   }
 
   PyValue s = lit(0.0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -248,6 +249,35 @@ TEST(ScaleProperty, SeriesInTheBillionsAndTrillionsSolve) {
       const Answer a = solve(key, inputs);
       EXPECT_EQ(a.outcome, "SOLVED") << key << " x1e" << exponent << ": " << a.message;
     }
+  }
+}
+
+// Small moves about a large level are a genuine series, not an exact trend: the worked examples
+// of the unit-root and stationarity tests shifted onto a level of 1e9 with their moves shrunk
+// to thousandths are answered, and the Dickey-Fuller statistics, which a shift does not change,
+// agree with the example's to the digits the level leaves the moves (about four).
+TEST(ScaleProperty, SmallMovesAboutALargeLevelAreTested) {
+  const std::map<std::string, Inputs> examples = worked_examples();
+  for (const char* key : {"dickey_fuller_test", "augmented_dickey_fuller_test", "kpss_test"}) {
+    Inputs inputs = examples.at(key);
+    for (auto& [name, text] : inputs) {
+      if (name != "x") continue;
+      std::vector<std::string> parts = split_list(text);
+      for (std::string& v : parts) {
+        char shifted[64];
+        std::snprintf(shifted, sizeof shifted, "%.7f",
+                      1e9 + std::strtod(v.c_str(), nullptr) * 1e-3);
+        v = shifted;
+      }
+      text = join_list(parts);
+    }
+    const Answer shifted = solve(key, inputs);
+    ASSERT_EQ(shifted.outcome, "SOLVED") << key << ": " << shifted.message;
+    if (std::string(key) == "kpss_test") continue;
+    const Answer base = solve(key, examples.at(key));
+    const double want = std::strtod(base.values.at("tau").number_text().c_str(), nullptr);
+    const double got = std::strtod(shifted.values.at("tau").number_text().c_str(), nullptr);
+    EXPECT_NEAR(got, want, 1e-3 * std::fabs(want)) << key;
   }
 }
 
