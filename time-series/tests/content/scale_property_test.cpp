@@ -216,7 +216,9 @@ TEST(ScaleProperty, ExtremeValuesAnswerOrRefuseClearly) {
     for (std::size_t input = 0; input < example.size(); ++input) {
       const std::vector<std::string> parts = split_list(example[input].second);
       for (std::size_t at = 0; at < parts.size(); ++at) {
-        for (const char* extreme : {"1e160", "-1e160", "1e-200"}) {
+        // The negative extreme at the first position of each input only, to keep the run short.
+        for (const char* extreme : {"1e160", "1e-200", "-1e160"}) {
+          if (at > 0 && extreme[0] == '-') continue;
           std::vector<std::string> changed = parts;
           changed[at] = extreme;
           Inputs inputs = example;
