@@ -234,18 +234,42 @@ TEST(ScaleProperty, ExtremeValuesAnswerOrRefuseClearly) {
   EXPECT_GT(requests, 77 * 3);
 }
 
-// Money amounts and populations: every capability whose worked example has data series answers
-// with those series in the billions and in the trillions.
-TEST(ScaleProperty, SeriesInTheBillionsAndTrillionsSolve) {
+// Money amounts and populations: every capability whose worked example has data answers with
+// its data in the billions and in the trillions. The series x, y, f and y_train are in the
+// data's units; so are, where a capability has them, the inputs listed here with the power of
+// the units they carry (a level 1, a variance 2).
+TEST(ScaleProperty, DataInTheBillionsAndTrillionsSolve) {
+  const std::map<std::string, std::map<std::string, int>> units = {
+      {"ar1_forecast", {{"mu", 1}, {"sigma2", 2}}},
+      {"ar1_properties", {{"sigma2", 2}, {"c", 1}}},
+      {"arma_variance", {{"sigma2", 2}}},
+      {"forecast_error_variance", {{"sigma2", 2}}},
+      {"exponential_smoothing_update", {{"F", 1}, {"A", 1}}},
+      {"holt_update", {{"l", 1}, {"b", 1}}},
+      {"kalman_step", {{"m", 1}, {"p", 2}, {"z", 1}, {"q", 2}, {"r", 2}}},
+      {"kalman_update", {{"m", 1}, {"p", 2}, {"z", 1}, {"r", 2}}},
+      {"kalman_filter_local_level", {{"q", 2}, {"r", 2}, {"m0", 1}, {"p0", 2}}},
+      {"rts_smoother_local_level", {{"q", 2}, {"r", 2}, {"m0", 1}, {"p0", 2}}},
+      {"kalman_steady_state_gain", {{"q", 2}, {"r", 2}}},
+      {"kalman_filter_constant_velocity",
+       {{"q", 2}, {"r", 2}, {"p0", 1}, {"v0", 1}, {"var0", 2}}},
+      {"kalman_steady_state_constant_velocity", {{"q", 2}, {"r", 2}}},
+      {"tabular_cusum", {{"mu0", 1}, {"k", 1}, {"h", 1}}},
+      {"penalised_change_points", {{"penalty", 2}}},
+  };
   for (const auto& [key, example] : worked_examples()) {
+    const auto listed = units.find(key);
     for (int exponent : {9, 12}) {
       Inputs inputs = example;
       bool scaled = false;
       for (auto& [name, text] : inputs) {
-        if (name == "x" || name == "y" || name == "f" || name == "y_train") {
-          text = scaled_text(text, exponent);
-          scaled = true;
+        int power = name == "x" || name == "y" || name == "f" || name == "y_train" ? 1 : 0;
+        if (listed != units.end() && listed->second.contains(name)) {
+          power = listed->second.at(name);
         }
+        if (power == 0) continue;
+        text = scaled_text(text, power * exponent);
+        scaled = true;
       }
       if (!scaled) continue;
       const Answer a = solve(key, inputs);
