@@ -2,6 +2,7 @@
 // inputs read back, the residual and the ZU_DEBUG diagnostics.
 #include "procedures/finish.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,26 +44,26 @@ std::vector<zu::NativeOutput> convert_outputs(const PyValue& dict) {
   return outputs;
 }
 
-// Whether a number anywhere in a result (a Float, or inside a List, Tuple or Dict) is an infinity
-// or NaN. The inputs are finite, so such an output is an overflow, not an answer.
-bool holds_non_finite(const PyValue& v) {
-  if (v.is(Tag::Float)) return !std::isfinite(v.as_float());
+// The worst number anywhere in a result (a Float, or inside a List, Tuple or Dict): a NaN, else
+// an infinity, else nothing. The inputs are finite, so either is a result that left the range
+// of doubles on the way, not an answer.
+enum class NonFinite { None, Infinity, NaN };
+
+NonFinite non_finite_in(const PyValue& v) {
+  if (v.is(Tag::Float)) {
+    const double x = v.as_float();
+    return std::isnan(x) ? NonFinite::NaN : std::isinf(x) ? NonFinite::Infinity : NonFinite::None;
+  }
+  NonFinite worst = NonFinite::None;
+  const auto visit = [&](const PyValue& part) { worst = std::max(worst, non_finite_in(part)); };
   if (v.is(Tag::Tuple)) {
-    for (const PyValue& p : v.as_tuple().items()) {
-      if (holds_non_finite(p)) return true;
-    }
+    for (const PyValue& p : v.as_tuple().items()) visit(p);
+  } else if (v.is(Tag::List)) {
+    for (const PyValue& p : v.as_list().read()) visit(p);
+  } else if (v.is(Tag::Dict)) {
+    for (const zu::DictEntry& e : v.as_dict().read()) visit(e.value);
   }
-  if (v.is(Tag::List)) {
-    for (const PyValue& p : v.as_list().read()) {
-      if (holds_non_finite(p)) return true;
-    }
-  }
-  if (v.is(Tag::Dict)) {
-    for (const zu::DictEntry& e : v.as_dict().read()) {
-      if (holds_non_finite(e.value)) return true;
-    }
-  }
-  return false;
+  return worst;
 }
 
 // The arguments of the replay, read back from a Dict of the call's inputs: a required input by
@@ -121,8 +122,9 @@ void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::A
     return;
   }
 
-  if (holds_non_finite(result)) {
-    out = zu::NativeOutcome::rejected(std::string(text(Text::ValuesOutOfRange)));
+  if (const NonFinite bad = non_finite_in(result); bad != NonFinite::None) {
+    const Text why = bad == NonFinite::Infinity ? Text::ValuesTooLarge : Text::ValuesOutOfRange;
+    out = zu::NativeOutcome::rejected(std::string(text(why)));
     return;
   }
 

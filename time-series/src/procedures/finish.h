@@ -18,8 +18,9 @@ inline constexpr double kReplayTolerance = 1e-9;
 //    with the text ValuesTooLarge, which tells the user to rescale the data;
 //  - any other error: Declined (under ZU_DEBUG the line "internal error: " + its debug text);
 //  - a value that is not a Dict: Declined;
-//  - a Dict holding an infinity or NaN anywhere (in a Float, List, Tuple or Dict value): Rejected
-//    with the text ValuesOutOfRange, the inputs being finite, so the data left the range;
+//  - a Dict holding a NaN anywhere (in a Float, List, Tuple or Dict value): Rejected with the
+//    text ValuesOutOfRange; one holding an infinity and no NaN: Rejected with ValuesTooLarge (the
+//    inputs being finite, the computation left the range of doubles);
 //  - any other Dict: its entries as outputs (py_str of the key, py_to_json of the value, in order) with
 //    the residual of a second run. The second run reads its arguments back from a Dict built
 //    from `args` (required inputs by subscript, optional ones and the flag with get and the

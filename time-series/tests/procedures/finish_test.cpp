@@ -75,8 +75,8 @@ TEST(FinishProcedure, DecisionTable) {
        "units to thousands or millions) and try again",
        "", 1},
       {"an output overflowed to infinity", {{gives(R"({"dict": [["a", {"float": "inf"}]]})")}},
-       "rejected: the values are too large or too small to compute with: rescale them (change "
-       "the units) and try again",
+       "rejected: the values are too large to compute with: rescale them (for example, change the "
+       "units to thousands or millions) and try again",
        "", 1},
       {"a NaN inside a list output",
        {{gives(R"({"dict": [["a", [1.0, {"float": "nan"}]]]})")}},
