@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -234,14 +235,13 @@ TEST(ScaleProperty, ExtremeValuesAnswerOrRefuseClearly) {
   EXPECT_GT(requests, 77 * 3);
 }
 
-// Money amounts and populations: every capability whose worked example has data answers with
-// its data in the billions and in the trillions. The series x, y, f and y_train are in the
-// data's units; so are, where a capability has them, the inputs listed here with the power of
-// the units they carry (a level 1, a variance 2).
-TEST(ScaleProperty, DataInTheBillionsAndTrillionsSolve) {
-  const std::map<std::string, std::map<std::string, int>> units = {
+// The inputs in the data's units, with the power of the units each carries (a level 1, a
+// variance 2): the series x, y, f and y_train of every capability, and the inputs listed here.
+int units_power(const std::string& key, const std::string& input) {
+  static const std::map<std::string, std::map<std::string, int>> listed = {
       {"ar1_forecast", {{"mu", 1}, {"sigma2", 2}}},
       {"ar1_properties", {{"sigma2", 2}, {"c", 1}}},
+      {"ar_forecast", {{"c", 1}}},
       {"arma_variance", {{"sigma2", 2}}},
       {"forecast_error_variance", {{"sigma2", 2}}},
       {"exponential_smoothing_update", {{"F", 1}, {"A", 1}}},
@@ -257,23 +257,79 @@ TEST(ScaleProperty, DataInTheBillionsAndTrillionsSolve) {
       {"tabular_cusum", {{"mu0", 1}, {"k", 1}, {"h", 1}}},
       {"penalised_change_points", {{"penalty", 2}}},
   };
+  if (const auto cap = listed.find(key); cap != listed.end()) {
+    if (const auto in = cap->second.find(input); in != cap->second.end()) return in->second;
+  }
+  return input == "x" || input == "y" || input == "f" || input == "y_train" ? 1 : 0;
+}
+
+// The example with every input in the data's units times 10^(power * exponent); nothing when
+// the example has no such input.
+std::optional<Inputs> in_other_units(const std::string& key, const Inputs& example,
+                                     int exponent) {
+  Inputs inputs = example;
+  bool scaled = false;
+  for (auto& [name, text] : inputs) {
+    const int power = units_power(key, name);
+    if (power == 0) continue;
+    text = scaled_text(text, power * exponent);
+    scaled = true;
+  }
+  if (!scaled) return std::nullopt;
+  return inputs;
+}
+
+// Money amounts and populations: every capability whose worked example has data answers with
+// its data in the billions and in the trillions.
+TEST(ScaleProperty, DataInTheBillionsAndTrillionsSolve) {
   for (const auto& [key, example] : worked_examples()) {
-    const auto listed = units.find(key);
     for (int exponent : {9, 12}) {
-      Inputs inputs = example;
-      bool scaled = false;
-      for (auto& [name, text] : inputs) {
-        int power = name == "x" || name == "y" || name == "f" || name == "y_train" ? 1 : 0;
-        if (listed != units.end() && listed->second.contains(name)) {
-          power = listed->second.at(name);
-        }
-        if (power == 0) continue;
-        text = scaled_text(text, power * exponent);
-        scaled = true;
-      }
-      if (!scaled) continue;
-      const Answer a = solve(key, inputs);
+      const std::optional<Inputs> inputs = in_other_units(key, example, exponent);
+      if (!inputs) continue;
+      const Answer a = solve(key, *inputs);
       EXPECT_EQ(a.outcome, "SOLVED") << key << " x1e" << exponent << ": " << a.message;
+    }
+  }
+}
+
+// Every answer follows its data into other units: each number output carries a whole power of
+// the units (read off the answer for data in units 1e10 times larger) and keeps it from 1e-150
+// to 1e150. A log-likelihood moves by n log(scale) instead and is left out.
+TEST(ScaleProperty, AnswersFollowTheirDataIntoOtherUnits) {
+  const auto numbers = [](const JsonValue& v) {
+    std::vector<double> out;
+    for (const JsonValue& item : v.is_array() ? v.items() : std::vector<JsonValue>{v}) {
+      out.push_back(item.is_number() ? std::strtod(item.number_text().c_str(), nullptr) : NAN);
+    }
+    return out;
+  };
+  for (const auto& [key, example] : worked_examples()) {
+    const std::optional<Inputs> tenfold = in_other_units(key, example, 10);
+    if (!tenfold) continue;
+    const Answer base = solve(key, example);
+    const Answer ten = solve(key, *tenfold);
+    ASSERT_EQ(ten.outcome, "SOLVED") << key << ": " << ten.message;
+    for (int exponent : {-150, -100, 100, 150}) {
+      const Answer got = solve(key, *in_other_units(key, example, exponent));
+      ASSERT_EQ(got.outcome, "SOLVED") << key << " x1e" << exponent << ": " << got.message;
+      for (const auto& [name, want] : base.values) {
+        if (name == "log_likelihood") continue;
+        const std::vector<double> a = numbers(want), t = numbers(ten.values.at(name)),
+                                  g = numbers(got.values.at(name));
+        ASSERT_EQ(a.size(), g.size()) << key << " " << name;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          if (std::isnan(a[i]) || a[i] == 0) continue;
+          const int power = static_cast<int>(std::lround(std::log10(std::fabs(t[i] / a[i])) / 10));
+          double unscaled = g[i];
+          for (int left = power * exponent; left != 0;) {
+            const int step = left > 100 ? 100 : left < -100 ? -100 : left;
+            unscaled /= std::pow(10.0, step);
+            left -= step;
+          }
+          EXPECT_LE(std::fabs(unscaled - a[i]), 1e-9 * std::fabs(a[i]))
+              << key << " x1e" << exponent << " " << name << "[" << i << "]: " << g[i];
+        }
+      }
     }
   }
 }
@@ -344,6 +400,7 @@ TEST(ScaleProperty, RequestsAtTheEdges) {
   EXPECT_NE(huge_h.message.find("is too large for a whole number"), std::string::npos)
       << huge_h.message;
 }
+
 
 }  // namespace
 }  // namespace ts::testing
