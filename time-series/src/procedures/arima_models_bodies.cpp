@@ -171,7 +171,12 @@ ProcedureResult ar_least_squares(PyValue x, PyValue p) {
   if (ZU_TRY(le(rows_left, ZU_TRY(add(p, lit(2)))))) return refused(Text::TooFewForAr);
   // Fitted on values near 1 (phi is free of the scale); the constant and sigma^2 are scaled back.
   const ScaledSeries scaled = ZU_TRY(scaled_down(x));
-  x = scaled.values;
+  // The series about its mean m: the lags then carry the moves rather than the level, so small
+  // moves about a large level are not collinear with the constant. Shifting every value by m
+  // changes only the constant, which becomes c' = c - m (1 - sum phi).
+  const PyValue m = ZU_TRY(series_mean(scaled.values));
+  x = list_of({});
+  for (const PyValue& v : ZU_TRY(items(scaled.values))) ZU_TRY(append(x, ZU_TRY(sub(v, m))));
   const std::int64_t order = ZU_TRY(to_i64(p));
   const std::int64_t count = ZU_TRY(to_i64(n));
   const PyValue X = list_of({});
@@ -186,8 +191,11 @@ ProcedureResult ar_least_squares(PyValue x, PyValue p) {
   const PyValue beta = ZU_TRY(item(fit, 0));
   const PyValue residuals = ZU_TRY(item(fit, 1));
   const PyValue rss = ZU_TRY(sum_of_squares(residuals));
-  const PyValue c = ZU_TRY(rescaled(ZU_TRY(item(beta, 0)), scaled.scale, 1));
   const PyValue phi = ZU_TRY(slice(beta, 1, std::nullopt));
+  const PyValue persistence = ZU_TRY(sub(lit(1), ZU_TRY(fsum(phi))));
+  const PyValue level_part = ZU_TRY(mul(m, persistence));
+  const PyValue c = ZU_TRY(rescaled(ZU_TRY(add(ZU_TRY(item(beta, 0)), level_part)),
+                                    scaled.scale, 1));
   const PyValue phi1 = ZU_TRY(item(beta, 1));
   const PyValue sigma2 = ZU_TRY(rescaled(ZU_TRY(div(rss, ZU_TRY(len(y)))), scaled.scale, 2));
   return outputs({{"const", c}, {"phi", phi}, {"phi1", phi1}, {"sigma2", sigma2}});

@@ -334,13 +334,21 @@ TEST(ScaleProperty, AnswersFollowTheirDataIntoOtherUnits) {
   }
 }
 
-// Small moves about a large level are a genuine series, not an exact trend: the worked examples
-// of the unit-root and stationarity tests shifted onto a level of 1e9 with their moves shrunk
-// to thousandths are answered, and the Dickey-Fuller statistics, which a shift does not change,
-// agree with the example's to the digits the level leaves the moves (about four).
-TEST(ScaleProperty, SmallMovesAboutALargeLevelAreTested) {
+// Small moves about a large level are a genuine series, neither an exact trend nor collinear
+// with a constant: the worked examples of the unit-root and stationarity tests and of the AR
+// fits, shifted onto a level of 1e9 with their moves shrunk to thousandths, are answered, and
+// their statistics, which neither a shift nor a scale changes, agree with the example's to the
+// digits the level leaves the moves (about four).
+TEST(ScaleProperty, SmallMovesAboutALargeLevelAreFitted) {
   const std::map<std::string, Inputs> examples = worked_examples();
-  for (const char* key : {"dickey_fuller_test", "augmented_dickey_fuller_test", "kpss_test"}) {
+  const std::pair<const char*, const char*> statistics[] = {
+      {"dickey_fuller_test", "tau"},
+      {"augmented_dickey_fuller_test", "tau"},
+      {"kpss_test", "kpss"},
+      {"ar_least_squares", "phi1"},
+      {"ar_yule_walker", "phi1"},
+  };
+  for (const auto& [key, statistic] : statistics) {
     Inputs inputs = examples.at(key);
     for (auto& [name, text] : inputs) {
       if (name != "x") continue;
@@ -355,10 +363,9 @@ TEST(ScaleProperty, SmallMovesAboutALargeLevelAreTested) {
     }
     const Answer shifted = solve(key, inputs);
     ASSERT_EQ(shifted.outcome, "SOLVED") << key << ": " << shifted.message;
-    if (std::string(key) == "kpss_test") continue;
     const Answer base = solve(key, examples.at(key));
-    const double want = std::strtod(base.values.at("tau").number_text().c_str(), nullptr);
-    const double got = std::strtod(shifted.values.at("tau").number_text().c_str(), nullptr);
+    const double want = std::strtod(base.values.at(statistic).number_text().c_str(), nullptr);
+    const double got = std::strtod(shifted.values.at(statistic).number_text().c_str(), nullptr);
     EXPECT_NEAR(got, want, 1e-3 * std::fabs(want)) << key;
   }
 }
