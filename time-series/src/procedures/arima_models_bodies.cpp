@@ -174,9 +174,9 @@ ProcedureResult ar_least_squares(PyValue x, PyValue p) {
   // The series about its mean m: the lags then carry the moves rather than the level, so small
   // moves about a large level are not collinear with the constant. Shifting every value by m
   // changes only the constant, which becomes c' = c - m (1 - sum phi).
-  const PyValue m = ZU_TRY(series_mean(scaled.values));
-  x = list_of({});
-  for (const PyValue& v : ZU_TRY(items(scaled.values))) ZU_TRY(append(x, ZU_TRY(sub(v, m))));
+  const Deviations centred = ZU_TRY(deviations_and_mean(scaled.values));
+  const PyValue& m = centred.mean;
+  x = centred.values;
   const std::int64_t order = ZU_TRY(to_i64(p));
   const std::int64_t count = ZU_TRY(to_i64(n));
   const PyValue X = list_of({});

@@ -21,12 +21,12 @@ inline constexpr double kReplayTolerance = 1e-9;
 //  - a Dict holding a NaN anywhere (in a Float, List, Tuple or Dict value): Rejected with the
 //    text ValuesOutOfRange; one holding an infinity and no NaN: Rejected with ValuesTooLarge (the
 //    inputs being finite, the computation left the range of doubles);
-//  - any other Dict: its entries as outputs (py_str of the key, py_to_json of the value, in order) with
-//    the residual of a second run. The second run reads its arguments back from a Dict built
-//    from `args` (required inputs by subscript, optional ones and the flag with get and the
-//    row's default) and is measured against the first by result_residual. Any error on the way
-//    makes the residual NaN (under ZU_DEBUG the line "check error: " + its debug text); a
-//    residual above kReplayTolerance or NaN writes "check failed: residual " + its text under
+//  - any other Dict: its entries as outputs (py_str of the key, py_to_json of the value, in
+//    order) with the residual of a second run. The second run reads its arguments back from a
+//    Dict built from `args` (required inputs by subscript, optional ones and the flag with get
+//    and the row's default) and is measured against the first by result_residual. Any error on
+//    the way makes the residual NaN (under ZU_DEBUG the line "check error: " + its debug text);
+//    a residual above kReplayTolerance or NaN writes "check failed: residual " + its text under
 //    ZU_DEBUG. ZU_DEBUG counts as set whatever its value and is looked up afresh each time.
 // Both runs count against this thread's work budget.
 void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::ArgMap& args,

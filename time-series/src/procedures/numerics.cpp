@@ -41,6 +41,15 @@ ProcedureResult time_index(const PyValue& n) {
   return generate(1, stop, [](std::int64_t t) { return to_float(lit(t)); });
 }
 
+Result<Deviations> deviations_and_mean(const PyValue& x) {
+  const PyValue m = ZU_TRY(series_mean(x));
+  const PyValue d = list_of({});
+  for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(d, ZU_TRY(sub(v, m))));
+  return Deviations{d, m};
+}
+
+ProcedureResult deviations(const PyValue& x) { return ZU_TRY(deviations_and_mean(x)).values; }
+
 ProcedureResult binary_scale(std::initializer_list<PyValue> lists) {
   PyValue largest = lit(0.0);
   for (const PyValue& list : lists) {

@@ -32,6 +32,15 @@ std::vector<PyValue> range_list(std::int64_t start, std::int64_t stop, std::int6
 // another kind (a Float n) with Type "an integer is required".
 ProcedureResult time_index(const PyValue& n);
 
+// [v - m for v in x] with m = series_mean(x), a new List, and m.
+struct Deviations {
+  PyValue values;
+  PyValue mean;
+};
+Result<Deviations> deviations_and_mean(const PyValue& x);
+// The same list alone.
+ProcedureResult deviations(const PyValue& x);
+
 // The power of two 2^e, a Float, with the largest magnitude m among the items of the lists in
 // [2^e, 2^(e+1)); 1.0 when every item is 0 or there is none. Dividing data by it brings the
 // values near 1 without changing a digit (a power of two scales exactly while the quotients stay

@@ -16,20 +16,12 @@ namespace {
 
 PyError refused(Text message) { return reject(std::string(text(message))); }
 
-// [v - mean(x) for v in x].
-ProcedureResult about_mean(const PyValue& x) {
-  const PyValue m = ZU_TRY(series_mean(x));
-  const PyValue e = list_of({});
-  for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(e, ZU_TRY(sub(v, m))));
-  return e;
-}
-
 // Residuals whose sum of squares is at most 1e-24 times the sum of squares of the series about
 // its mean (a root mean square below about 1e-12 of the data's spread) are the rounding noise of
 // an exact fit: a test statistic built on them means nothing, and an exactly zero one would
 // divide by zero. The spread, not the raw size: small moves about a large level are genuine.
 Result<bool> exact_fit(const PyValue& ssr, const PyValue& x) {
-  const PyValue spread = ZU_TRY(sum_of_squares(ZU_TRY(about_mean(x))));
+  const PyValue spread = ZU_TRY(sum_of_squares(ZU_TRY(deviations(x))));
   return le(ssr, ZU_TRY(mul(lit(1e-24), spread)));
 }
 
@@ -56,7 +48,7 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
   // With a constant in the regression the level enters about its mean: the constant absorbs the
   // shift and gamma, its standard error and tau are unchanged, while small moves about a large
   // level no longer look collinear with the constant.
-  if (ZU_TRY(le(lit(1), k))) x = ZU_TRY(about_mean(x));
+  if (ZU_TRY(le(lit(1), k))) x = ZU_TRY(deviations(x));
 
   const std::int64_t n = ZU_TRY(size(x));
   const PyValue dx = ZU_TRY(generate(1, n, [&](std::int64_t i) -> ProcedureResult {
@@ -117,7 +109,7 @@ ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue 
 
   // The residuals about the mean; about a line, those of the deviations (the same residuals,
   // with the level taken out before the fit rather than by it).
-  PyValue e = ZU_TRY(about_mean(x));
+  PyValue e = ZU_TRY(deviations(x));
   if (eq(regression, lit("ct"))) {
     const PyValue X = list_of({});
     for (const PyValue& tv : ZU_TRY(items(ZU_TRY(time_index(n))))) {
