@@ -148,11 +148,15 @@ ProcedureResult ar_yule_walker(PyValue x, PyValue p) {
   ZU_TRY(check_not_constant(x, "the series"));
   p = ZU_TRY(check_whole(p, "the order p", lit(1), lit(10)));
   if (ZU_TRY(le(ZU_TRY(sub(ZU_TRY(len(x)), lit(1))), p))) return refused(Text::OrderBelowNMinus1);
+  // Fitted on values near 1 (phi is free of the scale); sigma^2 is scaled back.
+  const ScaledSeries scaled = ZU_TRY(scaled_down(x));
+  x = scaled.values;
   const PyValue r = ZU_TRY(sample_acf(x, p));
   const PyValue fit = ZU_TRY(durbin_levinson(r, p));
   const PyValue phi = ZU_TRY(item(fit, 0));
   const PyValue c0 = ZU_TRY(sample_acov(x, lit(0), none()));
-  const PyValue sigma2 = ZU_TRY(mul(c0, ZU_TRY(item(fit, 2))));
+  const PyValue sigma2 =
+      ZU_TRY(rescaled(ZU_TRY(mul(c0, ZU_TRY(item(fit, 2)))), scaled.scale, 2));
   const PyValue phi1 = ZU_TRY(item(phi, 0));
   return outputs({{"phi", phi}, {"phi1", phi1}, {"sigma2", sigma2}});
 }
@@ -165,6 +169,14 @@ ProcedureResult ar_least_squares(PyValue x, PyValue p) {
   const PyValue n = ZU_TRY(len(x));
   const PyValue rows_left = ZU_TRY(sub(n, p));
   if (ZU_TRY(le(rows_left, ZU_TRY(add(p, lit(2)))))) return refused(Text::TooFewForAr);
+  // Fitted on values near 1 (phi is free of the scale); the constant and sigma^2 are scaled back.
+  const ScaledSeries scaled = ZU_TRY(scaled_down(x));
+  // The series about its mean m: the lags then carry the moves rather than the level, so small
+  // moves about a large level are not collinear with the constant. Shifting every value by m
+  // changes only the constant, which becomes c' = c - m (1 - sum phi).
+  const Deviations centred = ZU_TRY(deviations_and_mean(scaled.values));
+  const PyValue& m = centred.mean;
+  x = centred.values;
   const std::int64_t order = ZU_TRY(to_i64(p));
   const std::int64_t count = ZU_TRY(to_i64(n));
   const PyValue X = list_of({});
@@ -179,10 +191,13 @@ ProcedureResult ar_least_squares(PyValue x, PyValue p) {
   const PyValue beta = ZU_TRY(item(fit, 0));
   const PyValue residuals = ZU_TRY(item(fit, 1));
   const PyValue rss = ZU_TRY(sum_of_squares(residuals));
-  const PyValue c = ZU_TRY(item(beta, 0));
   const PyValue phi = ZU_TRY(slice(beta, 1, std::nullopt));
+  const PyValue persistence = ZU_TRY(sub(lit(1), ZU_TRY(fsum(phi))));
+  const PyValue level_part = ZU_TRY(mul(m, persistence));
+  const PyValue c = ZU_TRY(rescaled(ZU_TRY(add(ZU_TRY(item(beta, 0)), level_part)),
+                                    scaled.scale, 1));
   const PyValue phi1 = ZU_TRY(item(beta, 1));
-  const PyValue sigma2 = ZU_TRY(div(rss, ZU_TRY(len(y))));
+  const PyValue sigma2 = ZU_TRY(rescaled(ZU_TRY(div(rss, ZU_TRY(len(y)))), scaled.scale, 2));
   return outputs({{"const", c}, {"phi", phi}, {"phi1", phi1}, {"sigma2", sigma2}});
 }
 

@@ -151,7 +151,15 @@ ProcedureResult solve_linear(const PyValue& A, const PyValue& b) {
   return x;
 }
 
-ProcedureResult quadratic_roots(const PyValue& b, const PyValue& c) {
+ProcedureResult quadratic_roots(const PyValue& b_in, const PyValue& c_in) {
+  // The roots of w^2 + (b/s) w + c/s^2 are those of the given quadratic divided by s, a power of
+  // two at the size of |b| and sqrt|c|: its coefficients are at most about 1, so b^2 - 4c
+  // neither overflows nor underflows for any finite b and c, and the power of two scales
+  // exactly, leaving every digit as it was where nothing left the range.
+  const PyValue size_c = ZU_TRY(sqrt(ZU_TRY(abs(c_in))));
+  const PyValue scale = ZU_TRY(binary_scale({list_of({b_in, size_c})}));
+  const PyValue b = ZU_TRY(div(b_in, scale));
+  const PyValue c = ZU_TRY(div(ZU_TRY(div(c_in, scale)), scale));
   const PyValue bb = ZU_TRY(mul(b, b));
   const PyValue d = ZU_TRY(sub(bb, ZU_TRY(mul(lit(4), c))));
   if (ZU_TRY(le(lit(0), d))) {
@@ -160,10 +168,11 @@ ProcedureResult quadratic_roots(const PyValue& b, const PyValue& c) {
     const PyValue r1 = ZU_TRY(div(ZU_TRY(add(minus_b, s)), lit(2)));
     const PyValue r2 = ZU_TRY(div(ZU_TRY(sub(minus_b, s)), lit(2)));
     const PyValue m1 = ZU_TRY(abs(r1));
-    return tuple_of({ZU_TRY(max_of(m1, ZU_TRY(abs(r2)))), lit("real")});
+    const PyValue m = ZU_TRY(max_of(m1, ZU_TRY(abs(r2))));
+    return tuple_of({ZU_TRY(mul(m, scale)), lit("real")});
   }
   // A complex pair: both inverse roots have modulus sqrt(c), their product being c > b^2/4.
-  return tuple_of({ZU_TRY(sqrt(c)), lit("complex")});
+  return tuple_of({ZU_TRY(mul(ZU_TRY(sqrt(c)), scale)), lit("complex")});
 }
 
 }  // namespace ts

@@ -19,7 +19,9 @@ struct LagAcf {
 
 Result<LagAcf> lag_acf(const PyValue& x, const PyValue& k) {
   const PyValue checked = ZU_TRY(check_lag(x, k, lit(1)));
-  const PyValue series = ZU_TRY(item(checked, 0));
+  // The autocorrelations are free of the data's scale; computed on values near 1, none of the
+  // products leaves the range of doubles.
+  const PyValue series = ZU_TRY(scaled_down(ZU_TRY(item(checked, 0)))).values;
   const PyValue lag = ZU_TRY(item(checked, 1));
   const PyValue r = ZU_TRY(sample_acf(series, lag));
   return LagAcf{series, lag, r};
@@ -34,10 +36,15 @@ ProcedureResult sample_autocovariance(PyValue x, PyValue k) {
   ZU_TRY(check_min_count(x, lit(2), "the series"));
   const PyValue hi = ZU_TRY(sub(ZU_TRY(len(x)), lit(1)));
   k = ZU_TRY(check_whole(k, "the lag k", lit(0), hi));
+  // Computed on values near 1 and scaled back by the square of the scale, so that only a result
+  // beyond the range of doubles is refused, never a product on the way.
+  const ScaledSeries scaled = ZU_TRY(scaled_down(x));
+  x = scaled.values;
   const PyValue xbar = ZU_TRY(series_mean(x));
   const PyValue acov = ZU_TRY(sample_acov(x, k, xbar));
   const PyValue gamma0 = ZU_TRY(sample_acov(x, lit(0), xbar));
-  return outputs({{"acov", acov}, {"gamma0", gamma0}});
+  return outputs({{"acov", ZU_TRY(rescaled(acov, scaled.scale, 2))},
+                  {"gamma0", ZU_TRY(rescaled(gamma0, scaled.scale, 2))}});
 }
 
 // r_k and the list r_1..r_k.
@@ -64,7 +71,7 @@ ProcedureResult sample_partial_autocorrelation(PyValue x, PyValue k) {
     return reject("the lag k" + std::string(text(Text::LessThan)) + bound +
                   std::string(text(Text::HalfTheValues)));
   }
-  const PyValue r = ZU_TRY(sample_acf(x, k));
+  const PyValue r = ZU_TRY(sample_acf(ZU_TRY(scaled_down(x)).values, k));
   const PyValue pacf = ZU_TRY(item(ZU_TRY(durbin_levinson(r, k)), 1));
   const PyValue last = ZU_TRY(item(pacf, -1));
   return outputs({{"pacf", last}, {"pacf_list", pacf}});
@@ -86,7 +93,10 @@ ProcedureResult bartlett_standard_error(PyValue x, PyValue k) {
 }
 
 // Box-Pierce (ljung false) or Ljung-Box (ljung true).
+// The series goes to the test divided by the power of two of its size (the statistic is free of
+// the scale), after the check that the test itself makes first.
 ProcedureResult portmanteau_test(PyValue x, PyValue h, PyValue model_df, PyValue ljung) {
+  x = ZU_TRY(scaled_down(ZU_TRY(check_series(x, "the series")))).values;
   return portmanteau_core(x, h, ljung, model_df);
 }
 

@@ -36,7 +36,11 @@ ProcedureResult check_xy(const PyValue& x_in, const PyValue& y_in) {
   return tuple_of({x, y});
 }
 
-ProcedureResult cross_corr(const PyValue& x, const PyValue& y, const PyValue& k) {
+ProcedureResult cross_corr(const PyValue& x_in, const PyValue& y_in, const PyValue& k) {
+  // Each series divided by the power of two of its own size: the correlation is free of both
+  // scales, and on values near 1 no square or product leaves the range of doubles.
+  const PyValue x = ZU_TRY(scaled_down(x_in)).values;
+  const PyValue y = ZU_TRY(scaled_down(y_in)).values;
   const PyValue n = ZU_TRY(len(x));
   const PyValue mx = ZU_TRY(series_mean(x));
   const PyValue my = ZU_TRY(series_mean(y));

@@ -2,6 +2,7 @@
 // inputs read back, the residual and the ZU_DEBUG diagnostics.
 #include "procedures/finish.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +42,28 @@ std::vector<zu::NativeOutput> convert_outputs(const PyValue& dict) {
     outputs.push_back({zu::py_str(e.key), zu::py_to_json(e.value)});
   }
   return outputs;
+}
+
+// The worst number anywhere in a result (a Float, or inside a List, Tuple or Dict): a NaN, else
+// an infinity, else nothing. The inputs are finite, so either is a result that left the range
+// of doubles on the way, not an answer.
+enum class NonFinite { None, Infinity, NaN };
+
+NonFinite non_finite_in(const PyValue& v) {
+  if (v.is(Tag::Float)) {
+    const double x = v.as_float();
+    return std::isnan(x) ? NonFinite::NaN : std::isinf(x) ? NonFinite::Infinity : NonFinite::None;
+  }
+  NonFinite worst = NonFinite::None;
+  const auto visit = [&](const PyValue& part) { worst = std::max(worst, non_finite_in(part)); };
+  if (v.is(Tag::Tuple)) {
+    for (const PyValue& p : v.as_tuple().items()) visit(p);
+  } else if (v.is(Tag::List)) {
+    for (const PyValue& p : v.as_list().read()) visit(p);
+  } else if (v.is(Tag::Dict)) {
+    for (const zu::DictEntry& e : v.as_dict().read()) visit(e.value);
+  }
+  return worst;
 }
 
 // The arguments of the replay, read back from a Dict of the call's inputs: a required input by
@@ -83,6 +106,12 @@ void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::A
       out = zu::NativeOutcome::rejected(std::move(e.message));
       return;
     }
+    // A power or a math function whose result the doubles cannot hold: the data's size, which
+    // the user can change, not a fault of the method.
+    if (e.kind == zu::ErrKind::Overflow) {
+      out = zu::NativeOutcome::rejected(std::string(text(Text::ValuesTooLarge)));
+      return;
+    }
     if (debug_enabled()) debug_line(Text::InternalErrorLine, fmt_py_error(e));
     out = zu::NativeOutcome::declined();
     return;
@@ -90,6 +119,12 @@ void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::A
   const PyValue result = std::move(*first);
   if (!result.is(Tag::Dict)) {
     out = zu::NativeOutcome::declined();
+    return;
+  }
+
+  if (const NonFinite bad = non_finite_in(result); bad != NonFinite::None) {
+    const Text why = bad == NonFinite::Infinity ? Text::ValuesTooLarge : Text::ValuesOutOfRange;
+    out = zu::NativeOutcome::rejected(std::string(text(why)));
     return;
   }
 

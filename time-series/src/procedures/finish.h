@@ -14,14 +14,19 @@ inline constexpr double kReplayTolerance = 1e-9;
 
 // Fills `out` from the first run's result of cap's body on `args`:
 //  - a Value error: Rejected with its message unchanged;
+//  - an Overflow error (a power or math function whose result the doubles cannot hold): Rejected
+//    with the text ValuesTooLarge, which tells the user to rescale the data;
 //  - any other error: Declined (under ZU_DEBUG the line "internal error: " + its debug text);
 //  - a value that is not a Dict: Declined;
-//  - a Dict: its entries as outputs (py_str of the key, py_to_json of the value, in order) with
-//    the residual of a second run. The second run reads its arguments back from a Dict built
-//    from `args` (required inputs by subscript, optional ones and the flag with get and the
-//    row's default) and is measured against the first by result_residual. Any error on the way
-//    makes the residual NaN (under ZU_DEBUG the line "check error: " + its debug text); a
-//    residual above kReplayTolerance or NaN writes "check failed: residual " + its text under
+//  - a Dict holding a NaN anywhere (in a Float, List, Tuple or Dict value): Rejected with the
+//    text ValuesOutOfRange; one holding an infinity and no NaN: Rejected with ValuesTooLarge (the
+//    inputs being finite, the computation left the range of doubles);
+//  - any other Dict: its entries as outputs (py_str of the key, py_to_json of the value, in
+//    order) with the residual of a second run. The second run reads its arguments back from a
+//    Dict built from `args` (required inputs by subscript, optional ones and the flag with get
+//    and the row's default) and is measured against the first by result_residual. Any error on
+//    the way makes the residual NaN (under ZU_DEBUG the line "check error: " + its debug text);
+//    a residual above kReplayTolerance or NaN writes "check failed: residual " + its text under
 //    ZU_DEBUG. ZU_DEBUG counts as set whatever its value and is looked up afresh each time.
 // Both runs count against this thread's work budget.
 void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::ArgMap& args,

@@ -13,14 +13,25 @@ namespace ts::bodies {
 
 namespace {
 
-// The checked actual values, forecasts and errors of check_actual_forecast.
+// The checked actual values, forecasts and errors of check_actual_forecast, all divided by one
+// power of two of the size of the values (and of more series in the same units, when given),
+// with that scale. Every measure is computed on values near 1, where no error, square or ratio
+// leaves the range of doubles, and a measure in the data's units is scaled back with rescaled,
+// which refuses only a result that the doubles cannot hold. A power of two scales exactly.
 struct Scored {
-  PyValue y, f, e;
+  PyValue y, f, e, scale;
 };
 
-Result<Scored> scored(const PyValue& y, const PyValue& f) {
-  const PyValue t = ZU_TRY(check_actual_forecast(y, f));
-  return Scored{ZU_TRY(item(t, 0)), ZU_TRY(item(t, 1)), ZU_TRY(item(t, 2))};
+Result<Scored> scored(const PyValue& y, const PyValue& f, const PyValue& same_units = none()) {
+  // The items are checked before the scale is taken; check_actual_forecast repeats these two
+  // checks on the quotients (they pass) and refuses unequal lengths after them, as it always does.
+  const PyValue ys = ZU_TRY(check_series(y, text(Text::ActualValues)));
+  const PyValue fs = ZU_TRY(check_series(f, text(Text::Forecasts)));
+  const PyValue scale = same_units.is_none() ? ZU_TRY(binary_scale({ys, fs}))
+                                             : ZU_TRY(binary_scale({ys, fs, same_units}));
+  const PyValue t = ZU_TRY(check_actual_forecast(ZU_TRY(divided(ys, scale)),
+                                                 ZU_TRY(divided(fs, scale))));
+  return Scored{ZU_TRY(item(t, 0)), ZU_TRY(item(t, 1)), ZU_TRY(item(t, 2)), scale};
 }
 
 // math.fsum([term(v) for v in list]) / len(list).
@@ -61,13 +72,13 @@ ProcedureResult mean_squared_error(PyValue y, PyValue f) {
   const Scored s = ZU_TRY(scored(y, f));
   // Each square is the product of the error with itself, not a power.
   const PyValue mse = ZU_TRY(mean_of(s.e, [](const PyValue& v) { return mul(v, v); }));
-  return measure_and_count("mse", mse, ZU_TRY(len(s.e)));
+  return measure_and_count("mse", ZU_TRY(rescaled(mse, s.scale, 2)), ZU_TRY(len(s.e)));
 }
 
 ProcedureResult mean_absolute_error(PyValue y, PyValue f) {
   const Scored s = ZU_TRY(scored(y, f));
   const PyValue mae = ZU_TRY(mean_abs(s.e));
-  return measure_and_count("mae", mae, ZU_TRY(len(s.e)));
+  return measure_and_count("mae", ZU_TRY(rescaled(mae, s.scale, 1)), ZU_TRY(len(s.e)));
 }
 
 // One exactly rounded sum of the errors themselves, divided once. The difference of the mean
@@ -75,7 +86,8 @@ ProcedureResult mean_absolute_error(PyValue y, PyValue f) {
 ProcedureResult mean_forecast_error(PyValue y, PyValue f) {
   const Scored s = ZU_TRY(scored(y, f));
   const PyValue mean_error = ZU_TRY(series_mean(s.e));
-  return measure_and_count("mean_error", mean_error, ZU_TRY(len(s.e)));
+  return measure_and_count("mean_error", ZU_TRY(rescaled(mean_error, s.scale, 1)),
+                           ZU_TRY(len(s.e)));
 }
 
 // mean_squared_error's result, refusals included, turned into its square root.
@@ -130,7 +142,8 @@ ProcedureResult symmetric_mape(PyValue y, PyValue f) {
 // periods before (sp = 1: the previous value). Below 1, the forecasts beat that benchmark.
 ProcedureResult mean_absolute_scaled_error(PyValue y_train, PyValue y, PyValue f, PyValue sp) {
   y_train = ZU_TRY(check_series(y_train, "the training data"));
-  const Scored s = ZU_TRY(scored(y, f));
+  const Scored s = ZU_TRY(scored(y, f, y_train));
+  y_train = ZU_TRY(divided(y_train, s.scale));
   sp = ZU_TRY(check_whole(sp, "the seasonal period sp", lit(1), none()));
   const PyValue n_train = ZU_TRY(len(y_train));
   if (ZU_TRY(le(n_train, sp))) return reject(std::string(text(Text::MaseTrainingTooShort)));
@@ -147,7 +160,9 @@ ProcedureResult mean_absolute_scaled_error(PyValue y_train, PyValue y, PyValue f
   if (eq(scale, lit(0))) return reject(std::string(text(Text::MaseZeroScale)));
 
   const PyValue mae = ZU_TRY(mean_abs(s.e));
-  return outputs({{"mase", ZU_TRY(div(mae, scale))}, {"mae", mae}, {"scale", scale}});
+  return outputs({{"mase", ZU_TRY(div(mae, scale))},
+                  {"mae", ZU_TRY(rescaled(mae, s.scale, 1))},
+                  {"scale", ZU_TRY(rescaled(scale, s.scale, 1))}});
 }
 
 }  // namespace ts::bodies

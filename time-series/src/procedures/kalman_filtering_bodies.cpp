@@ -3,6 +3,7 @@
 
 #include "procedures/bodies.h"
 #include "procedures/checks.h"
+#include "procedures/numerics.h"
 #include "procedures/texts.h"
 
 namespace ts::bodies {
@@ -60,12 +61,19 @@ ProcedureResult kalman_step(PyValue m, PyValue p, PyValue z, PyValue q, PyValue 
 ProcedureResult kalman_steady_state_gain(PyValue q, PyValue r) {
   q = ZU_TRY(check_positive(q, "the process variance"));
   r = ZU_TRY(check_positive(r, "the measurement variance"));
+  // Both variances divided by one power of two of their size: q^2 and 4 q r neither underflow
+  // nor overflow, the gain is unchanged and the variances are scaled back at the end.
+  const PyValue scale = ZU_TRY(binary_scale({list_of({q, r})}));
+  q = ZU_TRY(div(q, scale));
+  r = ZU_TRY(div(r, scale));
   const PyValue qq = ZU_TRY(mul(q, q));
   const PyValue d = ZU_TRY(add(qq, ZU_TRY(mul(ZU_TRY(mul(lit(4), q)), r))));
   const PyValue prior = ZU_TRY(div(ZU_TRY(add(q, ZU_TRY(sqrt(d)))), lit(2)));
   const PyValue gain = ZU_TRY(div(prior, ZU_TRY(add(prior, r))));
   const PyValue posterior = ZU_TRY(mul(ZU_TRY(sub(lit(1), gain)), prior));
-  return outputs({{"gain", gain}, {"prior_variance", prior}, {"posterior_variance", posterior}});
+  return outputs({{"gain", gain},
+                  {"prior_variance", ZU_TRY(rescaled(prior, scale, 1))},
+                  {"posterior_variance", ZU_TRY(rescaled(posterior, scale, 1))}});
 }
 
 }  // namespace ts::bodies

@@ -1,6 +1,7 @@
 // The body-writing kit's spellings that are more than one call.
 #include "procedures/kit.h"
 
+#include "procedures/texts.h"
 #include "runtime/format.h"
 #include "runtime/math.h"
 #include "runtime/methods.h"
@@ -64,7 +65,15 @@ ProcedureResult max_in(const PyValue& x) { return zu::py_min_max({&x, 1}, true);
 
 ProcedureResult min_in(const PyValue& x) { return zu::py_min_max({&x, 1}, false); }
 
-ProcedureResult fsum(const PyValue& x) { return zu::math_fsum(x); }
+ProcedureResult fsum(const PyValue& x) {
+  ProcedureResult r = zu::math_fsum(x);
+  // The items are checked finite numbers, so infinite terms of both signs are products that
+  // overflowed: the data are too large for the computation, which the user can mend.
+  if (!r && r.error().kind == zu::ErrKind::Value) {
+    return reject(std::string(text(Text::ValuesTooLarge)));
+  }
+  return r;
+}
 
 ProcedureResult sqrt(const PyValue& x) { return zu::call_math("sqrt", x); }
 

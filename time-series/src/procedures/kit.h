@@ -174,7 +174,8 @@ ProcedureResult generate(std::int64_t lo, std::int64_t hi, Term&& term) {
 
 // ---- Library functions (no step) ---------------------------------------------------------------
 
-// math.fsum(x): the exactly rounded sum of the items' doubles, a Float.
+// math.fsum(x): the exactly rounded sum of the items' doubles, a Float. Infinite items of both
+// signs (overflowed products of checked data) are refused with the text ValuesTooLarge.
 ProcedureResult fsum(const PyValue& x);
 // math.fsum([term(i) for i in range(lo, hi)]): the terms are formed first, in ascending i (their
 // operations count as usual), then summed exactly.

@@ -1,6 +1,7 @@
 // The numerical helpers of the procedure bodies.
 #include "procedures/numerics.h"
 
+#include <cmath>
 #include <string>
 
 #include "procedures/texts.h"
@@ -39,6 +40,53 @@ ProcedureResult time_index(const PyValue& n) {
   const std::int64_t stop = ZU_TRY(to_i64(ZU_TRY(add(n, lit(1)))));
   return generate(1, stop, [](std::int64_t t) { return to_float(lit(t)); });
 }
+
+Result<Deviations> deviations_and_mean(const PyValue& x) {
+  const PyValue m = ZU_TRY(series_mean(x));
+  const PyValue d = list_of({});
+  for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(d, ZU_TRY(sub(v, m))));
+  return Deviations{d, m};
+}
+
+ProcedureResult deviations(const PyValue& x) { return ZU_TRY(deviations_and_mean(x)).values; }
+
+ProcedureResult binary_scale(std::initializer_list<PyValue> lists) {
+  PyValue largest = lit(0.0);
+  for (const PyValue& list : lists) {
+    for (const PyValue& v : ZU_TRY(items(list))) largest = ZU_TRY(max_of(largest, ZU_TRY(abs(v))));
+  }
+  const double m = ZU_TRY(to_f64(largest));
+  if (m == 0.0 || !std::isfinite(m)) return lit(1.0);
+  int e = 0;
+  std::frexp(m, &e);  // m = f 2^e with f in [0.5, 1)
+  return lit(std::ldexp(1.0, e - 1));
+}
+
+ProcedureResult divided(const PyValue& x, const PyValue& scale) {
+  const PyValue out = list_of({});
+  for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(out, ZU_TRY(div(v, scale))));
+  return out;
+}
+
+Result<ScaledSeries> scaled_down(const PyValue& x) {
+  const PyValue scale = ZU_TRY(binary_scale({x}));
+  return ScaledSeries{ZU_TRY(divided(x, scale)), scale};
+}
+
+ProcedureResult rescaled(const PyValue& v, const PyValue& scale, int power) {
+  PyValue r = v;
+  for (int i = 0; i < power; ++i) r = ZU_TRY(mul(r, scale));
+  if (!truth(ZU_TRY(isfinite(r)))) return values_too_large();
+  // Below the smallest normal double the digits run out before the value does.
+  if (ZU_TRY(lt(ZU_TRY(abs(r)), lit(2.2250738585072014e-308))) && ne(v, lit(0))) {
+    return values_too_small();
+  }
+  return r;
+}
+
+PyError values_too_large() { return reject(std::string(text(Text::ValuesTooLarge))); }
+
+PyError values_too_small() { return reject(std::string(text(Text::ValuesTooSmall))); }
 
 ProcedureResult float_callable_once(std::span<const PyValue> args) {
   if (args.empty()) return PyError::type(std::string(text(Text::FloatTakesOneArgument)));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,44 @@ std::vector<PyValue> range_list(std::int64_t start, std::int64_t stop, std::int6
 // step) and must be a 64-bit Int: a BigInt fails with Unsupported "an integer beyond 64 bits",
 // another kind (a Float n) with Type "an integer is required".
 ProcedureResult time_index(const PyValue& n);
+
+// [v - m for v in x] with m = series_mean(x), a new List, and m.
+struct Deviations {
+  PyValue values;
+  PyValue mean;
+};
+Result<Deviations> deviations_and_mean(const PyValue& x);
+// The same list alone.
+ProcedureResult deviations(const PyValue& x);
+
+// The power of two 2^e, a Float, with the largest magnitude m among the items of the lists in
+// [2^e, 2^(e+1)); 1.0 when every item is 0 or there is none. Dividing data by it brings the
+// values near 1 without changing a digit (a power of two scales exactly while the quotients stay
+// in the normal range), so a statistic free of the data's scale, computed on the quotients, is
+// the same at every scale, and no square or product of the data overflows or underflows on the
+// way. The items must be finite Floats (checked series).
+ProcedureResult binary_scale(std::initializer_list<PyValue> lists);
+
+// [v / scale for v in x], a new List.
+ProcedureResult divided(const PyValue& x, const PyValue& scale);
+
+// A checked series divided by binary_scale({x}), and that scale.
+struct ScaledSeries {
+  PyValue values;
+  PyValue scale;
+};
+Result<ScaledSeries> scaled_down(const PyValue& x);
+
+// v * scale ** power (power 1 or 2, one multiplication by scale each) for an output in the
+// data's units computed from data divided by scale. A result that leaves the range of doubles
+// (an infinity, or below the smallest normal double from a value that is not 0) is refused with
+// a message that asks for rescaled data.
+ProcedureResult rescaled(const PyValue& v, const PyValue& scale, int power);
+
+// The refusal of values whose result the doubles cannot hold: too large (overflow) or too small
+// (underflow), with what to do about it.
+PyError values_too_large();
+PyError values_too_small();
 
 // float() as a Function value, to map over a list: float() of its first argument, the rest
 // ignored; Type "float() takes one argument" when called without one.

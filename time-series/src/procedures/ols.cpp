@@ -47,6 +47,23 @@ ProcedureResult ols_qr(const PyValue& X, const PyValue& y) {
   const PyValue A = list_of(std::move(rows));
   const PyValue b = ZU_TRY(float_copy(y));
 
+  // Each column of A divided by the power of two of its own size: the squares of the reflections
+  // neither overflow nor underflow, the rank test below compares columns of like size (a level
+  // in the billions beside a constant is no collinearity), and since a power of two scales
+  // exactly, nothing else changes; beta and w are scaled back at the end.
+  const PyValue scales = ZU_TRY(generate(0, k, [&](std::int64_t c) -> ProcedureResult {
+    const PyValue column = ZU_TRY(generate(0, n, [&](std::int64_t i) {
+      return item(A, i, c);
+    }));
+    return binary_scale({column});
+  }));
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t c = 0; c < k; ++c) {
+      const PyValue aic = ZU_TRY(item(A, i, c));
+      ZU_TRY(set_item(A, i, c, ZU_TRY(div(aic, ZU_TRY(item(scales, c))))));
+    }
+  }
+
   // Householder reflections, column by column; A becomes R above its diagonal, b becomes Q^T y.
   for (std::int64_t j = 0; j < k; ++j) {
     const PyValue sq = ZU_TRY(fsum_range(j, n, [&](std::int64_t i) -> ProcedureResult {
@@ -123,6 +140,14 @@ ProcedureResult ols_qr(const PyValue& X, const PyValue& y) {
       return pow(ZU_TRY(item(Rinv, i, m)), lit(2));
     });
   }));
+
+  // Back to the caller's columns: beta_c / scale_c and w_c / scale_c^2 (in two divisions, so that
+  // the square of a scale is never formed).
+  for (std::int64_t c = 0; c < k; ++c) {
+    const PyValue scale = ZU_TRY(item(scales, c));
+    ZU_TRY(set_item(beta, c, ZU_TRY(div(ZU_TRY(item(beta, c)), scale))));
+    ZU_TRY(set_item(w, c, ZU_TRY(div(ZU_TRY(div(ZU_TRY(item(w, c)), scale)), scale))));
+  }
 
   // Residuals from the caller's own items.
   const PyValue residuals = ZU_TRY(generate(0, n, [&](std::int64_t i) -> ProcedureResult {

@@ -13,9 +13,10 @@ namespace ts {
 //
 // Rejections (Value): "too few observations for the regression" when n <= k; "the regressors are
 // collinear" when a column is exactly zero from its diagonal down, or when some |R_ii| is at most
-// 1e-11 times the largest |R_jj| (a relative test: scaling X changes nothing). Any other failure
+// 1e-11 times the largest |R_jj|, R of the columns each divided by the power of two of its
+// largest item (a relative test: scaling X or any one column changes nothing). Any other failure
 // is the runtime's own (an empty X: Index; an item float() cannot read; a short row or y: Index).
-// The work steps depend on n and k only: 99 for (3, 2), 181 for (20, 1), 1518 for (30, 4).
+// The work steps depend on n and k only: 117 for (3, 2), 224 for (20, 1), 1770 for (30, 4).
 ProcedureResult ols_qr(const PyValue& X, const PyValue& y);
 
 }  // namespace ts

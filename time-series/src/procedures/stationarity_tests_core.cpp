@@ -16,12 +16,13 @@ namespace {
 
 PyError refused(Text message) { return reject(std::string(text(message))); }
 
-// Residuals whose sum of squares is at most 1e-24 times the series' own sum of squares (a root
-// mean square below about 1e-12 of the data's) are the rounding noise of an exact fit: a test
-// statistic built on them means nothing, and an exactly zero one would divide by zero.
+// Residuals whose sum of squares is at most 1e-24 times the sum of squares of the series about
+// its mean (a root mean square below about 1e-12 of the data's spread) are the rounding noise of
+// an exact fit: a test statistic built on them means nothing, and an exactly zero one would
+// divide by zero. The spread, not the raw size: small moves about a large level are genuine.
 Result<bool> exact_fit(const PyValue& ssr, const PyValue& x) {
-  const PyValue scale = ZU_TRY(sum_of_squares(x));
-  return le(ssr, ZU_TRY(mul(lit(1e-24), scale)));
+  const PyValue spread = ZU_TRY(sum_of_squares(ZU_TRY(deviations(x))));
+  return le(ssr, ZU_TRY(mul(lit(1e-24), spread)));
 }
 
 }  // namespace
@@ -29,7 +30,9 @@ Result<bool> exact_fit(const PyValue& ssr, const PyValue& x) {
 // Dickey and Fuller (1979); with lagged differences, Said and Dickey (1984).
 ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regression,
                         const PyValue& by_rows) {
-  const PyValue x = ZU_TRY(check_series(x_in, "the series"));
+  // Every statistic here is free of the data's scale: computed on values near 1, no square or
+  // product of the data leaves the range of doubles, whatever the data's size.
+  PyValue x = ZU_TRY(scaled_down(ZU_TRY(check_series(x_in, "the series")))).values;
   const PyValue p = ZU_TRY(check_whole(p_in, "the number of lagged differences", lit(0), lit(12)));
   if (!truth(regression)) regression = lit("c");
   if (!ZU_TRY(contains(tuple_of({lit("n"), lit("c"), lit("ct")}), regression))) {
@@ -42,6 +45,10 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
   const PyValue half = ZU_TRY(floordiv(ZU_TRY(len(x)), lit(2)));
   const PyValue room = ZU_TRY(sub(ZU_TRY(sub(half, k)), lit(1)));
   if (ZU_TRY(lt(room, p))) return refused(Text::TooManyLags);
+  // With a constant in the regression the level enters about its mean: the constant absorbs the
+  // shift and gamma, its standard error and tau are unchanged, while small moves about a large
+  // level no longer look collinear with the constant.
+  if (ZU_TRY(le(lit(1), k))) x = ZU_TRY(deviations(x));
 
   const std::int64_t n = ZU_TRY(size(x));
   const PyValue dx = ZU_TRY(generate(1, n, [&](std::int64_t i) -> ProcedureResult {
@@ -87,7 +94,9 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
 // variance.
 ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue regression,
                           const PyValue& flat_weights) {
-  const PyValue x = ZU_TRY(check_series(x_in, "the series"));
+  // The statistic is free of the data's scale; the long-run variance is scaled back.
+  const ScaledSeries scaled = ZU_TRY(scaled_down(ZU_TRY(check_series(x_in, "the series"))));
+  const PyValue x = scaled.values;
   ZU_TRY(check_min_count(x, lit(4), "the series"));
   ZU_TRY(check_not_constant(x, "the series"));
   const PyValue nlags = ZU_TRY(check_whole(nlags_in, "the number of lags", lit(0), none()));
@@ -98,17 +107,15 @@ ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue 
   const PyValue n = ZU_TRY(len(x));
   if (ZU_TRY(le(n, nlags))) return refused(Text::LagsNotBelowN);
 
-  PyValue e;
-  if (eq(regression, lit("c"))) {
-    const PyValue m = ZU_TRY(series_mean(x));
-    e = list_of({});
-    for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(e, ZU_TRY(sub(v, m))));
-  } else {
+  // The residuals about the mean; about a line, those of the deviations (the same residuals,
+  // with the level taken out before the fit rather than by it).
+  PyValue e = ZU_TRY(deviations(x));
+  if (eq(regression, lit("ct"))) {
     const PyValue X = list_of({});
     for (const PyValue& tv : ZU_TRY(items(ZU_TRY(time_index(n))))) {
       ZU_TRY(append(X, list_of({lit(1.0), tv})));
     }
-    e = ZU_TRY(item(ZU_TRY(ols_qr(X, x)), 1));
+    e = ZU_TRY(item(ZU_TRY(ols_qr(X, e)), 1));
   }
 
   PyValue s = lit(0.0);
@@ -138,7 +145,7 @@ ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue 
   const PyValue lrv = ZU_TRY(div(acc, n));
   if (ZU_TRY(le(lrv, lit(0)))) return refused(Text::LongRunVarianceNotPositive);
   const PyValue kpss = ZU_TRY(div(eta, lrv));
-  return outputs({{"kpss", kpss}, {"long_run_variance", lrv}});
+  return outputs({{"kpss", kpss}, {"long_run_variance", ZU_TRY(rescaled(lrv, scaled.scale, 2))}});
 }
 
 }  // namespace ts

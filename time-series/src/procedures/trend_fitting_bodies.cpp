@@ -69,6 +69,10 @@ ProcedureResult linear_trend_forecast(PyValue x, PyValue h) {
   const auto not_constant = [](const PyValue& s) { return check_not_constant(s, "the series"); };
   std::tie(x, h) = ZU_TRY(series_and_horizon(std::move(x), std::move(h), 3, not_constant));
 
+  // Fitted on values near 1 (see scaled_down) and scaled back: only a result beyond the range of
+  // doubles is refused, never a square on the way.
+  const ScaledSeries scaled = ZU_TRY(scaled_down(x));
+  x = scaled.values;
   const PyValue n = ZU_TRY(len(x));
   const PyValue fit = ZU_TRY(ols_qr(ZU_TRY(time_rows(n, false)), x));
   const PyValue beta = ZU_TRY(item(fit, 0));
@@ -83,8 +87,11 @@ ProcedureResult linear_trend_forecast(PyValue x, PyValue h) {
   const PyValue b0 = ZU_TRY(item(beta, 0));
   const PyValue b1 = ZU_TRY(item(beta, 1));
   const PyValue forecast = ZU_TRY(add(b0, ZU_TRY(mul(b1, T))));
-  return outputs(
-      {{"slope", b1}, {"intercept", b0}, {"forecast", forecast}, {"r_squared", r_squared}});
+  const PyValue& scale = scaled.scale;
+  return outputs({{"slope", ZU_TRY(rescaled(b1, scale, 1))},
+                  {"intercept", ZU_TRY(rescaled(b0, scale, 1))},
+                  {"forecast", ZU_TRY(rescaled(forecast, scale, 1))},
+                  {"r_squared", r_squared}});
 }
 
 // x_t = b0 + b1 t + b2 t^2 by least squares (QR), evaluated at t = n + h. A constant series is
@@ -92,6 +99,9 @@ ProcedureResult linear_trend_forecast(PyValue x, PyValue h) {
 ProcedureResult quadratic_trend_forecast(PyValue x, PyValue h) {
   std::tie(x, h) = ZU_TRY(series_and_horizon(std::move(x), std::move(h), 4, no_test));
 
+  // Fitted on values near 1 and scaled back, as the linear trend.
+  const ScaledSeries scaled = ZU_TRY(scaled_down(x));
+  x = scaled.values;
   const PyValue n = ZU_TRY(len(x));
   const PyValue beta = ZU_TRY(item(ZU_TRY(ols_qr(ZU_TRY(time_rows(n, true)), x)), 0));
   const PyValue b0 = ZU_TRY(item(beta, 0));
@@ -100,7 +110,12 @@ ProcedureResult quadratic_trend_forecast(PyValue x, PyValue h) {
   const PyValue T = ZU_TRY(add(n, h));
   const PyValue linear = ZU_TRY(add(b0, ZU_TRY(mul(b1, T))));
   const PyValue curve = ZU_TRY(mul(ZU_TRY(mul(b2, T)), T));
-  return outputs({{"b0", b0}, {"b1", b1}, {"b2", b2}, {"forecast", ZU_TRY(add(linear, curve))}});
+  const PyValue forecast = ZU_TRY(add(linear, curve));
+  const PyValue& scale = scaled.scale;
+  return outputs({{"b0", ZU_TRY(rescaled(b0, scale, 1))},
+                  {"b1", ZU_TRY(rescaled(b1, scale, 1))},
+                  {"b2", ZU_TRY(rescaled(b2, scale, 1))},
+                  {"forecast", ZU_TRY(rescaled(forecast, scale, 1))}});
 }
 
 // x_t = a e^(b t), fitted as the straight line ln x_t = ln a + b t by least squares on the

@@ -88,13 +88,13 @@ TEST(CrossCorrelation, ChecksAndTheirOrder) {
   });
 }
 
-// Not constant, but with deviations whose squares underflow: the standard deviation is 0 and the
-// division fails, so the call is declined rather than answered.
-TEST(CrossCorrelation, VanishingSpreadDeclines) {
+// Not constant, but with deviations whose squares underflow: each series is scaled to values
+// near 1 first, so the correlation is the one of (0, 0, 1) with (1, 2, 3), sqrt(3)/2.
+TEST(CrossCorrelation, TinySpreadIsScaledFirst) {
   test::expect_dispatch_cases(
       {{"cross_correlation_at_lag",
         arg_map({{"x", vector({0.0, 0.0, 5e-324})}, {"y", vector({1, 2, 3})}, {"k", integer(0)}}),
-        "declined"}});
+        "outputs {ccf: 0.8660254037844386} residual 0"}});
 }
 
 TEST(CrossCorrelation, AgainstNumpy) {

@@ -70,8 +70,19 @@ TEST(FinishProcedure, DecisionTable) {
        "rejected: the window k must be positive", "", 1},
       {"first run fails with a Type error", {{fails(PyError::type("a number is required"))}},
        "declined", "internal error: Type(\"a number is required\")\n", 1},
-      {"first run overflows", {{fails(PyError::overflow())}}, "declined",
-       "internal error: Overflow\n", 1},
+      {"first run overflows", {{fails(PyError::overflow())}},
+       "rejected: the values are too large to compute with: rescale them (for example, change the "
+       "units to thousands or millions) and try again",
+       "", 1},
+      {"an output overflowed to infinity", {{gives(R"({"dict": [["a", {"float": "inf"}]]})")}},
+       "rejected: the values are too large to compute with: rescale them (for example, change the "
+       "units to thousands or millions) and try again",
+       "", 1},
+      {"a NaN inside a list output",
+       {{gives(R"({"dict": [["a", [1.0, {"float": "nan"}]]]})")}},
+       "rejected: the values are too large or too small to compute with: rescale them (change "
+       "the units) and try again",
+       "", 1},
       {"residual exactly at the tolerance",
        {{gives(R"({"dict": [["a", 0.0]]})"), gives(R"({"dict": [["a", 1e-9]]})")}},
        "outputs {a: 0.0} residual 0.000000001", "", 2},

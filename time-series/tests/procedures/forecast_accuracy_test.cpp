@@ -121,11 +121,13 @@ TEST(ForecastAccuracy, AgainstTextbookFormulas) {
   test::check_reference_file("procedures/forecast_accuracy_numpy.tsv");
 }
 
-// The counted operations of four pairs: the four errors, the four squares and the one division.
+// The counted operations of four pairs: the scale of the eight values (a magnitude each) and
+// their eight quotients, the four errors, the four squares and the one division, and the two
+// multiplications and one magnitude of scaling the result back.
 TEST(ForecastAccuracy, WorkSteps) {
   EXPECT_EQ(
       test::steps_of("mean_squared_error", "[[10.0, 12.0, 14.0, 13.0], [11.0, 12.0, 13.0, 15.0]]"),
-      9u);
+      28u);
 }
 
 // Through the dispatcher; without sp both runs of MASE receive Int 1.

@@ -119,13 +119,14 @@ TEST(HoltMethods, WorkedValuesThroughTheDispatcher) {
   });
 }
 
-// A one-step error beyond about 1.34e154 has no finite square: the power fails and the call is
-// declined, not answered with an infinite sum of squares.
-TEST(HoltMethods, ErrorWhoseSquareOverflowsDeclines) {
+// A one-step error beyond about 1.34e154 has no finite square: the call is refused as too
+// large, not answered with an infinite sum of squares.
+TEST(HoltMethods, ErrorWhoseSquareOverflowsIsRefused) {
   test::expect_dispatch_cases(
       {{"holt_linear_trend",
         arg_map({{"x", vector({0, 1e155})}, {"alpha", number(1)}, {"beta", number(1)}}),
-        "declined"}});
+        "rejected: the values are too large to compute with: rescale them (for example, change "
+        "the units to thousands or millions) and try again"}});
 }
 
 // Exactly two seasons is the shortest series Holt-Winters accepts.

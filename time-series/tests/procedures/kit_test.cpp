@@ -83,8 +83,10 @@ TEST(Kit, ExactSums) {
   EXPECT_EQ(shown(fsum(val("[1e100, 1.0, -1e100]"))), "1.0");
   EXPECT_EQ(shown(fsum(val("[0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1]"))), "1.0");
   EXPECT_EQ(shown(fsum(val("[]"))), "0.0");
+  // Infinities of both signs can only be overflowed products: refused as too large.
   EXPECT_EQ(shown(fsum(val(R"([{"float": "inf"}, {"float": "-inf"}])"))),
-            R"(Value("-inf + inf in fsum"))");
+            R"(Value("the values are too large to compute with: rescale them (for example, )"
+            R"(change the units to thousands or millions) and try again"))");
   EXPECT_EQ(shown(fsum(val(R"([1.0, {"float": "nan"}])"))), "nan");
   EXPECT_EQ(shown(fsum(val("[1e308, 1e308]"))), "Overflow");
   // The terms are formed (and counted) first, then summed exactly.

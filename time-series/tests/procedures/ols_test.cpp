@@ -79,7 +79,7 @@ TEST(OlsQr, CountedSteps) {
     std::int64_t n, k;
     std::uint64_t steps;
   };
-  const Case cases[] = {{3, 2, 99}, {20, 1, 181}, {30, 4, 1518}};
+  const Case cases[] = {{3, 2, 117}, {20, 1, 224}, {30, 4, 1770}};
   for (const Case& c : cases) {
     std::vector<PyValue> rows, y;
     for (std::int64_t t = 1; t <= c.n; ++t) {
@@ -139,35 +139,38 @@ TEST(OlsQr, Rejections) {
   EXPECT_TRUE(ols_qr(val("[[1.0, 2.0], [3.0, 4.0], [5.0, 7.0]]"), val("[1.0, 2.0, 3.0]")));
 }
 
-// The column test stops the solve at the zero column, before any later column is reflected:
-// only the observation count has been compared.
+// The column test stops the solve at the zero column, before any column is reflected: only the
+// observation count has been compared and the columns scaled (a magnitude and a quotient for
+// each of the six items).
 TEST(OlsQr, ZeroColumnStopsAtOnce) {
   zu::BudgetRun run(zu::WorkBudget::kNoLimit);
   EXPECT_EQ(shown(ols_qr(val("[[0.0, 1.0], [0.0, 2.0], [0.0, 3.0]]"), val("[1.0, 2.0, 3.0]"))),
             R"(Value("the regressors are collinear"))");
-  EXPECT_EQ(run.finish().steps, 1u);
+  EXPECT_EQ(run.finish().steps, 13u);
 }
 
-// The rank test is relative to the largest diagonal element of R: a regressor on a scale of
-// 1e-12 of the constant is refused, 1e-11 passes, and scaling the whole design changes nothing.
+// The rank test judges the directions of the columns, not their sizes: a second column that
+// departs from the constant by 1e-12 of its size is refused, 1e-10 passes, and scaling either
+// column by any power of ten, as a level in the billions beside a constant, changes nothing.
 TEST(OlsQr, RelativeRankTest) {
-  const auto design = [](double scale, double slope) {
+  const auto verdict = [](double constant, double level, double departure) {
     std::vector<PyValue> rows, y;
     for (int t = 1; t <= 12; ++t) {
-      rows.push_back(list_of({lit(1.0 * scale), lit(slope * t * scale)}));
+      rows.push_back(list_of({lit(constant), lit(level * (1.0 + departure * (t % 4)))}));
       y.push_back(lit(double(t % 5)));
     }
-    return std::pair(list_of(std::move(rows)), list_of(std::move(y)));
-  };
-  const auto verdict = [&](double scale, double slope) {
-    const auto [X, y] = design(scale, slope);
-    const ProcedureResult r = ols_qr(X, y);
+    const ProcedureResult r = ols_qr(list_of(std::move(rows)), list_of(std::move(y)));
     return r ? std::string("accepted") : fmt_py_error(r.error());
   };
-  EXPECT_EQ(verdict(1.0, 1e-12), R"(Value("the regressors are collinear"))");
-  EXPECT_EQ(verdict(1.0, 1e-11), "accepted");
-  EXPECT_EQ(verdict(1e100, 1e-12), R"(Value("the regressors are collinear"))");
-  EXPECT_EQ(verdict(1e-100, 1e-11), "accepted");
+  const char* kCollinear = R"(Value("the regressors are collinear"))";
+  for (double constant : {1.0, 1e-150, 1e150}) {
+    for (double level : {1.0, 1e10, 1e-100, 1e150}) {
+      EXPECT_EQ(verdict(constant, level, 1e-12), kCollinear) << constant << " " << level;
+      EXPECT_EQ(verdict(constant, level, 1e-10), "accepted") << constant << " " << level;
+    }
+  }
+  // A column that is 1e-12 of the other's size is not collinear with it.
+  EXPECT_EQ(verdict(1.0, 1e-12, 0.5), "accepted");
 }
 
 TEST(OlsQr, IntegerItemsGiveTheSameFit) {

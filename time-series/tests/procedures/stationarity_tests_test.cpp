@@ -34,9 +34,11 @@ TEST(DickeyFullerTest, WorkedExampleThroughTheDispatcher) {
         test::arg_map({{"x", test::vector(x)}, {"regression", test::text_input("c")}})}) {
     zu::NativeOutcome out;
     time_series_model().native(out, "dickey_fuller_test", args);
+    // The exact values of the doubles' regression are tau = -0.92785785055171025, gamma =
+    // -0.26958525345622199 and se = 0.29054585602301567.
     EXPECT_EQ(test::describe(out),
-              "outputs {tau: -0.9278578505517094, gamma: -0.2695852534562221, "
-              "se: 0.290545856023016, nobs: 9} residual 0");
+              "outputs {tau: -0.9278578505517104, gamma: -0.269585253456222, "
+              "se: 0.2905458560230156, nobs: 9} residual 0");
   }
 }
 

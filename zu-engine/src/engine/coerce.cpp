@@ -328,10 +328,15 @@ CoerceResult coerce_integer(const InputSpec& spec, const ArgValue& value) {
   auto inexact = [&] {
     return Failure{msg(Msg::CoerceWholeInexact, spec.symbol, arg_value_repr(value))};
   };
+  // A whole number that is merely too large says so: "written exactly" would send the user
+  // looking for a fraction that is not there.
+  auto too_large = [&] {
+    return Failure{msg(Msg::CoerceWholeTooLarge, spec.symbol, arg_value_repr(value))};
+  };
   std::optional<std::int64_t> whole;
   if (const auto* t = std::get_if<ArgValue::Text>(&value.data)) {
     if (std::optional<DigitText> d = read_digit_text(t->value)) {
-      if (!d->in_range) return inexact();
+      if (!d->in_range) return too_large();
       whole = d->value;
     }
   } else if (const auto* i = std::get_if<ArgValue::Int>(&value.data)) {
@@ -342,7 +347,8 @@ CoerceResult coerce_integer(const InputSpec& spec, const ArgValue& value) {
   if (!whole) {
     const OrMessage<double> x = read_number_element(value, spec.symbol);
     if (!x) return x.failure();
-    if (*x != std::trunc(*x) || std::fabs(*x) > kMaxExactWhole) return inexact();
+    if (*x != std::trunc(*x)) return inexact();
+    if (std::fabs(*x) > kMaxExactWhole) return too_large();
     whole = static_cast<std::int64_t>(*x);
   }
   const double as_double = static_cast<double>(*whole);

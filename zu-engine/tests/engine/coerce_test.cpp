@@ -197,12 +197,16 @@ TEST(CoerceInput, IntegerRefusals) {
   const InputSpec x = spec("integer");
   check({
       {x, T("2.5"), "x: expected a whole number written exactly, got '2.5'"},
-      {x, T("1e20"), "x: expected a whole number written exactly, got '1e20'"},
-      {x, F(1e20), "x: expected a whole number written exactly, got 1e+20"},
+      {x, T("1e20"), "x: '1e20' is too large for a whole number; give a smaller value"},
+      {x, F(1e20), "x: 1e+20 is too large for a whole number; give a smaller value"},
       {x, F(9007199254740994.0),
-       "x: expected a whole number written exactly, got 9007199254740994.0"},
+       "x: 9007199254740994.0 is too large for a whole number; give a smaller value"},
       {x, T("9223372036854775808"),
-       "x: expected a whole number written exactly, got '9223372036854775808'"},
+       "x: '9223372036854775808' is too large for a whole number; give a smaller value"},
+      {x, T("-1" + std::string(400, '0')),
+       "x: '-1" + std::string(400, '0') +
+           "' is too large for a whole number; give a smaller value"},
+      {x, F(1.5e300), "x: 1.5e+300 is too large for a whole number; give a smaller value"},
       {x, J("true"), "x: expected a whole number, got True"},
       {x, J("false"), "x: expected a whole number, got False"},
       {x, T("abc"), "x: 'abc' is not a number"},
