@@ -64,8 +64,8 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "Linearly weighted moving average (LWMA): the window k must not exceed the number of "
        "values."},
       {R"({"key":"centred_moving_average","inputs":{"x":"1, 2, 3, 4","k":"4"}})", "INVALID_INPUT",
-       "Centred moving average (CMA): the series is too short for a centred moving average of "
-       "this length."},
+       "Centred moving average (centered MA, CMA): the series is too short for a centred moving "
+       "average of this length."},
       {R"({"key":"simple_exponential_smoothing","inputs":{"x":"20, 22, 21, 24, 23","alpha":"0.3"}})",
        "SOLVED", R"([["forecast",22.0928,""],["sse",16.598015999999983,""]])"},
       {R"({"key":"ses_best_alpha","inputs":{"x":"20, 22, 21","alphas":"0.3, 1.2"}})",
