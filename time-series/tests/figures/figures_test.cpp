@@ -94,7 +94,8 @@ TEST(TimeSeriesFigures, SmoothingConstantIsSwept) {
   ASSERT_NE(alpha, swept.end());
   const std::optional<zu::FigureDraft> sweep = zu::sweep_figure(budget, ctx, *alpha, 9);
   ASSERT_TRUE(sweep);
-  EXPECT_EQ(sweep->title, "The forecast for the next period as the smoothing constant alpha (weight) varies")
+  EXPECT_EQ(sweep->title,
+            "The forecast of the next period as the SES smoothing constant alpha (weight) varies")
       << sweep->title;
   EXPECT_NE(sweep->caption.find("as alpha runs from 0.075 to 0.525, every other input as you "
                                 "entered it (9 solutions). Marked: your alpha = 0.3 gives "

@@ -61,10 +61,11 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        R"([["sma",[12.0,13.0,14.0],""],["last",14.0,""],["count",3,""]])"},
       {R"({"key":"linearly_weighted_moving_average","inputs":{"x":"[1, 2, 3]","k":"4"}})",
        "INVALID_INPUT",
-       "Linearly weighted moving average: the window k must not exceed the number of values."},
+       "Linearly weighted moving average (LWMA): the window k must not exceed the number of "
+       "values."},
       {R"({"key":"centred_moving_average","inputs":{"x":"1, 2, 3, 4","k":"4"}})", "INVALID_INPUT",
-       "Centred moving average: the series is too short for a centred moving average of this "
-       "length."},
+       "Centred moving average (centered MA, CMA): the series is too short for a centred moving "
+       "average of this length."},
       {R"({"key":"simple_exponential_smoothing","inputs":{"x":"20, 22, 21, 24, 23","alpha":"0.3"}})",
        "SOLVED", R"([["forecast",22.0928,""],["sse",16.598015999999983,""]])"},
       {R"({"key":"ses_best_alpha","inputs":{"x":"20, 22, 21","alphas":"0.3, 1.2"}})",
@@ -81,20 +82,24 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "SOLVED", R"([["mean_error",0.1200000000000017,""],["n",5,""]])"},
       {R"({"key":"mean_absolute_percentage_error","inputs":{"y":"0, 4","f":"1, 4"}})",
        "INVALID_INPUT",
-       "Mean absolute percentage error: MAPE is undefined when an actual value is 0."},
+       "Mean absolute percentage error (MAPE, MAE in percent): MAPE is undefined when an "
+       "actual value is 0."},
       {R"({"key":"mean_absolute_scaled_error","inputs":{"y_train":"1, 2, 3","y":"4","f":"5",)"
        R"("sp":"3"}})",
        "INVALID_INPUT",
-       "Mean absolute scaled error: the training data must be longer than the seasonal period."},
+       "Mean absolute scaled error (MASE): the training data must be longer than the seasonal "
+       "period."},
       {R"({"key":"exponential_interpolation","inputs":{"t":"1, 2, 3, 4","y":"100, 120, 150, 170",)"
        R"("t0":"2.5"}})",
        "SOLVED", R"([["value",134.16407865,""]])"},
       {R"({"key":"linear_interpolation","inputs":{"t":"1, 2, 3","y":"4, 6, 5","t0":"7"}})",
        "INVALID_INPUT",
-       "Linear interpolation of a missing value: t0 must lie between the first and last time (no "
-       "extrapolation)."},
+       "Linear interpolation of a missing value (interpolate linearly): t0 must lie between the "
+       "first and last time (no extrapolation)."},
       {R"({"key":"differencing","inputs":{"x":"1, 2, 3, 4, 5","D":"1","s":"60"}})",
-       "INVALID_INPUT", "Regular and seasonal differencing: the seasonal lag s must be at most 52."},
+       "INVALID_INPUT",
+       "Regular and seasonal differencing (first differences): the seasonal lag s must be at "
+       "most 52."},
       {R"({"key":"compound_average_growth_rate","inputs":{"x":"100, 110, 125, 133, 150"}})",
        "SOLVED",
        R"([["rate",0.1066819197,""],["rate_percent",10.66819197,""],["total_growth",0.5,""],)"
