@@ -184,12 +184,14 @@ ProcedureResult call_math(std::string_view name, const PyValue& arg) {
   return apply(fn, v);
 }
 
-ProcedureResult math_fsum(const PyValue& iterable) {
-  const std::vector<PyValue> items = ZU_TRY(py_to_vec(iterable));
+namespace {
+
+ProcedureResult exact_sum(std::span<const PyValue> items) {
   // Shewchuk, "Adaptive precision floating-point arithmetic and fast robust geometric
   // predicates" (1997): the partials are non-overlapping, increasing in magnitude, and sum
   // exactly to the items seen so far.
   std::vector<double> partials;
+  partials.reserve(32);  // sums of measured data rarely need more than a handful
   double special_sum = 0.0;  // the infinities and NaNs among the items
   double inf_sum = 0.0;      // the infinities alone: NaN when both signs occur
   for (const PyValue& item : items) {
@@ -242,6 +244,19 @@ ProcedureResult math_fsum(const PyValue& iterable) {
     if (x - hi == y) hi = x;
   }
   return float_value(hi);
+}
+
+}  // namespace
+
+ProcedureResult math_fsum(const PyValue& iterable) {
+  // A List, Set or Tuple is summed in place: reading its items as doubles cannot change it.
+  if (iterable.is(Tag::List) || iterable.is(Tag::Set)) {
+    const auto items = iterable.as_list().read();
+    return exact_sum(*items);
+  }
+  if (iterable.is(Tag::Tuple)) return exact_sum(iterable.as_tuple().items());
+  const std::vector<PyValue> items = ZU_TRY(py_to_vec(iterable));
+  return exact_sum(items);
 }
 
 }  // namespace zu

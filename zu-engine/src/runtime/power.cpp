@@ -187,6 +187,13 @@ ProcedureResult fraction_pow(const PyValue& base, const PyValue& exponent) {
 }  // namespace
 
 ProcedureResult py_pow(const PyValue& base, const PyValue& exponent) {
+  if (ops::is_plain_pair(base, exponent)) [[likely]] {
+    // The hooks decline, and neither the complex nor the fraction rule applies.
+    if (is_small_int(base) && is_small_int(exponent)) {
+      return small_int_pow(small_int(base), small_int(exponent));
+    }
+    return float_pow(ops::plain_double(base), ops::plain_double(exponent));
+  }
   if (auto r = ops::try_binary_hooks(base, exponent, "**")) return std::move(*r);
   if (base.is(Tag::Complex) || exponent.is(Tag::Complex)) {
     auto x = py_to_complex(base);

@@ -281,6 +281,43 @@ TEST(Operators, SmallestIntegerEdges) {
   EXPECT_TRUE(py_pow(PyValue::from_int(-2), PyValue::from_int(63)).value().is(Tag::Int));
 }
 
+// Results on either side of the 64-bit range: the value, and Int inside the range, BigInt
+// beyond it (the short integer path must hand over exactly at the edge).
+TEST(Operators, SixtyFourBitEdgesGiveTheRightKind) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  using Op = ProcedureResult (*)(const PyValue&, const PyValue&);
+  const struct {
+    Op op;
+    std::int64_t a, b;
+    const char* text;
+    bool big;
+  } cases[] = {
+      {py_mul, 3037000499, 3037000499, "9223372030926249001", false},
+      {py_mul, 3037000500, 3037000500, "9223372037000250000", true},
+      {py_mul, -3037000500, 3037000500, "-9223372037000250000", true},
+      {py_mul, 4294967296, -2147483648, "-9223372036854775808", false},
+      {py_mul, 4294967296, 2147483648, "9223372036854775808", true},
+      {py_add, kMax, 1, "9223372036854775808", true},
+      {py_add, kMin, -1, "-9223372036854775809", true},
+      {py_add, kMax, kMin, "-1", false},
+      {py_sub, kMin, 1, "-9223372036854775809", true},
+      {py_sub, -1, kMax, "-9223372036854775808", false},
+      {py_sub, 0, kMin, "9223372036854775808", true},
+  };
+  for (const auto& c : cases) {
+    const ProcedureResult r = c.op(PyValue::from_int(c.a), PyValue::from_int(c.b));
+    SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+    EXPECT_EQ(outcome_text(r), c.text);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->is(Tag::BigInt), c.big);
+  }
+  // A Bool counts as 0 or 1 there too.
+  const ProcedureResult past = py_add(PyValue::from_bool(true), PyValue::from_int(kMax));
+  EXPECT_EQ(outcome_text(past), "9223372036854775808");
+  EXPECT_TRUE(past->is(Tag::BigInt));
+}
+
 // ---- Multi-precision and symbolic operands ----------------------------------------------------
 
 namespace {
