@@ -62,6 +62,12 @@ std::optional<std::pair<PyValue, PyValue>> fraction_float_pair(const PyValue& a,
 
 PyValue new_fraction_value(Rational q) { return PyValue::from_fraction(std::move(q)); }
 
+PyValue detail::small_int_overflow(char op, std::int64_t x, std::int64_t y) {
+  const Integer a(x), b(y);
+  return bigint_to_value(op == '+' ? integer_add(a, b) : op == '-' ? integer_sub(a, b)
+                                                                   : integer_mul(a, b));
+}
+
 namespace {
 
 // ---- The numeric rules shared by +, - and * ----------------------------------------------------
@@ -116,19 +122,6 @@ std::optional<ProcedureResult> numeric_rules(const ArithOp& op, const PyValue& a
     return PyValue::from_float(op.real(x, y));
   }
   return std::nullopt;
-}
-
-// +, - or * of two plain numbers (ops::is_plain_pair), after the step: what the hooks
-// (declining) and rules 4 and 9 of numeric_rules give, without the search through the others.
-[[gnu::always_inline]] inline ProcedureResult plain_rule(const ArithOp& op, const PyValue& a,
-                                                         const PyValue& b) {
-  if (is_small_int(a) && is_small_int(b)) {
-    const std::int64_t x = small_int(a), y = small_int(b);
-    std::int64_t r;
-    if (!op.i64(x, y, &r)) [[likely]] return PyValue::from_int(r);
-    return bigint_to_value(op.big(Integer(x), Integer(y)));
-  }
-  return PyValue::from_float(op.real(ops::plain_double(a), ops::plain_double(b)));
 }
 
 // The step, then the hooks; the answer of either ends the operation.
@@ -228,11 +221,7 @@ const ArithOp kMul{"*", mul_i, integer_mul, true, mul_c, mul_q, mul_f, py_mul};
 
 // ---- The operators -----------------------------------------------------------------------------
 
-ProcedureResult py_add(const PyValue& a, const PyValue& b) {
-  if (ops::is_plain_pair(a, b)) [[likely]] {
-    ZU_TRY(count_step());
-    return plain_rule(kAdd, a, b);
-  }
+ProcedureResult detail::py_add_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, kAdd.text)) return std::move(*r);
   if (auto r = numeric_rules(kAdd, a, b)) return std::move(*r);
   if (a.tag() == b.tag()) {
@@ -256,22 +245,14 @@ ProcedureResult py_add(const PyValue& a, const PyValue& b) {
   return ops::unsupported_operand(kAdd.text);
 }
 
-ProcedureResult py_sub(const PyValue& a, const PyValue& b) {
-  if (ops::is_plain_pair(a, b)) [[likely]] {
-    ZU_TRY(count_step());
-    return plain_rule(kSub, a, b);
-  }
+ProcedureResult detail::py_sub_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, kSub.text)) return std::move(*r);
   if (is_list_or_set(a) && is_list_or_set(b)) return collection_difference(a, b);
   if (auto r = numeric_rules(kSub, a, b)) return std::move(*r);
   return ops::unsupported_operand(kSub.text);
 }
 
-ProcedureResult py_mul(const PyValue& a, const PyValue& b) {
-  if (ops::is_plain_pair(a, b)) [[likely]] {
-    ZU_TRY(count_step());
-    return plain_rule(kMul, a, b);
-  }
+ProcedureResult detail::py_mul_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, kMul.text)) return std::move(*r);
   if (auto r = numeric_rules(kMul, a, b)) return std::move(*r);
   // Only an Int counts as a repetition count (not a Bool), and only Strs and Lists repeat.
@@ -305,14 +286,7 @@ Result<PyComplex> complex_div(PyComplex a, PyComplex b) {
 
 }  // namespace ops
 
-ProcedureResult py_truediv(const PyValue& a, const PyValue& b) {
-  if (ops::is_plain_pair(a, b)) [[likely]] {
-    // Rule 8 alone: the divisor first, a zero of either sign refused, then the dividend.
-    ZU_TRY(count_step());
-    const double y = ops::plain_double(b);
-    if (y == 0.0) return PyError::zero_division();
-    return PyValue::from_float(ops::plain_double(a) / y);
-  }
+ProcedureResult detail::py_truediv_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, "/")) return std::move(*r);
   if (a.is(Tag::Complex) || b.is(Tag::Complex)) {
     auto x = py_to_complex(a);

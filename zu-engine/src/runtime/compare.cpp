@@ -35,16 +35,6 @@ bool compared_as_doubles(const PyValue& a, const PyValue& b, Strict strict) {
 
 Result<bool> ordered(const PyValue& a, const PyValue& b, Strict strict) {
   ZU_TRY(count_step());
-  if (ops::is_plain_pair(a, b)) [[likely]] {
-    // Two integers by their exact order (as py_compare gives it), a Float with the other
-    // through the doubles, where a NaN compares false.
-    if (ops::is_small_int(a) && ops::is_small_int(b)) {
-      const std::int64_t x = ops::small_int(a), y = ops::small_int(b);
-      return strict == Strict::Yes ? x < y : x <= y;
-    }
-    const double x = ops::plain_double(a), y = ops::plain_double(b);
-    return strict == Strict::Yes ? x < y : x <= y;
-  }
   const std::string_view op = strict == Strict::Yes ? "<" : "<=";
   const bool set_a = a.is(Tag::Set), set_b = b.is(Tag::Set);
   if (set_a && set_b) {
@@ -68,7 +58,11 @@ Result<bool> ordered(const PyValue& a, const PyValue& b, Strict strict) {
 
 }  // namespace
 
-Result<bool> py_lt(const PyValue& a, const PyValue& b) { return ordered(a, b, Strict::Yes); }
-Result<bool> py_le(const PyValue& a, const PyValue& b) { return ordered(a, b, Strict::No); }
+Result<bool> detail::py_lt_any(const PyValue& a, const PyValue& b) {
+  return ordered(a, b, Strict::Yes);
+}
+Result<bool> detail::py_le_any(const PyValue& a, const PyValue& b) {
+  return ordered(a, b, Strict::No);
+}
 
 }  // namespace zu

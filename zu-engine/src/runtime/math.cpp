@@ -28,11 +28,22 @@ enum class Fn : std::uint8_t {
   Isnan, Isinf, Isfinite, Unknown,
 };
 
+// A name of at most eight bytes as one integer, so that a lookup compares integers rather than
+// texts (the procedures call these functions once per value).
+constexpr std::uint64_t packed_name(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < name.size() && i < 8; ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
+  return key;
+}
+
 // The function of a name: by length first, then the few names of that length.
 Fn find_function(std::string_view name) {
   struct Named {
     std::string_view name;
     Fn fn;
+    std::uint64_t key = packed_name(name);
   };
   static constexpr Named k3[] = {{"exp", Fn::Exp}, {"log", Fn::Log}, {"sin", Fn::Sin},
                                  {"cos", Fn::Cos}, {"tan", Fn::Tan}, {"erf", Fn::Erf}};
@@ -63,8 +74,9 @@ Fn find_function(std::string_view name) {
     case 8: names = k8; break;
     default: return Fn::Unknown;
   }
+  const std::uint64_t key = packed_name(name);  // every name here has at most eight bytes
   for (const Named& n : names) {
-    if (n.name == name) return n.fn;
+    if (n.key == key) return n.fn;
   }
   return Fn::Unknown;
 }
