@@ -62,11 +62,15 @@ std::optional<std::pair<PyValue, PyValue>> fraction_float_pair(const PyValue& a,
 
 PyValue new_fraction_value(Rational q) { return PyValue::from_fraction(std::move(q)); }
 
-PyValue detail::small_int_overflow(char op, std::int64_t x, std::int64_t y) {
+ProcedureResult detail::small_int_overflow(char op, std::int64_t x, std::int64_t y) {
   const Integer a(x), b(y);
   return bigint_to_value(op == '+' ? integer_add(a, b) : op == '-' ? integer_sub(a, b)
                                                                    : integer_mul(a, b));
 }
+
+ProcedureResult detail::value_step_refused() { return work_limit_reached(); }
+Result<bool> detail::order_step_refused() { return work_limit_reached(); }
+ProcedureResult detail::zero_divisor() { return PyError::zero_division(); }
 
 namespace {
 

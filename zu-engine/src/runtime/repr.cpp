@@ -33,9 +33,10 @@ struct Digits {
 Digits split_scientific(std::string_view s) {
   Digits d;
   const std::size_t e = s.find('e');
-  for (char c : s.substr(0, e)) {
-    if (c != '.') d.digits += c;
-  }
+  // "d" or "d.ddd": the first digit, then the digits after the point, in two pieces.
+  d.digits.reserve(e);
+  d.digits.assign(s.data(), 1);
+  if (e > 2) d.digits.append(s.data() + 2, e - 2);
   std::string_view ex = s.substr(e + 1);
   if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
   std::from_chars(ex.data(), ex.data() + ex.size(), d.exp);
