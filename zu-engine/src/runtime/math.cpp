@@ -2,9 +2,11 @@
 // exact ceil/floor/trunc, logarithms of integers beyond the double range, and fsum.
 #include "runtime/math.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -198,7 +200,81 @@ ProcedureResult call_math(std::string_view name, const PyValue& arg) {
 
 namespace {
 
+// The exact sum of finite doubles below 2^970 in magnitude, for long lists: every such double is
+// an integer multiple of 2^-1074, added in 32-bit pieces to signed counters of the bits at
+// 2^(32 i - 1074), so an item costs three additions whatever the spread of the sum. A counter
+// takes less than 2^32 per item, so fewer than 2^31 items cannot overflow it. The sum is rounded
+// once at the end, from the exact integer, to the nearest double, ties to even: the value
+// Shewchuk's partials give, which cannot overflow on such items either.
+class ExactCounters {
+ public:
+  static constexpr double kLargest = 0x1p970;
+  static constexpr std::size_t kMaxItems = std::size_t{1} << 31;
+
+  // x finite with |x| < kLargest.
+  void add(double x) {
+    const auto u = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<unsigned>((u >> 52) & 0x7ff);
+    std::uint64_t m = u & ((std::uint64_t{1} << 52) - 1);
+    unsigned p = 0;  // the weight of m's lowest bit is 2^(p - 1074)
+    if (biased != 0) {
+      m |= std::uint64_t{1} << 52;
+      p = biased - 1;
+    }
+    const unsigned __int128 w = static_cast<unsigned __int128>(m) << (p & 31);
+    const auto lo = static_cast<std::int64_t>(static_cast<std::uint64_t>(w) & 0xffffffffu);
+    const auto mid = static_cast<std::int64_t>(static_cast<std::uint64_t>(w >> 32) & 0xffffffffu);
+    const auto hi = static_cast<std::int64_t>(static_cast<std::uint64_t>(w >> 64));
+    std::int64_t* c = counters_ + (p >> 5);
+    if (u >> 63) {
+      c[0] -= lo;
+      c[1] -= mid;
+      c[2] -= hi;
+    } else {
+      c[0] += lo;
+      c[1] += mid;
+      c[2] += hi;
+    }
+  }
+
+  // The nearest double of the sum; +0.0 for an exact zero.
+  double rounded() const {
+    Integer n(0);
+    for (std::size_t i = kCounters; i-- > 0;) {
+      n = integer_add(integer_shl_magnitude(n, 32), Integer(counters_[i]));
+    }
+    return rational_to_f64(Rational::from_integers(n, integer_shl_magnitude(Integer(1), 1074)));
+  }
+
+ private:
+  // Weights up to 2^969 have p <= 1992: counters 0 to 62, and two above for the carried pieces.
+  static constexpr std::size_t kCounters = 65;
+  std::int64_t counters_[kCounters] = {};
+};
+
+// Lists at least this long are summed by the counters first; shorter ones go straight to the
+// partials, for which the final rounding of the counters costs more than it saves.
+constexpr std::size_t kCountedSumFrom = 64;
+
+// The counted sum, or none when an item is not finite or too large for the counters (the
+// partials then decide, overflow and the special values included). A conversion error is the
+// result, as at the same item in the partials.
+std::optional<ProcedureResult> counted_sum(std::span<const PyValue> items) {
+  if (items.size() >= ExactCounters::kMaxItems) return std::nullopt;
+  ExactCounters counters;
+  for (const PyValue& item : items) {
+    const Result<double> x = py_to_float(item);
+    if (!x) return ProcedureResult(x.error());
+    if (!(std::fabs(*x) < ExactCounters::kLargest)) return std::nullopt;  // also a NaN
+    counters.add(*x);
+  }
+  return ProcedureResult(float_value(counters.rounded()));
+}
+
 ProcedureResult exact_sum(std::span<const PyValue> items) {
+  if (items.size() >= kCountedSumFrom) {
+    if (std::optional<ProcedureResult> r = counted_sum(items)) return std::move(*r);
+  }
   // Shewchuk, "Adaptive precision floating-point arithmetic and fast robust geometric
   // predicates" (1997): the partials are non-overlapping, increasing in magnitude, and sum
   // exactly to the items seen so far.
