@@ -104,14 +104,15 @@ std::optional<Failure> check_length(const InputSpec& spec, std::uint64_t count) 
 
 // ---- Texts of lists ----------------------------------------------------------------------------
 
-// The element texts of a vector written as text: an optional outer pair of brackets, elements
-// separated by blanks, commas, semicolons or any white space.
-std::vector<std::string_view> split_vector_text(std::string_view text) {
+// Calls piece(text) for each element text of a vector written as text, in order: an optional
+// outer pair of brackets, elements separated by blanks, commas, semicolons or any white space.
+// Stops at the first call that returns false; returns whether every call returned true.
+template <class Piece>
+bool for_each_vector_piece(std::string_view text, Piece&& piece) {
   text = strip_white_space(text);
   if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
     text = text.substr(1, text.size() - 2);
   }
-  std::vector<std::string_view> pieces;
   std::size_t start = 0;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -127,12 +128,20 @@ std::vector<std::string_view> split_vector_text(std::string_view text) {
       len = step.len;
     }
     if (separator) {
-      if (at > start) pieces.push_back(text.substr(start, at - start));
+      if (at > start && !piece(text.substr(start, at - start))) return false;
       start = at + len;
     }
     at += len;
   }
-  if (at > start) pieces.push_back(text.substr(start, at - start));
+  return at <= start || piece(text.substr(start, at - start));
+}
+
+std::vector<std::string_view> split_vector_text(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  for_each_vector_piece(text, [&](std::string_view p) {
+    pieces.push_back(p);
+    return true;
+  });
   return pieces;
 }
 
@@ -379,16 +388,23 @@ OrMessage<std::vector<double>> read_numbers(const Row& row, std::string_view sym
 // The numbers of a vector written as text, element by element: a plain decimal by the short
 // reader, anything else (and every refusal) by read_number_element.
 OrMessage<std::vector<double>> read_vector_text(std::string_view text, std::string_view symbol) {
-  const std::vector<std::string_view> pieces = split_vector_text(text);
   std::vector<double> out;
-  out.reserve(pieces.size());
-  for (std::string_view piece : pieces) {
+  out.reserve(text.size() / 4);  // a number and its separator take a few bytes
+  std::optional<Failure> refused;
+  for_each_vector_piece(text, [&](std::string_view piece) {
     if (const std::optional<double> x = parse_plain_decimal(piece)) {
       out.push_back(*x);
-    } else {
-      out.push_back(ZU_TRY_MSG(read_number_element(text_arg(piece), symbol)));
+      return true;
     }
-  }
+    OrMessage<double> x = read_number_element(text_arg(piece), symbol);
+    if (!x) {
+      refused = x.failure();
+      return false;
+    }
+    out.push_back(*x);
+    return true;
+  });
+  if (refused) return *refused;
   return out;
 }
 
