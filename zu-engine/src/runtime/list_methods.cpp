@@ -164,8 +164,8 @@ constexpr MethodRow kTupleMethods[] = {
 }  // namespace
 
 ProcedureResult list_append(const PyValue& self, std::span<const PyValue> args) {
-  auto items = self.as_list().write();
-  items->push_back(ZU_TRY(method_arg(args, 0, "append")));
+  if (args.empty()) return method_arg(args, 0, "append");  // the missing argument's error
+  self.as_list().write()->push_back(args[0]);
   return PyValue::none();
 }
 
