@@ -186,7 +186,7 @@ class PyValue {
   void drop() {
     if (tag_is_shared(tag_)) u_.p->release();
   }
-  // Both words zero, so that no copy ever reads an unset word.
+  // Both words set: a new value has no unset part.
   void clear_payload() {
     u_.c[1] = 0.0;
     u_.p = nullptr;
