@@ -84,6 +84,10 @@ std::string erase_chars(std::string_view text, std::string_view chars) {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The ASCII characters with the Unicode White_Space property: tab, line feed, line tabulation,
+// form feed, carriage return and space.
+bool is_ascii_white_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string lower_trimmed(std::string_view text) { return to_lower(strip_white_space(text)); }
 
 std::optional<Failure> check_length(const InputSpec& spec, std::uint64_t count) {
@@ -100,27 +104,44 @@ std::optional<Failure> check_length(const InputSpec& spec, std::uint64_t count) 
 
 // ---- Texts of lists ----------------------------------------------------------------------------
 
-// The element texts of a vector written as text: an optional outer pair of brackets, elements
-// separated by blanks, commas, semicolons or any white space.
-std::vector<std::string_view> split_vector_text(std::string_view text) {
+// Calls piece(text) for each element text of a vector written as text, in order: an optional
+// outer pair of brackets, elements separated by blanks, commas, semicolons or any white space.
+// Stops at the first call that returns false; returns whether every call returned true.
+template <class Piece>
+bool for_each_vector_piece(std::string_view text, Piece&& piece) {
   text = strip_white_space(text);
   if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
     text = text.substr(1, text.size() - 2);
   }
-  std::vector<std::string_view> pieces;
   std::size_t start = 0;
   std::size_t at = 0;
   while (at < text.size()) {
-    const Utf8Char step = utf8_decode(text, at);
-    const bool separator =
-        step.cp == ',' || step.cp == ';' || (step.valid && is_white_space(step.cp));
-    if (separator) {
-      if (at > start) pieces.push_back(text.substr(start, at - start));
-      start = at + step.len;
+    // ASCII bytes, nearly all of a pasted series, without the code-point lookup.
+    const auto byte = static_cast<unsigned char>(text[at]);
+    std::size_t len = 1;
+    bool separator;
+    if (byte < 0x80) {
+      separator = byte == ',' || byte == ';' || is_ascii_white_space(byte);
+    } else {
+      const Utf8Char step = utf8_decode(text, at);
+      separator = step.valid && is_white_space(step.cp);
+      len = step.len;
     }
-    at += step.len;
+    if (separator) {
+      if (at > start && !piece(text.substr(start, at - start))) return false;
+      start = at + len;
+    }
+    at += len;
   }
-  if (at > start) pieces.push_back(text.substr(start, at - start));
+  return at <= start || piece(text.substr(start, at - start));
+}
+
+std::vector<std::string_view> split_vector_text(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  for_each_vector_piece(text, [&](std::string_view p) {
+    pieces.push_back(p);
+    return true;
+  });
   return pieces;
 }
 
@@ -370,16 +391,38 @@ OrMessage<std::vector<double>> read_numbers(const Row& row, std::string_view sym
   return out;
 }
 
+// The numbers of a vector written as text, element by element: a plain decimal by the short
+// reader, anything else (and every refusal) by read_number_element.
+OrMessage<std::vector<double>> read_vector_text(std::string_view text, std::string_view symbol) {
+  std::vector<double> out;
+  out.reserve(text.size() / 4);  // a number and its separator take a few bytes
+  std::optional<Failure> refused;
+  for_each_vector_piece(text, [&](std::string_view piece) {
+    if (const std::optional<double> x = parse_plain_decimal(piece)) {
+      out.push_back(*x);
+      return true;
+    }
+    OrMessage<double> x = read_number_element(text_arg(piece), symbol);
+    if (!x) {
+      refused = x.failure();
+      return false;
+    }
+    out.push_back(*x);
+    return true;
+  });
+  if (refused) return *refused;
+  return out;
+}
+
 CoerceResult coerce_vector(const InputSpec& spec, const ArgValue& value) {
-  Row elements;
+  OrMessage<std::vector<double>> numbers = std::vector<double>{};
   if (const std::string* text = text_of(value)) {
-    elements = text_row(split_vector_text(*text));
+    numbers = read_vector_text(*text, spec.symbol);
   } else if (std::optional<std::vector<ArgValue>> items = arg_json_items(value)) {
-    elements = std::move(*items);
+    numbers = read_numbers(*items, spec.symbol);
   } else {
     return CoerceResult::Mismatch{};
   }
-  OrMessage<std::vector<double>> numbers = read_numbers(elements, spec.symbol);
   if (!numbers) return numbers.failure();
   if (std::optional<Failure> f = check_length(spec, numbers->size())) return *f;
   return InputValue{InputValue::Vector{std::move(numbers).value()}};

@@ -14,4 +14,12 @@ namespace zu {
 // the nearest double; beyond the double range it is the signed infinity, below it a signed zero.
 std::optional<double> parse_py_float(std::string_view text);
 
+// The short way for the common literal: an optional ASCII sign, digits with an optional point
+// (or a point and digits), an optional exponent, and nothing else (no white space, no "_"),
+// whose significant digits form an integer of at most 2^53 and whose decimal exponent lies
+// within 22 of zero: then the value is one correctly rounded product or quotient of two exact
+// doubles, the same double parse_py_float gives. None for every other text, which then needs
+// parse_py_float (none does not mean the text is not a number).
+std::optional<double> parse_plain_decimal(std::string_view text);
+
 }  // namespace zu

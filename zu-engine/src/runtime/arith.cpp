@@ -62,6 +62,16 @@ std::optional<std::pair<PyValue, PyValue>> fraction_float_pair(const PyValue& a,
 
 PyValue new_fraction_value(Rational q) { return PyValue::from_fraction(std::move(q)); }
 
+ProcedureResult detail::small_int_overflow(char op, std::int64_t x, std::int64_t y) {
+  const Integer a(x), b(y);
+  return bigint_to_value(op == '+' ? integer_add(a, b) : op == '-' ? integer_sub(a, b)
+                                                                   : integer_mul(a, b));
+}
+
+ProcedureResult detail::value_step_refused() { return work_limit_reached(); }
+Result<bool> detail::order_step_refused() { return work_limit_reached(); }
+ProcedureResult detail::zero_divisor() { return PyError::zero_division(); }
+
 namespace {
 
 // ---- The numeric rules shared by +, - and * ----------------------------------------------------
@@ -215,7 +225,7 @@ const ArithOp kMul{"*", mul_i, integer_mul, true, mul_c, mul_q, mul_f, py_mul};
 
 // ---- The operators -----------------------------------------------------------------------------
 
-ProcedureResult py_add(const PyValue& a, const PyValue& b) {
+ProcedureResult detail::py_add_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, kAdd.text)) return std::move(*r);
   if (auto r = numeric_rules(kAdd, a, b)) return std::move(*r);
   if (a.tag() == b.tag()) {
@@ -239,14 +249,14 @@ ProcedureResult py_add(const PyValue& a, const PyValue& b) {
   return ops::unsupported_operand(kAdd.text);
 }
 
-ProcedureResult py_sub(const PyValue& a, const PyValue& b) {
+ProcedureResult detail::py_sub_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, kSub.text)) return std::move(*r);
   if (is_list_or_set(a) && is_list_or_set(b)) return collection_difference(a, b);
   if (auto r = numeric_rules(kSub, a, b)) return std::move(*r);
   return ops::unsupported_operand(kSub.text);
 }
 
-ProcedureResult py_mul(const PyValue& a, const PyValue& b) {
+ProcedureResult detail::py_mul_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, kMul.text)) return std::move(*r);
   if (auto r = numeric_rules(kMul, a, b)) return std::move(*r);
   // Only an Int counts as a repetition count (not a Bool), and only Strs and Lists repeat.
@@ -280,7 +290,7 @@ Result<PyComplex> complex_div(PyComplex a, PyComplex b) {
 
 }  // namespace ops
 
-ProcedureResult py_truediv(const PyValue& a, const PyValue& b) {
+ProcedureResult detail::py_truediv_any(const PyValue& a, const PyValue& b) {
   if (auto r = step_and_hooks(a, b, "/")) return std::move(*r);
   if (a.is(Tag::Complex) || b.is(Tag::Complex)) {
     auto x = py_to_complex(a);

@@ -204,9 +204,13 @@ ProcedureResult py_sum(const PyValue& iterable, const PyValue& start) {
 }
 
 ProcedureResult py_min_max(std::span<const PyValue> args, bool want_max) {
-  std::vector<PyValue> candidates;
-  if (args.size() == 1) candidates = ZU_TRY(py_to_vec(args[0]));
-  else candidates.assign(args.begin(), args.end());
+  // Two or more arguments are the candidates themselves; one is an iterable of them.
+  std::vector<PyValue> items;
+  std::span<const PyValue> candidates = args;
+  if (args.size() == 1) {
+    items = ZU_TRY(py_to_vec(args[0]));
+    candidates = items;
+  }
   if (candidates.empty()) return PyError::value(msg(Msg::MinMaxEmpty, want_max ? "max" : "min"));
   std::size_t best = 0;
   for (std::size_t k = 1; k < candidates.size(); ++k) {
@@ -214,7 +218,7 @@ ProcedureResult py_min_max(std::span<const PyValue> args, bool want_max) {
                                  : ZU_TRY(py_lt(candidates[k], candidates[best]));
     if (better) best = k;
   }
-  return std::move(candidates[best]);
+  return candidates[best];
 }
 
 ProcedureResult py_zip2(const PyValue& a, const PyValue& b) {

@@ -58,7 +58,11 @@ Result<bool> ordered(const PyValue& a, const PyValue& b, Strict strict) {
 
 }  // namespace
 
-Result<bool> py_lt(const PyValue& a, const PyValue& b) { return ordered(a, b, Strict::Yes); }
-Result<bool> py_le(const PyValue& a, const PyValue& b) { return ordered(a, b, Strict::No); }
+Result<bool> detail::py_lt_any(const PyValue& a, const PyValue& b) {
+  return ordered(a, b, Strict::Yes);
+}
+Result<bool> detail::py_le_any(const PyValue& a, const PyValue& b) {
+  return ordered(a, b, Strict::No);
+}
 
 }  // namespace zu

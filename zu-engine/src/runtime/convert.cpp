@@ -13,7 +13,7 @@
 
 namespace zu {
 
-Result<std::int64_t> py_to_i64(const PyValue& v) {
+Result<std::int64_t> detail::py_to_i64_any(const PyValue& v) {
   switch (v.tag()) {
     case Tag::Bool: return std::int64_t{v.as_bool()};
     case Tag::Int: return v.as_int();
@@ -29,7 +29,7 @@ double rational_to_f64(const Rational& q) {
                       : std::numeric_limits<double>::infinity();
 }
 
-Result<double> py_to_float(const PyValue& v) {
+Result<double> detail::py_to_float_any(const PyValue& v) {
   switch (v.tag()) {
     case Tag::Bool: return v.as_bool() ? 1.0 : 0.0;
     case Tag::Int: return static_cast<double>(v.as_int());  // round to nearest, ties to even

@@ -18,14 +18,25 @@ namespace zu {
 
 class Expr;
 
+namespace detail {
+Result<std::int64_t> py_to_i64_any(const PyValue& v);
+Result<double> py_to_float_any(const PyValue& v);
+}  // namespace detail
+
 // Bool 0/1, Int itself; BigInt: Unsupported "an integer beyond 64 bits"; any other kind (Float
 // included): Type "an integer is required".
-Result<std::int64_t> py_to_i64(const PyValue& v);
+inline Result<std::int64_t> py_to_i64(const PyValue& v) {
+  if (v.is(Tag::Int)) [[likely]] return v.as_int();  // every item access passes here
+  return detail::py_to_i64_any(v);
+}
 
 // Python's float() of a number: Bool, Int, BigInt (Overflow beyond the double range), Float,
 // Fraction (an infinity when out of range), Mpf, Expr (Type "Cannot convert expression to float"
 // when it has no finite value); other kinds: Type "a number is required".
-Result<double> py_to_float(const PyValue& v);
+inline Result<double> py_to_float(const PyValue& v) {
+  if (v.is(Tag::Float)) [[likely]] return v.as_float();  // the common case, inline
+  return detail::py_to_float_any(v);
+}
 
 // Complex: its parts; the real kinds that py_to_float accepts: (value, 0.0); else none.
 std::optional<PyComplex> py_to_complex(const PyValue& v);

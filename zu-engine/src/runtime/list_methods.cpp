@@ -40,11 +40,6 @@ void add_distinct(PyList& list, std::vector<PyValue> candidates) {
   }
 }
 
-ProcedureResult list_append(const PyValue& self, Args args) {
-  auto items = self.as_list().write();
-  items->push_back(ZU_TRY(method_arg(args, 0, "append")));
-  return none();
-}
 
 ProcedureResult list_extend(const PyValue& self, Args args) {
   const PyValue iterable = ZU_TRY(method_arg(args, 0, "extend"));
@@ -167,6 +162,12 @@ constexpr MethodRow kTupleMethods[] = {
 };
 
 }  // namespace
+
+ProcedureResult list_append(const PyValue& self, std::span<const PyValue> args) {
+  if (args.empty()) return method_arg(args, 0, "append");  // the missing argument's error
+  self.as_list().write()->push_back(args[0]);
+  return PyValue::none();
+}
 
 std::span<const MethodRow> list_methods() { return kListMethods; }
 std::span<const MethodRow> tuple_methods() { return kTupleMethods; }

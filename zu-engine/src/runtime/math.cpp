@@ -2,9 +2,11 @@
 // exact ceil/floor/trunc, logarithms of integers beyond the double range, and fsum.
 #include "runtime/math.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,11 +30,22 @@ enum class Fn : std::uint8_t {
   Isnan, Isinf, Isfinite, Unknown,
 };
 
+// A name of at most eight bytes as one integer, so that a lookup compares integers rather than
+// texts (the procedures call these functions once per value).
+constexpr std::uint64_t packed_name(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < name.size() && i < 8; ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
+  return key;
+}
+
 // The function of a name: by length first, then the few names of that length.
 Fn find_function(std::string_view name) {
   struct Named {
     std::string_view name;
     Fn fn;
+    std::uint64_t key = packed_name(name);
   };
   static constexpr Named k3[] = {{"exp", Fn::Exp}, {"log", Fn::Log}, {"sin", Fn::Sin},
                                  {"cos", Fn::Cos}, {"tan", Fn::Tan}, {"erf", Fn::Erf}};
@@ -63,8 +76,9 @@ Fn find_function(std::string_view name) {
     case 8: names = k8; break;
     default: return Fn::Unknown;
   }
+  const std::uint64_t key = packed_name(name);  // every name here has at most eight bytes
   for (const Named& n : names) {
-    if (n.name == name) return n.fn;
+    if (n.key == key) return n.fn;
   }
   return Fn::Unknown;
 }
@@ -184,12 +198,88 @@ ProcedureResult call_math(std::string_view name, const PyValue& arg) {
   return apply(fn, v);
 }
 
-ProcedureResult math_fsum(const PyValue& iterable) {
-  const std::vector<PyValue> items = ZU_TRY(py_to_vec(iterable));
+namespace {
+
+// The exact sum of finite doubles below 2^970 in magnitude, for long lists: every such double is
+// an integer multiple of 2^-1074, added in 32-bit pieces to signed counters of the bits at
+// 2^(32 i - 1074), so an item costs three additions whatever the spread of the sum. A counter
+// takes less than 2^32 per item, so fewer than 2^31 items cannot overflow it. The sum is rounded
+// once at the end, from the exact integer, to the nearest double, ties to even: the value
+// Shewchuk's partials give, which cannot overflow on such items either.
+class ExactCounters {
+ public:
+  static constexpr double kLargest = 0x1p970;
+  static constexpr std::size_t kMaxItems = std::size_t{1} << 31;
+
+  // x finite with |x| < kLargest.
+  void add(double x) {
+    const auto u = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<unsigned>((u >> 52) & 0x7ff);
+    std::uint64_t m = u & ((std::uint64_t{1} << 52) - 1);
+    unsigned p = 0;  // the weight of m's lowest bit is 2^(p - 1074)
+    if (biased != 0) {
+      m |= std::uint64_t{1} << 52;
+      p = biased - 1;
+    }
+    const unsigned __int128 w = static_cast<unsigned __int128>(m) << (p & 31);
+    const auto lo = static_cast<std::int64_t>(static_cast<std::uint64_t>(w) & 0xffffffffu);
+    const auto mid = static_cast<std::int64_t>(static_cast<std::uint64_t>(w >> 32) & 0xffffffffu);
+    const auto hi = static_cast<std::int64_t>(static_cast<std::uint64_t>(w >> 64));
+    std::int64_t* c = counters_ + (p >> 5);
+    if (u >> 63) {
+      c[0] -= lo;
+      c[1] -= mid;
+      c[2] -= hi;
+    } else {
+      c[0] += lo;
+      c[1] += mid;
+      c[2] += hi;
+    }
+  }
+
+  // The nearest double of the sum; +0.0 for an exact zero.
+  double rounded() const {
+    Integer n(0);
+    for (std::size_t i = kCounters; i-- > 0;) {
+      n = integer_add(integer_shl_magnitude(n, 32), Integer(counters_[i]));
+    }
+    return rational_to_f64(Rational::from_integers(n, integer_shl_magnitude(Integer(1), 1074)));
+  }
+
+ private:
+  // Weights up to 2^969 have p <= 1992: counters 0 to 62, and two above for the carried pieces.
+  static constexpr std::size_t kCounters = 65;
+  std::int64_t counters_[kCounters] = {};
+};
+
+// Lists at least this long are summed by the counters first; shorter ones go straight to the
+// partials, for which the final rounding of the counters costs more than it saves.
+constexpr std::size_t kCountedSumFrom = 64;
+
+// The counted sum, or none when an item is not finite or too large for the counters (the
+// partials then decide, overflow and the special values included). A conversion error is the
+// result, as at the same item in the partials.
+std::optional<ProcedureResult> counted_sum(std::span<const PyValue> items) {
+  if (items.size() >= ExactCounters::kMaxItems) return std::nullopt;
+  ExactCounters counters;
+  for (const PyValue& item : items) {
+    const Result<double> x = py_to_float(item);
+    if (!x) return ProcedureResult(x.error());
+    if (!(std::fabs(*x) < ExactCounters::kLargest)) return std::nullopt;  // also a NaN
+    counters.add(*x);
+  }
+  return ProcedureResult(float_value(counters.rounded()));
+}
+
+ProcedureResult exact_sum(std::span<const PyValue> items) {
+  if (items.size() >= kCountedSumFrom) {
+    if (std::optional<ProcedureResult> r = counted_sum(items)) return std::move(*r);
+  }
   // Shewchuk, "Adaptive precision floating-point arithmetic and fast robust geometric
   // predicates" (1997): the partials are non-overlapping, increasing in magnitude, and sum
   // exactly to the items seen so far.
   std::vector<double> partials;
+  partials.reserve(32);  // sums of measured data rarely need more than a handful
   double special_sum = 0.0;  // the infinities and NaNs among the items
   double inf_sum = 0.0;      // the infinities alone: NaN when both signs occur
   for (const PyValue& item : items) {
@@ -242,6 +332,19 @@ ProcedureResult math_fsum(const PyValue& iterable) {
     if (x - hi == y) hi = x;
   }
   return float_value(hi);
+}
+
+}  // namespace
+
+ProcedureResult math_fsum(const PyValue& iterable) {
+  // A List, Set or Tuple is summed in place: reading its items as doubles cannot change it.
+  if (iterable.is(Tag::List) || iterable.is(Tag::Set)) {
+    const auto items = iterable.as_list().read();
+    return exact_sum(*items);
+  }
+  if (iterable.is(Tag::Tuple)) return exact_sum(iterable.as_tuple().items());
+  const std::vector<PyValue> items = ZU_TRY(py_to_vec(iterable));
+  return exact_sum(items);
 }
 
 }  // namespace zu

@@ -35,6 +35,10 @@ std::span<const MethodRow> dict_methods();   // dict_methods.cpp
 std::span<const MethodRow> expr_methods();   // sym_methods.cpp
 std::span<const MethodRow> poly_methods();   // sym_methods.cpp
 
+// list.append, which the dispatcher calls by name without searching the table: it is the method
+// of every loop that builds a list (list_methods.cpp).
+ProcedureResult list_append(const PyValue& self, std::span<const PyValue> args);
+
 // A Set converts most of its arguments before it looks at the name, so it routes by itself:
 // Unsupported "method set.{}" for a name it does not have (set_methods.cpp).
 ProcedureResult set_method(const PyValue& self, std::string_view name,

@@ -41,6 +41,7 @@ ProcedureResult dispatch_method(const PyValue& receiver, std::string_view name,
     case Tag::Str:
       return from_table(str_methods(), Msg::StrMethodUnknown, receiver, name, args);
     case Tag::List:
+      if (name == "append") return list_append(receiver, args);
       return from_table(list_methods(), Msg::MethodUnknown, receiver, name, args);
     case Tag::Tuple:
       return from_table(tuple_methods(), Msg::MethodUnknown, receiver, name, args);

@@ -1,5 +1,7 @@
 // The slots through which the binary operators and unary minus hand multi-precision and symbolic
-// operands to the modules that own those kinds. An empty slot declines.
+// operands to the modules that own those kinds. An empty slot declines. A hook declines every
+// pair of Bools, Ints and Floats (they are not its kinds), so the operators settle such pairs
+// without asking.
 #pragma once
 
 #include <optional>

@@ -14,16 +14,118 @@
 #include "base/result.h"
 #include "num/integer.h"
 #include "num/rational.h"
+#include "runtime/budget.h"
 #include "runtime/value.h"
 
 namespace zu {
 
+// ---- Plain numbers -----------------------------------------------------------------------------
+
+namespace ops {
+
+// Bool or Int: a 64-bit integer without allocation.
+inline bool is_small_int(const PyValue& v) { return v.is(Tag::Bool) || v.is(Tag::Int); }
+inline std::int64_t small_int(const PyValue& v) {
+  return v.is(Tag::Bool) ? std::int64_t{v.as_bool()} : v.as_int();
+}
+
+// Bool, Int and Float: the kinds that neither operator hook takes (both decline them), so that
+// an operator settles a pair of them by its 64-bit integer and float rules alone. The counted
+// operators take such pairs first, inline, giving what the full rule order gives; every other
+// pair goes through the full rules out of line.
+inline bool is_plain_number(const PyValue& v) {
+  constexpr std::uint32_t kPlain = (std::uint32_t{1} << static_cast<unsigned>(Tag::Bool)) |
+                                   (std::uint32_t{1} << static_cast<unsigned>(Tag::Int)) |
+                                   (std::uint32_t{1} << static_cast<unsigned>(Tag::Float));
+  return (kPlain >> (static_cast<unsigned>(v.tag()) & 31u)) & 1u;  // NoValue maps to bit 31
+}
+inline bool is_plain_pair(const PyValue& a, const PyValue& b) {
+  return is_plain_number(a) && is_plain_number(b);
+}
+// A plain number as the double that py_to_float gives for it.
+inline double plain_double(const PyValue& v) {
+  return v.is(Tag::Float) ? v.as_float() : static_cast<double>(small_int(v));
+}
+
+}  // namespace ops
+
+namespace detail {
+// The full rule order of each counted operator, its step included.
+ProcedureResult py_add_any(const PyValue& a, const PyValue& b);
+ProcedureResult py_sub_any(const PyValue& a, const PyValue& b);
+ProcedureResult py_mul_any(const PyValue& a, const PyValue& b);
+ProcedureResult py_truediv_any(const PyValue& a, const PyValue& b);
+Result<bool> py_lt_any(const PyValue& a, const PyValue& b);
+Result<bool> py_le_any(const PyValue& a, const PyValue& b);
+// The exact result of x op y ('+', '-' or '*') whose 64-bit result overflowed: a BigInt.
+ProcedureResult small_int_overflow(char op, std::int64_t x, std::int64_t y);
+// The failures of the inline paths, out of line so that those paths stay short.
+[[gnu::cold]] ProcedureResult value_step_refused();  // work_limit_reached()
+[[gnu::cold]] Result<bool> order_step_refused();     // work_limit_reached()
+[[gnu::cold]] ProcedureResult zero_divisor();        // ZeroDivision
+
+// The step of a counted operator, as count_step (runtime/budget.h) takes it, without a Status.
+[[gnu::always_inline]] inline bool step_allowed() {
+  WorkBudget& b = work_budget();
+  return ++b.steps <= b.limit;
+}
+
+// The step and rules 4 and 9 of +, - and * for two plain numbers.
+template <class IntOp, class RealOp>
+[[gnu::always_inline]] inline ProcedureResult plain_arith(const PyValue& a, const PyValue& b,
+                                                          char op, IntOp i64, RealOp real) {
+  if (!step_allowed()) [[unlikely]] return value_step_refused();
+  if (ops::is_small_int(a) && ops::is_small_int(b)) {
+    const std::int64_t x = ops::small_int(a), y = ops::small_int(b);
+    std::int64_t r;
+    if (!i64(x, y, &r)) [[likely]] return PyValue::from_int(r);
+    return small_int_overflow(op, x, y);
+  }
+  return PyValue::from_float(real(ops::plain_double(a), ops::plain_double(b)));
+}
+
+// The step, then two integers by their exact order (as py_compare gives it), or the doubles,
+// where a NaN compares false.
+template <class Less>
+[[gnu::always_inline]] inline Result<bool> plain_order(const PyValue& a, const PyValue& b,
+                                                       Less less) {
+  if (!step_allowed()) [[unlikely]] return order_step_refused();
+  if (ops::is_small_int(a) && ops::is_small_int(b)) {
+    return less(ops::small_int(a), ops::small_int(b));
+  }
+  return less(ops::plain_double(a), ops::plain_double(b));
+}
+}  // namespace detail
+
 // ---- Arithmetic --------------------------------------------------------------------------------
 
-ProcedureResult py_add(const PyValue& a, const PyValue& b);
-ProcedureResult py_sub(const PyValue& a, const PyValue& b);
-ProcedureResult py_mul(const PyValue& a, const PyValue& b);
-ProcedureResult py_truediv(const PyValue& a, const PyValue& b);
+[[gnu::always_inline]] inline ProcedureResult py_add(const PyValue& a, const PyValue& b) {
+  if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_add_any(a, b);
+  return detail::plain_arith(
+      a, b, '+', [](auto x, auto y, auto* r) { return __builtin_add_overflow(x, y, r); },
+      [](double x, double y) { return x + y; });
+}
+[[gnu::always_inline]] inline ProcedureResult py_sub(const PyValue& a, const PyValue& b) {
+  if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_sub_any(a, b);
+  return detail::plain_arith(
+      a, b, '-', [](auto x, auto y, auto* r) { return __builtin_sub_overflow(x, y, r); },
+      [](double x, double y) { return x - y; });
+}
+[[gnu::always_inline]] inline ProcedureResult py_mul(const PyValue& a, const PyValue& b) {
+  if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_mul_any(a, b);
+  return detail::plain_arith(
+      a, b, '*', [](auto x, auto y, auto* r) { return __builtin_mul_overflow(x, y, r); },
+      [](double x, double y) { return x * y; });
+}
+[[gnu::always_inline]] inline ProcedureResult py_truediv(const PyValue& a, const PyValue& b) {
+  if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_truediv_any(a, b);
+  // The float rule alone (there is no integer rule): the divisor first, a zero of either sign
+  // refused, then the dividend.
+  if (!detail::step_allowed()) [[unlikely]] return detail::value_step_refused();
+  const double y = ops::plain_double(b);
+  if (y == 0.0) [[unlikely]] return detail::zero_divisor();
+  return PyValue::from_float(ops::plain_double(a) / y);
+}
 // Unary minus; counts no step.
 ProcedureResult py_neg(const PyValue& a);
 
@@ -31,8 +133,14 @@ ProcedureResult py_neg(const PyValue& a);
 
 // a < b and a <= b. Floats compare without failing (a NaN gives false); sets compare as subsets;
 // other kinds through py_compare (runtime/order.h), whose error is passed on.
-Result<bool> py_lt(const PyValue& a, const PyValue& b);
-Result<bool> py_le(const PyValue& a, const PyValue& b);
+[[gnu::always_inline]] inline Result<bool> py_lt(const PyValue& a, const PyValue& b) {
+  if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_lt_any(a, b);
+  return detail::plain_order(a, b, [](auto x, auto y) { return x < y; });
+}
+[[gnu::always_inline]] inline Result<bool> py_le(const PyValue& a, const PyValue& b) {
+  if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_le_any(a, b);
+  return detail::plain_order(a, b, [](auto x, auto y) { return x <= y; });
+}
 
 ProcedureResult py_pow(const PyValue& base, const PyValue& exponent);
 // Floor modulo and floor division (the result of // on exact numbers is an integer).

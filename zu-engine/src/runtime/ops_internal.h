@@ -6,15 +6,11 @@
 
 #include "runtime/messages.h"
 #include "runtime/op_hooks.h"
+#include "runtime/ops.h"
 #include "runtime/value.h"
 
 namespace zu::ops {
 
-// Bool or Int: a 64-bit integer without allocation.
-inline bool is_small_int(const PyValue& v) { return v.is(Tag::Bool) || v.is(Tag::Int); }
-inline std::int64_t small_int(const PyValue& v) {
-  return v.is(Tag::Bool) ? std::int64_t{v.as_bool()} : v.as_int();
-}
 inline bool is_integer(const PyValue& v) { return is_small_int(v) || v.is(Tag::BigInt); }
 
 // The kinds that the float rules take through py_to_float: Bool, Int, BigInt, Float, Mpf.

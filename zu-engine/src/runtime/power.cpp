@@ -1,6 +1,9 @@
 // The power operator and its exact, integer, float and complex kernels.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "runtime/convert.h"
 #include "runtime/kernels.h"
@@ -96,7 +99,31 @@ Result<PyComplex> complex_pow(PyComplex a, PyComplex b) {
   return r;
 }
 
+namespace {
+
+// x * x when it is certainly the double that math_pow(x, 2.0) gives, else none. math_pow lies
+// within 0.52 ulp of the exact power (its tested bound). When the exact square is within 0.47
+// ulp of the rounded product, every other double is more than 0.52 ulp away, so math_pow gives
+// the product too; below a power of two the doubles are twice as dense, hence the eighth there.
+// The range keeps the product normal and the error of the product exactly representable.
+std::optional<double> certain_square(double x) {
+  const double p = x * x;
+  if (!(p > 0x1p-960 && p < 0x1p1000)) return std::nullopt;  // also a NaN
+  const double error = std::fma(x, x, -p);                    // exactly x^2 - p
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(p);
+  const double ulp = std::bit_cast<double>(u & 0x7ff0000000000000ull) * 0x1p-52;
+  const bool power_of_two = (u & 0x000fffffffffffffull) == 0;
+  if (std::fabs(error) <= ulp * (power_of_two ? 0.125 : 0.47)) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
 ProcedureResult float_pow(double x, double y) {
+  // Squares are the common power of the procedures (squared errors).
+  if (y == 2.0) {
+    if (const std::optional<double> square = certain_square(x)) return PyValue::from_float(*square);
+  }
   if (y == 0.0) return PyValue::from_float(1.0);
   if (std::isnan(x)) return PyValue::from_float(x);
   if (std::isnan(y)) return PyValue::from_float(x == 1.0 ? 1.0 : y);
@@ -187,6 +214,13 @@ ProcedureResult fraction_pow(const PyValue& base, const PyValue& exponent) {
 }  // namespace
 
 ProcedureResult py_pow(const PyValue& base, const PyValue& exponent) {
+  if (ops::is_plain_pair(base, exponent)) [[likely]] {
+    // The hooks decline, and neither the complex nor the fraction rule applies.
+    if (is_small_int(base) && is_small_int(exponent)) {
+      return small_int_pow(small_int(base), small_int(exponent));
+    }
+    return float_pow(ops::plain_double(base), ops::plain_double(exponent));
+  }
   if (auto r = ops::try_binary_hooks(base, exponent, "**")) return std::move(*r);
   if (base.is(Tag::Complex) || exponent.is(Tag::Complex)) {
     auto x = py_to_complex(base);

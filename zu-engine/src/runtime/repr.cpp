@@ -30,24 +30,31 @@ struct Digits {
   int exp = 0;
 };
 
-// Reads the scientific text of std::to_chars ("1.2345e+02") into digits and exponent.
-Digits split_scientific(std::string_view s) {
-  Digits d;
+// The scientific text of std::to_chars ("1.2345e+02" or "5e-07") read in place: the first
+// digit, the digits after the point and the exponent.
+struct ScientificText {
+  std::string_view first;
+  std::string_view rest;
+  int exp = 0;
+};
+
+ScientificText read_scientific(std::string_view s) {
   const std::size_t e = s.find('e');
-  for (char c : s.substr(0, e)) {
-    if (c != '.') d.digits += c;
-  }
+  ScientificText t{s.substr(0, 1), e > 2 ? s.substr(2, e - 2) : std::string_view(), 0};
   std::string_view ex = s.substr(e + 1);
   if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
-  std::from_chars(ex.data(), ex.data() + ex.size(), d.exp);
-  return d;
+  std::from_chars(ex.data(), ex.data() + ex.size(), t.exp);
+  return t;
 }
 
-// Shortest digits that read back as x (x finite, positive).
-Digits shortest_digits(double x) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  return split_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+// Reads the scientific text of std::to_chars into digits and exponent.
+Digits split_scientific(std::string_view s) {
+  const ScientificText t = read_scientific(s);
+  Digits d;
+  d.digits.reserve(1 + t.rest.size());
+  d.digits.append(t.first).append(t.rest);
+  d.exp = t.exp;
+  return d;
 }
 
 // The n correctly rounded significant digits of x (x finite, positive), 1 <= n <= 65536.
@@ -279,27 +286,34 @@ std::string float_repr(double x) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
   if (x == 0.0) return std::signbit(x) ? "-0.0" : "0.0";
-  const Digits d = shortest_digits(std::fabs(x));
-  const int k = static_cast<int>(d.digits.size());
+  // The shortest digits that read back as x, read where to_chars wrote them; the text is
+  // built in one allocation (engine results write every float of a list this way).
+  char buf[64];
+  const char* end =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific).ptr;
+  const ScientificText d = read_scientific(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+  const int k = 1 + static_cast<int>(d.rest.size());
   const int e = d.exp;
-  std::string out = x < 0 ? "-" : "";
+  std::string out;
+  out.reserve(32);
+  if (x < 0) out += '-';
   if (e < -4 || e > 15) {
-    out += d.digits[0];
+    out += d.first;
     if (k > 1) {
       out += '.';
-      out.append(d.digits, 1);
+      out += d.rest;
     }
     append_exponent(out, e);
   } else if (e < 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-e - 1), '0');
-    out += d.digits;
+    out.append(d.first).append(d.rest);
   } else if (e + 1 < k) {
-    out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
+    out.append(d.first).append(d.rest.substr(0, static_cast<std::size_t>(e)));
     out += '.';
-    out.append(d.digits, static_cast<std::size_t>(e + 1));
+    out += d.rest.substr(static_cast<std::size_t>(e));
   } else {
-    out += d.digits;
+    out.append(d.first).append(d.rest);
     out.append(static_cast<std::size_t>(e + 1 - k), '0');
     out += ".0";
   }

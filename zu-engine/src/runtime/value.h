@@ -11,6 +11,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -84,7 +85,7 @@ struct PyComplex {
 class PyValue {
  public:
   // None.
-  PyValue() : tag_(Tag::None) { u_.p = nullptr; }
+  PyValue() : tag_(Tag::None) { clear_payload(); }
 
   static PyValue none() { return PyValue(); }
   static PyValue no_value() { return PyValue(Tag::NoValue); }
@@ -120,22 +121,26 @@ class PyValue {
   static PyValue from_match(Ref<PyMatch> m);
   static PyValue from_mpf(Ref<PyMpf> m);
 
-  PyValue(const PyValue& o) : tag_(o.tag_), u_(o.u_) {
+  PyValue(const PyValue& o) : tag_(o.tag_) {
+    take_payload(o);
     if (tag_is_shared(tag_)) u_.p->retain();
   }
-  PyValue(PyValue&& o) noexcept : tag_(o.tag_), u_(o.u_) { o.tag_ = Tag::None; }
+  PyValue(PyValue&& o) noexcept : tag_(o.tag_) {
+    take_payload(o);
+    o.tag_ = Tag::None;
+  }
   PyValue& operator=(const PyValue& o) {
     if (tag_is_shared(o.tag_)) o.u_.p->retain();
     drop();
     tag_ = o.tag_;
-    u_ = o.u_;
+    take_payload(o);
     return *this;
   }
   PyValue& operator=(PyValue&& o) noexcept {
     if (this != &o) {
       drop();
       tag_ = o.tag_;
-      u_ = o.u_;
+      take_payload(o);
       o.tag_ = Tag::None;
     }
     return *this;
@@ -177,9 +182,26 @@ class PyValue {
 
  private:
   friend PyValue py_make_shared(Tag, HeapObject*);
-  explicit PyValue(Tag t) : tag_(t) { u_.p = nullptr; }
+  explicit PyValue(Tag t) : tag_(t) { clear_payload(); }
   void drop() {
     if (tag_is_shared(tag_)) u_.p->release();
+  }
+  // Both words set: a new value has no unset part.
+  void clear_payload() {
+    u_.c[1] = 0.0;
+    u_.p = nullptr;
+  }
+  // The payload words that the tag (already set) uses: the second only for a Complex. A value
+  // just made holds its number in the first word alone; copying both words in one 16-byte load
+  // would stall on every arithmetic result, since the processor cannot forward that load from
+  // the 8-byte store that wrote it.
+  void take_payload(const PyValue& o) {
+    std::memcpy(&u_.c[0], &o.u_.c[0], sizeof(double));
+    // Set by every constructor; the compiler cannot follow the tag to see it through a Result.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    if (tag_ == Tag::Complex) u_.c[1] = o.u_.c[1];
+#pragma GCC diagnostic pop
   }
 
   Tag tag_;
@@ -193,6 +215,8 @@ class PyValue {
 };
 
 static_assert(sizeof(PyValue) <= 3 * sizeof(void*), "a tag and two machine words");
+static_assert(sizeof(double) == sizeof(void*) && sizeof(std::int64_t) == sizeof(double),
+              "every kind but Complex keeps its payload in the first word");
 
 // Builds a value of a shared kind around a payload (taking one new reference). The payload's type
 // must be the tag's; the typed constructors below are the usual way in.

@@ -14,6 +14,7 @@
 #include "engine/value_text.h"
 #include "json/value.h"
 #include "runtime/repr.h"
+#include "text/unicode.h"
 
 namespace zu {
 namespace {
@@ -248,9 +249,33 @@ TEST(CoerceInput, VectorTexts) {
       {x, T("[[1]]"), "x: '[1]' is not a number"},
       {x, T("1 q 2"), "x: 'q' is not a number"},
       {x, T("1 nan"), "x: 'nan' is not a finite number"},
+      // Plain decimals beside the shapes that need the full reader, in one text.
+      {x, T("-0 +.5 5. 1e22 1e23 9007199254740993 1_000 \xE2\x88\x92" "0.25"),
+       "vec [-0.0, 0.5, 5.0, 1e+22, 1e+23, 9007199254740992.0, 1000.0, -0.25]"},
+      {x, T("1\t2\v3\f4\r5\xC2\x85" "6"), "vec [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]"},
+      {x, T("1 2\x1c" "3"), "x: '2\\x1c3' is not a number"},
+      {x, T("1 1e400"), "x: '1e400' is not a finite number"},
+      {x, T("1 1e-400"), "vec [1.0, 0.0]"},
       // A JSON string kept whole is not a written list.
       {x, J(R"("1 2")"), "MISMATCH"},
   });
+}
+
+// Every ASCII character between two numbers: a separator exactly when it is "," or ";" or has
+// the Unicode White_Space property.
+TEST(CoerceInput, VectorTextSeparatorsAmongAscii) {
+  const InputSpec x = spec("vector");
+  for (int c = 1; c < 0x80; ++c) {
+    const std::string text = std::string("1") + static_cast<char>(c) + "2";
+    const bool separator = c == ',' || c == ';' || is_white_space(static_cast<char32_t>(c));
+    const std::string got = outcome(coerce_input(x, T(text)));
+    SCOPED_TRACE(c);
+    if (separator) {
+      EXPECT_EQ(got, "vec [1.0, 2.0]");
+    } else {
+      EXPECT_NE(got, "vec [1.0, 2.0]");
+    }
+  }
 }
 
 TEST(CoerceInput, VectorValues) {

@@ -41,6 +41,29 @@ TEST(ParsePyFloat, MatchesCPythonFloat) {
   }
 }
 
+// The short reader either declines a literal or gives exactly CPython's double for it.
+TEST(ParsePlainDecimal, DeclinesOrAgreesWithCPython) {
+  int taken = 0;
+  for (const test::CaseRow& row : test::read_case_table("engine/float_literal_cpython311.tsv")) {
+    SCOPED_TRACE(row[3]);
+    const std::optional<double> got = parse_plain_decimal(from_hex(row[0]));
+    if (!got) continue;
+    ++taken;
+    ASSERT_NE(row[1], "none");
+    const double w = test::table_double(row[1]);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(w));
+  }
+  EXPECT_GT(taken, 100);  // the table exercises it, not only the long way
+}
+
+TEST(ParsePlainDecimal, LeavesOtherShapesToTheFullReader) {
+  for (const char* text : {"1_000", " 1", "1 ", "inf", "nan", "1e", "1e+", ".", "+", "",
+                           "\xE2\x88\x92" "1", "9007199254740993", "1e23", "1e-23",
+                           "12345678901234567890", "0x10", "1.5f"}) {
+    EXPECT_EQ(parse_plain_decimal(text), std::nullopt) << text;
+  }
+}
+
 TEST(ParsePyFloat, ReadsOnlyTheGivenLength) {
   const char buffer[] = "12.5e3";
   EXPECT_EQ(parse_py_float(std::string_view(buffer, 4)), 12.5);

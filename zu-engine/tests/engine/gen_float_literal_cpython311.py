@@ -10,6 +10,7 @@
 # - Only ASCII digits are digits: CPython also reads the decimal digits of other scripts.
 import math
 import os
+import random
 import sys
 
 assert sys.version_info[:2] == (3, 11), sys.version
@@ -40,7 +41,26 @@ LITERALS = [
     "\x1c1", "1\x1f", "\u180e1", "\u200b1", "1.5\ufeff", "1 .5",
     # digits of other scripts
     "\u0661", "\u0663.\u0665", "\uff11",
+    # the edges of the short way (an integer of at most 2^53 times an exact power of ten)
+    "9007199254740992", "9007199254740991e22", "9007199254740991e-22", "9007199254740992e23",
+    "1e22", "1e23", "1e-22", "1e-23", "123456789e-22", "4503599627370497.5",
+    "1234567890123456789", "12345678901234567890", "0.1234567890123456789", "-9007199254740993",
+    "0.000000000000000000000000001", "00000000000000000000000001.5", "100.00000000000000000001",
+    "-0e5", "0.30000000000000004", "2.2250738585072014e-308", "17976931348623157e292",
+    "1.000000000000000111", "1.0000000000000002220446049250313",
 ]
+# Literals of the common shape (digits, a point, an exponent), drawn once with a fixed seed: the
+# short way and the long way must both give CPython's double.
+_draw = random.Random(20)
+for _ in range(150):
+    digits = "".join(_draw.choice("0123456789") for _ in range(_draw.randint(1, 21)))
+    point = _draw.randint(0, len(digits))
+    text = digits[:point] + "." + digits[point:] if _draw.random() < 0.8 else digits
+    if _draw.random() < 0.5:
+        text += "e" + str(_draw.randint(-40, 40))
+    if text.startswith(".") and len(text) == 1:
+        text = "0"
+    LITERALS.append(_draw.choice(["", "-", "+"]) + text)
 # Invalid UTF-8 around a literal: no number.
 RAW = [b"\xff1", b"1\xc2", b"\xc2\xa0" + b"1" + b"\xe3\x80"]
 

@@ -104,14 +104,17 @@ HookAnswer counting_hook(const PyValue&, const PyValue&, std::string_view) {
 }
 }  // namespace
 
+// A Fraction operand, since pairs of Bools, Ints and Floats (which both hooks decline) are
+// settled without asking them.
 TEST_F(Budget, TheStepComesBeforeTheHooks) {
   const ScopedOperatorHooks hooks({counting_hook, counting_hook, nullptr});
+  const PyValue third = value_of(R"({"fraction": [1, 3]})");
   g_hook_calls = 0;
   work_budget().limit = work_budget().steps;
-  EXPECT_FALSE(py_mul(num(2), num(3)).ok());
+  EXPECT_FALSE(py_mul(third, num(3)).ok());
   EXPECT_EQ(g_hook_calls, 0);
   work_budget().limit = WorkBudget::kNoLimit;
-  EXPECT_TRUE(py_mul(num(2), num(3)).ok());
+  EXPECT_TRUE(py_mul(third, num(3)).ok());
   EXPECT_EQ(g_hook_calls, 2);
 }
 

@@ -492,6 +492,14 @@ for _ in range(12):
 for _ in range(4):
     big = [rng.uniform(-1, 1) * 10.0 ** rng.randint(250, 307) for _ in range(10)]
     FSUM.append(big + [-x for x in big[:9]] + [rng.uniform(-1, 1)])
+# Long lists (the runtime sums 64 items and more by exact bit counters): wide spreads that
+# cancel to a few ulps, subnormals, and a halfway case padded with pairs that cancel.
+for _ in range(3):
+    wide = [rng.uniform(-1, 1) * 2.0 ** rng.randint(-1080, 968) for _ in range(rng.randint(64, 150))]
+    FSUM.append(wide + [-x for x in wide[:-1]] + [rng.uniform(-1, 1) * 2.0 ** -100])
+pairs = [rng.uniform(-1, 1) * 10.0 ** rng.randint(-5, 5) for _ in range(40)]
+FSUM.append([1.0, 2.0 ** -53] + [y for x in pairs for y in (x, -x)])
+FSUM.append([1.0, 2.0 ** -53, 5e-324] + [y for x in pairs for y in (x, -x)])
 for xs in FSUM:
     case("fsum", xs)
 for xs, ours in [(["a"], "!Type: a number is required"), ([1, "a"], "!Type: a number is required"),

@@ -127,6 +127,70 @@ TEST(Math, FsumIsTheCorrectlyRoundedExactSum) {
   }
 }
 
+// Long lists are summed by exact counters of the bits: the same exactly rounded sum, over the
+// whole exponent range (subnormals included), on sums that cancel to a few ulps and on exact
+// halfway cases padded with pairs that cancel (ties go to even).
+TEST(Math, FsumOfLongListsIsTheCorrectlyRoundedExactSum) {
+  std::mt19937_64 rng(2020);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> narrow(-60, 60);
+  std::uniform_int_distribution<int> wide(-1080, 968);
+  const auto pad = [&](std::vector<double> xs, std::size_t n) {
+    while (xs.size() < n) {
+      const double y = std::ldexp(unit(rng), narrow(rng));
+      xs.insert(xs.end(), {y, -y});
+    }
+    return xs;
+  };
+  std::vector<std::vector<double>> lists = {
+      pad({1.0, 0x1p-53}, 100),                   // halfway, down to even
+      pad({1.0, 0x1p-53, 0x1p-1074}, 100),        // just above halfway
+      pad({0x1.0000000000001p0, 0x1p-53}, 100),   // halfway, up to even
+      pad({-0x1p-1074, 0x1p-1074}, 64),           // an exact zero
+      pad({0x1p-1074, 0x1p-1073, -0x1p-1070}, 64),
+      pad({0x1.fffffffffffffp969, 0x1.fffffffffffffp969}, 80),
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<double> xs;
+    const int n = 64 + trial * 7;
+    for (int i = 0; i < n; ++i) {
+      xs.push_back(std::ldexp(unit(rng), trial % 2 ? wide(rng) : narrow(rng)));
+    }
+    if (trial % 3 == 0) {
+      for (int i = 0; i < n - 1; ++i) xs.push_back(-xs[static_cast<std::size_t>(i)]);
+      xs.push_back(std::ldexp(unit(rng), -100));
+    }
+    lists.push_back(std::move(xs));
+  }
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    Rational exact;
+    for (double x : lists[k]) exact = exact + *Rational::from_double(x);
+    const ProcedureResult r = math_fsum(py_new_float_list(lists[k]));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r->as_float()),
+              std::bit_cast<std::uint64_t>(rational_to_f64(exact)))
+        << "list " << k << ": " << py_repr(*r);
+  }
+}
+
+// A long list whose items leave the counters' range goes to the partials: overflow, the special
+// values and a conversion error come out as they do for a short list.
+TEST(Math, FsumOfLongListsKeepsItsFailures) {
+  std::vector<double> ones(100, 1.0);
+  const auto with = [&](std::vector<double> head) {
+    head.insert(head.end(), ones.begin(), ones.end());
+    return py_new_float_list(head);
+  };
+  EXPECT_EQ(answer(math_fsum(with({1e308, 1e308}))).second, "Overflow");
+  EXPECT_EQ(answer(math_fsum(with({kInf}))).second, "inf");
+  EXPECT_EQ(answer(math_fsum(with({kInf, -kInf}))).second, "Value: " + msg(Msg::FsumInfMinusInf));
+  EXPECT_EQ(answer(math_fsum(with({0x1p1000, -0x1p1000, 0.5}))).second, "100.5");
+  std::vector<PyValue> mixed(100, flt(0.25));
+  mixed.push_back(py_new_str("a"));
+  mixed.push_back(flt(kInf));
+  EXPECT_EQ(answer(math_fsum(py_new_list(mixed))).second, "Type: a number is required");
+}
+
 // Infinities and NaNs are summed apart from the finite items: an infinity beside finite items
 // stays itself, and only opposite infinities or a NaN give NaN (or the error).
 TEST(Math, FsumSumsInfinitiesApart) {

@@ -2,11 +2,14 @@
 // departures from CPython, the exactness limits, aliasing of repetition and +=, and the hooks.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "num/integer.h"
+#include "runtime/kernels.h"
 #include "runtime/messages.h"
 #include "runtime/mpf.h"
 #include "runtime/op_hooks.h"
@@ -279,6 +282,73 @@ TEST(Operators, SmallestIntegerEdges) {
   EXPECT_EQ(outcome_text(py_pow(PyValue::from_int(-2), PyValue::from_int(63))),
             "-9223372036854775808");
   EXPECT_TRUE(py_pow(PyValue::from_int(-2), PyValue::from_int(63)).value().is(Tag::Int));
+}
+
+// Results on either side of the 64-bit range: the value, and Int inside the range, BigInt
+// beyond it (the short integer path must hand over exactly at the edge).
+TEST(Operators, SixtyFourBitEdgesGiveTheRightKind) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  using Op = ProcedureResult (*)(const PyValue&, const PyValue&);
+  const struct {
+    Op op;
+    std::int64_t a, b;
+    const char* text;
+    bool big;
+  } cases[] = {
+      {py_mul, 3037000499, 3037000499, "9223372030926249001", false},
+      {py_mul, 3037000500, 3037000500, "9223372037000250000", true},
+      {py_mul, -3037000500, 3037000500, "-9223372037000250000", true},
+      {py_mul, 4294967296, -2147483648, "-9223372036854775808", false},
+      {py_mul, 4294967296, 2147483648, "9223372036854775808", true},
+      {py_add, kMax, 1, "9223372036854775808", true},
+      {py_add, kMin, -1, "-9223372036854775809", true},
+      {py_add, kMax, kMin, "-1", false},
+      {py_sub, kMin, 1, "-9223372036854775809", true},
+      {py_sub, -1, kMax, "-9223372036854775808", false},
+      {py_sub, 0, kMin, "9223372036854775808", true},
+  };
+  for (const auto& c : cases) {
+    const ProcedureResult r = c.op(PyValue::from_int(c.a), PyValue::from_int(c.b));
+    SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+    EXPECT_EQ(outcome_text(r), c.text);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->is(Tag::BigInt), c.big);
+  }
+  // A Bool counts as 0 or 1 there too.
+  const ProcedureResult past = py_add(PyValue::from_bool(true), PyValue::from_int(kMax));
+  EXPECT_EQ(outcome_text(past), "9223372036854775808");
+  EXPECT_TRUE(past->is(Tag::BigInt));
+}
+
+// x ** 2.0 may be formed as x * x only where that is the kernel's own result: the exact
+// midpoints (27-bit mantissas such as 2^27 - 1), their neighbours, squares just below a power
+// of two, tiny and huge values and a thousand random doubles must all give math_pow's bits.
+TEST(Operators, FloatSquaresAreTheKernelsPower) {
+  std::vector<double> xs = {3.0, -3.0, 0.1, 1.0000000000000002, 0.9999999999999999, 1e-160,
+                            1e154, 1.3407807929942596e154, 1e-170, 5e-324, 0.0, -0.0};
+  for (int k = -40; k <= 40; k += 7) {
+    const double mid = std::ldexp(134217727.0, k);  // (2^27 - 1)^2 is a midpoint
+    xs.insert(xs.end(), {mid, std::nextafter(mid, 0.0), std::nextafter(mid, INFINITY), -mid,
+                         std::ldexp(94906265.0, k)});
+    const double root = std::ldexp(1.4142135623730951, k);  // squares about 2^(2k+1)
+    xs.insert(xs.end(), {root, std::nextafter(root, 0.0), std::nextafter(root, 2.0 * root)});
+  }
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 1000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const double unit = static_cast<double>(state >> 11) * 0x1p-53;  // [0, 1)
+    xs.push_back(std::ldexp(1.0 + unit, static_cast<int>(state % 400) - 200) * (i % 2 ? -1 : 1));
+  }
+  for (const double x : xs) {
+    const ProcedureResult r = float_pow(x, 2.0);
+    ASSERT_TRUE(r.ok()) << x;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r->as_float()),
+              std::bit_cast<std::uint64_t>(math_pow(x, 2.0)))
+        << float_repr(x);
+  }
+  EXPECT_EQ(outcome_text(float_pow(1e200, 2.0)), "Overflow");
+  EXPECT_EQ(outcome_text(float_pow(NAN, 2.0)), "nan");
 }
 
 // ---- Multi-precision and symbolic operands ----------------------------------------------------
