@@ -150,9 +150,23 @@ void read_explicit_assignments(ReaderState& s) {
   }
 }
 
+void skip_model_orders(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t p = 1; p < t.size(); ++p) {
+    if (t[p].spaced || t[p - 1].kind != TokenKind::Word) continue;
+    if (t[p].kind == TokenKind::List && t[p].text.starts_with("(")) {
+      s.used[p] = true;
+    } else if (t[p].kind == TokenKind::Symbol && t[p].text == "(" && p + 2 < t.size() &&
+               t[p + 1].kind == TokenKind::Number && t[p + 2].text == ")") {
+      s.used[p + 1] = true;
+    }
+  }
+}
+
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens) {
   ReaderState s(index, pack, procedure, tokens);
+  skip_model_orders(s);
   read_explicit_assignments(s);
   read_list_values(s);
   place_list_values(s);
