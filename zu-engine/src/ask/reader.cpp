@@ -156,9 +156,18 @@ void skip_model_orders(ReaderState& s) {
     if (t[p].spaced || t[p - 1].kind != TokenKind::Word) continue;
     if (t[p].kind == TokenKind::List && t[p].text.starts_with("(")) {
       s.used[p] = true;
-    } else if (t[p].kind == TokenKind::Symbol && t[p].text == "(" && p + 2 < t.size() &&
-               t[p + 1].kind == TokenKind::Number && t[p + 2].text == ")") {
-      s.used[p + 1] = true;
+      continue;
+    }
+    if (t[p].kind != TokenKind::Symbol || t[p].text != "(") continue;
+    // "AR(1)", "ARIMA(p,1,0)": numbers, one-letter orders and commas up to the ")".
+    std::size_t q = p + 1;
+    while (q < t.size() && (t[q].kind == TokenKind::Number || t[q].text == "," ||
+                            (t[q].kind == TokenKind::Word && t[q].text.size() == 1))) {
+      ++q;
+    }
+    if (q == p + 1 || q >= t.size() || t[q].text != ")") continue;
+    for (std::size_t i = p + 1; i < q; ++i) {
+      if (t[i].kind == TokenKind::Number) s.used[i] = true;
     }
   }
 }

@@ -140,6 +140,8 @@ TEST(ReadValues, ModelOrdersAreNoValues) {
       {"ses_step", "For an AR(1) model the previous forecast was 100, the actual value was 110 and "
        "alpha is 0.2. What is the new forecast?", {"previous=100.0", "actual=110.0", "alpha=0.2"},
        {}, 0, nullptr},
+      {"series_mean", "What is the mean of the ARIMA(p,1,0) residuals 3, 5, 4 and 6?",
+       {"x=[3,5,4,6]"}, {}, 0, nullptr},
       // A list that stands apart from a word is a value.
       {"series_mean", "What is the mean of (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
       {"series_mean", "What is the mean of AR (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
