@@ -95,6 +95,21 @@ ArgValue placed_value(const ReaderState& s, const FreeNumber& n, const InputSpec
   return ArgValue{ArgValue::Float{t.value}};
 }
 
+// The order written in a model's name ("fit an AR(2)") is the value of the one open whole-number
+// input that is an order, and of nothing else.
+void place_model_order(ReaderState& s) {
+  if (!s.model_order) return;
+  const Token& t = s.tokens[*s.model_order];
+  if (!(t.value == std::trunc(t.value))) return;
+  const InputSpec* order = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    if (in->type != "integer" || !input_word_set(*in).contains("order")) continue;
+    if (order) return;
+    order = in;
+  }
+  if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
+}
+
 }  // namespace
 
 void read_number_values(ReaderState& s) {
@@ -156,6 +171,7 @@ void read_number_values(ReaderState& s) {
     s.assigned.insert_or_assign(in.symbol, placed_value(s, n, in));
   }
   s.reading.unread += a.free_rows.size();
+  place_model_order(s);
 }
 
 }  // namespace zu

@@ -37,6 +37,7 @@ struct ReaderState {
   TextMap<ArgValue> assigned;       // input symbol -> the value placed on it
   std::vector<ListValue> lists;     // read by the list phase, placed by the next one
   CandidateReading reading;
+  std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
               std::span<const Token> t);
