@@ -189,6 +189,11 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
       {"ses_step", std::string("What is r ") + ses,
        {"the question does not name a result this capability gives",
         "the asked quantity is written as the symbol 'r'"}},
+      // A short word of the capability's own name names the model, not a symbol.
+      {"ar_fit", "What are the AR coefficients of 3, 5, 4 and 6 with order 2?", {}},
+      {"ar_fit", "What are the MA coefficients of 3, 5, 4 and 6 with order 2?",
+       {"the question asks about 'ma', which this capability does not mention",
+        "the asked quantity is written as the symbol 'ma'"}},
       {"ses_step", std::string("What is the new forecast of the sales ") + ses,
        {"the question asks about a result of 'sale', which this capability does not name"}},
       {"series_mean", "What is the SES mean of [1, 2, 3]?",

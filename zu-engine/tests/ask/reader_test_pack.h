@@ -123,10 +123,10 @@ inline ModelPack reader_pack() {
       "square_of", "Square of a number", "arithmetic", "v times v", "sq",
       {input("v", "number", true, "the value")}, {output("sq", "the square")}));
   pack.procedures.push_back(native_procedure(
-      "ar_fit", "Autoregressive fit", "models", "least squares", "phi",
+      "ar_fit", "AR model fit", "models", "least squares", "phi",
       {input("x", "vector", true, "the series"),
        input("p", "integer", true, "the order p of the model")},
-      {output("phi", "the coefficients")}));
+      {output("phi", "the coefficients of the fit")}));
 
   pack.forms.push_back(json(R"({"q": "Smooth with alpha = 0.5 from the forecast 10 and the actual 14.",
     "outcome": "SOLVED", "key": "ses_step",
