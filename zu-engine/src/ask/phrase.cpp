@@ -40,6 +40,12 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
   while (out.head.empty() && pos < end) {
     const Token& t = tokens[pos];
     if (!is_word(t)) {
+      // "the 3-step forecast": the word glued to a number by "-" goes with the number.
+      if (t.kind == TokenKind::Number && pos + 2 < end && tokens[pos + 1].text == "-" &&
+          !tokens[pos + 1].spaced && is_word(tokens[pos + 2]) && !tokens[pos + 2].spaced) {
+        pos += 3;
+        continue;
+      }
       if (t.kind == TokenKind::Number || t.text == "'" || t.text == "%") {
         ++pos;
         continue;

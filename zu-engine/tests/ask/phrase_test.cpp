@@ -39,6 +39,10 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"Compute of the mean", {"of", "the", "mean"}, {}},
       {"What", {}, {}},
       {"What is 5 % growth", {"growth"}, {}},
+      // A word glued to a number by "-" goes with the number; a spaced "-" still ends the head.
+      {"What is the 3-step forecast error variance of the model?", {"forecast", "error", "variance"},
+       {"model"}},
+      {"What is the 3 - step forecast", {}, {}},
       {"What is (the) rate", {}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
       {"Find one two three four five six seven eight nine of ten",
