@@ -124,18 +124,26 @@ void read_explicit_assignments(ReaderState& s) {
   if (tokens.size() < kAssignmentMinTokens) return;
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (tokens[i + 1].text != "=" && tokens[i + 1].text != ":") continue;
+    // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
+    std::string name = tokens[i].lower;
+    std::size_t e = i + 1;
+    if (tokens[e].text == "^" && e + 3 < tokens.size() && tokens[e + 1].kind == TokenKind::Number &&
+        !tokens[e].spaced && !tokens[e + 1].spaced) {
+      name += tokens[e + 1].text;
+      e += 2;
+    }
+    if (tokens[e].text != "=" && tokens[e].text != ":") continue;
     const InputSpec* input = nullptr;
     for (const InputSpec& in : s.procedure.inputs) {
-      if (to_lower(in.symbol) == tokens[i].lower) {
+      if (to_lower(in.symbol) == name) {
         input = &in;
         break;
       }
     }
-    const std::size_t v = i + 2;
+    const std::size_t v = e + 1;
     if (input == nullptr) {
       // A value for an input of another capability: read, and counted as not placed.
-      if (s.index.input_symbols.contains(tokens[i].lower) &&
+      if (s.index.input_symbols.contains(name) &&
           (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
         s.used[v] = true;
         ++s.reading.unread;
@@ -146,7 +154,7 @@ void read_explicit_assignments(ReaderState& s) {
     if (!value) continue;
     if (s.assigned.contains(input->symbol)) s.doubt(msg(Msg::DoubtGivenTwice, input->symbol));
     s.assigned.insert_or_assign(input->symbol, std::move(*value));
-    s.used[i] = s.used[i + 1] = s.used[v] = true;
+    for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
   }
 }
 

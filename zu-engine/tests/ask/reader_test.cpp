@@ -80,6 +80,12 @@ TEST(ReadValues, ExplicitAssignments) {
       // The value of another capability's input is read and counted as not placed.
       {"series_mean", "What is the mean of x = [1, 2, 3] with alpha = 0.5?", {"x=[1,2,3]"}, {}, 1,
        "the question asks about 'alpha', which this capability does not mention"},
+      // A symbol written with its exponent names the input with the digit; another exponent
+      // names no input, and its value stays unplaced.
+      {"ar_fit", "Fit an AR(2) to 3, 5, 4 and 6 with sigma^2 = 1.5.",
+       {"x=[3,5,4,6]", "p=2", "sigma2=1.5"}, {}, 0, nullptr},
+      {"ar_fit", "Fit the model of order 2 to 3, 5, 4 and 6 with sigma^3 = 1.5.",
+       {"x=[3,5,4,6]", "p=2"}, {}, 1, nullptr},
   };
   for (const Case& c : cases) check(c);
 }
