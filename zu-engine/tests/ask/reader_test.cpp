@@ -94,7 +94,7 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
   const Case cases[] = {
       {"series_mean", "What is the mean of the values 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
       {"series_mean", "What is the mean of 3, 5, and 4?", {"x=[3,5,4]"}, {}, 0, nullptr},
-      // Two numbers are no list; they stay for the number phase, which has no input for them.
+      // Two numbers are no list; they stay for the number phase, and no word names the input.
       {"series_mean", "What is the mean of 3, 5?", {}, {"x"}, 2, nullptr},
       {"accuracy", "What is the mean absolute error of the forecasts [1, 2, 4] and the actual "
        "values [1, 2, 3]?", {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, nullptr},
@@ -106,6 +106,12 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
        "a list that is not a list of numbers"},
       {"series_mean", "What is the mean of (1, 2) and (3, 4)?", {"x=[1,2]"}, {}, 1,
        "points written as pairs are read only by a documented form"},
+      // One number, or two joined by "," or "and", go to the list input their words name...
+      {"accuracy", "What is the mean absolute error of the actual values 3, 4 and the forecasts 5?",
+       {"actual=[3,4]", "forecast=[5]"}, {}, 0, nullptr},
+      {"series_mean", "What is the mean of the observations 3 and 5?", {"x=[3,5]"}, {}, 0, nullptr},
+      // ... but not one written as "x = 3", which asks a capability that takes a number.
+      {"series_mean", "What is the mean for x = 3?", {}, {"x"}, 1, nullptr},
   };
   for (const Case& c : cases) check(c);
   // The pairs doubt stands once for each pair.
