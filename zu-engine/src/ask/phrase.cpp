@@ -54,6 +54,8 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     }
     std::string w = without_apostrophes(t.lower);
     ++pos;
+    // "What does the ACF look like": the auxiliary verb asks, it names nothing.
+    if (w == "do" || w == "does" || w == "did") continue;
     if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
   }
   // The rest of the head, up to a connective or a non-word.

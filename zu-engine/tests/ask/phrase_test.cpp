@@ -43,6 +43,8 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"What is the 3-step forecast error variance of the model?", {"forecast", "error", "variance"},
        {"model"}},
       {"What is the 3 - step forecast", {}, {}},
+      // An auxiliary verb before the head asks; the head is what follows it.
+      {"What does the PACF of an ARMA model with phi 0.5 look like?", {"pacf"}, {"arma", "model"}},
       {"What is (the) rate", {}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
       {"Find one two three four five six seven eight nine of ten",
