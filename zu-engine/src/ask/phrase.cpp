@@ -54,8 +54,12 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     }
     std::string w = without_apostrophes(t.lower);
     ++pos;
-    // "What does the ACF look like": the auxiliary verb asks, it names nothing.
-    if (w == "do" || w == "does" || w == "did") continue;
+    // "What does the ACF look like", "Run a tabular CUSUM on ...": an auxiliary verb or the verb
+    // of a task asks for the quantity, it names nothing.
+    if (w == "do" || w == "does" || w == "did" || w == "run" || w == "apply" || w == "perform" ||
+        w == "carry" || w == "conduct") {
+      continue;
+    }
     if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
   }
   // The rest of the head, up to a connective or a non-word.

@@ -45,6 +45,8 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"What is the 3 - step forecast", {}, {}},
       // An auxiliary verb before the head asks; the head is what follows it.
       {"What does the PACF of an ARMA model with phi 0.5 look like?", {"pacf"}, {"arma", "model"}},
+      {"Run a tabular CUSUM on the readings.", {"tabular", "cusum"}, {}},
+      {"Carry out the Box-Pierce test with 4 lags.", {"out", "the", "box-pierce", "test"}, {}},
       {"What is (the) rate", {}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
       {"Find one two three four five six seven eight nine of ten",
