@@ -235,6 +235,13 @@ void read_number_values(ReaderState& s) {
     s.assigned.insert_or_assign(in.symbol, placed_value(s, n, in));
   }
   place_short_lists(s, numbers, a.free_rows);
+  // "the lag-1 autocovariance": a number glued to a word by "-" that no input took is part of a
+  // name, not a stated value left over.
+  std::erase_if(a.free_rows, [&](std::size_t row) {
+    const std::size_t p = numbers[row].position;
+    return p >= 2 && !tokens[p].spaced && tokens[p - 1].text == "-" && !tokens[p - 1].spaced &&
+           tokens[p - 2].kind == TokenKind::Word;
+  });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
 }
