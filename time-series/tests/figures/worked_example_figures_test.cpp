@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -100,6 +101,52 @@ TEST_P(WorkedExampleFigures, CompleteDocumentsWithinTheBudget) {
     EXPECT_FALSE(f.title.empty());
     EXPECT_FALSE(f.caption.empty());
   }
+}
+
+// Why a figure title does not read as a sentence, or empty when it does: it opens with a capital
+// letter, is not cut short, and its first word is a word, not a formula ("Mu + phi^h as ...") or a
+// lone symbol ("C / as ...").
+std::string title_fault(const std::string& title) {
+  if (title.empty() || title[0] < 'A' || title[0] > 'Z') return "does not open with a capital letter";
+  if (title.find("...") != std::string::npos || title.find("\u2026") != std::string::npos)
+    return "is cut short";
+  const std::size_t blank = title.find(' ');
+  const std::string first = title.substr(0, blank);
+  const std::string second =
+      blank == std::string::npos ? "" : title.substr(blank + 1, title.find(' ', blank + 1) - blank - 1);
+  if (first.find_first_of("^/=+*|<>") != std::string::npos) return "opens with a formula";
+  if (first.size() == 1 && first != "A") return "opens with a lone symbol";
+  if (second.size() == 1 && std::string("^/=+*|<>-").find(second[0]) != std::string::npos)
+    return "opens with a formula";
+  return "";
+}
+
+TEST(FigureTitles, FaultsOfATitle) {
+  const struct {
+    const char* title;
+    const char* fault;
+  } cases[] = {
+      {"The forecast at h steps ahead as the long-run mean mu varies", ""},
+      {"AR coefficients as the order p varies", ""},
+      {"A smoothed level as alpha varies", ""},
+      {"the forecast as mu varies", "does not open with a capital letter"},
+      {"The forecast at h steps ahead (next value, pr... as mu varies", "is cut short"},
+      {"The forecast at h steps ahead (next value, pr\u2026 as mu varies", "is cut short"},
+      {"Mu + phi^h as mu varies", "opens with a formula"},
+      {"C / as x varies", "opens with a lone symbol"},
+      {"Phi^h as h varies", "opens with a formula"},
+      {"Mu / sigma as mu varies", "opens with a formula"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(title_fault(c.title), c.fault) << c.title;
+}
+
+TEST_P(WorkedExampleFigures, TitlesReadAsSentences) {
+  const Example& ex = GetParam();
+  ASSERT_EQ(zu::response_outcome(zu::solve_json(time_series_model(), ex.request)), "SOLVED");
+  const std::optional<std::vector<zu::FigureRecord>> figures =
+      zu::read_figure_records(zu::figures_json(time_series_model(), ex.request));
+  ASSERT_TRUE(figures);
+  for (const zu::FigureRecord& f : *figures) EXPECT_EQ(title_fault(f.title), "") << f.title;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltCapabilities, WorkedExampleFigures, ::testing::ValuesIn(built_examples()),

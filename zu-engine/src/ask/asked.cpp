@@ -109,6 +109,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   for (const std::string& head : phrase.head) {
     const std::string w = normalize_word(head);
     if (dropped(w)) continue;
+    // A short word the capability's own texts use ("AR" of an AR model) names it, not a symbol.
+    if (vocabulary.contains(w)) continue;
     if (utf8_count(w) < 3) {
       s.doubt(msg(Msg::DoubtAskedSymbol, w));
       return;

@@ -21,6 +21,7 @@ namespace zu {
 namespace {
 
 constexpr std::array<std::string_view, 3> kNumberTypes = {"", "integer", "number"};
+constexpr float kListDominance = 1.25f;  // as for the lists read by the list phase
 constexpr float kNumberDominance = 1.5f;
 
 struct FreeNumber {
@@ -95,6 +96,84 @@ ArgValue placed_value(const ReaderState& s, const FreeNumber& n, const InputSpec
   return ArgValue{ArgValue::Float{t.value}};
 }
 
+// The order written in a model's name ("fit an AR(2)") is the value of the one open whole-number
+// input that is an order, and of nothing else.
+void place_model_order(ReaderState& s) {
+  if (!s.model_order) return;
+  const Token& t = s.tokens[*s.model_order];
+  if (!(t.value == std::trunc(t.value))) return;
+  const InputSpec* order = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    if (in->type != "integer" || !input_word_set(*in).contains("order")) continue;
+    if (order) return;
+    order = in;
+  }
+  if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
+}
+
+// Short lists written as plain numbers ("AR coefficient 0.5 and MA coefficients 0.6, 0.1"): the
+// list phase reads runs of three numbers or more, so one number, or two joined by "," or "and",
+// that no number input took go to the open vector input that their words clearly name.
+bool joined(std::span<const Token> tokens, std::size_t a, std::size_t b) {
+  if (b == a + 2) return tokens[a + 1].text == "," || tokens[a + 1].lower == "and";
+  return b == a + 3 && tokens[a + 1].text == "," && tokens[a + 2].lower == "and";
+}
+
+void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
+                       std::vector<std::size_t>& free_rows) {
+  constexpr std::array<std::string_view, 1> kVectorType = {"vector"};
+  const std::vector<const InputSpec*> open = s.open_inputs(kVectorType);
+  if (open.empty()) return;
+  std::vector<WordSet> sets;
+  for (const InputSpec* in : open) sets.push_back(input_word_set(*in));
+  std::vector<bool> taken(open.size(), false);
+  std::vector<std::size_t> left;
+  for (std::size_t i = 0; i < free_rows.size();) {
+    std::size_t end = i + 1;
+    if (end < free_rows.size() &&
+        joined(s.tokens, numbers[free_rows[i]].position, numbers[free_rows[end]].position)) {
+      ++end;
+    }
+    const FreeNumber& first = numbers[free_rows[i]];
+    // Numbers that blanks alone separate ("4 6 5 8") are no list of any length.
+    const std::size_t last = numbers[free_rows[end - 1]].position;
+    const bool blank_run =
+        (first.position > 0 && s.tokens[first.position - 1].kind == TokenKind::Number) ||
+        (last + 1 < s.tokens.size() && s.tokens[last + 1].kind == TokenKind::Number);
+    bool all_plain = !blank_run;
+    for (std::size_t k = i; k < end; ++k) all_plain &= numbers[free_rows[k]].plain && !numbers[free_rows[k]].percent;
+    std::size_t best = open.size();
+    float best_score = 0.0f;
+    float rival = 0.0f;
+    // "phi = 0.5" gives a list input one number on purpose: a capability that takes a number
+    // there reads it, this one does not.
+    const std::size_t at = first.position;
+    const bool assigned_form = at >= 2 && (s.tokens[at - 1].text == "=" || s.tokens[at - 1].text == ":") &&
+                               s.tokens[at - 2].kind == TokenKind::Word;
+    for (std::size_t c = 0; all_plain && c < open.size(); ++c) {
+      if (assigned_form && end == i + 1 && to_lower(open[c]->symbol) == s.tokens[at - 2].lower) continue;
+      const float score = neighbour_score(first.words, sets[c], s.index.idf);
+      if (score > best_score) {
+        rival = best_score;
+        best_score = score;
+        best = c;
+      } else {
+        rival = std::max(rival, score);
+      }
+    }
+    if (best < open.size() && !taken[best] && rival * kListDominance <= best_score) {
+      JsonValue items = JsonValue::array();
+      for (std::size_t k = i; k < end; ++k) items.push(JsonValue::number(s.tokens[numbers[free_rows[k]].position].value));
+      s.assigned.insert_or_assign(open[best]->symbol, ArgValue{ArgValue::Json{std::move(items)}});
+      taken[best] = true;
+    } else {
+      for (std::size_t k = i; k < end; ++k) left.push_back(free_rows[k]);
+    }
+    i = end;
+  }
+  free_rows = std::move(left);
+}
+
 }  // namespace
 
 void read_number_values(ReaderState& s) {
@@ -155,7 +234,16 @@ void read_number_values(ReaderState& s) {
     }
     s.assigned.insert_or_assign(in.symbol, placed_value(s, n, in));
   }
+  place_short_lists(s, numbers, a.free_rows);
+  // "the lag-1 autocovariance": a number glued to a word by "-" that no input took is part of a
+  // name, not a stated value left over.
+  std::erase_if(a.free_rows, [&](std::size_t row) {
+    const std::size_t p = numbers[row].position;
+    return p >= 2 && !tokens[p].spaced && tokens[p - 1].text == "-" && !tokens[p - 1].spaced &&
+           tokens[p - 2].kind == TokenKind::Word;
+  });
   s.reading.unread += a.free_rows.size();
+  place_model_order(s);
 }
 
 }  // namespace zu

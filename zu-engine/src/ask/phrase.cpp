@@ -40,6 +40,12 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
   while (out.head.empty() && pos < end) {
     const Token& t = tokens[pos];
     if (!is_word(t)) {
+      // "the 3-step forecast": the word glued to a number by "-" goes with the number.
+      if (t.kind == TokenKind::Number && pos + 2 < end && tokens[pos + 1].text == "-" &&
+          !tokens[pos + 1].spaced && is_word(tokens[pos + 2]) && !tokens[pos + 2].spaced) {
+        pos += 3;
+        continue;
+      }
       if (t.kind == TokenKind::Number || t.text == "'" || t.text == "%") {
         ++pos;
         continue;
@@ -48,6 +54,12 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     }
     std::string w = without_apostrophes(t.lower);
     ++pos;
+    // "What does the ACF look like", "Run a tabular CUSUM on ...": an auxiliary verb or the verb
+    // of a task asks for the quantity, it names nothing.
+    if (w == "do" || w == "does" || w == "did" || w == "run" || w == "apply" || w == "perform" ||
+        w == "carry" || w == "conduct") {
+      continue;
+    }
     if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
   }
   // The rest of the head, up to a connective or a non-word.

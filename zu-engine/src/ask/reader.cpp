@@ -124,18 +124,26 @@ void read_explicit_assignments(ReaderState& s) {
   if (tokens.size() < kAssignmentMinTokens) return;
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (tokens[i + 1].text != "=" && tokens[i + 1].text != ":") continue;
+    // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
+    std::string name = tokens[i].lower;
+    std::size_t e = i + 1;
+    if (tokens[e].text == "^" && e + 3 < tokens.size() && tokens[e + 1].kind == TokenKind::Number &&
+        !tokens[e].spaced && !tokens[e + 1].spaced) {
+      name += tokens[e + 1].text;
+      e += 2;
+    }
+    if (tokens[e].text != "=" && tokens[e].text != ":") continue;
     const InputSpec* input = nullptr;
     for (const InputSpec& in : s.procedure.inputs) {
-      if (to_lower(in.symbol) == tokens[i].lower) {
+      if (to_lower(in.symbol) == name) {
         input = &in;
         break;
       }
     }
-    const std::size_t v = i + 2;
+    const std::size_t v = e + 1;
     if (input == nullptr) {
       // A value for an input of another capability: read, and counted as not placed.
-      if (s.index.input_symbols.contains(tokens[i].lower) &&
+      if (s.index.input_symbols.contains(name) &&
           (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
         s.used[v] = true;
         ++s.reading.unread;
@@ -146,13 +154,37 @@ void read_explicit_assignments(ReaderState& s) {
     if (!value) continue;
     if (s.assigned.contains(input->symbol)) s.doubt(msg(Msg::DoubtGivenTwice, input->symbol));
     s.assigned.insert_or_assign(input->symbol, std::move(*value));
-    s.used[i] = s.used[i + 1] = s.used[v] = true;
+    for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
+  }
+}
+
+void skip_model_orders(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t p = 1; p < t.size(); ++p) {
+    if (t[p].spaced || t[p - 1].kind != TokenKind::Word) continue;
+    if (t[p].kind == TokenKind::List && t[p].text.starts_with("(")) {
+      s.used[p] = true;
+      continue;
+    }
+    if (t[p].kind != TokenKind::Symbol || t[p].text != "(") continue;
+    // "AR(1)", "ARIMA(p,1,0)": numbers, one-letter orders and commas up to the ")".
+    std::size_t q = p + 1;
+    while (q < t.size() && (t[q].kind == TokenKind::Number || t[q].text == "," ||
+                            (t[q].kind == TokenKind::Word && t[q].text.size() == 1))) {
+      ++q;
+    }
+    if (q == p + 1 || q >= t.size() || t[q].text != ")") continue;
+    for (std::size_t i = p + 1; i < q; ++i) {
+      if (t[i].kind == TokenKind::Number) s.used[i] = true;
+    }
+    if (q == p + 2 && !s.model_order) s.model_order = p + 1;
   }
 }
 
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens) {
   ReaderState s(index, pack, procedure, tokens);
+  skip_model_orders(s);
   read_explicit_assignments(s);
   read_list_values(s);
   place_list_values(s);

@@ -37,6 +37,7 @@ struct ReaderState {
   TextMap<ArgValue> assigned;       // input symbol -> the value placed on it
   std::vector<ListValue> lists;     // read by the list phase, placed by the next one
   CandidateReading reading;
+  std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
               std::span<const Token> t);
@@ -54,6 +55,9 @@ struct ReaderState {
 bool dimensionless(const units::UnitDims& dims);
 
 // The phases of read_values, in the order they run.
+// A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
+// model and is no stated value: its tokens are consumed before any value is read.
+void skip_model_orders(ReaderState& s);
 void read_explicit_assignments(ReaderState& s);
 void read_list_values(ReaderState& s);
 void place_list_values(ReaderState& s);

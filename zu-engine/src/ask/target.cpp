@@ -109,8 +109,7 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
 
   std::size_t best = 0;
   std::size_t holders = 0;  // outputs that contain the head word
-  std::size_t tied = 0;
-  const OutputSpec* chosen = nullptr;
+  std::vector<const OutputSpec*> tied;
   for (const OutputSpec* out : kept) {
     const WordSet set = output_word_set(*out);
     if (!set.contains(head)) continue;
@@ -119,14 +118,31 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
         std::count_if(words.begin(), words.end(), [&](const std::string& w) { return set.contains(w); }));
     if (holders == 1 || count > best) {
       best = count;
-      tied = 1;
-      chosen = out;
+      tied.assign(1, out);
     } else if (count == best) {
-      ++tied;
+      tied.push_back(out);
     }
   }
   if (holders > 0) {
-    if (tied == 1) return chosen->symbol;
+    if (tied.size() == 1) return tied[0]->symbol;
+    // "the ACF" beside the list "acf_list", "the forecast" beside the path "forecasts": of the
+    // tied outputs, the one that the head names by its meaning, else by its whole symbol.
+    const OutputSpec* by_meaning = nullptr;
+    const OutputSpec* by_symbol = nullptr;
+    std::size_t meanings = 0;
+    std::size_t symbols = 0;
+    for (const OutputSpec* out : tied) {
+      if (last_main_word_is(out->meaning, head)) {
+        ++meanings;
+        by_meaning = out;
+      }
+      if (out->symbol.find('_') == std::string::npos && normalize_word(to_lower(out->symbol)) == head) {
+        ++symbols;
+        by_symbol = out;
+      }
+    }
+    if (meanings == 1) return by_meaning->symbol;
+    if (meanings == 0 && symbols == 1) return by_symbol->symbol;
     return std::nullopt;
   }
 

@@ -39,6 +39,14 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"Compute of the mean", {"of", "the", "mean"}, {}},
       {"What", {}, {}},
       {"What is 5 % growth", {"growth"}, {}},
+      // A word glued to a number by "-" goes with the number; a spaced "-" still ends the head.
+      {"What is the 3-step forecast error variance of the model?", {"forecast", "error", "variance"},
+       {"model"}},
+      {"What is the 3 - step forecast", {}, {}},
+      // An auxiliary verb before the head asks; the head is what follows it.
+      {"What does the PACF of an ARMA model with phi 0.5 look like?", {"pacf"}, {"arma", "model"}},
+      {"Run a tabular CUSUM on the readings.", {"tabular", "cusum"}, {}},
+      {"Carry out the Box-Pierce test with 4 lags.", {"out", "the", "box-pierce", "test"}, {}},
       {"What is (the) rate", {}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
       {"Find one two three four five six seven eight nine of ten",

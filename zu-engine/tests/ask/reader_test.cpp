@@ -80,6 +80,12 @@ TEST(ReadValues, ExplicitAssignments) {
       // The value of another capability's input is read and counted as not placed.
       {"series_mean", "What is the mean of x = [1, 2, 3] with alpha = 0.5?", {"x=[1,2,3]"}, {}, 1,
        "the question asks about 'alpha', which this capability does not mention"},
+      // A symbol written with its exponent names the input with the digit; another exponent
+      // names no input, and its value stays unplaced.
+      {"ar_fit", "Fit an AR(2) to 3, 5, 4 and 6 with sigma^2 = 1.5.",
+       {"x=[3,5,4,6]", "p=2", "sigma2=1.5"}, {}, 0, nullptr},
+      {"ar_fit", "Fit the model of order 2 to 3, 5, 4 and 6 with sigma^3 = 1.5.",
+       {"x=[3,5,4,6]", "p=2"}, {}, 1, nullptr},
   };
   for (const Case& c : cases) check(c);
 }
@@ -88,7 +94,7 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
   const Case cases[] = {
       {"series_mean", "What is the mean of the values 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
       {"series_mean", "What is the mean of 3, 5, and 4?", {"x=[3,5,4]"}, {}, 0, nullptr},
-      // Two numbers are no list; they stay for the number phase, which has no input for them.
+      // Two numbers are no list; they stay for the number phase, and no word names the input.
       {"series_mean", "What is the mean of 3, 5?", {}, {"x"}, 2, nullptr},
       {"accuracy", "What is the mean absolute error of the forecasts [1, 2, 4] and the actual "
        "values [1, 2, 3]?", {"actual=[1,2,3]", "forecast=[1,2,4]"}, {}, 0, nullptr},
@@ -100,6 +106,14 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
        "a list that is not a list of numbers"},
       {"series_mean", "What is the mean of (1, 2) and (3, 4)?", {"x=[1,2]"}, {}, 1,
        "points written as pairs are read only by a documented form"},
+      // One number, or two joined by "," or "and", go to the list input their words name...
+      {"accuracy", "What is the mean absolute error of the actual values 3, 4 and the forecasts 5?",
+       {"actual=[3,4]", "forecast=[5]"}, {}, 0, nullptr},
+      {"series_mean", "What is the mean of the observations 3 and 5?", {"x=[3,5]"}, {}, 0, nullptr},
+      // A number glued to a word by "-" that no input takes names something; it is not left over.
+      {"series_mean", "What is the lag-1 mean of 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
+      // ... but not one written as "x = 3", which asks a capability that takes a number.
+      {"series_mean", "What is the mean for x = 3?", {}, {"x"}, 1, nullptr},
   };
   for (const Case& c : cases) check(c);
   // The pairs doubt stands once for each pair.
@@ -128,6 +142,28 @@ TEST(ReadValues, NumbersByTheirWordsUnitsAndTypes) {
       {"ses_step", "What is the new forecast if the forecast was 10, actual = 14 and alpha = 0.5?",
        {"previous=10.0", "actual=14.0", "alpha=0.5"}, {}, 0,
        "the words before 10 describe a result, not previous"},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(ReadValues, ModelOrdersAreNoValues) {
+  const Case cases[] = {
+      // The order glued to a model's name names the model; the values are the others.
+      {"series_mean", "What is the mean of the ARMA(1,1) residuals 3, 5, 4 and 6?", {"x=[3,5,4,6]"},
+       {}, 0, nullptr},
+      {"ses_step", "For an AR(1) model the previous forecast was 100, the actual value was 110 and "
+       "alpha is 0.2. What is the new forecast?", {"previous=100.0", "actual=110.0", "alpha=0.2"},
+       {}, 0, nullptr},
+      {"series_mean", "What is the mean of the ARIMA(p,1,0) residuals 3, 5, 4 and 6?",
+       {"x=[3,5,4,6]"}, {}, 0, nullptr},
+      // The order in a model's name is the value of an order input, and of no other input.
+      {"ar_fit", "Fit an AR(2) to 3, 5, 4 and 6.", {"x=[3,5,4,6]", "p=2"}, {}, 0, nullptr},
+      {"ar_fit", "Fit an AR(2) of order 3 to 3, 5, 4 and 6.", {"x=[3,5,4,6]", "p=3"}, {}, 0,
+       nullptr},
+      {"drop_time", "Find the fall time of a B(2) drop of 12 m.", {"h=\"12 m\""}, {}, 0, nullptr},
+      // A list that stands apart from a word is a value.
+      {"series_mean", "What is the mean of (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
+      {"series_mean", "What is the mean of AR (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
   };
   for (const Case& c : cases) check(c);
 }
@@ -167,6 +203,11 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
       {"ses_step", std::string("What is r ") + ses,
        {"the question does not name a result this capability gives",
         "the asked quantity is written as the symbol 'r'"}},
+      // A short word of the capability's own name names the model, not a symbol.
+      {"ar_fit", "What are the AR coefficients of 3, 5, 4 and 6 with order 2?", {}},
+      {"ar_fit", "What are the MA coefficients of 3, 5, 4 and 6 with order 2?",
+       {"the question asks about 'ma', which this capability does not mention",
+        "the asked quantity is written as the symbol 'ma'"}},
       {"ses_step", std::string("What is the new forecast of the sales ") + ses,
        {"the question asks about a result of 'sale', which this capability does not name"}},
       {"series_mean", "What is the SES mean of [1, 2, 3]?",

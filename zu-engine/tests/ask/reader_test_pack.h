@@ -81,6 +81,8 @@ inline void reader_test_native(NativeOutcome& out, std::string_view key, const A
 //   unit_root     x (vector), regression (choice c/ct/n, optional), lags (integer, optional)
 //                 -> stat
 //   square_of     v ("the value") -> sq
+//   ar_fit        x (vector), p (integer, "the order p of the model"), sigma2 (optional)
+//                 -> phi
 // and one documented question of ses_step with its checks, and an OUT_OF_SCOPE one.
 inline ModelPack reader_pack() {
   ModelPack pack = fresh_pack();
@@ -121,6 +123,12 @@ inline ModelPack reader_pack() {
   pack.procedures.push_back(native_procedure(
       "square_of", "Square of a number", "arithmetic", "v times v", "sq",
       {input("v", "number", true, "the value")}, {output("sq", "the square")}));
+  pack.procedures.push_back(native_procedure(
+      "ar_fit", "AR model fit", "models", "least squares", "phi",
+      {input("x", "vector", true, "the series"),
+       input("p", "integer", true, "the order p of the model"),
+       input("sigma2", "number", false, "the noise variance")},
+      {output("phi", "the coefficients of the fit")}));
 
   pack.forms.push_back(json(R"({"q": "Smooth with alpha = 0.5 from the forecast 10 and the actual 14.",
     "outcome": "SOLVED", "key": "ses_step",

@@ -47,6 +47,14 @@ TEST(ReadTarget, TiesAndTheCapabilityName) {
                                                    output("b", "the lower level")});
   EXPECT_EQ(target(tie, "What is the level?"), std::nullopt);
   EXPECT_EQ(target(tie, "What is the upper level?"), "a");
+  // A tie goes to the one output that the head names by its meaning, else by its whole symbol
+  // (not by a piece of a longer one).
+  const Procedure path = with_outputs("Path", "f", {output("forecasts", "the path of the steps"),
+                                                    output("forecast", "the forecast at the end")});
+  EXPECT_EQ(target(path, "What is the forecast?"), "forecast");
+  const Procedure acf = with_outputs("Sample ACF", "acf", {output("acf_list", "the correlogram"),
+                                                           output("acf", "the value at lag k")});
+  EXPECT_EQ(target(acf, "What is the ACF?"), "acf");
 
   const Procedure growth = with_outputs("Growth rate", "g", {output("g", "the ratio"),
                                                              output("h", "the other ratio")});
