@@ -64,7 +64,7 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "Linearly weighted moving average (LWMA): the window k must not exceed the number of "
        "values."},
       {R"({"key":"centred_moving_average","inputs":{"x":"1, 2, 3, 4","k":"4"}})", "INVALID_INPUT",
-       "Centred moving average (centered MA, CMA): the series is too short for a centred moving "
+       "Centred moving average (CMA): the series is too short for a centred moving "
        "average of this length."},
       {R"({"key":"simple_exponential_smoothing","inputs":{"x":"20, 22, 21, 24, 23","alpha":"0.3"}})",
        "SOLVED", R"([["forecast",22.0928,""],["sse",16.598015999999983,""]])"},
@@ -82,7 +82,7 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "SOLVED", R"([["mean_error",0.1200000000000017,""],["n",5,""]])"},
       {R"({"key":"mean_absolute_percentage_error","inputs":{"y":"0, 4","f":"1, 4"}})",
        "INVALID_INPUT",
-       "Mean absolute percentage error (MAPE, MAE in percent): MAPE is undefined when an "
+       "Mean absolute percentage error: MAPE is undefined when an "
        "actual value is 0."},
       {R"({"key":"mean_absolute_scaled_error","inputs":{"y_train":"1, 2, 3","y":"4","f":"5",)"
        R"("sp":"3"}})",
@@ -94,11 +94,11 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "SOLVED", R"([["value",134.16407865,""]])"},
       {R"({"key":"linear_interpolation","inputs":{"t":"1, 2, 3","y":"4, 6, 5","t0":"7"}})",
        "INVALID_INPUT",
-       "Linear interpolation of a missing value (interpolate linearly): t0 must lie between the "
+       "Linear interpolation of a missing value: t0 must lie between the "
        "first and last time (no extrapolation)."},
       {R"({"key":"differencing","inputs":{"x":"1, 2, 3, 4, 5","D":"1","s":"60"}})",
        "INVALID_INPUT",
-       "Regular and seasonal differencing (first differences): the seasonal lag s must be at "
+       "Regular and seasonal differencing: the seasonal lag s must be at "
        "most 52."},
       {R"({"key":"compound_average_growth_rate","inputs":{"x":"100, 110, 125, 133, 150"}})",
        "SOLVED",

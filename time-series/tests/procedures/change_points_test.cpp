@@ -309,7 +309,7 @@ TEST(ChangePointBodies, ThroughTheEngine) {
 TEST(ChangePointBodies, MessagesThroughTheJsonEntry) {
   const std::pair<test::EngineCase, const char*> cases[] = {
       {{"two_change_points", {{"x", "1, 2, 3, 4, 5"}}, ""},
-       "INVALID_INPUT: Two change points and three segments (optimal segmentation): the series "
+       "INVALID_INPUT: Two change points in the mean (optimal segmentation): the series "
        "is too short for three segments of the minimum length."},
       {{"penalised_change_points", {{"x", "1, 2, 3"}, {"penalty", "-2"}}, ""},
        "INVALID_INPUT: Multiple change points with a penalty (PELT): the penalty must be "

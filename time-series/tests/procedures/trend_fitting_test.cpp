@@ -207,7 +207,7 @@ TEST(TrendFittingBodies, MessagesThroughTheJsonEntry) {
        "INVALID_INPUT: Exponential trend fit and forecast: the series must contain positive "
        "values only."},
       {{"trend_seasonal_regression", {{"x", "5, 7, 6, 8, 6, 8"}, {"m", "4"}}, ""},
-       "INVALID_INPUT: Linear trend with seasonal dummy variables (regression): the series needs "
+       "INVALID_INPUT: Linear trend with seasonal dummy variables: the series needs "
        "at least m + 3 values."},
       {{"mann_kendall_test", {{"x", "12, 14, 13, 17, 16, 19, 25, 21, 24"}}, ""}, "SOLVED"},
   };
