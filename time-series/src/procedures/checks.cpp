@@ -2,8 +2,11 @@
 // of their messages.
 #include "procedures/checks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "procedures/texts.h"
 
@@ -68,6 +71,17 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what) {
 }
 
 ProcedureResult check_series(const PyValue& x, std::string_view what) {
+  // A List of Floats (as the series text reads) is checked in place: the loop below would
+  // refuse at its first non-finite item and else copy every Float as it is.
+  if (x.is(Tag::List)) {
+    const auto xs = x.as_list().read();
+    if (std::all_of(xs.begin(), xs.end(), [](const PyValue& v) { return v.is(Tag::Float); })) {
+      for (const PyValue& v : xs) {
+        if (!std::isfinite(v.as_float())) return refusal(what, {text(Text::FiniteSeries)});
+      }
+      return list_of(std::vector<PyValue>(xs.begin(), xs.end()));
+    }
+  }
   const PyValue r = list_of({});
   for (const PyValue& v : ZU_TRY(items(x))) {
     if (!ZU_TRY(is_finite_number(v))) return refusal(what, {text(Text::FiniteSeries)});
