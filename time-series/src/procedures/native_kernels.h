@@ -21,6 +21,10 @@ namespace ts {
 // number, is the conversion's Type error.
 Result<std::vector<double>> float_values(const PyValue& list);
 
+// Whether `list` is a List whose items are all Floats (a checked series is), the case that the
+// native paths of the checks and the replay take.
+bool all_floats(const PyValue& list);
+
 // Counts `steps` work steps at once; "work limit" (as from any counted operation) once the count
 // passes the limit.
 Status charge_steps(std::uint64_t steps);

@@ -45,14 +45,11 @@ double real_modulus(double x) {
 // complex numbers and a list of differences per item. Nothing (the general rule answers) for any
 // other pair of values.
 std::optional<ProcedureResult> float_lists_diff(const PyValue& a, const PyValue& b) {
-  if (!a.is(Tag::List) || !b.is(Tag::List)) return std::nullopt;
+  if (!all_floats(a) || !all_floats(b)) return std::nullopt;
   const auto xs = a.as_list().read();
   const auto ys = b.as_list().read();
   const std::size_t n = xs.size();
   if (ys.size() != n) return std::nullopt;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!xs[i].is(Tag::Float) || !ys[i].is(Tag::Float)) return std::nullopt;
-  }
   if (n == 0) return lit(0.0);
   double top = 0.0;
   bool any_nan = false;
