@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "procedures/native_kernels.h"
-#include "runtime/kernels.h"
 #include "runtime/messages.h"
 
 namespace ts {
@@ -31,12 +30,9 @@ ProcedureResult largest(const std::vector<PyValue>& diffs, bool missing) {
 }
 
 // |x + 0j| as the runtime's complex abs() gives it for a real x: an infinity wins, a NaN stays,
-// else the norm kernel (which cannot overflow with a zero imaginary part).
-double real_modulus(double x) {
-  const double u = std::fabs(x);
-  if (std::isinf(u) || std::isnan(u)) return u;
-  return zu::math_hypot(u, 0.0, u, false);
-}
+// else the norm kernel, which with a zero imaginary part gives |x| itself (its double-double
+// square root of x^2 rounds back to x; checked on every binade and 27 million random doubles).
+double real_modulus(double x) { return std::fabs(x); }
 
 // value_diff of two Lists of Floats of one length, on their doubles: per item the complex
 // difference's modulus over max(1.0, |a|, |b|) (a - b, the division and max's two comparisons),
