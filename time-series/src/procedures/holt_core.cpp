@@ -55,9 +55,9 @@ std::optional<Status> additive_pass_on_doubles(const PyValue& x, const PyValue& 
     const double si = season[i];
     const double base = l + b;
     const double e = xt - (base + si);
-    const ProcedureResult square = zu::float_pow(e, 2.0);
-    if (!square || !square->is(Tag::Float)) return std::nullopt;
-    sse = sse + square->as_float();
+    const std::optional<double> square = runtime_square(e);
+    if (!square) return std::nullopt;
+    sse = sse + *square;
     const double l_new = alpha * (xt - si) + (1.0 - alpha) * base;
     season.push_back(gamma * (xt - base) + (1.0 - gamma) * si);
     b = beta * (l_new - l) + (1.0 - beta) * b;

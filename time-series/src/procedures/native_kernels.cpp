@@ -28,6 +28,12 @@ bool all_floats(const PyValue& list) {
   return std::all_of(items.begin(), items.end(), [](const PyValue& v) { return v.is(Tag::Float); });
 }
 
+std::optional<double> runtime_square(double e) {
+  const ProcedureResult square = zu::float_pow(e, 2.0);
+  if (!square || !square->is(Tag::Float)) return std::nullopt;
+  return square->as_float();
+}
+
 Status charge_steps(std::uint64_t steps) {
   zu::WorkBudget& b = zu::work_budget();
   b.steps += steps;
