@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/window_shell.h"
+#include "base/allocator.h"
 #include "compute/error_report.h"
 #include "data/program.h"
 #include "selftest/selftest.h"
@@ -55,6 +56,7 @@ int desktop_main(int argc, char** argv) {
 }  // namespace kestov
 
 int main(int argc, char** argv) {
+  zu::configure_allocator();
   try {
     return kestov::desktop_main(argc, argv);
   } catch (const std::exception& e) {

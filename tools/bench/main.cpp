@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/allocator.h"
 #include "engine/solve.h"
 #include "json/value.h"
 #include "kernels.h"
@@ -323,6 +324,7 @@ std::vector<Case> cases() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zu::configure_allocator();  // measure the program as it runs
   std::string only;
   double cap = 60.0;
   bool use_python = true;

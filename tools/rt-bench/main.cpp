@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/allocator.h"
 #include "engine/solve.h"
 #include "lib/registration.h"
 #include "runtime/budget.h"
@@ -162,6 +163,7 @@ volatile double g_sink = 0.0;
 }  // namespace
 
 int main(int argc, char** argv) {
+  zu::configure_allocator();  // measure the program as it runs
   std::vector<std::size_t> sizes;
   std::string only;
   int reps_given = 0;

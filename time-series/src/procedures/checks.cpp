@@ -2,9 +2,12 @@
 // of their messages.
 #include "procedures/checks.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "procedures/native_kernels.h"
 #include "procedures/texts.h"
 
 namespace ts {
@@ -68,6 +71,15 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what) {
 }
 
 ProcedureResult check_series(const PyValue& x, std::string_view what) {
+  // A List of Floats (as the series text reads) is checked in place: the loop below would
+  // refuse at its first non-finite item and else copy every Float as it is.
+  if (all_floats(x)) {
+    const auto xs = x.as_list().read();
+    for (const PyValue& v : xs) {
+      if (!std::isfinite(v.as_float())) return refusal(what, {text(Text::FiniteSeries)});
+    }
+    return list_of(std::vector<PyValue>(xs.begin(), xs.end()));
+  }
   const PyValue r = list_of({});
   for (const PyValue& v : ZU_TRY(items(x))) {
     if (!ZU_TRY(is_finite_number(v))) return refusal(what, {text(Text::FiniteSeries)});
@@ -85,6 +97,22 @@ ProcedureResult check_min_count(const PyValue& x, const PyValue& n, std::string_
 }
 
 ProcedureResult check_not_constant(const PyValue& x, std::string_view what) {
+  // Floats: max() and min() below on the doubles, each comparison a step, charged at once.
+  if (all_floats(x) && x.as_list().size() > 0) {
+    const auto xs = x.as_list().read();
+    double hi = xs[0].as_float(), lo = hi;
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+      const double v = xs[k].as_float();
+      if (hi < v) hi = v;
+    }
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+      const double v = xs[k].as_float();
+      if (v < lo) lo = v;
+    }
+    ZU_TRY(charge_steps(2 * static_cast<std::uint64_t>(xs.size() - 1)));
+    if (hi == lo) return refusal(what, {text(Text::NotConstant)});
+    return none();
+  }
   const PyValue hi = ZU_TRY(max_in(x));
   const PyValue lo = ZU_TRY(min_in(x));
   if (eq(hi, lo)) return refusal(what, {text(Text::NotConstant)});

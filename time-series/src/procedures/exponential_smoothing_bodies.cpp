@@ -1,11 +1,42 @@
 // Bodies of the topic Exponential smoothing.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "procedures/bodies.h"
 #include "procedures/checks.h"
+#include "procedures/native_kernels.h"
 #include "procedures/texts.h"
 
 namespace ts::bodies {
+
+namespace {
+
+// The level recursion of simple_exponential_smoothing on doubles: the same operations in the same
+// order, 5 counted operations per value charged at the end. Nothing when a value is no Float or
+// a square overflows: the runtime loop then runs and fails where it fails.
+std::optional<ProcedureResult> smoothing_on_doubles(const PyValue& x, const PyValue& alpha_value,
+                                                    const PyValue& level0) {
+  if (!all_floats(x) || !alpha_value.is(Tag::Float) || !level0.is(Tag::Float)) {
+    return std::nullopt;
+  }
+  const auto xs = x.as_list().read();
+  const double alpha = alpha_value.as_float();
+  double level = level0.as_float(), sse = 0.0;
+  for (const PyValue& v : xs) {
+    const double xt = v.as_float();
+    const std::optional<double> square = runtime_square(xt - level);
+    if (!square) return std::nullopt;
+    sse = sse + *square;
+    level = level + alpha * (xt - level);
+  }
+  if (Status s = charge_steps(5 * static_cast<std::uint64_t>(xs.size())); !s) {
+    return ProcedureResult(std::move(s).error());
+  }
+  return outputs({{"forecast", lit(level)}, {"sse", lit(sse)}});
+}
+
+}  // namespace
 
 // ---- Simple exponential smoothing --------------------------------------------------------------
 
@@ -19,6 +50,9 @@ ProcedureResult simple_exponential_smoothing(PyValue x, PyValue alpha, PyValue l
   if (!l0.is_none()) l0 = ZU_TRY(check_finite(l0, "the initial level"));
 
   PyValue level = l0.is_none() ? ZU_TRY(item(x, 0)) : l0;
+  if (std::optional<ProcedureResult> r = smoothing_on_doubles(x, alpha, level)) {
+    return std::move(*r);
+  }
   PyValue sse = lit(0.0);
   for (const PyValue& xt : ZU_TRY(items(x))) {
     const PyValue e = ZU_TRY(sub(xt, level));

@@ -6,9 +6,13 @@
 // Athanasopoulos, Forecasting: Principles and Practice, ch. 8).
 #include "procedures/holt_core.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "procedures/checks.h"
+#include "procedures/native_kernels.h"
 #include "procedures/texts.h"
 
 namespace ts {
@@ -20,6 +24,54 @@ ProcedureResult blend(const PyValue& alpha, const PyValue& a, const PyValue& b) 
   const PyValue left = ZU_TRY(mul(alpha, a));
   const PyValue kept = ZU_TRY(sub(lit(1), alpha));
   return add(left, ZU_TRY(mul(kept, b)));
+}
+
+// The additive Holt-Winters loop of holt_winters_core on doubles: the same operations in the same
+// order (blend as alpha * a, 1 - alpha, that times b, the sum), 19 counted operations per
+// observation charged at the end, the new seasonal components appended to s afterwards. Nothing
+// (and nothing changed) when a value is no Float or a square would overflow: the runtime loop
+// then runs and fails where it fails.
+std::optional<Status> additive_pass_on_doubles(const PyValue& x, const PyValue& s, PyValue& l_value,
+                                               PyValue& b_value, PyValue& sse_value,
+                                               const PyValue& alpha_value,
+                                               const PyValue& beta_value,
+                                               const PyValue& gamma_value) {
+  const PyValue* const scalars[] = {&l_value,     &b_value,    &sse_value,
+                                    &alpha_value, &beta_value, &gamma_value};
+  for (const PyValue* v : scalars) {
+    if (!v->is(Tag::Float)) return std::nullopt;
+  }
+  if (!all_floats(x) || !all_floats(s) || s.as_list().size() == 0) return std::nullopt;
+  const auto xs = x.as_list().read();
+  std::vector<double> season;
+  season.reserve(s.as_list().size() + xs.size());
+  for (const PyValue& v : s.as_list().read()) season.push_back(v.as_float());
+  const std::size_t first_new = season.size();
+  const double alpha = alpha_value.as_float(), beta = beta_value.as_float();
+  const double gamma = gamma_value.as_float();
+  double l = l_value.as_float(), b = b_value.as_float(), sse = sse_value.as_float();
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const double xt = xs[i].as_float();
+    const double si = season[i];
+    const double base = l + b;
+    const double e = xt - (base + si);
+    const std::optional<double> square = runtime_square(e);
+    if (!square) return std::nullopt;
+    sse = sse + *square;
+    const double l_new = alpha * (xt - si) + (1.0 - alpha) * base;
+    season.push_back(gamma * (xt - base) + (1.0 - gamma) * si);
+    b = beta * (l_new - l) + (1.0 - beta) * b;
+    l = l_new;
+  }
+  if (Status st = charge_steps(19 * static_cast<std::uint64_t>(xs.size())); !st) return st;
+  {
+    auto out = s.as_list().write();
+    for (std::size_t j = first_new; j < season.size(); ++j) out->push_back(lit(season[j]));
+  }
+  l_value = lit(l);
+  b_value = lit(b);
+  sse_value = lit(sse);
+  return zu::ok_status();
 }
 
 }  // namespace
@@ -100,7 +152,10 @@ ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue b
   // s works as a queue that is never shortened: at observation i, s[i] is the component of the
   // same season one season earlier, and the new component goes to position m + i.
   PyValue sse = lit(0.0);
-  const std::vector<PyValue> xs = ZU_TRY(items(x));
+  std::optional<Status> native;
+  if (!multiplicative) native = additive_pass_on_doubles(x, s, l, b, sse, alpha, beta, gamma);
+  if (native) ZU_TRY(std::move(*native));
+  const std::vector<PyValue> xs = native ? std::vector<PyValue>{} : ZU_TRY(items(x));
   for (std::size_t i = 0; i < xs.size(); ++i) {
     const PyValue& xt = xs[i];
     const PyValue si = ZU_TRY(item(s, static_cast<std::int64_t>(i)));

@@ -6,14 +6,57 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "procedures/checks.h"
 #include "procedures/native_kernels.h"
 #include "procedures/texts.h"
+#include "runtime/kernels.h"
 #include "runtime/math.h"
 
 namespace ts {
+
+namespace {
+
+// The forward pass below on the doubles of the checked Floats: the same IEEE operations in the
+// same order, 15 counted operations per measurement charged at the end. Nothing when a step
+// would fail (a zero S, log of a non-positive number): the runtime loop then gives the error.
+std::optional<ProcedureResult> native_local_level(const PyValue& x, const PyValue& q_value,
+                                                  const PyValue& r_value, const PyValue& m0,
+                                                  const PyValue& p0) {
+  const auto zs = x.as_list().read();
+  const double q = q_value.as_float(), r = r_value.as_float();
+  std::vector<PyValue> estimates, variances;
+  estimates.reserve(zs.size());
+  variances.reserve(zs.size());
+  double log_likelihood = 0.0, gain = 0.0, m = m0.as_float(), P = p0.as_float();
+  const double two_pi = 2.0 * std::numbers::pi;
+  for (const PyValue& z : zs) {
+    const double prior = P + q;
+    const double S = prior + r;
+    if (S == 0.0) return std::nullopt;
+    gain = prior / S;
+    const double v = z.as_float() - m;
+    const double two_pi_s = two_pi * S;
+    if (two_pi_s <= 0.0) return std::nullopt;
+    const double log_term = zu::math_log(two_pi_s);
+    const double square = (v * v) / S;
+    log_likelihood = log_likelihood + -0.5 * (log_term + square);
+    m = m + gain * v;
+    P = (1.0 - gain) * prior;
+    estimates.push_back(lit(m));
+    variances.push_back(lit(P));
+  }
+  if (Status s = charge_steps(15 * static_cast<std::uint64_t>(zs.size())); !s) {
+    return ProcedureResult(std::move(s).error());
+  }
+  return tuple_of({list_of(std::move(estimates)), list_of(std::move(variances)),
+                   lit(log_likelihood), lit(gain), q_value});
+}
+
+}  // namespace
 
 ProcedureResult kalman_local_level(const PyValue& x_in, const PyValue& q_in, const PyValue& r_in,
                                    const PyValue& m0_in, const PyValue& p0_in) {
@@ -27,6 +70,9 @@ ProcedureResult kalman_local_level(const PyValue& x_in, const PyValue& q_in, con
     return reject(std::string(text(Text::KalmanVariancesNonNegative)));
   }
 
+  if (std::optional<ProcedureResult> native = native_local_level(x, q, r, m0, p0)) {
+    return std::move(*native);
+  }
   const PyValue estimates = list_of({});
   const PyValue variances = list_of({});
   PyValue log_likelihood = lit(0.0);

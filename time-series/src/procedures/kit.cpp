@@ -25,6 +25,11 @@ ProcedureResult repeat(const PyValue& item, std::int64_t n) {
 }
 
 Status append(const PyValue& list, const PyValue& v) {
+  // A List's append, straight to it rather than through the method table by name.
+  if (list.is(Tag::List)) {
+    list.as_list().write()->push_back(v);
+    return zu::ok_status();
+  }
   const PyValue args[] = {v};
   ZU_TRY(zu::dispatch_method(list, "append", args));
   return zu::ok_status();

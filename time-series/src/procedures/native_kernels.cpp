@@ -22,6 +22,18 @@ Result<std::vector<double>> float_values(const PyValue& list) {
   return out;
 }
 
+bool all_floats(const PyValue& list) {
+  if (!list.is(Tag::List)) return false;
+  const auto items = list.as_list().read();
+  return std::all_of(items.begin(), items.end(), [](const PyValue& v) { return v.is(Tag::Float); });
+}
+
+std::optional<double> runtime_square(double e) {
+  const ProcedureResult square = zu::float_pow(e, 2.0);
+  if (!square || !square->is(Tag::Float)) return std::nullopt;
+  return square->as_float();
+}
+
 Status charge_steps(std::uint64_t steps) {
   zu::WorkBudget& b = zu::work_budget();
   b.steps += steps;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,14 @@ namespace ts {
 // converts a number operand of Float arithmetic; another container, or an item that is no
 // number, is the conversion's Type error.
 Result<std::vector<double>> float_values(const PyValue& list);
+
+// Whether `list` is a List whose items are all Floats (a checked series is), the case that the
+// native paths of the checks and the replay take.
+bool all_floats(const PyValue& list);
+
+// e ** 2 as the runtime's power operator gives it for a Float; nothing where it fails (beyond
+// about 1.34e154 the square overflows), for a native loop to leave that case to the runtime.
+std::optional<double> runtime_square(double e);
 
 // Counts `steps` work steps at once; "work limit" (as from any counted operation) once the count
 // passes the limit.

@@ -1,9 +1,13 @@
 // The numerical helpers of the procedure bodies.
 #include "procedures/numerics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "procedures/native_kernels.h"
 #include "procedures/texts.h"
 
 namespace ts {
@@ -52,8 +56,25 @@ ProcedureResult deviations(const PyValue& x) { return ZU_TRY(deviations_and_mean
 
 ProcedureResult binary_scale(std::initializer_list<PyValue> lists) {
   PyValue largest = lit(0.0);
-  for (const PyValue& list : lists) {
-    for (const PyValue& v : ZU_TRY(items(list))) largest = ZU_TRY(max_of(largest, ZU_TRY(abs(v))));
+  if (std::all_of(lists.begin(), lists.end(), all_floats)) {
+    // Floats: max(largest, abs(v)) on the doubles, one comparison (a step) per item.
+    double top = 0.0;
+    std::uint64_t steps = 0;
+    for (const PyValue& list : lists) {
+      const auto xs = list.as_list().read();
+      for (const PyValue& v : xs) {
+        if (const double a = std::fabs(v.as_float()); top < a) top = a;
+      }
+      steps += xs.size();
+    }
+    ZU_TRY(charge_steps(steps));
+    largest = lit(top);
+  } else {
+    for (const PyValue& list : lists) {
+      for (const PyValue& v : ZU_TRY(items(list))) {
+        largest = ZU_TRY(max_of(largest, ZU_TRY(abs(v))));
+      }
+    }
   }
   const double m = ZU_TRY(to_f64(largest));
   if (m == 0.0 || !std::isfinite(m)) return lit(1.0);
@@ -63,6 +84,16 @@ ProcedureResult binary_scale(std::initializer_list<PyValue> lists) {
 }
 
 ProcedureResult divided(const PyValue& x, const PyValue& scale) {
+  if (all_floats(x) && scale.is(Tag::Float) && scale.as_float() != 0.0) {
+    // Floats by a Float: each true division on the doubles, a step each, charged at once.
+    const auto xs = x.as_list().read();
+    const double s = scale.as_float();
+    std::vector<PyValue> out;
+    out.reserve(xs.size());
+    for (const PyValue& v : xs) out.push_back(lit(v.as_float() / s));
+    ZU_TRY(charge_steps(xs.size()));
+    return list_of(std::move(out));
+  }
   const PyValue out = list_of({});
   for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(out, ZU_TRY(div(v, scale))));
   return out;

@@ -103,6 +103,9 @@ const CheckCase kCases[] = {
     {"series", R"([[1, 2], "the series"])", "[1.0, 2.0]"},
     {"series", R"([[], "the series"])", "[]"},
     {"series", R"([{"tuple": [3, -0.0]}, "x"])", "[3.0, -0.0]"},
+    {"series", R"([[2.5, -0.0, 1e308], "x"])", "[2.5, -0.0, 1e+308]"},
+    {"series", R"([[1.0, 2.0, {"float": "-inf"}], "z"])",
+     R"(Value("z must contain finite numbers only"))"},
     {"series", R"([[1.0, {"float": "nan"}], "y"])",
      R"(Value("y must contain finite numbers only"))"},
     {"series", R"(["12", "the values"])",
@@ -152,11 +155,13 @@ TEST(Checks, IntegerBeyondDoubleRangeIsOverflow) {
 }
 
 TEST(Checks, SeriesIsANewListAndTheArgumentStays) {
-  const PyValue x = val("[1, 2]");
-  const ProcedureResult r = check_series(x, "the series");
-  ASSERT_TRUE(r);
-  EXPECT_FALSE(r->same_payload(x));
-  EXPECT_EQ(shown(x), "[1, 2]");
+  for (const char* series : {"[1, 2]", "[1.5, 2.0]"}) {
+    const PyValue x = val(series);
+    const ProcedureResult r = check_series(x, "the series");
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->same_payload(x));
+    EXPECT_EQ(shown(x), series);
+  }
 }
 
 // The comparisons are the only counted operations: each check spends exactly these steps.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "runtime/budget.h"
 #include "test_values.h"
@@ -59,6 +61,36 @@ TEST(ValueDiff, Rules) {
   for (const DiffCase& c : cases) {
     EXPECT_EQ(shown(value_diff(val(c.a), val(c.b))), c.expected) << c.a << " against " << c.b;
   }
+}
+
+// Lists of Floats are measured on their doubles; Tuples of the same items go item by item. Both
+// give the same distance and take the same steps, at the edges of the double range too.
+TEST(ValueDiff, FloatListsAsItemByItem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1.0, 3.0, -2.5]", "[1.5, 2.0, -2.5]"},
+      {"[0.5]", "[0.25]"},
+      {"[1e308, -1e308]", "[-1e308, 1e308]"},
+      {"[5e-324, -0.0, 0.0]", "[0.0, 0.0, -0.0]"},
+      {"[0.1, 2.2250738585072014e-308, 1.7976931348623157e308, 3.0000000000000004]",
+       "[0.30000000000000004, 1e-320, 1.0, -7.450580596923828e-09]"},
+      {"[123456.789, -0.7071067811865476, 1e-300]", "[0.5, 9007199254740993.0, 4e-310]"},
+      {R"([{"float": "inf"}, 2.0])", R"([1.0, 2.0])"},
+      {R"([2.0, {"float": "nan"}, 1e9])", R"([2.0, 1.0, 1.0])"},
+      {R"([{"float": "-inf"}])", R"([{"float": "-inf"}])"},
+  };
+  for (const auto& [a, b] : cases) {
+    const std::string ta = std::string(R"({"tuple": )") + a + "}";
+    const std::string tb = std::string(R"({"tuple": )") + b + "}";
+    zu::BudgetRun items_run(zu::WorkBudget::kNoLimit);
+    const std::string by_items = shown(value_diff(val(ta), val(tb)));
+    const std::uint64_t item_steps = items_run.finish().steps;
+    zu::BudgetRun list_run(zu::WorkBudget::kNoLimit);
+    EXPECT_EQ(shown(value_diff(val(a), val(b))), by_items) << a << " against " << b;
+    EXPECT_EQ(list_run.finish().steps, item_steps) << a << " against " << b;
+  }
+  zu::BudgetRun tight(8);
+  EXPECT_EQ(shown(value_diff(val("[1.0, 2.0]"), val("[1.0, 2.0]"))), R"(Unsupported("work limit"))");
+  EXPECT_TRUE(tight.finish().exceeded);
 }
 
 struct ResidualCase {

@@ -80,6 +80,13 @@ JsonValue JsonValue::number_text(std::string text) {
   return make(Number{std::move(text)});
 }
 
+JsonValue JsonValue::formatted_number_text(std::string text) {
+#ifndef NDEBUG
+  if (!is_number_text(text)) fatal("not a JSON number: " + text);
+#endif
+  return make(Number{std::move(text)});
+}
+
 JsonValue JsonValue::number(double d) {
   if (!std::isfinite(d)) return JsonValue();
   char buf[32];

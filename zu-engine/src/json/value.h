@@ -32,6 +32,9 @@ class JsonValue {
   // `text` must follow the JSON number grammar (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?);
   // any other text is a broken invariant. The text is kept as given: "2.0", "1e400", "-0".
   static JsonValue number_text(std::string text);
+  // number_text for a text from a formatter that writes only JSON numbers (the float text of
+  // long result lists): checked in debug builds only, where it costs more than the formatting.
+  static JsonValue formatted_number_text(std::string text);
   // The shortest text that reads back as `d` (std::to_chars): 2.0 -> "2", 0.1 -> "0.1",
   // 1e300 -> "1e+300", -0.0 -> "-0". JSON has no NaN or infinity: those give null.
   static JsonValue number(double d);

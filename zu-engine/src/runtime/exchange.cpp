@@ -27,7 +27,7 @@ Overload(F...) -> Overload<F...>;
 // the infinities as null.
 JsonValue float_json(double x) {
   if (!std::isfinite(x)) return JsonValue::null();
-  return JsonValue::number_text(float_repr(x + 0.0));
+  return JsonValue::formatted_number_text(float_repr(x + 0.0));
 }
 
 JsonValue array_json(std::span<const PyValue> items) {

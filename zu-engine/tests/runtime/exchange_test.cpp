@@ -46,6 +46,19 @@ TEST(Exchange, ValuesToJson) {
   for (const auto& c : cases) EXPECT_EQ(json_of(value_of(c.notation)), c.json) << c.notation;
 }
 
+// The float text goes into the JSON unchecked in optimised builds: every finite double's text
+// must be a JSON number, in each of repr's layouts and at the ends of the range.
+TEST(Exchange, FloatTextIsAJsonNumber) {
+  const double cases[] = {0.1,     -2.5,     1e16,   123456789012345680.0, 1e-05, 0.0001,
+                          5e-324,  -1e-310, 1e300,  1.7976931348623157e308, -0.0,  1e22,
+                          -7e-300, 3.0,     1e15};
+  for (const double x : cases) {
+    const JsonValue v = py_to_json(PyValue::from_float(x));
+    ASSERT_TRUE(v.is_number()) << x;
+    EXPECT_TRUE(JsonValue::is_number_text(v.number_text())) << v.number_text();
+  }
+}
+
 TEST(Exchange, WhatJsonCannotCarryIsNull) {
   EXPECT_EQ(json_of(PyValue::from_bigint(integer_ipow(Integer(10), 5000))), "null");
   EXPECT_EQ(json_of(PyValue::from_bigint(integer_ipow(Integer(10), 4300) - 1)).size(), 4300u);
