@@ -214,12 +214,12 @@ EngineRun engine_time(const char* key, const std::string& x_text, const Params& 
   request.append("inputs", std::move(inputs));
   request.append("target", zu::JsonValue::null());
   const std::uint64_t steps = zu::work_budget().steps;
-  const std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
+  std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
   const zu::JsonParseResult parsed = zu::json_parse(response);
   EngineRun run;
   run.seconds = seconds_since(start);
   run.steps = zu::work_budget().steps - steps;
-  run.response = response;
+  run.response = std::move(response);
   run.outcome = "no JSON";
   if (parsed.ok()) {
     const zu::JsonValue* outcome = parsed.value().find_first("outcome");

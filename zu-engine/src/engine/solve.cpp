@@ -70,32 +70,81 @@ SolveRequest read_solve_request(const JsonValue& request) {
   return out;
 }
 
-JsonValue solve_response(const SolveOutcome& o) {
-  JsonValue r = JsonValue::object();
-  r.append("outcome", JsonValue::string(o.outcome));
-  r.append("message", JsonValue::string(o.message));
-  r.append("value", optional_number(o.value));
-  r.append("unit", o.unit ? JsonValue::string(*o.unit) : JsonValue::null());
-  if (o.solved_for) r.append("solved_for", JsonValue::string(*o.solved_for));
+namespace {
+
+// The members of a response in their fixed order, each handed to `put(key, value)`, except the
+// "values" list, handed to `put_values(o.values)`: a writer of the text writes its long lists in
+// place rather than copying them into a tree.
+template <typename Put, typename PutValues>
+void response_members(const SolveOutcome& o, Put put, PutValues put_values) {
+  put("outcome", JsonValue::string(o.outcome));
+  put("message", JsonValue::string(o.message));
+  put("value", optional_number(o.value));
+  put("unit", o.unit ? JsonValue::string(*o.unit) : JsonValue::null());
+  if (o.solved_for) put("solved_for", JsonValue::string(*o.solved_for));
   if (!o.si.empty()) {
-    JsonValue& si = r.append("si", JsonValue::array());
+    JsonValue si = JsonValue::array();
     for (const SiEntry& e : o.si)
       si.push(JsonValue::array({JsonValue::string(e.name), optional_number(e.value)}));
+    put("si", std::move(si));
   }
-  if (!o.values.empty()) {
-    JsonValue& values = r.append("values", JsonValue::array());
-    for (const OutcomeValue& v : o.values)
-      values.push(JsonValue::array(
-          {JsonValue::string(v.name), v.value, JsonValue::string(v.unit)}));
-  }
-  if (o.target) r.append("target", JsonValue::string(*o.target));
-  if (!o.phrase.empty()) r.append("phrase", JsonValue::string(o.phrase));
+  if (!o.values.empty()) put_values(o.values);
+  if (o.target) put("target", JsonValue::string(*o.target));
+  if (!o.phrase.empty()) put("phrase", JsonValue::string(o.phrase));
   if (!o.assumptions.empty()) {
-    JsonValue& list = r.append("assumptions", JsonValue::array());
+    JsonValue list = JsonValue::array();
     for (const std::string& a : o.assumptions) list.push(JsonValue::string(a));
+    put("assumptions", std::move(list));
   }
-  if (!o.name.empty()) r.append("name", JsonValue::string(o.name));
-  if (!o.equation.empty()) r.append("equation", JsonValue::string(o.equation));
+  if (!o.name.empty()) put("name", JsonValue::string(o.name));
+  if (!o.equation.empty()) put("equation", JsonValue::string(o.equation));
+}
+
+// json_write(solve_response(o)), written straight from the outcome.
+std::string solve_response_text(const SolveOutcome& o) {
+  std::string out = "{";
+  const auto key = [&out](std::string_view k) {
+    if (out.size() > 1) out += ',';
+    json_write_string_to(out, k);
+    out += ':';
+  };
+  response_members(
+      o,
+      [&](std::string_view k, const JsonValue& v) {
+        key(k);
+        json_write_to(out, v);
+      },
+      [&](const std::vector<OutcomeValue>& values) {
+        key("values");
+        out += '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          if (i > 0) out += ',';
+          out += '[';
+          json_write_string_to(out, values[i].name);
+          out += ',';
+          json_write_to(out, values[i].value);
+          out += ',';
+          json_write_string_to(out, values[i].unit);
+          out += ']';
+        }
+        out += ']';
+      });
+  out += '}';
+  return out;
+}
+
+}  // namespace
+
+JsonValue solve_response(const SolveOutcome& o) {
+  JsonValue r = JsonValue::object();
+  response_members(
+      o, [&r](std::string_view k, JsonValue v) { r.append(std::string(k), std::move(v)); },
+      [&r](const std::vector<OutcomeValue>& values) {
+        JsonValue& list = r.append("values", JsonValue::array());
+        for (const OutcomeValue& v : values)
+          list.push(JsonValue::array(
+              {JsonValue::string(v.name), v.value, JsonValue::string(v.unit)}));
+      });
   return r;
 }
 
@@ -114,13 +163,16 @@ std::string solve_json(const ModelPack& pack, std::string_view request) {
   SolveOutcome outcome = engine_solve(pack, req.key, req.args, req.target);
   const std::uint64_t steps = work_budget().steps - steps_before;
 
+  // The response is written before the outcome moves into the record, so its long lists are
+  // neither copied for the record nor into a response tree.
+  std::string response = solve_response_text(outcome);
   std::optional<SolvedRecord>& cache = solved_cache();
   if (outcome.outcome == outcome_code_text(OutcomeCode::Solved)) {
-    cache = SolvedRecord{figure_cache_key(parsed.value()), clone_solve_outcome(outcome), steps};
+    cache = SolvedRecord{figure_cache_key(parsed.value()), std::move(outcome), steps};
   } else {
     cache.reset();
   }
-  return json_write(solve_response(outcome));
+  return response;
 }
 
 std::string response_outcome(std::string_view response) {

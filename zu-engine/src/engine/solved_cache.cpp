@@ -9,13 +9,20 @@ namespace {
 thread_local std::optional<SolvedRecord> tls_solved;
 }  // namespace
 
+// The text of the array [key, inputs, target], written in place: the inputs can hold a long
+// series, which a copy into a new array would duplicate.
 std::string figure_cache_key(const JsonValue& request) {
-  JsonValue key = JsonValue::array();
+  std::string out = "[";
   for (std::string_view member : {"key", "inputs", "target"}) {
-    const JsonValue* v = request.member(member);
-    key.push(v ? *v : JsonValue::null());
+    if (out.size() > 1) out += ',';
+    if (const JsonValue* v = request.member(member)) {
+      json_write_to(out, *v);
+    } else {
+      out += "null";
+    }
   }
-  return json_write(key);
+  out += ']';
+  return out;
 }
 
 SolveOutcome clone_solve_outcome(const SolveOutcome& outcome) {

@@ -165,4 +165,9 @@ JsonParseResult json_parse(std::string_view text);
 // always valid JSON.
 std::string json_write(const JsonValue& value);
 
+// json_write appended to `out`, for a text written in pieces without first copying the pieces
+// into one tree; json_write_string_to writes `s` as json_write writes a string value.
+void json_write_to(std::string& out, const JsonValue& value);
+void json_write_string_to(std::string& out, std::string_view s);
+
 }  // namespace zu

@@ -85,6 +85,10 @@ void write_value(std::string& out, const JsonValue& v) {
 
 }  // namespace
 
+void json_write_to(std::string& out, const JsonValue& value) { write_value(out, value); }
+
+void json_write_string_to(std::string& out, std::string_view s) { write_string(out, s); }
+
 std::string json_write(const JsonValue& value) {
   std::string out;
   write_value(out, value);

@@ -145,6 +145,28 @@ TEST_F(SolveTest, NonFinitePrimaryIsWrittenNullButValuesStay) {
                 kSmaTail);
 }
 
+// The entry writes its response straight from the outcome; the response object that other
+// answers embed must read the same, escapes and every optional member included.
+TEST_F(SolveTest, ResponseTextIsTheWrittenResponseObject) {
+  native_script().answer =
+      NativeOutcome::outputs({{"sma", JsonValue::number_text("-0.5e-3")},
+                              {"n", JsonValue::string("tab\t \x01 bad \xff end")},
+                              {"list", JsonValue::array({JsonValue::integer(1), JsonValue()})}},
+                             0.0);
+  const char* requests[] = {
+      kSmaRequest,
+      R"({"key": "sma", "inputs": [["x", "1"], ["k", 1]]})",
+      R"({"key": "sma", "inputs": {"x": "1 2 q", "k": 2}})",
+      R"({"key": "ohm", "inputs": {}, "target": "v"})",
+      R"({"key": "nothing"})",
+  };
+  for (const char* request : requests) {
+    const SolveRequest req = read_solve_request(json_parse(request).value());
+    const SolveOutcome outcome = engine_solve(pack_, req.key, req.args, req.target);
+    EXPECT_EQ(solve_json(pack_, request), json_write(solve_response(outcome))) << request;
+  }
+}
+
 // The test pack's relation has no quantities, so the formula path finds nothing to compute.
 TEST_F(SolveTest, RelationKeyTakesTheFormulaPath) {
   EXPECT_EQ(solve_json(pack_, R"({"key": "ohm", "inputs": {}})"),
