@@ -294,10 +294,18 @@ std::string float_repr(double x) {
   const ScientificText d = read_scientific(std::string_view(buf, static_cast<std::size_t>(end - buf)));
   const int k = 1 + static_cast<int>(d.rest.size());
   const int e = d.exp;
+  // Reserved to the exact length: a long result list holds one such text per float, and a
+  // larger block per text is memory that has to be found and touched.
+  const bool exponent_form = e < -4 || e > 15;
+  const int abs_e = e < 0 ? -e : e;
+  const int length = exponent_form ? (k > 1 ? k + 1 : 1) + 2 + (abs_e < 100 ? 2 : 3)
+                     : e < 0       ? 2 + (-e - 1) + k
+                     : e + 1 < k   ? k + 1
+                                   : e + 3;
   std::string out;
-  out.reserve(32);
+  out.reserve(static_cast<std::size_t>(length + (x < 0 ? 1 : 0)));
   if (x < 0) out += '-';
-  if (e < -4 || e > 15) {
+  if (exponent_form) {
     out += d.first;
     if (k > 1) {
       out += '.';
