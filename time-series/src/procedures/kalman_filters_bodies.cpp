@@ -17,11 +17,15 @@ ProcedureResult kalman_filter_local_level(PyValue x, PyValue q, PyValue r, PyVal
   const std::vector<PyValue> pass = ZU_TRY(items(ZU_TRY(kalman_local_level(x, q, r, m0, p0))));
   const PyValue& estimates = pass[0];
   const PyValue& variances = pass[1];
-  return outputs({{"estimate", ZU_TRY(item(estimates, -1))},
-                  {"variance", ZU_TRY(item(variances, -1))},
+  // Named first: an early return from inside a braced list leaks its finished items (GCC).
+  const PyValue estimate = ZU_TRY(item(estimates, -1));
+  const PyValue variance = ZU_TRY(item(variances, -1));
+  const PyValue log_likelihood = ZU_TRY(round12(pass[2]));
+  return outputs({{"estimate", estimate},
+                  {"variance", variance},
                   {"gain", pass[3]},
                   {"estimates", estimates},
-                  {"log_likelihood", ZU_TRY(round12(pass[2]))}});
+                  {"log_likelihood", log_likelihood}});
 }
 
 // The backward pass runs from the last filtered estimate, which it leaves as it is.
