@@ -24,9 +24,8 @@ ProcedureResult root_test(std::string_view verdict, const PyValue& b, const PyVa
   const PyValue roots = ZU_TRY(quadratic_roots(b, c));
   const PyValue m = ZU_TRY(item(roots, 0));
   const bool inside = ZU_TRY(lt(m, lit(1)));
-  return outputs({{verdict, lit(inside ? "yes" : "no")},
-                  {"max_modulus", m},
-                  {"roots", ZU_TRY(item(roots, 1))}});
+  const PyValue kind = ZU_TRY(item(roots, 1));
+  return outputs({{verdict, lit(inside ? "yes" : "no")}, {"max_modulus", m}, {"roots", kind}});
 }
 
 // The checked AR and MA lists (trailing zeros dropped), or the check's rejection.
@@ -36,7 +35,9 @@ struct ArmaLists {
 };
 Result<ArmaLists> checked_arma(const PyValue& phi, const PyValue& theta, bool invertible) {
   const PyValue pair = ZU_TRY(check_arma(phi, theta, lit(invertible)));
-  return ArmaLists{ZU_TRY(item(pair, 0)), ZU_TRY(item(pair, 1))};
+  const PyValue phi_checked = ZU_TRY(item(pair, 0));
+  const PyValue theta_checked = ZU_TRY(item(pair, 1));
+  return ArmaLists{phi_checked, theta_checked};
 }
 
 // [gamma[from] / gamma[0], ..., gamma[K] / gamma[0]].
@@ -51,7 +52,8 @@ ProcedureResult scaled_by_variance(const PyValue& gamma, std::int64_t from) {
 ProcedureResult acf_outputs(const PyValue& phi, const PyValue& theta, const PyValue& K) {
   const PyValue gamma = ZU_TRY(arma_autocov(phi, theta, lit(1.0), K));
   const PyValue acf = ZU_TRY(scaled_by_variance(gamma, 1));
-  return outputs({{"acf", acf}, {"rho1", ZU_TRY(item(acf, 0))}});
+  const PyValue rho1 = ZU_TRY(item(acf, 0));
+  return outputs({{"acf", acf}, {"rho1", rho1}});
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ ProcedureResult arma_theoretical_pacf(PyValue phi, PyValue theta, PyValue K) {
   const PyValue gamma = ZU_TRY(arma_autocov(m.phi, m.theta, lit(1.0), K));
   const PyValue rho = ZU_TRY(scaled_by_variance(gamma, 0));
   const PyValue pacf = ZU_TRY(item(ZU_TRY(durbin_levinson(rho, K)), 1));
-  return outputs({{"pacf", pacf}, {"pacf1", ZU_TRY(item(pacf, 0))}});
+  const PyValue pacf1 = ZU_TRY(item(pacf, 0));
+  return outputs({{"pacf", pacf}, {"pacf1", pacf1}});
 }
 
 // gamma_0 and gamma_1 for the given innovation variance.
@@ -89,7 +92,9 @@ ProcedureResult arma_variance(PyValue phi, PyValue theta, PyValue sigma2) {
   const ArmaLists m = ZU_TRY(checked_arma(phi, theta, false));
   sigma2 = ZU_TRY(check_positive(sigma2, "the innovation variance"));
   const PyValue gamma = ZU_TRY(arma_autocov(m.phi, m.theta, sigma2, lit(1)));
-  return outputs({{"gamma0", ZU_TRY(item(gamma, 0))}, {"gamma1", ZU_TRY(item(gamma, 1))}});
+  const PyValue gamma0 = ZU_TRY(item(gamma, 0));
+  const PyValue gamma1 = ZU_TRY(item(gamma, 1));
+  return outputs({{"gamma0", gamma0}, {"gamma1", gamma1}});
 }
 
 // psi_1..psi_K of x_t = sum_j psi_j e_{t-j}, the coefficients of theta(L) / phi(L).
@@ -97,7 +102,8 @@ ProcedureResult psi_weights(PyValue phi, PyValue theta, PyValue K) {
   const ArmaLists m = ZU_TRY(checked_arma(phi, theta, false));
   K = ZU_TRY(check_whole(K, "the number of weights K", lit(1), lit(500)));
   const PyValue psi = ZU_TRY(slice(ZU_TRY(psi_coeffs(m.phi, m.theta, K)), 1, {}));
-  return outputs({{"psi", psi}, {"psi1", ZU_TRY(item(psi, 0))}});
+  const PyValue psi1 = ZU_TRY(item(psi, 0));
+  return outputs({{"psi", psi}, {"psi1", psi1}});
 }
 
 // pi_1..pi_K of x_t = sum_j pi_j x_{t-j} + e_t: the coefficients c_j of phi(L) / theta(L),
@@ -116,7 +122,8 @@ ProcedureResult pi_weights(PyValue phi, PyValue theta, PyValue K) {
   const PyValue pi = ZU_TRY(generate(1, count + 1, [&](std::int64_t j) -> ProcedureResult {
     return neg(ZU_TRY(item(c, j)));
   }));
-  return outputs({{"pi", pi}, {"pi1", ZU_TRY(item(pi, 0))}});
+  const PyValue pi1 = ZU_TRY(item(pi, 0));
+  return outputs({{"pi", pi}, {"pi1", pi1}});
 }
 
 // sigma2 (psi_0^2 + ... + psi_{h-1}^2), the variance of the h-step forecast error, and its root.
@@ -131,7 +138,8 @@ ProcedureResult forecast_error_variance(PyValue phi, PyValue theta, PyValue sigm
     return mul(w, w);
   }));
   const PyValue variance = ZU_TRY(mul(sigma2, sum));
-  return outputs({{"variance", variance}, {"sd", ZU_TRY(sqrt(variance))}});
+  const PyValue sd = ZU_TRY(sqrt(variance));
+  return outputs({{"variance", variance}, {"sd", sd}});
 }
 
 // Mean c / (1 - phi), variance sigma2 / (1 - phi^2), lag-k autocorrelation phi^k and
@@ -177,14 +185,17 @@ ProcedureResult ar2_theoretical_acf(PyValue phi1, PyValue phi2, PyValue K) {
   }
   K = ZU_TRY(check_whole(K, "the number of lags K", lit(1), lit(500)));
 
-  const PyValue rho = list_of({lit(1.0), ZU_TRY(div(phi1, ZU_TRY(sub(lit(1), phi2))))});
+  const PyValue rho1 = ZU_TRY(div(phi1, ZU_TRY(sub(lit(1), phi2))));
+  const PyValue rho = list_of({lit(1.0), rho1});
   const std::int64_t lags = ZU_TRY(to_i64(K));
   for (std::int64_t k = 2; k <= lags; ++k) {
     const PyValue near = ZU_TRY(mul(phi1, ZU_TRY(item(rho, -1))));
     const PyValue far = ZU_TRY(mul(phi2, ZU_TRY(item(rho, -2))));
     ZU_TRY(append(rho, ZU_TRY(add(near, far))));
   }
-  return outputs({{"acf", ZU_TRY(slice(rho, 1, lags + 1))}, {"rho1", ZU_TRY(item(rho, 1))}});
+  const PyValue acf = ZU_TRY(slice(rho, 1, lags + 1));
+  const PyValue rho1_out = ZU_TRY(item(rho, 1));
+  return outputs({{"acf", acf}, {"rho1", rho1_out}});
 }
 
 // rho_1 = (1 + phi theta)(phi + theta) / (1 + 2 phi theta + theta^2), then rho_k = phi rho_{k-1}.
@@ -237,7 +248,8 @@ ProcedureResult ma1_theoretical_pacf(PyValue theta, PyValue K) {
     const PyValue denominator = ZU_TRY(sub(lit(1), ZU_TRY(power(theta, exponent))));
     return round12(ZU_TRY(div(numerator, denominator)));
   }));
-  return outputs({{"pacf", pacf}, {"pacf1", ZU_TRY(item(pacf, 0))}});
+  const PyValue pacf1 = ZU_TRY(item(pacf, 0));
+  return outputs({{"pacf", pacf}, {"pacf1", pacf1}});
 }
 
 }  // namespace ts::bodies

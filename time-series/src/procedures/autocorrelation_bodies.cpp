@@ -43,8 +43,9 @@ ProcedureResult sample_autocovariance(PyValue x, PyValue k) {
   const PyValue xbar = ZU_TRY(series_mean(x));
   const PyValue acov = ZU_TRY(sample_acov(x, k, xbar));
   const PyValue gamma0 = ZU_TRY(sample_acov(x, lit(0), xbar));
-  return outputs({{"acov", ZU_TRY(rescaled(acov, scaled.scale, 2))},
-                  {"gamma0", ZU_TRY(rescaled(gamma0, scaled.scale, 2))}});
+  const PyValue acov_out = ZU_TRY(rescaled(acov, scaled.scale, 2));
+  const PyValue gamma0_out = ZU_TRY(rescaled(gamma0, scaled.scale, 2));
+  return outputs({{"acov", acov_out}, {"gamma0", gamma0_out}});
 }
 
 // r_k and the list r_1..r_k.

@@ -103,11 +103,12 @@ ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
   const PyValue before = ZU_TRY(series_mean(ZU_TRY(slice(x, std::nullopt, best_k))));
   const PyValue after = ZU_TRY(series_mean(ZU_TRY(slice(x, best_k, std::nullopt))));
   const PyValue total = ZU_TRY(segment_ss(x));
+  const PyValue reduction = ZU_TRY(sub(total, best_cost));
   return outputs({{"change_index", lit(best_k)},
                   {"mean_before", before},
                   {"mean_after", after},
                   {"cost", best_cost},
-                  {"reduction", ZU_TRY(sub(total, best_cost))}});
+                  {"reduction", reduction}});
 }
 
 // The two ends i < j that cut x into three segments of at least min_size values with the least
@@ -223,8 +224,9 @@ ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {
     const std::int64_t to = ZU_TRY(to_i64(ZU_TRY(item(pair, 1))));
     ZU_TRY(append(costs, ZU_TRY(segment_cost(ZU_TRY(slice(x, from, to))))));
   }
-  return outputs(
-      {{"n_changes", ZU_TRY(len(cps))}, {"change_indices", cps}, {"cost", ZU_TRY(fsum(costs))}});
+  const PyValue n_changes = ZU_TRY(len(cps));
+  const PyValue cost = ZU_TRY(fsum(costs));
+  return outputs({{"n_changes", n_changes}, {"change_indices", cps}, {"cost", cost}});
 }
 
 // The two-sided tabular CUSUM chart (Page 1954; Montgomery, Introduction to Statistical Quality

@@ -8,7 +8,8 @@ namespace ts::bodies {
 ProcedureResult seasonal_indices(PyValue x, PyValue m, PyValue _m) {
   const std::vector<PyValue> parts = ZU_TRY(items(ZU_TRY(seasonal_indices_core(x, m, truth(_m)))));
   const PyValue& indices = parts[1];
-  return outputs({{"indices", indices}, {"first", ZU_TRY(item(indices, lit(0)))}});
+  const PyValue first = ZU_TRY(item(indices, lit(0)));
+  return outputs({{"indices", indices}, {"first", first}});
 }
 
 // Every value less (or divided by) the index of its season, the positions without a trend
@@ -26,7 +27,8 @@ ProcedureResult seasonally_adjusted(PyValue x, PyValue m, PyValue _m) {
     const PyValue index = ZU_TRY(item(indices, ZU_TRY(mod(tv[0], season))));
     ZU_TRY(append(adjusted, ZU_TRY(multiplicative ? div(tv[1], index) : sub(tv[1], index))));
   }
-  return outputs({{"adjusted", adjusted}, {"last", ZU_TRY(item(adjusted, -1))}});
+  const PyValue last = ZU_TRY(item(adjusted, -1));
+  return outputs({{"adjusted", adjusted}, {"last", last}});
 }
 
 }  // namespace ts::bodies

@@ -32,7 +32,9 @@ ProcedureResult cross_correlation_best_lag(PyValue x, PyValue y, PyValue K) {
       best = tuple_of({k, r});
     }
   }
-  return outputs({{"lag", ZU_TRY(item(best, 0))}, {"ccf", ZU_TRY(item(best, 1))}});
+  const PyValue lag = ZU_TRY(item(best, 0));
+  const PyValue ccf = ZU_TRY(item(best, 1));
+  return outputs({{"lag", lag}, {"ccf", ccf}});
 }
 
 }  // namespace ts::bodies

@@ -21,7 +21,8 @@ ProcedureResult spread(const PyValue& x, const PyValue& mean, const PyValue& n) 
 ProcedureResult lag_key(std::span<const PyValue> args) {
   const PyValue& k = args[0];
   const PyValue size = ZU_TRY(abs(k));
-  return tuple_of({size, ZU_TRY(neg(k))});
+  const PyValue negated = ZU_TRY(neg(k));
+  return tuple_of({size, negated});
 }
 
 }  // namespace

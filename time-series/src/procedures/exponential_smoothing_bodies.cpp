@@ -78,14 +78,16 @@ ProcedureResult ses_best_alpha(PyValue x, PyValue alphas) {
     const PyValue r = ZU_TRY(simple_exponential_smoothing(x, a, none()));
     const PyValue sse = ZU_TRY(item(r, lit("sse")));
     if (best.is_none() || ZU_TRY(lt(sse, ZU_TRY(item(best, 1))))) {
-      best = tuple_of({a, sse, ZU_TRY(item(r, lit("forecast")))});
+      const PyValue forecast = ZU_TRY(item(r, lit("forecast")));
+      best = tuple_of({a, sse, forecast});
     }
   }
   // An empty candidate list (refused by the engine before the body runs) leaves best at None,
   // and reading it fails as a Type error: the call declines.
   const PyValue alpha = ZU_TRY(item(best, 0));
   const PyValue sse = ZU_TRY(item(best, 1));
-  return outputs({{"alpha", alpha}, {"sse", sse}, {"forecast", ZU_TRY(item(best, 2))}});
+  const PyValue forecast = ZU_TRY(item(best, 2));
+  return outputs({{"alpha", alpha}, {"sse", sse}, {"forecast", forecast}});
 }
 
 // One update of a forecast by its error: F + alpha (A - F).
@@ -95,7 +97,8 @@ ProcedureResult exponential_smoothing_update(PyValue F, PyValue A, PyValue alpha
   alpha = ZU_TRY(check_unit_interval(alpha, "alpha"));
   const PyValue step = ZU_TRY(mul(alpha, ZU_TRY(sub(A, F))));
   const PyValue forecast = ZU_TRY(add(F, step));
-  return outputs({{"forecast", forecast}, {"error", ZU_TRY(sub(A, F))}});
+  const PyValue error = ZU_TRY(sub(A, F));
+  return outputs({{"forecast", forecast}, {"error", error}});
 }
 
 }  // namespace ts::bodies

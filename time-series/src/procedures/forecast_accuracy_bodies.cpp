@@ -31,7 +31,10 @@ Result<Scored> scored(const PyValue& y, const PyValue& f, const PyValue& same_un
                                              : ZU_TRY(binary_scale({ys, fs, same_units}));
   const PyValue t = ZU_TRY(check_actual_forecast(ZU_TRY(divided(ys, scale)),
                                                  ZU_TRY(divided(fs, scale))));
-  return Scored{ZU_TRY(item(t, 0)), ZU_TRY(item(t, 1)), ZU_TRY(item(t, 2)), scale};
+  const PyValue t0 = ZU_TRY(item(t, 0));
+  const PyValue t1 = ZU_TRY(item(t, 1));
+  const PyValue t2 = ZU_TRY(item(t, 2));
+  return Scored{t0, t1, t2, scale};
 }
 
 // math.fsum([term(v) for v in list]) / len(list).
@@ -160,9 +163,10 @@ ProcedureResult mean_absolute_scaled_error(PyValue y_train, PyValue y, PyValue f
   if (eq(scale, lit(0))) return reject(std::string(text(Text::MaseZeroScale)));
 
   const PyValue mae = ZU_TRY(mean_abs(s.e));
-  return outputs({{"mase", ZU_TRY(div(mae, scale))},
-                  {"mae", ZU_TRY(rescaled(mae, s.scale, 1))},
-                  {"scale", ZU_TRY(rescaled(scale, s.scale, 1))}});
+  const PyValue mase = ZU_TRY(div(mae, scale));
+  const PyValue mae_out = ZU_TRY(rescaled(mae, s.scale, 1));
+  const PyValue scale_out = ZU_TRY(rescaled(scale, s.scale, 1));
+  return outputs({{"mase", mase}, {"mae", mae_out}, {"scale", scale_out}});
 }
 
 }  // namespace ts::bodies

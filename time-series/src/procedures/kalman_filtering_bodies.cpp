@@ -71,9 +71,11 @@ ProcedureResult kalman_steady_state_gain(PyValue q, PyValue r) {
   const PyValue prior = ZU_TRY(div(ZU_TRY(add(q, ZU_TRY(sqrt(d)))), lit(2)));
   const PyValue gain = ZU_TRY(div(prior, ZU_TRY(add(prior, r))));
   const PyValue posterior = ZU_TRY(mul(ZU_TRY(sub(lit(1), gain)), prior));
+  const PyValue prior_variance = ZU_TRY(rescaled(prior, scale, 1));
+  const PyValue posterior_variance = ZU_TRY(rescaled(posterior, scale, 1));
   return outputs({{"gain", gain},
-                  {"prior_variance", ZU_TRY(rescaled(prior, scale, 1))},
-                  {"posterior_variance", ZU_TRY(rescaled(posterior, scale, 1))}});
+                  {"prior_variance", prior_variance},
+                  {"posterior_variance", posterior_variance}});
 }
 
 }  // namespace ts::bodies

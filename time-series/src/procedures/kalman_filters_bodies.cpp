@@ -50,8 +50,9 @@ ProcedureResult rts_smoother_local_level(PyValue x, PyValue q, PyValue r, PyValu
     const PyValue change = ZU_TRY(sub(ZU_TRY(item(Pss, next)), prior));
     ZU_TRY(set_item(Pss, t, ZU_TRY(add(Pt, ZU_TRY(mul(spread, change))))));
   }
-  return outputs(
-      {{"smoothed", xs}, {"first", ZU_TRY(item(xs, 0))}, {"first_variance", ZU_TRY(item(Pss, 0))}});
+  const PyValue first = ZU_TRY(item(xs, 0));
+  const PyValue first_variance = ZU_TRY(item(Pss, 0));
+  return outputs({{"smoothed", xs}, {"first", first}, {"first_variance", first_variance}});
 }
 
 // The position p0 and velocity v0 are checked only after the variances and the model.
@@ -81,14 +82,20 @@ ProcedureResult kalman_filter_constant_velocity(PyValue x, PyValue dt, PyValue q
     const std::vector<PyValue> gain = ZU_TRY(items(update[1]));
     const PyValue v = ZU_TRY(sub(z, ZU_TRY(item(s, 0))));
     const PyValue position = ZU_TRY(add(ZU_TRY(item(s, 0)), ZU_TRY(mul(gain[0], v))));
-    s = list_of({position, ZU_TRY(add(ZU_TRY(item(s, 1)), ZU_TRY(mul(gain[1], v))))});
+    const PyValue speed = ZU_TRY(add(ZU_TRY(item(s, 1)), ZU_TRY(mul(gain[1], v))));
+    s = list_of({position, speed});
     P = update[0];
   }
-  return outputs({{"position", ZU_TRY(item(s, 0))},
-                  {"velocity", ZU_TRY(item(s, 1))},
-                  {"p11", ZU_TRY(item(P, 0, 0))},
-                  {"p12", ZU_TRY(item(P, 0, 1))},
-                  {"p22", ZU_TRY(item(P, 1, 1))}});
+  const PyValue position = ZU_TRY(item(s, 0));
+  const PyValue velocity = ZU_TRY(item(s, 1));
+  const PyValue p11 = ZU_TRY(item(P, 0, 0));
+  const PyValue p12 = ZU_TRY(item(P, 0, 1));
+  const PyValue p22 = ZU_TRY(item(P, 1, 1));
+  return outputs({{"position", position},
+                  {"velocity", velocity},
+                  {"p11", p11},
+                  {"p12", p12},
+                  {"p22", p22}});
 }
 
 // The steady state of the Riccati recursion, iterated from Q + r I on doubles with the runtime's

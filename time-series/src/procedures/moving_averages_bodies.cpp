@@ -48,7 +48,9 @@ ProcedureResult simple_moving_average(PyValue x, PyValue k) {
         const std::int64_t stop = ZU_TRY(int_add(i, k_int));
         return div(ZU_TRY(fsum(ZU_TRY(slice(w.x, i, stop)))), w.k);
       }));
-  return outputs({{"sma", sma}, {"last", ZU_TRY(item(sma, -1))}, {"count", ZU_TRY(len(sma))}});
+  const PyValue last = ZU_TRY(item(sma, -1));
+  const PyValue length = ZU_TRY(len(sma));
+  return outputs({{"sma", sma}, {"last", last}, {"count", length}});
 }
 
 // Each window weighted 1, 2, ..., k from its oldest to its newest value, divided by the sum of
@@ -69,7 +71,8 @@ ProcedureResult linearly_weighted_moving_average(PyValue x, PyValue k) {
             }));
         return div(weighted, d);
       }));
-  return outputs({{"lwma", lwma}, {"last", ZU_TRY(item(lwma, -1))}});
+  const PyValue last = ZU_TRY(item(lwma, -1));
+  return outputs({{"lwma", lwma}, {"last", last}});
 }
 
 // EMA_1 = x_1, then EMA_t = alpha x_t + (1 - alpha) EMA_{t-1} with alpha = 2/(k+1). The span may
@@ -85,7 +88,8 @@ ProcedureResult exponential_moving_average(PyValue x, PyValue k) {
     prev = ZU_TRY(add(fresh, kept));
     ZU_TRY(append(ema, prev));
   }
-  return outputs({{"ema", ema}, {"last", ZU_TRY(item(ema, -1))}, {"alpha", alpha}});
+  const PyValue last = ZU_TRY(item(ema, -1));
+  return outputs({{"ema", ema}, {"last", last}, {"alpha", alpha}});
 }
 
 // The average centred on each time that has h = k//2 values on either side. An odd k averages
@@ -114,8 +118,9 @@ ProcedureResult centred_moving_average(PyValue x, PyValue k) {
     const PyValue newer = ZU_TRY(mul(lit(0.5), ZU_TRY(item(w.x, ZU_TRY(int_add(t, h_int))))));
     return div(ZU_TRY(add(inner, newer)), w.k);
   }));
-  return outputs(
-      {{"cma", cma}, {"first_index", ZU_TRY(add(h, lit(1)))}, {"first", ZU_TRY(item(cma, 0))}});
+  const PyValue first_index = ZU_TRY(add(h, lit(1)));
+  const PyValue first = ZU_TRY(item(cma, 0));
+  return outputs({{"cma", cma}, {"first_index", first_index}, {"first", first}});
 }
 
 }  // namespace ts::bodies

@@ -145,7 +145,8 @@ ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue 
   const PyValue lrv = ZU_TRY(div(acc, n));
   if (ZU_TRY(le(lrv, lit(0)))) return refused(Text::LongRunVarianceNotPositive);
   const PyValue kpss = ZU_TRY(div(eta, lrv));
-  return outputs({{"kpss", kpss}, {"long_run_variance", ZU_TRY(rescaled(lrv, scaled.scale, 2))}});
+  const PyValue long_run_variance = ZU_TRY(rescaled(lrv, scaled.scale, 2));
+  return outputs({{"kpss", kpss}, {"long_run_variance", long_run_variance}});
 }
 
 }  // namespace ts

@@ -45,7 +45,9 @@ ProcedureResult differencing(PyValue x, PyValue d, PyValue D, PyValue s) {
   if (ZU_TRY(lt(ZU_TRY(len(y)), lit(1)))) {
     return reject(std::string(text(Text::TooShortForDifferences)));
   }
-  return outputs({{"differenced", y}, {"last", ZU_TRY(item(y, -1))}, {"length", ZU_TRY(len(y))}});
+  const PyValue last = ZU_TRY(item(y, -1));
+  const PyValue length = ZU_TRY(len(y));
+  return outputs({{"differenced", y}, {"last", last}, {"length", length}});
 }
 
 // (x_n / x_1)^(1/(n-1)) - 1: the constant rate per period that turns the first value into the

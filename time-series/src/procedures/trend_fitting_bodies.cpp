@@ -27,7 +27,8 @@ ProcedureResult time_rows(const PyValue& n, bool squared) {
   const PyValue rows = list_of({});
   for (const PyValue& t : ZU_TRY(items(ZU_TRY(time_index(n))))) {
     if (squared) {
-      ZU_TRY(append(rows, list_of({lit(1.0), t, ZU_TRY(mul(t, t))})));
+      const PyValue t_squared = ZU_TRY(mul(t, t));
+      ZU_TRY(append(rows, list_of({lit(1.0), t, t_squared})));
     } else {
       ZU_TRY(append(rows, list_of({lit(1.0), t})));
     }
@@ -88,9 +89,12 @@ ProcedureResult linear_trend_forecast(PyValue x, PyValue h) {
   const PyValue b1 = ZU_TRY(item(beta, 1));
   const PyValue forecast = ZU_TRY(add(b0, ZU_TRY(mul(b1, T))));
   const PyValue& scale = scaled.scale;
-  return outputs({{"slope", ZU_TRY(rescaled(b1, scale, 1))},
-                  {"intercept", ZU_TRY(rescaled(b0, scale, 1))},
-                  {"forecast", ZU_TRY(rescaled(forecast, scale, 1))},
+  const PyValue slope = ZU_TRY(rescaled(b1, scale, 1));
+  const PyValue intercept = ZU_TRY(rescaled(b0, scale, 1));
+  const PyValue forecast_out = ZU_TRY(rescaled(forecast, scale, 1));
+  return outputs({{"slope", slope},
+                  {"intercept", intercept},
+                  {"forecast", forecast_out},
                   {"r_squared", r_squared}});
 }
 
@@ -112,10 +116,12 @@ ProcedureResult quadratic_trend_forecast(PyValue x, PyValue h) {
   const PyValue curve = ZU_TRY(mul(ZU_TRY(mul(b2, T)), T));
   const PyValue forecast = ZU_TRY(add(linear, curve));
   const PyValue& scale = scaled.scale;
-  return outputs({{"b0", ZU_TRY(rescaled(b0, scale, 1))},
-                  {"b1", ZU_TRY(rescaled(b1, scale, 1))},
-                  {"b2", ZU_TRY(rescaled(b2, scale, 1))},
-                  {"forecast", ZU_TRY(rescaled(forecast, scale, 1))}});
+  const PyValue b0_out = ZU_TRY(rescaled(b0, scale, 1));
+  const PyValue b1_out = ZU_TRY(rescaled(b1, scale, 1));
+  const PyValue b2_out = ZU_TRY(rescaled(b2, scale, 1));
+  const PyValue forecast_out = ZU_TRY(rescaled(forecast, scale, 1));
+  return outputs(
+      {{"b0", b0_out}, {"b1", b1_out}, {"b2", b2_out}, {"forecast", forecast_out}});
 }
 
 // x_t = a e^(b t), fitted as the straight line ln x_t = ln a + b t by least squares on the
@@ -189,7 +195,8 @@ ProcedureResult sens_slope(PyValue x) {
   const PyValue slope = ZU_TRY(median_pairwise_slope(ZU_TRY(float_values(x))));
   const PyValue middle = ZU_TRY(list_median(x));
   const PyValue shift = ZU_TRY(div(ZU_TRY(mul(slope, ZU_TRY(add(lit(n), lit(1))))), lit(2)));
-  return outputs({{"slope", slope}, {"intercept", ZU_TRY(sub(middle, shift))}});
+  const PyValue intercept = ZU_TRY(sub(middle, shift));
+  return outputs({{"slope", slope}, {"intercept", intercept}});
 }
 
 // The Mann-Kendall test (Kendall 1975): S = sum of sign(x_j - x_i) over i < j, its variance

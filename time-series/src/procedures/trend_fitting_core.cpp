@@ -227,7 +227,8 @@ ProcedureResult design_row(const PyValue& m, const PyValue& t) {
   const PyValue dummies = ZU_TRY(generate(1, seasons, [&](std::int64_t j) -> ProcedureResult {
     return eq(s, lit(j)) ? lit(1.0) : lit(0.0);
   }));
-  return add(list_of({lit(1.0), ZU_TRY(to_float(t))}), dummies);
+  const PyValue t_float = ZU_TRY(to_float(t));
+  return add(list_of({lit(1.0), t_float}), dummies);
 }
 
 }  // namespace
