@@ -1,0 +1,42 @@
+// A body stopped by the work limit at any of its steps, the last outputs included, declines the
+// call and leaves nothing behind: the leak checker of the sanitizer build sees every early return.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "body_calls.h"
+#include "runtime/budget.h"
+
+namespace ts {
+namespace {
+
+using test::call_capability_body;
+using test::shown;
+using test::steps_of;
+using test::val;
+
+TEST(WorkLimitOutputs, EveryStepCanEndTheCall) {
+  const struct {
+    const char* key;
+    const char* args;
+  } cases[] = {
+      {"kalman_filter_local_level", "[[1.0, 2.5, 2.0], 0.5, 2.0, 0.0, 1.0]"},
+      {"rts_smoother_local_level", "[[1.0, 2.5, 2.0], 0.5, 2.0, 0.0, 1.0]"},
+      {"kalman_filter_constant_velocity", "[[1.0, 2.1, 2.9], 1.0, 0.1, 0.5, 0.0, 1.0, 1.0]"},
+      {"simple_moving_average", "[[1.0, 2.0, 4.0, 8.0], 2]"},
+      {"differencing", "[[1.0, 4.0, 9.0, 16.0], 1, 0, null]"},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t steps = steps_of(c.key, c.args);
+    ASSERT_GT(steps, 0u) << c.key;
+    for (std::uint64_t budget = 0; budget < steps; ++budget) {
+      zu::BudgetRun tight(budget);
+      EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), R"(Unsupported("work limit"))")
+          << c.key << " with " << budget << " steps";
+      EXPECT_TRUE(tight.finish().exceeded) << c.key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ts
