@@ -21,10 +21,9 @@ TEST(WorkLimitOutputs, EveryStepCanEndTheCall) {
     const char* args;
   } cases[] = {
       {"kalman_filter_local_level", "[[1.0, 2.5, 2.0], 0.5, 2.0, 0.0, 1.0]"},
-      {"rts_smoother_local_level", "[[1.0, 2.5, 2.0], 0.5, 2.0, 0.0, 1.0]"},
-      {"kalman_filter_constant_velocity", "[[1.0, 2.1, 2.9], 1.0, 0.1, 0.5, 0.0, 1.0, 1.0]"},
-      {"simple_moving_average", "[[1.0, 2.0, 4.0, 8.0], 2]"},
-      {"differencing", "[[1.0, 4.0, 9.0, 16.0], 1, 0, null]"},
+      {"centred_moving_average", "[[1.0, 2.0, 4.0, 8.0, 16.0], 3]"},
+      {"sample_autocovariance", "[[1.0, 3.0, 2.0, 5.0, 4.0], 2]"},
+      {"penalised_change_points", "[[1.0, 1.1, 0.9, 5.0, 5.2, 4.9], 1.0]"},
   };
   for (const auto& c : cases) {
     const std::uint64_t steps = steps_of(c.key, c.args);
