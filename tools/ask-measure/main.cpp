@@ -39,11 +39,6 @@ struct Verdict {
   bool all() const { return outcome && capability && inputs; }
 };
 
-std::string text_of(const JsonValue& object, std::string_view key) {
-  const JsonValue* v = object.find_last(key);
-  return v != nullptr && v->is_string() ? v->as_string() : std::string();
-}
-
 bool not_answered(const std::string& outcome) {
   return outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT";
 }
@@ -134,8 +129,8 @@ int main(int argc, char** argv) {
 
   for (const Question& q : *set) {
     const JsonValue answer = zu::ask(pack, q.q);
-    const std::string outcome = text_of(answer, "outcome");
-    const std::string capability = text_of(answer, "capability");
+    const std::string outcome = zu::json_string(answer, "outcome");
+    const std::string capability = zu::json_string(answer, "capability");
     const JsonValue* got_inputs = answer.find_last("inputs");
     const JsonValue empty = JsonValue::object();
     const JsonValue& inputs = got_inputs != nullptr ? *got_inputs : empty;
@@ -155,7 +150,7 @@ int main(int argc, char** argv) {
     }
     if (q.key.empty() && outcome == "SOLVED") ++off_topic_solved;
 
-    const std::string message = text_of(answer, "message");
+    const std::string message = zu::json_string(answer, "message");
     if (verbose) {
       std::printf("%s [%s] %s\n  expected %s %s %s\n  got      %s %s %s\n  %s%s\n", q.id.c_str(),
                   q.style.c_str(), q.q.c_str(), q.outcome.c_str(),

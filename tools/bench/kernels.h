@@ -2,11 +2,30 @@
 // yardstick for that work, with no runtime values, no checks and no replay.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace bench {
+
+// Seconds since `start` on the steady clock.
+inline double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of `reps` runs of f, in seconds.
+template <typename F>
+double best_of(int reps, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < reps; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, seconds_since(start));
+  }
+  return best;
+}
 
 // The numbers of a series text "v, v, ..." read with std::from_chars.
 std::vector<double> parse_series(std::string_view text);

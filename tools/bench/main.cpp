@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -42,10 +43,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Params = std::vector<std::pair<std::string, std::string>>;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Three stretches of different means, a season of 12 and uniform noise, rounded to three
 // decimals as measured data would be (so long series have ties). Deterministic (splitmix64).
@@ -168,7 +165,9 @@ std::optional<PythonPeer> find_python(const std::string& interpreter) {
       interpreter + " -c 'import numpy, scipy, statsmodels' >/dev/null 2>&1";
   if (std::system(probe.c_str()) != 0) return std::nullopt;
   const std::string dir = "/tmp/kestov-bench-" + std::to_string(::getpid());
-  if (std::system(("mkdir -p " + dir).c_str()) != 0) return std::nullopt;
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) return std::nullopt;
   PythonPeer peer{interpreter, dir + "/peer.py", dir + "/series.txt"};
   std::ofstream(peer.script_path) << kPythonScript;
   return peer;
@@ -217,7 +216,7 @@ EngineRun engine_time(const char* key, const std::string& x_text, const Params& 
   std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
   const zu::JsonParseResult parsed = zu::json_parse(response);
   EngineRun run;
-  run.seconds = seconds_since(start);
+  run.seconds = bench::seconds_since(start);
   run.steps = zu::work_budget().steps - steps;
   run.response = std::move(response);
   run.outcome = "no JSON";
@@ -394,7 +393,7 @@ int main(int argc, char** argv) {
       const std::vector<double> x = bench::parse_series(text);
       volatile double sink = c.kernel(x, n);
       (void)sink;
-      const double plain = seconds_since(start);
+      const double plain = bench::seconds_since(start);
 
       std::string py = "-";
       if (python && c.python != nullptr) {
@@ -411,6 +410,9 @@ int main(int argc, char** argv) {
       previous_n = n;
     }
   }
-  if (python) std::system(("rm -rf /tmp/kestov-bench-" + std::to_string(::getpid())).c_str());
+  if (python) {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(python->script_path).parent_path(), ignored);
+  }
   return 0;
 }

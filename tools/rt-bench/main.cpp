@@ -9,20 +9,17 @@
 //
 // Build it optimised for numbers that mean something (a Release or RelWithDebInfo tree). Each
 // figure is the best of a few repetitions.
-#include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/allocator.h"
 #include "engine/solve.h"
+#include "kernels.h"
 #include "lib/registration.h"
 #include "runtime/budget.h"
 #include "runtime/portable_math.h"
@@ -47,94 +44,19 @@ std::string series_text(std::size_t n) {
   return text;
 }
 
-// The plain reading: numbers separated by ", ".
-std::vector<double> parse_plain(std::string_view text) {
-  std::vector<double> x;
-  x.reserve(text.size() / 8);
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    double v = 0.0;
-    const auto r = std::from_chars(p, end, v);
-    x.push_back(v);
-    p = r.ptr;
-    while (p < end && (*p == ',' || *p == ' ')) ++p;
-  }
-  return x;
-}
-
 std::int64_t g_lag = 10;
 constexpr std::size_t kSeason = 12;
 
-double plain_acf(const std::vector<double>& x) {
-  const std::size_t n = x.size();
-  double s = 0.0;
-  for (double v : x) s += v;
-  const double mean = s / static_cast<double>(n);
-  double c0 = 0.0;
-  for (double v : x) c0 += (v - mean) * (v - mean);
-  double last = 0.0;
-  for (std::int64_t k = 1; k <= g_lag; ++k) {
-    double c = 0.0;
-    for (std::size_t t = 0; t + static_cast<std::size_t>(k) < n; ++t) {
-      c += (x[t] - mean) * (x[t + static_cast<std::size_t>(k)] - mean);
-    }
-    last = c / c0;
-  }
-  return last;
-}
-
+// The plain loops of tools/bench on the parameters of the solves below.
+double plain_acf(const std::vector<double>& x) { return bench::sample_autocorrelation(x, g_lag); }
 double plain_ses(const std::vector<double>& x) {
-  const double alpha = 0.3;
-  double level = x[0], sse = 0.0;
-  for (double v : x) {
-    const double e = v - level;
-    sse += e * e;
-    level += alpha * e;
-  }
-  return level + sse * 0.0;
+  return bench::simple_exponential_smoothing(x, 0.3);
 }
-
 double plain_kalman(const std::vector<double>& x) {
-  const double q = 0.5, r = 2.0;
-  double m = 10.0, P = 5.0, ll = 0.0;
-  std::vector<double> estimates, variances;
-  for (double z : x) {
-    const double prior = P + q;
-    const double S = prior + r;
-    const double K = prior / S;
-    const double v = z - m;
-    ll += -0.5 * (std::log(2.0 * 3.141592653589793 * S) + v * v / S);
-    m += K * v;
-    P = (1.0 - K) * prior;
-    estimates.push_back(m);
-    variances.push_back(P);
-  }
-  return estimates.back() + ll * 0.0;
+  return bench::kalman_filter_local_level(x, 0.5, 2.0, 10.0, 5.0);
 }
-
 double plain_holt_winters(const std::vector<double>& x) {
-  const double alpha = 0.5, beta = 0.3, gamma = 0.2;
-  const std::size_t m = kSeason;
-  double l = 0.0, l2 = 0.0;
-  for (std::size_t j = 0; j < m; ++j) l += x[j];
-  for (std::size_t j = m; j < 2 * m; ++j) l2 += x[j];
-  l /= static_cast<double>(m);
-  l2 /= static_cast<double>(m);
-  double b = (l2 - l) / static_cast<double>(m);
-  std::vector<double> s;
-  for (std::size_t j = 0; j < m; ++j) s.push_back(x[j] - l);
-  double sse = 0.0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double base = l + b;
-    const double e = x[i] - (base + s[i]);
-    sse += e * e;
-    const double l_new = alpha * (x[i] - s[i]) + (1 - alpha) * base;
-    s.push_back(gamma * (x[i] - base) + (1 - gamma) * s[i]);
-    b = beta * (l_new - l) + (1 - beta) * b;
-    l = l_new;
-  }
-  return l + b + s[x.size()] + sse * 0.0;
+  return bench::holt_winters_additive(x, kSeason, 0.5, 0.3, 0.2);
 }
 
 struct Case {
@@ -142,21 +64,6 @@ struct Case {
   std::vector<std::pair<const char*, const char*>> params;
   double (*plain)(const std::vector<double>&);
 };
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of `reps` runs of f.
-double best_of(int reps, const std::function<void()>& f) {
-  double best = 1e300;
-  for (int i = 0; i < reps; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, seconds_since(start));
-  }
-  return best;
-}
 
 volatile double g_sink = 0.0;
 
@@ -206,13 +113,13 @@ int main(int argc, char** argv) {
       }
       std::string outcome;
       std::uint64_t steps = 0;
-      const double solve = best_of(reps, [&] {
+      const double solve = bench::best_of(reps, [&] {
         const std::uint64_t before = zu::work_budget().steps;
         const zu::SolveOutcome out = zu::engine_solve(pack, c.key, args, std::nullopt);
         steps = zu::work_budget().steps - before;
         outcome = out.outcome + (out.message.empty() ? "" : ": " + out.message);
       });
-      const double plain = best_of(reps * 3, [&] { g_sink = c.plain(parse_plain(text)); });
+      const double plain = bench::best_of(reps * 3, [&] { g_sink = c.plain(bench::parse_series(text)); });
       std::printf("%-30s %8zu %12.6f %12.6f %8.1f %14llu  %s\n", c.key, n, solve, plain,
                   solve / plain, static_cast<unsigned long long>(steps), outcome.c_str());
     }
