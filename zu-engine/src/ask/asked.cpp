@@ -109,13 +109,14 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   for (const std::string& head : phrase.head) {
     const std::string w = normalize_word(head);
     if (dropped(w)) continue;
-    // A short word the capability's own texts use ("AR" of an AR model) names it, not a symbol.
+    // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
+    // would otherwise read as a symbol.
     if (vocabulary.contains(w)) continue;
     if (utf8_count(w) < 3) {
       s.doubt(msg(Msg::DoubtAskedSymbol, w));
       return;
     }
-    if (vocabulary.contains(w) || pieces_known(head, vocabulary)) continue;
+    if (pieces_known(head, vocabulary)) continue;
     s.doubt(msg(Msg::DoubtAskedForeign, w));
     return;
   }

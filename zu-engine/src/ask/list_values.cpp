@@ -73,8 +73,10 @@ void read_list_values(ReaderState& s) {
   bool has_list_input = false;
   for (const InputSpec& in : s.procedure.inputs) has_list_input |= is_list_type(in.type);
   std::size_t pairs = 0;
-  for (const Token& t : s.tokens) {
-    if (t.kind == TokenKind::List && t.text.starts_with("(")) ++pairs;
+  // Lists already taken (a model's order, an assignment) are no pairs of the question's own.
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    const Token& t = s.tokens[i];
+    if (t.kind == TokenKind::List && t.text.starts_with("(") && !s.used[i]) ++pairs;
   }
   std::size_t p = 0;
   while (p < s.tokens.size()) {

@@ -177,7 +177,7 @@ void skip_model_orders(ReaderState& s) {
     for (std::size_t i = p + 1; i < q; ++i) {
       if (t[i].kind == TokenKind::Number) s.used[i] = true;
     }
-    if (q == p + 2 && !s.model_order) s.model_order = p + 1;
+    if (q == p + 2 && t[p + 1].kind == TokenKind::Number && !s.model_order) s.model_order = p + 1;
   }
 }
 

@@ -161,6 +161,12 @@ TEST(ReadValues, ModelOrdersAreNoValues) {
       {"ar_fit", "Fit an AR(2) of order 3 to 3, 5, 4 and 6.", {"x=[3,5,4,6]", "p=3"}, {}, 0,
        nullptr},
       {"drop_time", "Find the fall time of a B(2) drop of 12 m.", {"h=\"12 m\""}, {}, 0, nullptr},
+      // A letter names no order: the number of a later model name still does.
+      {"ar_fit", "Fit an AR(p) model, here an AR(2), to 3, 5, 4 and 6.", {"x=[3,5,4,6]", "p=2"},
+       {}, 0, nullptr},
+      // A model's order is no point written as a pair beside the question's own list.
+      {"series_mean", "What is the mean of the ARMA(1,1) residuals (3, 5, 4, 6)?", {"x=[3,5,4,6]"},
+       {}, 0, nullptr},
       // A list that stands apart from a word is a value.
       {"series_mean", "What is the mean of (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
       {"series_mean", "What is the mean of AR (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
