@@ -34,12 +34,7 @@ std::optional<double> runtime_square(double e) {
   return square->as_float();
 }
 
-Status charge_steps(std::uint64_t steps) {
-  zu::WorkBudget& b = zu::work_budget();
-  b.steps += steps;
-  if (b.steps > b.limit) [[unlikely]] return zu::work_limit_reached();
-  return zu::ok_status();
-}
+Status charge_steps(std::uint64_t steps) { return zu::count_steps(steps); }
 
 ProcedureResult exact_sum(std::span<const double> values) {
   // Sum2: sigma collects the rounded sums, tau their exact errors; sigma + tau is then within

@@ -62,10 +62,9 @@ std::optional<std::pair<PyValue, PyValue>> fraction_float_pair(const PyValue& a,
 
 PyValue new_fraction_value(Rational q) { return PyValue::from_fraction(std::move(q)); }
 
-ProcedureResult detail::small_int_overflow(char op, std::int64_t x, std::int64_t y) {
-  const Integer a(x), b(y);
-  return bigint_to_value(op == '+' ? integer_add(a, b) : op == '-' ? integer_sub(a, b)
-                                                                   : integer_mul(a, b));
+ProcedureResult detail::small_int_overflow(Integer (*big)(const Integer&, const Integer&),
+                                           std::int64_t x, std::int64_t y) {
+  return bigint_to_value(big(Integer(x), Integer(y)));
 }
 
 ProcedureResult detail::value_step_refused() { return work_limit_reached(); }
@@ -80,7 +79,6 @@ namespace {
 // itself (applied again to a Fraction paired with a Float).
 struct ArithOp {
   std::string_view text;
-  bool (*i64)(std::int64_t, std::int64_t, std::int64_t*);  // true on overflow
   Integer (*big)(const Integer&, const Integer&);
   bool check_big_size;  // only products are held to the size bound
   PyComplex (*complex)(PyComplex, PyComplex);
@@ -93,12 +91,7 @@ struct ArithOp {
 // not numbers that these rules take.
 std::optional<ProcedureResult> numeric_rules(const ArithOp& op, const PyValue& a,
                                              const PyValue& b) {
-  if (is_small_int(a) && is_small_int(b)) {
-    const std::int64_t x = small_int(a), y = small_int(b);
-    std::int64_t r;
-    if (!op.i64(x, y, &r)) return PyValue::from_int(r);
-    return ProcedureResult(bigint_to_value(op.big(Integer(x), Integer(y))));
-  }
+  // Two Bools, Ints or Floats never reach here: the inline operators (runtime/ops.h) take them.
   if (a.is(Tag::BigInt) || b.is(Tag::BigInt)) {
     auto x = to_big_integer(a);
     auto y = x ? to_big_integer(b) : std::nullopt;
@@ -207,9 +200,6 @@ bool is_list_or_set(const PyValue& v) { return v.is(Tag::List) || v.is(Tag::Set)
 double add_f(double x, double y) { return x + y; }
 double sub_f(double x, double y) { return x - y; }
 double mul_f(double x, double y) { return x * y; }
-bool add_i(std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_add_overflow(x, y, r); }
-bool sub_i(std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); }
-bool mul_i(std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_mul_overflow(x, y, r); }
 PyComplex add_c(PyComplex x, PyComplex y) { return {x.re + y.re, x.im + y.im}; }
 PyComplex sub_c(PyComplex x, PyComplex y) { return {x.re - y.re, x.im - y.im}; }
 PyComplex mul_c(PyComplex x, PyComplex y) {
@@ -217,9 +207,9 @@ PyComplex mul_c(PyComplex x, PyComplex y) {
 }
 Rational mul_q(const Rational& x, const Rational& y) { return x * y; }
 
-const ArithOp kAdd{"+", add_i, integer_add, false, add_c, rational_add, add_f, py_add};
-const ArithOp kSub{"-", sub_i, integer_sub, false, sub_c, rational_sub, sub_f, py_sub};
-const ArithOp kMul{"*", mul_i, integer_mul, true, mul_c, mul_q, mul_f, py_mul};
+const ArithOp kAdd{"+", integer_add, false, add_c, rational_add, add_f, py_add};
+const ArithOp kSub{"-", integer_sub, false, sub_c, rational_sub, sub_f, py_sub};
+const ArithOp kMul{"*", integer_mul, true, mul_c, mul_q, mul_f, py_mul};
 
 }  // namespace
 

@@ -32,13 +32,24 @@ inline WorkBudget& work_budget() { return detail::tls_work_budget; }
 // Sets exceeded and gives Unsupported "work limit".
 PyError work_limit_reached();
 
-// The first work of every counted operation: one step, then Unsupported "work limit" (with
-// exceeded set) when the count has passed the limit.
-inline Status count_step() {
+// Counts `n` steps at once; false when the count has passed the limit (the caller then reports
+// work_limit_reached()).
+[[gnu::always_inline]] inline bool steps_allowed(std::uint64_t n) {
   WorkBudget& b = work_budget();
-  if (++b.steps > b.limit) [[unlikely]] return work_limit_reached();
+  b.steps += n;
+  return b.steps <= b.limit;
+}
+
+// The work of `n` counted operations done in one go (a loop on doubles standing for them): the
+// steps, then Unsupported "work limit" (with exceeded set) when the count has passed the limit.
+inline Status count_steps(std::uint64_t n) {
+  if (!steps_allowed(n)) [[unlikely]] return work_limit_reached();
   return ok_status();
 }
+
+// The first work of every counted operation: one step, then Unsupported "work limit" (with
+// exceeded set) when the count has passed the limit.
+inline Status count_step() { return count_steps(1); }
 
 // One bounded run on this thread: at most `budget` counted operations from the start of the run;
 // the (budget+1)-th and every later one fail with "work limit". finish() lifts the limit again,

@@ -57,29 +57,27 @@ ProcedureResult py_mul_any(const PyValue& a, const PyValue& b);
 ProcedureResult py_truediv_any(const PyValue& a, const PyValue& b);
 Result<bool> py_lt_any(const PyValue& a, const PyValue& b);
 Result<bool> py_le_any(const PyValue& a, const PyValue& b);
-// The exact result of x op y ('+', '-' or '*') whose 64-bit result overflowed: a BigInt.
-ProcedureResult small_int_overflow(char op, std::int64_t x, std::int64_t y);
+// The exact result, a BigInt, of two 64-bit integers whose 64-bit result overflowed, by `big`
+// (integer_add, integer_sub or integer_mul).
+ProcedureResult small_int_overflow(Integer (*big)(const Integer&, const Integer&), std::int64_t x,
+                                   std::int64_t y);
 // The failures of the inline paths, out of line so that those paths stay short.
 [[gnu::cold]] ProcedureResult value_step_refused();  // work_limit_reached()
 [[gnu::cold]] Result<bool> order_step_refused();     // work_limit_reached()
 [[gnu::cold]] ProcedureResult zero_divisor();        // ZeroDivision
 
-// The step of a counted operator, as count_step (runtime/budget.h) takes it, without a Status.
-[[gnu::always_inline]] inline bool step_allowed() {
-  WorkBudget& b = work_budget();
-  return ++b.steps <= b.limit;
-}
-
 // The step and rules 4 and 9 of +, - and * for two plain numbers.
 template <class IntOp, class RealOp>
 [[gnu::always_inline]] inline ProcedureResult plain_arith(const PyValue& a, const PyValue& b,
-                                                          char op, IntOp i64, RealOp real) {
-  if (!step_allowed()) [[unlikely]] return value_step_refused();
+                                                          Integer (*big)(const Integer&,
+                                                                         const Integer&),
+                                                          IntOp i64, RealOp real) {
+  if (!steps_allowed(1)) [[unlikely]] return value_step_refused();
   if (ops::is_small_int(a) && ops::is_small_int(b)) {
     const std::int64_t x = ops::small_int(a), y = ops::small_int(b);
     std::int64_t r;
     if (!i64(x, y, &r)) [[likely]] return PyValue::from_int(r);
-    return small_int_overflow(op, x, y);
+    return small_int_overflow(big, x, y);
   }
   return PyValue::from_float(real(ops::plain_double(a), ops::plain_double(b)));
 }
@@ -89,7 +87,7 @@ template <class IntOp, class RealOp>
 template <class Less>
 [[gnu::always_inline]] inline Result<bool> plain_order(const PyValue& a, const PyValue& b,
                                                        Less less) {
-  if (!step_allowed()) [[unlikely]] return order_step_refused();
+  if (!steps_allowed(1)) [[unlikely]] return order_step_refused();
   if (ops::is_small_int(a) && ops::is_small_int(b)) {
     return less(ops::small_int(a), ops::small_int(b));
   }
@@ -102,26 +100,26 @@ template <class Less>
 [[gnu::always_inline]] inline ProcedureResult py_add(const PyValue& a, const PyValue& b) {
   if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_add_any(a, b);
   return detail::plain_arith(
-      a, b, '+', [](auto x, auto y, auto* r) { return __builtin_add_overflow(x, y, r); },
+      a, b, integer_add, [](auto x, auto y, auto* r) { return __builtin_add_overflow(x, y, r); },
       [](double x, double y) { return x + y; });
 }
 [[gnu::always_inline]] inline ProcedureResult py_sub(const PyValue& a, const PyValue& b) {
   if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_sub_any(a, b);
   return detail::plain_arith(
-      a, b, '-', [](auto x, auto y, auto* r) { return __builtin_sub_overflow(x, y, r); },
+      a, b, integer_sub, [](auto x, auto y, auto* r) { return __builtin_sub_overflow(x, y, r); },
       [](double x, double y) { return x - y; });
 }
 [[gnu::always_inline]] inline ProcedureResult py_mul(const PyValue& a, const PyValue& b) {
   if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_mul_any(a, b);
   return detail::plain_arith(
-      a, b, '*', [](auto x, auto y, auto* r) { return __builtin_mul_overflow(x, y, r); },
+      a, b, integer_mul, [](auto x, auto y, auto* r) { return __builtin_mul_overflow(x, y, r); },
       [](double x, double y) { return x * y; });
 }
 [[gnu::always_inline]] inline ProcedureResult py_truediv(const PyValue& a, const PyValue& b) {
   if (!ops::is_plain_pair(a, b)) [[unlikely]] return detail::py_truediv_any(a, b);
   // The float rule alone (there is no integer rule): the divisor first, a zero of either sign
   // refused, then the dividend.
-  if (!detail::step_allowed()) [[unlikely]] return detail::value_step_refused();
+  if (!steps_allowed(1)) [[unlikely]] return detail::value_step_refused();
   const double y = ops::plain_double(b);
   if (y == 0.0) [[unlikely]] return detail::zero_divisor();
   return PyValue::from_float(ops::plain_double(a) / y);

@@ -231,9 +231,6 @@ ProcedureResult py_pow(const PyValue& base, const PyValue& exponent) {
     }
   }
   if (base.is(Tag::Fraction) || exponent.is(Tag::Fraction)) return fraction_pow(base, exponent);
-  if (is_small_int(base) && is_small_int(exponent)) {
-    return small_int_pow(small_int(base), small_int(exponent));
-  }
   if (ops::is_integer(base) && ops::is_integer(exponent)) return big_int_pow(base, exponent);
   if (ops::is_float_operand(base) && ops::is_float_operand(exponent)) {
     return float_rule(base, exponent);
