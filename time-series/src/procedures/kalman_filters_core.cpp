@@ -20,12 +20,11 @@ namespace ts {
 
 namespace {
 
-// The forward pass below on the doubles of the checked Floats: the same IEEE operations in the
-// same order, 15 counted operations per measurement charged at the end. Nothing when a step
-// would fail (a zero S, log of a non-positive number): the runtime loop then gives the error.
-std::optional<ProcedureResult> native_local_level(const PyValue& x, const PyValue& q_value,
-                                                  const PyValue& r_value, const PyValue& m0,
-                                                  const PyValue& p0) {
+// The forward pass on the doubles of the checked Floats, 15 counted operations per measurement
+// charged at the end. No step can fail: with q, p0 >= 0 and r > 0, S >= r > 0, so the log's
+// argument is positive (an overflow gives inf or NaN, which the finished result refuses).
+ProcedureResult native_local_level(const PyValue& x, const PyValue& q_value, const PyValue& r_value,
+                                   const PyValue& m0, const PyValue& p0) {
   const auto zs = x.as_list().read();
   const double q = q_value.as_float(), r = r_value.as_float();
   std::vector<PyValue> estimates, variances;
@@ -36,11 +35,9 @@ std::optional<ProcedureResult> native_local_level(const PyValue& x, const PyValu
   for (const PyValue& z : zs) {
     const double prior = P + q;
     const double S = prior + r;
-    if (S == 0.0) return std::nullopt;
     gain = prior / S;
     const double v = z.as_float() - m;
     const double two_pi_s = two_pi * S;
-    if (two_pi_s <= 0.0) return std::nullopt;
     const double log_term = zu::math_log(two_pi_s);
     const double square = (v * v) / S;
     log_likelihood = log_likelihood + -0.5 * (log_term + square);
@@ -49,9 +46,7 @@ std::optional<ProcedureResult> native_local_level(const PyValue& x, const PyValu
     estimates.push_back(lit(m));
     variances.push_back(lit(P));
   }
-  if (Status s = charge_steps(15 * static_cast<std::uint64_t>(zs.size())); !s) {
-    return ProcedureResult(std::move(s).error());
-  }
+  ZU_TRY(charge_steps(15 * static_cast<std::uint64_t>(zs.size())));
   return tuple_of({list_of(std::move(estimates)), list_of(std::move(variances)),
                    lit(log_likelihood), lit(gain), q_value});
 }
@@ -69,34 +64,7 @@ ProcedureResult kalman_local_level(const PyValue& x_in, const PyValue& q_in, con
   if (ZU_TRY(lt(q, lit(0))) || ZU_TRY(lt(p0, lit(0)))) {
     return reject(std::string(text(Text::KalmanVariancesNonNegative)));
   }
-
-  if (std::optional<ProcedureResult> native = native_local_level(x, q, r, m0, p0)) {
-    return std::move(*native);
-  }
-  const PyValue estimates = list_of({});
-  const PyValue variances = list_of({});
-  PyValue log_likelihood = lit(0.0);
-  PyValue gain = lit(0.0);
-  PyValue m = m0;
-  PyValue P = p0;
-  for (const PyValue& z : ZU_TRY(items(x))) {
-    const PyValue prior = ZU_TRY(add(P, q));
-    const PyValue S = ZU_TRY(add(prior, r));
-    gain = ZU_TRY(div(prior, S));
-    const PyValue v = ZU_TRY(sub(z, m));
-    // -0.5 (log(2 pi S) + v^2 / S), the log density of the innovation v under N(0, S).
-    const PyValue half = ZU_TRY(neg(lit(0.5)));
-    const PyValue two_pi_s = ZU_TRY(mul(ZU_TRY(mul(lit(2), lit(std::numbers::pi))), S));
-    const PyValue log_term = ZU_TRY(zu::call_math("log", two_pi_s));
-    const PyValue square = ZU_TRY(div(ZU_TRY(mul(v, v)), S));
-    const PyValue term = ZU_TRY(mul(half, ZU_TRY(add(log_term, square))));
-    log_likelihood = ZU_TRY(add(log_likelihood, term));
-    m = ZU_TRY(add(m, ZU_TRY(mul(gain, v))));
-    P = ZU_TRY(mul(ZU_TRY(sub(lit(1), gain)), prior));
-    ZU_TRY(append(estimates, m));
-    ZU_TRY(append(variances, P));
-  }
-  return tuple_of({estimates, variances, log_likelihood, gain, q});
+  return native_local_level(x, q, r, m0, p0);
 }
 
 ProcedureResult kalman_cv_model(const PyValue& dt, const PyValue& q) {
