@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -21,6 +23,27 @@ using kestov::portal_color_scheme;
 using kestov::system_theme_is_dark;
 
 constexpr std::chrono::milliseconds kTimeout(300);
+
+// Sets (or, with no value, removes) one environment variable for the life of the object, and
+// puts back what was there before however the test ends.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+    set(value);
+  }
+  ~ScopedEnv() { set(saved_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  void set(const std::optional<std::string>& value) {
+    if (value) setenv(name_, value->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
 
 TEST(SystemTheme, DarkUnlessTheDesktopStatesLight) {
   struct Row {
@@ -45,40 +68,23 @@ TEST(SystemTheme, NoBusAtAllIsDark) {
   EXPECT_EQ(portal_color_scheme("unix:path=/nonexistent/kestov-no-bus", kTimeout), std::nullopt);
   EXPECT_EQ(portal_color_scheme("not an address", kTimeout), std::nullopt);
 
-  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestov-no-bus", 1);
+  const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestov-no-bus");
   EXPECT_TRUE(system_theme_is_dark(kestov::desktop_color_scheme_reader()));
-  if (old) setenv("DBUS_SESSION_BUS_ADDRESS", old->c_str(), 1);
-  else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 // Without an exported address the user's bus socket is used, and without that there is no bus:
 // none is launched.
 TEST(SystemTheme, SessionBusAddressNeverLaunchesABus) {
-  const auto saved = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  const auto restore = [](const char* name, const std::optional<std::string>& v) {
-    if (v) setenv(name, v->c_str(), 1);
-    else unsetenv(name);
-  };
-  const std::optional<std::string> address = saved("DBUS_SESSION_BUS_ADDRESS");
-  const std::optional<std::string> runtime_dir = saved("XDG_RUNTIME_DIR");
-
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/given", 1);
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/given");
+  ScopedEnv runtime_dir("XDG_RUNTIME_DIR", std::nullopt);
   EXPECT_EQ(kestov::session_bus_address(), "unix:path=/run/given");
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  address.set(std::nullopt);
   const std::string empty_dir = testing::TempDir();  // holds no "bus" socket
-  setenv("XDG_RUNTIME_DIR", empty_dir.c_str(), 1);
+  runtime_dir.set(empty_dir);
   EXPECT_EQ(kestov::session_bus_address(), std::nullopt);
-  unsetenv("XDG_RUNTIME_DIR");
+  runtime_dir.set(std::nullopt);
   EXPECT_EQ(kestov::session_bus_address(), std::nullopt);
   EXPECT_TRUE(system_theme_is_dark(kestov::desktop_color_scheme_reader()));
-
-  restore("DBUS_SESSION_BUS_ADDRESS", address);
-  restore("XDG_RUNTIME_DIR", runtime_dir);
 }
 
 // A session bus of the test's own, stopped when the test ends.

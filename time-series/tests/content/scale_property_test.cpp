@@ -156,6 +156,16 @@ Inputs scaled_inputs(const Inputs& example, const ScaleFree& cap, int exponent) 
   return inputs;
 }
 
+// v / 10^exponent, in steps of at most 10^100 so that no step leaves the range.
+double divided_by_power_of_ten(double v, int exponent) {
+  for (int left = exponent; left != 0;) {
+    const int step = left > 100 ? 100 : left < -100 ? -100 : left;
+    v /= std::pow(10.0, step);
+    left -= step;
+  }
+  return v;
+}
+
 // The answers agree within 1e-9 relative, each output divided by the scale to its power.
 void expect_same_answer(const Answer& base, const Answer& got, const ScaleFree& cap, int exponent,
                         const std::string& what) {
@@ -175,13 +185,8 @@ void expect_same_answer(const Answer& base, const Answer& got, const ScaleFree& 
         EXPECT_EQ(zu::json_write(a[i]), zu::json_write(b[i])) << what << " " << name;
         continue;
       }
-      // The scale is applied in steps of at most 10^100 so that no step leaves the range.
-      double unscaled = std::strtod(b[i].number_text().c_str(), nullptr);
-      for (int left = p * exponent; left != 0;) {
-        const int step = left > 100 ? 100 : left < -100 ? -100 : left;
-        unscaled /= std::pow(10.0, step);
-        left -= step;
-      }
+      const double unscaled =
+          divided_by_power_of_ten(std::strtod(b[i].number_text().c_str(), nullptr), p * exponent);
       const double expected = std::strtod(a[i].number_text().c_str(), nullptr);
       EXPECT_LE(std::fabs(unscaled - expected), 1e-9 * std::fabs(expected))
           << what << " " << name << "[" << i << "]: " << b[i].number_text() << " for "
@@ -320,12 +325,7 @@ TEST(ScaleProperty, AnswersFollowTheirDataIntoOtherUnits) {
         for (std::size_t i = 0; i < a.size(); ++i) {
           if (std::isnan(a[i]) || a[i] == 0) continue;
           const int power = static_cast<int>(std::lround(std::log10(std::fabs(t[i] / a[i])) / 10));
-          double unscaled = g[i];
-          for (int left = power * exponent; left != 0;) {
-            const int step = left > 100 ? 100 : left < -100 ? -100 : left;
-            unscaled /= std::pow(10.0, step);
-            left -= step;
-          }
+          const double unscaled = divided_by_power_of_ten(g[i], power * exponent);
           EXPECT_LE(std::fabs(unscaled - a[i]), 1e-9 * std::fabs(a[i]))
               << key << " x1e" << exponent << " " << name << "[" << i << "]: " << g[i];
         }

@@ -1,6 +1,7 @@
 // The figures of every built capability's worked example, made the way the desktop makes them
 // (solve, then the figures of the same request on the same thread): each a complete document of
-// the figure size, at most four, within the step budget the solved result calibrates.
+// the figure size, at most four, within the step budget the solved result calibrates,
+// and titled with a sentence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +62,24 @@ std::vector<Example> built_examples() {
   return out;
 }
 
+// Why a figure title does not read as a sentence, or empty when it does: it opens with a capital
+// letter, is not cut short, and its first word is a word, not a formula ("Mu + phi^h as ...") or a
+// lone symbol ("C / as ...").
+std::string title_fault(const std::string& title) {
+  if (title.empty() || title[0] < 'A' || title[0] > 'Z') return "does not open with a capital letter";
+  if (title.find("...") != std::string::npos || title.find("\u2026") != std::string::npos)
+    return "is cut short";
+  const std::size_t blank = title.find(' ');
+  const std::string first = title.substr(0, blank);
+  const std::string second =
+      blank == std::string::npos ? "" : title.substr(blank + 1, title.find(' ', blank + 1) - blank - 1);
+  if (first.find_first_of("^/=+*|<>") != std::string::npos) return "opens with a formula";
+  if (first.size() == 1 && first != "A") return "opens with a lone symbol";
+  if (second.size() == 1 && std::string("^/=+*|<>-").find(second[0]) != std::string::npos)
+    return "opens with a formula";
+  return "";
+}
+
 class WorkedExampleFigures : public ::testing::TestWithParam<Example> {};
 
 TEST_P(WorkedExampleFigures, CompleteDocumentsWithinTheBudget) {
@@ -90,6 +109,7 @@ TEST_P(WorkedExampleFigures, CompleteDocumentsWithinTheBudget) {
   for (std::size_t i = 0; i < figures->size(); ++i) {
     const zu::FigureRecord& f = (*figures)[i];
     SCOPED_TRACE(f.title);
+    EXPECT_EQ(title_fault(f.title), "");  // reads as a sentence
     EXPECT_EQ(f.slug, base + "-live-" + std::to_string(i + 1));
     EXPECT_TRUE(f.svg.starts_with("<svg class=\"zup\" viewBox=\"0 0 520 340\" role=\"img\""));
     EXPECT_TRUE(f.svg.ends_with("</svg>"));
@@ -101,24 +121,6 @@ TEST_P(WorkedExampleFigures, CompleteDocumentsWithinTheBudget) {
     EXPECT_FALSE(f.title.empty());
     EXPECT_FALSE(f.caption.empty());
   }
-}
-
-// Why a figure title does not read as a sentence, or empty when it does: it opens with a capital
-// letter, is not cut short, and its first word is a word, not a formula ("Mu + phi^h as ...") or a
-// lone symbol ("C / as ...").
-std::string title_fault(const std::string& title) {
-  if (title.empty() || title[0] < 'A' || title[0] > 'Z') return "does not open with a capital letter";
-  if (title.find("...") != std::string::npos || title.find("\u2026") != std::string::npos)
-    return "is cut short";
-  const std::size_t blank = title.find(' ');
-  const std::string first = title.substr(0, blank);
-  const std::string second =
-      blank == std::string::npos ? "" : title.substr(blank + 1, title.find(' ', blank + 1) - blank - 1);
-  if (first.find_first_of("^/=+*|<>") != std::string::npos) return "opens with a formula";
-  if (first.size() == 1 && first != "A") return "opens with a lone symbol";
-  if (second.size() == 1 && std::string("^/=+*|<>-").find(second[0]) != std::string::npos)
-    return "opens with a formula";
-  return "";
 }
 
 TEST(FigureTitles, FaultsOfATitle) {
@@ -138,15 +140,6 @@ TEST(FigureTitles, FaultsOfATitle) {
       {"Mu / sigma as mu varies", "opens with a formula"},
   };
   for (const auto& c : cases) EXPECT_EQ(title_fault(c.title), c.fault) << c.title;
-}
-
-TEST_P(WorkedExampleFigures, TitlesReadAsSentences) {
-  const Example& ex = GetParam();
-  ASSERT_EQ(zu::response_outcome(zu::solve_json(time_series_model(), ex.request)), "SOLVED");
-  const std::optional<std::vector<zu::FigureRecord>> figures =
-      zu::read_figure_records(zu::figures_json(time_series_model(), ex.request));
-  ASSERT_TRUE(figures);
-  for (const zu::FigureRecord& f : *figures) EXPECT_EQ(title_fault(f.title), "") << f.title;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltCapabilities, WorkedExampleFigures, ::testing::ValuesIn(built_examples()),

@@ -105,6 +105,15 @@ inline std::uint64_t steps_of(const std::string& key, const char* args) {
   return zu::work_budget().steps - before;
 }
 
+// One call of the body of `key` under a budget of `budget` steps declines with the work limit
+// and leaves the budget marked as exceeded.
+inline void expect_work_limit(const std::string& key, const char* args, std::uint64_t budget) {
+  zu::BudgetRun tight(budget);
+  EXPECT_EQ(shown(call_capability_body(key, val(args))), R"(Unsupported("work limit"))")
+      << key << " with " << budget << " steps";
+  EXPECT_TRUE(tight.finish().exceeded) << key << " with " << budget << " steps";
+}
+
 inline void check_reference_file(const std::string& relative_path) {
   for (const zu::test::CaseRow& row : zu::test::read_case_table(relative_path)) {
     ASSERT_EQ(row.size(), 6u) << relative_path;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "body_calls.h"
-#include "runtime/budget.h"
 
 namespace ts {
 namespace {
@@ -37,10 +36,7 @@ TEST(LoopsOnDoubles, StepsPerValueAndWorkLimit) {
     const std::uint64_t shorter = steps_of(c.key, c.shorter);
     const std::uint64_t longer = steps_of(c.key, c.longer);
     EXPECT_EQ(longer - shorter, c.per_value) << c.key;
-    zu::BudgetRun tight(longer - 1);
-    EXPECT_EQ(shown(call_capability_body(c.key, val(c.longer))), R"(Unsupported("work limit"))")
-        << c.key;
-    EXPECT_TRUE(tight.finish().exceeded) << c.key;
+    test::expect_work_limit(c.key, c.longer, longer - 1);
   }
 }
 

@@ -5,15 +5,11 @@
 #include <cstdint>
 
 #include "body_calls.h"
-#include "runtime/budget.h"
 
 namespace ts {
 namespace {
 
-using test::call_capability_body;
-using test::shown;
 using test::steps_of;
-using test::val;
 
 TEST(WorkLimitOutputs, EveryStepCanEndTheCall) {
   const struct {
@@ -29,10 +25,7 @@ TEST(WorkLimitOutputs, EveryStepCanEndTheCall) {
     const std::uint64_t steps = steps_of(c.key, c.args);
     ASSERT_GT(steps, 0u) << c.key;
     for (std::uint64_t budget = 0; budget < steps; ++budget) {
-      zu::BudgetRun tight(budget);
-      EXPECT_EQ(shown(call_capability_body(c.key, val(c.args))), R"(Unsupported("work limit"))")
-          << c.key << " with " << budget << " steps";
-      EXPECT_TRUE(tight.finish().exceeded) << c.key;
+      test::expect_work_limit(c.key, c.args, budget);
     }
   }
 }
