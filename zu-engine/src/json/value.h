@@ -70,8 +70,9 @@ class JsonValue {
 
   // The value of the member named `key` as every reader of the system takes it: the last one of
   // that name, as a reading that goes through the members in order and lets a later member
-  // replace an earlier one. Null when there is none or this value is not an object. Readers of
-  // requests, responses and documents look members up only through this.
+  // replace an earlier one. Null when there is none or this value is not an object. The same
+  // member as find_last; the product's readers of requests, responses and documents use this
+  // name, so that the rule they follow is written in one place.
   const JsonValue* member(std::string_view key) const;
   JsonValue* member(std::string_view key);
 
