@@ -11,6 +11,7 @@
 #include "ask/general.h"
 #include "ask/index.h"
 #include "ask/rank.h"
+#include "ask/spelling.h"
 #include "ask/target.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
@@ -92,7 +93,7 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
   if (utf8_count(question) > kAskCharLimit) {
     return make_outcome("INVALID_INPUT", msg(Msg::AskTooLong, std::to_string(kAskCharLimit)));
   }
-  const std::vector<Token> tokens = tokenize_question(question);
+  std::vector<Token> tokens = tokenize_question(question);
   if (tokens.size() > kAskTokenLimit) {
     return make_outcome("INVALID_INPUT", msg(Msg::AskTooManyTokens));
   }
@@ -111,6 +112,9 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
     }
   }
   if (!matches.empty()) return answer_documented(pack, matches, tokens);
+
+  // Documented questions are matched as written; the general reading reads the mended words.
+  mend_question_words(*index, tokens);
 
   std::vector<MatchList> lists;
   for (std::string& w : query_words(core)) lists.push_back({WordMatch{std::move(w), kExactMatchWeight}});

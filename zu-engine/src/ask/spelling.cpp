@@ -1,0 +1,88 @@
+// Mending slips of typing against the reader index's vocabulary.
+#include "ask/spelling.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "ask/index.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
+#include "text/utf8.h"
+
+namespace zu {
+
+namespace {
+
+std::u32string chars_of(std::string_view word) {
+  std::u32string out;
+  for (char32_t c : code_points(word)) out += c;
+  return out;
+}
+
+// True when b is a one-letter insertion, deletion or substitution of a, or a with two
+// neighbouring letters swapped. Equal words are not one slip apart.
+bool one_slip_apart(std::u32string_view a, std::u32string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.size() - b.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < b.size() && a[i] == b[i]) ++i;
+  if (a.size() != b.size()) return a.substr(i + 1) == b.substr(i);
+  if (i == a.size()) return false;
+  if (a.substr(i + 1) == b.substr(i + 1)) return true;
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+}
+
+bool in_reader_lists(std::string_view w) {
+  return STOP_WORDS.contains(w) || REQUEST_WORDS.contains(w) || VERIFY_WORDS.contains(w) ||
+         CONNECTIVE_WORDS.contains(w) || PHRASE_FILLER_WORDS.contains(w) ||
+         LINKING_WORDS.contains(w) || QUALIFIER_SKIP_WORDS.contains(w) || DATA_NOUNS.contains(w);
+}
+
+bool plain_letters(std::string_view w) {
+  return std::none_of(w.begin(), w.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '\'' || c == '_';
+  });
+}
+
+}  // namespace
+
+void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
+  const std::span<const std::string> vocabulary = index.vocabulary;
+  const auto known = [&](const std::string& w) {
+    return std::binary_search(vocabulary.begin(), vocabulary.end(), w);
+  };
+  for (Token& t : tokens) {
+    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+      t.lower = "what";
+      t.text = "what";
+      continue;
+    }
+    if (t.kind != TokenKind::Word || !plain_letters(t.lower)) continue;
+    if (utf8_count(t.lower) < kMendedWordMinChars) continue;
+    const std::string n = normalize_word(t.lower);
+    if (known(t.lower) || known(n) || in_reader_lists(t.lower) || in_reader_lists(n) ||
+        index.input_symbols.contains(t.lower)) {
+      continue;
+    }
+    const std::u32string word = chars_of(n);
+    const std::string* found = nullptr;
+    bool ambiguous = false;
+    for (const std::string& v : vocabulary) {
+      const std::size_t vn = utf8_count(v);
+      if (vn + 1 < word.size() || vn > word.size() + 1) continue;
+      if (word.size() < kFreeSlipMinChars && vn != word.size() + 1) continue;
+      if (!one_slip_apart(word, chars_of(v))) continue;
+      if (found != nullptr) {
+        ambiguous = true;
+        break;
+      }
+      found = &v;
+    }
+    if (found == nullptr || ambiguous) continue;
+    t.lower = *found;
+    t.text = *found;
+  }
+}
+
+}  // namespace zu

@@ -1,0 +1,30 @@
+// Slips of typing in a question, mended before it is read: a word that no capability text
+// contains but that is one slip from exactly one word that some capability text does contain is
+// read as that word, and "what's" opens a request as "what" does.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "ask/token.h"
+
+namespace zu {
+
+struct ReaderIndex;
+
+// Words shorter than this are never mended: too many short words are one slip from another.
+inline constexpr std::size_t kMendedWordMinChars = 5;
+// Below this many characters only a dropped letter is mended ("updte"), since one changed or
+// added letter turns too many short words into other words ("water" and "later").
+inline constexpr std::size_t kFreeSlipMinChars = 6;
+
+// Mends the question's Word tokens in place (`text` and `lower` both):
+// - "what's" (or "whats") becomes "what", so that "for an AR(1) with phi 0.9, what's the
+//   variance?" asks for the variance like "what is" does;
+// - a typing error of exactly one index word becomes that word, in its normal form. A slip is
+//   one letter added, dropped or changed, or two neighbouring letters swapped. Words the index
+//   knows, the reader's fixed word lists, input symbols and words with digits, hyphens,
+//   apostrophes or "_" stay as written.
+void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens);
+
+}  // namespace zu

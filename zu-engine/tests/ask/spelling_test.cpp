@@ -1,0 +1,75 @@
+// Slips of typing mended before a question is read.
+#include "ask/spelling.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ask/ask.h"
+#include "ask/index.h"
+#include "engine/pack.h"
+#include "reader_test_pack.h"
+
+namespace zu {
+namespace {
+
+ReaderIndex index_of(std::vector<std::string> words, std::vector<std::string> symbols = {}) {
+  ReaderIndex index;
+  std::sort(words.begin(), words.end());
+  index.vocabulary = std::move(words);
+  for (std::string& s : symbols) index.input_symbols.insert(std::move(s));
+  return index;
+}
+
+std::string mended(const ReaderIndex& index, std::string_view question) {
+  std::vector<Token> tokens = tokenize_question(question);
+  mend_question_words(index, tokens);
+  std::string out;
+  for (const Token& t : tokens) out += (out.empty() ? "" : " ") + t.lower;
+  return out;
+}
+
+TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
+  const ReaderIndex index = index_of({"forecast", "update", "later", "seasonal", "seasoned",
+                                      "gammas", "betweens", "smoothing", "autocorrelation"},
+                                     {"gamma"});
+  struct Case {
+    const char* question;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"forcast", "forecast"},               // a dropped letter
+      {"forecsat", "forecast"},              // two neighbouring letters swapped
+      {"forecasst", "forecast"},             // an added letter
+      {"forecasts", "forecasts"},            // known through its normal form: as written
+      {"Forcasts", "forecast"},              // mended to the normal form
+      {"autocorelations", "autocorrelation"},
+      {"smoothnig", "smoothing"},
+      {"updte", "update"},                   // short: a dropped letter is mended ...
+      {"water", "water"},                    // ... a changed one is not
+      {"fcast", "fcast"},                    // two slips
+      {"seasonel", "seasonel"},              // one slip from two index words
+      {"gamma", "gamma"},                    // an input symbol
+      {"between", "between"},                // a word of the reader's own lists
+      {"ar2 one-stp forcast_x", "ar2 one-stp forcast_x"},
+      {"meen", "meen"},                      // too short to mend
+      {"What's the forcast?", "what the forecast ?"},
+      {"whats it", "what it"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
+}
+
+TEST(MendQuestionWords, ATypingErrorIsReadLikeTheWord) {
+  static const ModelPack pack = test::reader_pack();
+  const JsonValue a =
+      ask(pack, "What is the new forcast with previous = 10, actual = 14 and alpha = 0.5?");
+  const JsonValue* outcome = a.find_last("outcome");
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(outcome->as_string(), "SOLVED") << json_write(a);
+  EXPECT_EQ(json_write(*a.find_last("answer")->find_last("value")), "12");
+}
+
+}  // namespace
+}  // namespace zu
