@@ -85,5 +85,52 @@ TEST(TimeSeriesAsk, NumbersSeparatedOnlyByBlanksAreNotReadAsASeries) {
   }
 }
 
+
+// Ordinary ways of asking that the reader once left unanswered: a typing error, "what's" after
+// the givens, a yes-or-no question, the capability's name as the whole request, an
+// abbreviation beside its sibling measures, and a request word the capability's texts lack.
+TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+  };
+  const Row rows[] = {
+      {"what is the simple moving averge of 10, 12, 14, 13, 15 with a window of 3?",
+       "simple_moving_average", R"({"x":[10,12,14,13,15],"k":3})"},
+      {"for an AR(1) with phi 0.9 and noise variance 6, what's the variance?", "ar1_properties",
+       R"({"phi":0.9,"sigma2":6})"},
+      {"Is the MA(2) process with theta1 = 0.5 and theta2 = 0.4 invertible?", "ma2_invertibility",
+       R"({"theta1":0.5,"theta2":0.4})"},
+      {"mann-kendall on 4.2, 5.6, 3.9, 6.1, 6.8", "mann_kendall_test",
+       R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
+      {"MAE actual 10, 12, 15, 11 forecast 9, 13, 14, 12.5", "mean_absolute_error",
+       R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
+      {"mean absolute error of actual 10, 12, 15, 11 and forecast 9, 13, 14, 12.5",
+       "mean_absolute_error", R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
+      {"MAPE of actual 10, 12, 15, 11 and forecast 9, 13, 14, 12.5",
+       "mean_absolute_percentage_error", R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
+      {"For the series 220, 246, 270, 301, 335, 372 state the compound average growth rate.",
+       "compound_average_growth_rate", R"({"x":[220,246,270,301,335,372]})"},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    const std::string shown = zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "outcome"), "SOLVED") << row.question << "\n" << shown;
+    EXPECT_EQ(text_of(answer, "capability"), row.capability) << row.question;
+    const JsonValue* inputs = answer.member("inputs");
+    ASSERT_NE(inputs, nullptr) << row.question;
+    const zu::JsonParseResult expected = zu::json_parse(row.inputs);
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(inputs->members().size(), expected.value().members().size()) << shown;
+    for (const zu::JsonMember& m : expected.value().members()) {
+      const JsonValue* got = inputs->member(m.key);
+      ASSERT_NE(got, nullptr) << m.key << " not read in " << row.question;
+      EXPECT_TRUE(agrees(*got, m.value)) << m.key << " read as " << zu::json_write(*got);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ts

@@ -82,7 +82,7 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "SOLVED", R"([["mean_error",0.1200000000000017,""],["n",5,""]])"},
       {R"({"key":"mean_absolute_percentage_error","inputs":{"y":"0, 4","f":"1, 4"}})",
        "INVALID_INPUT",
-       "Mean absolute percentage error: MAPE is undefined when an "
+       "Mean absolute percentage error (MAPE): MAPE is undefined when an "
        "actual value is 0."},
       {R"({"key":"mean_absolute_scaled_error","inputs":{"y_train":"1, 2, 3","y":"4","f":"5",)"
        R"("sp":"3"}})",

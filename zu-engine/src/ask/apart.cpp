@@ -2,6 +2,9 @@
 // the words of its name that set it apart from capabilities taking the same inputs.
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ask/index.h"
 #include "ask/reader.h"
@@ -61,6 +64,31 @@ WordSet name_word_set(std::string_view name) {
   return set;
 }
 
+// The abbreviations that a name spells out, each with the words it abbreviates: a word of the
+// name that is the initials of a run of the name's other words, as MAE of "Mean absolute error
+// (MAE)" or CAGR of "Compound average growth rate of a series (CAGR)".
+std::vector<std::pair<std::string, std::vector<std::string>>> name_abbreviations(
+    std::string_view name) {
+  std::vector<std::string> words = content_words(name);
+  std::erase_if(words, [](const std::string& w) { return w.find('-') != std::string::npos; });
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  for (std::size_t a = 0; a < words.size(); ++a) {
+    const std::string& abbreviation = words[a];
+    const std::size_t n = abbreviation.size();
+    if (n < 2) continue;
+    for (std::size_t start = 0; start + n <= words.size(); ++start) {
+      if (a >= start && a < start + n) continue;
+      bool spelt = true;
+      for (std::size_t k = 0; k < n && spelt; ++k) spelt = words[start + k].front() == abbreviation[k];
+      if (!spelt) continue;
+      out.emplace_back(abbreviation, std::vector<std::string>(words.begin() + start,
+                                                              words.begin() + start + n));
+      break;
+    }
+  }
+  return out;
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEntry& entry) {
   const TextMap<float>& idf = s.index.idf;
@@ -73,6 +101,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
   const RequestSpan span = find_request(s.tokens);
   for (std::size_t i = span.request; i < span.end; ++i) {
     const Token& t = s.tokens[i];
+    // The request word ("state", "predict") asks; it names nothing the capability must mention.
+    if (i == span.request && t.kind == TokenKind::Word && REQUEST_WORDS.contains(t.lower)) continue;
     if (t.kind == TokenKind::Symbol) {
       if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") return t.text;
       continue;
@@ -116,8 +146,14 @@ void check_siblings(ReaderState& s) {
   }
   if (keys.size() < 2) return;
 
-  const WordSet question = question_word_set(s.tokens);
-  const WordSet own = name_word_set(s.procedure.name);
+  // An abbreviation of the name sets nothing apart by itself; written in the question, it says
+  // the words it stands for.
+  WordSet question = question_word_set(s.tokens);
+  WordSet own = name_word_set(s.procedure.name);
+  for (auto& [abbreviation, words] : name_abbreviations(s.procedure.name)) {
+    own.erase(abbreviation);
+    if (question.contains(abbreviation)) question.insert(words.begin(), words.end());
+  }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;

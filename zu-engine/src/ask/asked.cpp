@@ -157,7 +157,7 @@ void read_asked_output(ReaderState& s) {
 
 void read_asked_phrase(ReaderState& s) {
   const PhraseWords phrase = asked_phrase_words(s.tokens);
-  if (phrase.head.empty()) s.doubt(msg(Msg::DoubtNoAskedQuantity));
+  if (phrase.head.empty() && !s.reading.target) s.doubt(msg(Msg::DoubtNoAskedQuantity));
   WordSet asked;
   for (const std::string& w : phrase.head) add_asked_word(asked, w);
   for (const std::string& w : phrase.qualifiers) add_asked_word(asked, w);

@@ -48,6 +48,12 @@ bool last_main_word_is(std::string_view text, std::string_view head) {
   return !words.empty() && normalize_word(words.back()) == head;
 }
 
+// True when `head` is one of the content words of the capability's name.
+bool name_holds(std::string_view name, std::string_view head) {
+  const std::vector<std::string> words = content_words(name);
+  return std::find(words.begin(), words.end(), head) != words.end();
+}
+
 bool names_output(const OutputSpec& out, std::string_view head) {
   if (last_main_word_is(out.meaning, head)) return true;
   const std::vector<std::string> pieces = symbol_pieces(out.symbol);
@@ -146,8 +152,9 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
     return std::nullopt;
   }
 
-  // No output holds the head word: the capability's own name may name its main result.
-  if (!proc.outputs.empty() && last_main_word_is(proc.name, head)) {
+  // No output holds the head word: the capability's own name may name its main result, as in
+  // "Mann-Kendall on 4.2, 5.6, 3.9" or "the Yule-Walker estimates".
+  if (!proc.outputs.empty() && (last_main_word_is(proc.name, head) || name_holds(proc.name, head))) {
     for (const OutputSpec& out : proc.outputs) {
       if (out.symbol == proc.primary) return proc.primary;
     }
