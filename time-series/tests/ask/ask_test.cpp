@@ -88,7 +88,8 @@ TEST(TimeSeriesAsk, NumbersSeparatedOnlyByBlanksAreNotReadAsASeries) {
 
 // Ordinary ways of asking that the reader once left unanswered: a typing error, "what's" after
 // the givens, a yes-or-no question, the capability's name as the whole request, an
-// abbreviation beside its sibling measures, and a request word the capability's texts lack.
+// abbreviation beside its sibling measures, a request word the capability's texts lack, and
+// notes that put each value right after its name.
 TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
   const zu::ModelPack& pack = time_series_model();
   struct Row {
@@ -113,6 +114,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "mean_absolute_percentage_error", R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
       {"For the series 220, 246, 270, 301, 335, 372 state the compound average growth rate.",
        "compound_average_growth_rate", R"({"x":[220,246,270,301,335,372]})"},
+      // Notes that name each value right before it.
+      {"holt linear trend, alpha 0.45 beta 0.15, data 8, 9.5, 11, 12.2, 13.9", "holt_linear_trend",
+       R"({"alpha":0.45,"beta":0.15,"x":[8,9.5,11,12.2,13.9]})"},
+      {"SES alpha 0.2, initial level 10, data 11, 9.5, 12, 10.5", "simple_exponential_smoothing",
+       R"({"alpha":0.2,"l0":10,"x":[11,9.5,12,10.5]})"},
+      {"damped holt alpha 0.7 beta 0.25 phi 0.95 data 2.4, 2.7, 3.1, 3.3, 3.6", "holt_damped_trend",
+       R"({"alpha":0.7,"beta":0.25,"phi":0.95,"x":[2.4,2.7,3.1,3.3,3.6]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

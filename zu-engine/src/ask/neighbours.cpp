@@ -35,6 +35,14 @@ void append_pieces(std::vector<WeightedWord>& out, const Token& t, float weight)
 
 }  // namespace
 
+bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size()) return false;
+  std::size_t next = i + 1;
+  if (tokens[next].kind == TokenKind::Symbol && tokens[next].text == "=") ++next;
+  return next < tokens.size() &&
+         (tokens[next].kind == TokenKind::Number || tokens[next].kind == TokenKind::List);
+}
+
 std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
                                           std::size_t skip) {
   std::vector<WeightedWord> out;
@@ -50,7 +58,7 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   for (std::size_t i = index + skip + 1; i < tokens.size() && counted < kAfterWeights.size(); ++i) {
     const Token& t = tokens[i];
     const Step s = classify(t);
-    if (s == Step::Stop) break;
+    if (s == Step::Stop || labels_next_value(tokens, i)) break;
     if (s == Step::Pass) continue;
     append_pieces(out, t, kAfterWeights[counted++]);
   }

@@ -19,10 +19,15 @@ struct WeightedWord {
   float weight = 0.0f;
 };
 
+// True when the word token at i names the value right after it, alone or with "=" between
+// ("alpha 0.45 beta 0.15", "F=75 A=69"): it belongs to that value, not to the one before it.
+bool labels_next_value(std::span<const Token> tokens, std::size_t i);
+
 // Up to six words before the value at `index` (weights 1, 1, 0.8, 0.8, 0.8, 0.8, nearest first)
 // and three after it (1.5, 0.5, 0.5), the `skip` tokens right after the value (its unit) left
-// out. A number, a list, "and" or a clause mark (".", "?", "!", ";", ",") ends either walk;
-// other symbols are passed over; stop words count among the words but are not listed.
+// out. A number, a list, "and" or a clause mark (".", "?", "!", ";", ",") ends either walk, and
+// so does, after the value, a word that names the next value; other symbols are passed over;
+// stop words count among the words but are not listed.
 std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
                                           std::size_t skip);
 

@@ -20,6 +20,23 @@ namespace zu {
 
 namespace {
 
+// True when the word right before the value at `position` ("=" or ":" may stand between) is, or
+// has a piece that is, a word of the input's set.
+bool labelled_by_input(std::span<const Token> tokens, std::size_t position, const WordSet& input) {
+  std::size_t i = position;
+  while (i > 0 && tokens[i - 1].kind == TokenKind::Symbol &&
+         (tokens[i - 1].text == "=" || tokens[i - 1].text == ":")) {
+    --i;
+  }
+  if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
+  const std::string& word = tokens[i - 1].lower;
+  if (input.contains(normalize_word(without_apostrophes(word)))) return true;
+  for (std::string_view piece : hyphen_pieces(word)) {
+    if (input.contains(normalize_word(without_apostrophes(piece)))) return true;
+  }
+  return false;
+}
+
 constexpr std::array<std::string_view, 3> kNumberTypes = {"", "integer", "number"};
 constexpr float kListDominance = 1.25f;  // as for the lists read by the list phase
 constexpr float kNumberDominance = 1.5f;
@@ -184,7 +201,7 @@ void read_number_values(ReaderState& s) {
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     FreeNumber& n = numbers.emplace_back();
     n.position = p;
-    n.unit = unit_after_number(tokens, p);
+    n.unit = value_unit(tokens, p);
     n.plain = !n.unit || dimensionless(n.unit->unit.dims);
     n.percent = p + 1 < tokens.size() && tokens[p + 1].text == "%";
     const std::size_t span = n.percent ? 1 : n.unit ? n.unit->tokens : 0;
@@ -226,7 +243,11 @@ void read_number_values(ReaderState& s) {
     const FreeNumber& n = numbers[row];
     const InputSpec& in = *open[col];
     const float own = neighbour_score(n.words, input_sets[col], s.index.idf);
+    // "damped Holt alpha 0.7": a value written right after its input's own word is that input,
+    // whatever the words further back describe.
+    const bool labelled = labelled_by_input(tokens, n.position, input_sets[col]);
     for (const WordSet& out : output_sets) {
+      if (labelled) break;
       if (neighbour_score(n.words, out, s.index.idf) > own) {
         s.doubt(msg(Msg::DoubtDescribesResult, tokens[n.position].text, in.symbol));
         break;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ask/neighbours.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
@@ -62,9 +63,11 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     }
     if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
   }
-  // The rest of the head, up to a connective or a non-word.
+  // The rest of the head, up to a connective or a non-word. "SES alpha 0.2": a last word that
+  // names the value right after it is a given, not part of what is asked.
   while (!out.head.empty() && pos < end && out.head.size() < kPhraseHeadLimit) {
     if (!is_word(tokens[pos])) break;
+    if (labels_next_value(tokens, pos)) break;
     std::string w = without_apostrophes(tokens[pos].lower);
     if (CONNECTIVE_WORDS.contains(w)) break;
     out.head.push_back(std::move(w));

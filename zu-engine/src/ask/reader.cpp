@@ -41,7 +41,7 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
       return std::nullopt;
     case TokenKind::Number: {
       if (!is_number_type(in.type)) return std::nullopt;
-      const std::optional<FoundUnit> unit = unit_after_number(s.tokens, v);
+      const std::optional<FoundUnit> unit = value_unit(s.tokens, v);
       if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
         if (!unit || unit->unit.dims != *dims) {
           s.doubt(msg(Msg::DoubtNeedsUnit, in.symbol));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/neighbours.h"
 #include "engine/float_literal.h"
 #include "engine/json_number.h"
 #include "text/unicode.h"
@@ -124,6 +125,12 @@ std::optional<FoundUnit> unit_after_number(std::span<const Token> tokens, std::s
     Result<units::Unit> unit = units::parse_unit(text);
     if (unit.ok()) found = FoundUnit{text, j, *unit};
   }
+  return found;
+}
+
+std::optional<FoundUnit> value_unit(std::span<const Token> tokens, std::size_t position) {
+  std::optional<FoundUnit> found = unit_after_number(tokens, position);
+  if (found && labels_next_value(tokens, position + found->tokens)) found.reset();
   return found;
 }
 

@@ -39,6 +39,10 @@ inline constexpr std::size_t kListItemLimit = 2000;
 // other symbol and no number. Nothing when no run reads.
 std::optional<FoundUnit> unit_after_number(std::span<const Token> tokens, std::size_t position);
 
+// The unit of the value at `position` in a question: what unit_after_number finds, unless its
+// last word names the next value ("F=75 A=69": A is a name there, not amperes).
+std::optional<FoundUnit> value_unit(std::span<const Token> tokens, std::size_t position);
+
 // A list of numbers written as text: "[1, 2]", "(1, 2)", nested lists up to three levels, and a
 // looser form that also takes "[.5, 1.]" and a trailing comma. Nothing for anything else, for
 // more than 2000 items in one list, or for items that are not numbers.

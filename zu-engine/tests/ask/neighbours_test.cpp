@@ -44,6 +44,11 @@ TEST(NeighbourWords, WalksStopAtClausesNumbersAndAnd) {
       {"alpha and 0.3 and beta", "0.3", 0, ""},
       {"a b c d e f g h 7", "7", 0, "h:1.0 g:1.0 f:0.8 e:0.8 d:0.8 c:0.8"},
       {"weight [1, 2] 7 kilos", "7", 0, "kilo:1.5"},
+      // A word that names the next value is not a word after this one.
+      {"alpha 0.45 beta 0.15", "0.45", 0, "alpha:1.0"},
+      {"F=75 A=69", "75", 0, "f:1.0"},
+      {"window 4 on my prices [25, 27]", "4", 0, "window:1.0"},
+      {"3 steps ahead", "3", 0, "step:1.5 ahead:0.5"},
   };
   for (const Case& c : cases) {
     const std::vector<Token> t = tokenize_question(c.text);

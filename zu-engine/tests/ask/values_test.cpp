@@ -55,6 +55,20 @@ TEST(UnitAfterNumber, CarriesTheParsedUnit) {
   EXPECT_EQ(temp->unit.offset, 273.15);
 }
 
+TEST(ValueUnit, AWordThatNamesTheNextValueIsNoUnit) {
+  struct Case {
+    const char* question;
+    const char* unit;  // empty: no unit
+  };
+  const Case cases[] = {
+      {"75 A=69", ""}, {"75 A 69", ""}, {"75 A, 69", "A"}, {"75 A", "A"}, {"0.25 s, q = 0.8", "s"}};
+  for (const Case& c : cases) {
+    const std::vector<Token> t = tokenize_question(c.question);
+    const std::optional<FoundUnit> u = value_unit(t, 0);
+    EXPECT_EQ(u ? u->text : std::string(), c.unit) << c.question;
+  }
+}
+
 TEST(ReadListValue, AcceptedAndRefusedTexts) {
   struct Case {
     std::string text;
