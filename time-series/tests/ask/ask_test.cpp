@@ -114,6 +114,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "mean_absolute_percentage_error", R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
       {"For the series 220, 246, 270, 301, 335, 372 state the compound average growth rate.",
        "compound_average_growth_rate", R"({"x":[220,246,270,301,335,372]})"},
+      // The capability's own name in the asked phrase, beside an input that repeats its words.
+      {"Perform the KPSS stationarity test with 2 lags on the series 4.1, 3.8, 4.4, 4.0, 3.7, 4.3, "
+       "4.2, 3.9, 4.5, 4.0.",
+       "kpss_test", R"({"nlags":2,"x":[4.1,3.8,4.4,4.0,3.7,4.3,4.2,3.9,4.5,4.0]})"},
       // Notes that name each value right before it.
       {"holt linear trend, alpha 0.45 beta 0.15, data 8, 9.5, 11, 12.2, 13.9", "holt_linear_trend",
        R"({"alpha":0.45,"beta":0.15,"x":[8,9.5,11,12.2,13.9]})"},

@@ -172,8 +172,12 @@ void read_asked_phrase(ReaderState& s) {
     const std::size_t target_count = shared_word_count(asked, target_words);
     s.reading.bonus = static_cast<float>(target_count);
     if (*s.reading.target == s.procedure.primary) s.reading.bonus += kPrimaryBonus;
+    // The words of the capability's own name say which capability is asked, not which of its
+    // quantities: "the ADF test with 2 lags" does not ask for the lags.
+    WordSet asked_beyond_name = asked;
+    for (const std::string& w : content_words(s.procedure.name)) asked_beyond_name.erase(w);
     for (const InputSpec& in : s.procedure.inputs) {
-      if (shared_word_count(asked, input_word_set(in)) > target_count) {
+      if (shared_word_count(asked_beyond_name, input_word_set(in)) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;
       }
