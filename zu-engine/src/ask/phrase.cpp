@@ -17,11 +17,37 @@ bool is_word(const Token& t) { return t.kind == TokenKind::Word; }
 
 }  // namespace
 
+namespace {
+
+// "estimate" and "state" are nouns as often as verbs: "the CUSUM change point estimate", "the
+// steady state gain". They ask only where a verb stands: first in their clause or after a value,
+// or after a word such as "to", "please", "and" or "you".
+bool asks_here(std::span<const Token> tokens, std::size_t i) {
+  const std::string& w = tokens[i].lower;
+  if (w != "estimate" && w != "state") return true;
+  if (i == 0) return true;
+  const Token& before = tokens[i - 1];
+  if (before.kind == TokenKind::Number || before.kind == TokenKind::List) return true;
+  if (before.kind == TokenKind::Symbol) {
+    return before.text == "," || before.text == ":" || SENTENCE_END_MARKS.contains(before.text);
+  }
+  static constexpr std::string_view kBeforeVerb[] = {
+      "to", "please", "and", "then", "also", "now", "can", "could", "would", "will", "you",
+      "i", "we", "me", "us", "lets", "must", "should", "just", "first", "so"};
+  const std::string b = without_apostrophes(before.lower);
+  return before.kind == TokenKind::Word &&
+         std::find(std::begin(kBeforeVerb), std::end(kBeforeVerb), b) != std::end(kBeforeVerb);
+}
+
+}  // namespace
+
 RequestSpan find_request(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t request = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_word(tokens[i]) && REQUEST_WORDS.contains(tokens[i].lower)) request = i;
+    if (is_word(tokens[i]) && REQUEST_WORDS.contains(tokens[i].lower) && asks_here(tokens, i)) {
+      request = i;
+    }
   }
   std::size_t end = tokens.size();
   for (std::size_t i = request + 1; i < tokens.size(); ++i) {

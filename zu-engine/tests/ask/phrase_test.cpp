@@ -1,5 +1,6 @@
 // The request word, the asked phrase and the reader's word sets.
 #include "ask/phrase.h"
+#include "ask/word_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,31 @@ TEST(FindRequest, LastRequestWordAndItsSentence) {
   const std::vector<Token> u = tokenize_question("Rate. Now");
   EXPECT_EQ(find_request(u).request, 0u);
   EXPECT_EQ(find_request(u).end, 1u);
+}
+
+TEST(FindRequest, EstimateAndStateAskOnlyAsVerbs) {
+  struct Case {
+    const char* question;
+    const char* request;  // the request word found, "" for none
+  };
+  const Case cases[] = {
+      {"CUSUM change point estimate for 1, 2, 9", ""},
+      {"what is the steady state gain", "what"},
+      {"what is the estimate of the slope", "what"},
+      {"Estimate the slope of 1, 2, 4", "estimate"},
+      {"for 1, 2, 4 estimate the slope", "estimate"},
+      {"fit a trend to 1, 2, 4 and state the slope", "state"},
+      {"please estimate the slope", "estimate"},
+      {"the AR(2) estimate, p = 2", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Token> t = tokenize_question(c.question);
+    const RequestSpan span = find_request(t);
+    const bool asks = span.request < t.size() && REQUEST_WORDS.contains(t[span.request].lower) &&
+                      t[span.request].lower == c.request;
+    EXPECT_TRUE(asks || (*c.request == '\0' && !REQUEST_WORDS.contains(t[span.request].lower)))
+        << c.question << " took " << t[span.request].lower;
+  }
 }
 
 TEST(WordSets, PartsTextWordsAndInputs) {
