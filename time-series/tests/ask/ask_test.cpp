@@ -118,6 +118,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Perform the KPSS stationarity test with 2 lags on the series 4.1, 3.8, 4.4, 4.0, 3.7, 4.3, "
        "4.2, 3.9, 4.5, 4.0.",
        "kpss_test", R"({"nlags":2,"x":[4.1,3.8,4.4,4.0,3.7,4.3,4.2,3.9,4.5,4.0]})"},
+      // Another form of a word of the capability's name.
+      {"population at years 0, 10, 20 was 800, 1300, 1900. interpolate exponentially for year 14 "
+       "please",
+       "exponential_interpolation", R"({"t":[0,10,20],"y":[800,1300,1900],"t0":14})"},
       // Notes that name each value right before it.
       {"holt linear trend, alpha 0.45 beta 0.15, data 8, 9.5, 11, 12.2, 13.9", "holt_linear_trend",
        R"({"alpha":0.45,"beta":0.15,"x":[8,9.5,11,12.2,13.9]})"},

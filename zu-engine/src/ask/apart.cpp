@@ -2,6 +2,7 @@
 // the words of its name that set it apart from capabilities taking the same inputs.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
   }
   const float threshold = mention_threshold(s.index);
   const RequestSpan span = find_request(s.tokens);
+  std::optional<StemmedSet> forms;
   for (std::size_t i = span.request; i < span.end; ++i) {
     const Token& t = s.tokens[i];
     // The request word ("state", "predict") asks; it names nothing the capability must mention.
@@ -113,6 +115,13 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
       std::string p = normalize_word(without_apostrophes(piece));
       if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
       if (capability_has_word(entry, p)) continue;
+      // Another form of a word the capability uses ("interpolate" beside "interpolation").
+      if (!forms) {
+        WordSet words;
+        for (const WordField& f : entry.fields) words.insert(f.words.begin(), f.words.end());
+        forms.emplace(std::move(words));
+      }
+      if (forms->holds(p)) continue;
       if (capitals || is_arithmetic_word(p)) return p;
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
@@ -148,26 +157,27 @@ void check_siblings(ReaderState& s) {
 
   // An abbreviation of the name sets nothing apart by itself; written in the question, it says
   // the words it stands for.
-  WordSet question = question_word_set(s.tokens);
+  WordSet said = question_word_set(s.tokens);
   WordSet own = name_word_set(s.procedure.name);
   for (auto& [abbreviation, words] : name_abbreviations(s.procedure.name)) {
     own.erase(abbreviation);
-    if (question.contains(abbreviation)) question.insert(words.begin(), words.end());
+    if (said.contains(abbreviation)) said.insert(words.begin(), words.end());
   }
+  const StemmedSet question(std::move(said));
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
     if (examined++ == kSiblingLimit) break;
     const Procedure* sibling = find_procedure(s.pack.procedures, key);
     if (sibling == nullptr) continue;
-    const WordSet theirs = name_word_set(sibling->name);
+    const StemmedSet theirs(name_word_set(sibling->name));
     std::vector<std::string> distinguishing;
     for (const std::string& w : own) {
-      if (!theirs.contains(w)) distinguishing.push_back(w);
+      if (!theirs.holds(w)) distinguishing.push_back(w);
     }
     if (distinguishing.empty()) continue;
     if (std::any_of(distinguishing.begin(), distinguishing.end(),
-                    [&](const std::string& w) { return question.contains(w); })) {
+                    [&](const std::string& w) { return question.holds(w); })) {
       continue;
     }
     std::sort(distinguishing.begin(), distinguishing.end());

@@ -29,10 +29,10 @@ std::vector<std::string> hyphen_parts(std::string_view word) {
 
 // The first text of at least three characters that is no stop word or data noun and that the
 // set lacks.
-std::optional<std::string> first_unsaid_word(const WordSet& set,
+std::optional<std::string> first_unsaid_word(const StemmedSet& set,
                                              const std::vector<std::string>& texts) {
   for (const std::string& t : texts) {
-    if (utf8_count(t) >= 3 && !dropped(t) && !set.contains(t)) return t;
+    if (utf8_count(t) >= 3 && !dropped(t) && !set.holds(t)) return t;
   }
   return std::nullopt;
 }
@@ -95,23 +95,23 @@ WordSet result_vocabulary(const Procedure& proc) {
 }
 
 // A hyphenated head word whose every main piece is a word of the capability.
-bool pieces_known(std::string_view word, const WordSet& vocabulary) {
+bool pieces_known(std::string_view word, const StemmedSet& vocabulary) {
   if (word.find('-') == std::string_view::npos) return false;
   for (std::string_view piece : hyphen_pieces(word)) {
     const std::string p = normalize_word(piece);
-    if (utf8_count(p) >= 3 && !dropped(p) && !vocabulary.contains(p)) return false;
+    if (utf8_count(p) >= 3 && !dropped(p) && !vocabulary.holds(p)) return false;
   }
   return true;
 }
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
-  const WordSet vocabulary = capability_vocabulary(s.procedure, target);
+  const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
   for (const std::string& head : phrase.head) {
     const std::string w = normalize_word(head);
     if (dropped(w)) continue;
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol.
-    if (vocabulary.contains(w)) continue;
+    if (vocabulary.holds(w)) continue;
     if (utf8_count(w) < 3) {
       s.doubt(msg(Msg::DoubtAskedSymbol, w));
       return;
@@ -123,10 +123,10 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
 }
 
 void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
-  const WordSet vocabulary = result_vocabulary(s.procedure);
+  const StemmedSet vocabulary(result_vocabulary(s.procedure));
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
-      if (dropped(text) || vocabulary.contains(text)) continue;
+      if (dropped(text) || vocabulary.holds(text)) continue;
       s.doubt(msg(Msg::DoubtQualifierForeign, text));
       return;
     }
@@ -145,7 +145,7 @@ void read_asked_output(ReaderState& s) {
   if (out == nullptr) return;
   const std::vector<std::string> head = text_phrase_head(out->meaning);
   if (head.size() < 2) return;
-  const WordSet question = question_word_set(s.tokens);
+  const StemmedSet question(question_word_set(s.tokens));
   // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
     if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {

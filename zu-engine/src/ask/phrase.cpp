@@ -2,6 +2,7 @@
 #include "ask/phrase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ask/neighbours.h"
 #include "ask/word_lists.h"
@@ -191,6 +192,14 @@ std::size_t shared_word_count(const WordSet& a, const WordSet& b) {
   const WordSet& large = a.size() <= b.size() ? b : a;
   return static_cast<std::size_t>(std::count_if(
       small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
+}
+
+StemmedSet::StemmedSet(WordSet words) : words_(std::move(words)) {
+  for (const std::string& w : words_) stems_.insert(word_stem(w));
+}
+
+bool StemmedSet::holds(std::string_view word) const {
+  return words_.contains(word) || stems_.contains(word_stem(word));
 }
 
 }  // namespace zu

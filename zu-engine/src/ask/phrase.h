@@ -73,6 +73,19 @@ bool run_occurs(std::span<const std::string> run, std::span<const std::string> w
 // How many words both sets hold.
 std::size_t shared_word_count(const WordSet& a, const WordSet& b);
 
+// A word set that also holds the other forms of its words: a word is held when it, or a word of
+// the same stem (word_stem), is in the set.
+class StemmedSet {
+ public:
+  explicit StemmedSet(WordSet words);
+  bool holds(std::string_view word) const;
+  const WordSet& words() const { return words_; }
+
+ private:
+  WordSet words_;
+  WordSet stems_;
+};
+
 // The text lower-cased and split at "_", each non-empty piece normalised.
 std::vector<std::string> symbol_pieces(std::string_view symbol);
 

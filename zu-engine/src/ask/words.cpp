@@ -81,4 +81,27 @@ std::vector<std::string_view> hyphen_pieces(std::string_view word) {
   }
 }
 
+std::string word_stem(std::string_view word) {
+  // Longest first; each is tried in turn until one leaves a stem of four characters or more.
+  static constexpr std::string_view kEndings[] = {
+      "ibility", "ability", "ically", "ations", "ation", "ities", "ings", "ment", "ness", "ally",
+      "ible",    "able",    "ions",   "ity",    "ing",   "ion",   "ers",  "ies",  "ate",  "ive",
+      "ed",      "er",      "ly",     "al",     "es",    "at",    "e",    "y"};
+  std::string stem(word);
+  for (int round = 0; round < 3; ++round) {
+    bool cut = false;
+    for (std::string_view ending : kEndings) {
+      if (stem.size() <= ending.size() || stem.compare(stem.size() - ending.size(), ending.size(), ending) != 0) {
+        continue;
+      }
+      if (utf8_count(std::string_view(stem).substr(0, stem.size() - ending.size())) < 4) continue;
+      stem.resize(stem.size() - ending.size());
+      cut = true;
+      break;
+    }
+    if (!cut) break;
+  }
+  return stem;
+}
+
 }  // namespace zu

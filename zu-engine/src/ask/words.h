@@ -23,4 +23,10 @@ std::vector<std::string_view> hyphen_pieces(std::string_view word);
 // The word without its apostrophes ("what's" -> "whats").
 std::string without_apostrophes(std::string_view word);
 
+// The stem of a normalised word: up to three common endings cut while four characters or more
+// remain, so that the forms of one word meet ("interpolate", "interpolation" and "interpolated"
+// give "interpol"; "seasonally" and "seasonal" give "season"). Used where the reader decides
+// whether a question said a word, never to rank or place values.
+std::string word_stem(std::string_view word);
+
 }  // namespace zu

@@ -85,5 +85,25 @@ TEST(WordLists, KeepTheirStoredOrder) {
   EXPECT_EQ(CONNECTIVE_WORDS.words().back(), "through");
 }
 
+TEST(WordStem, FormsOfOneWordMeetAndShortWordsStay) {
+  const std::vector<std::vector<std::string>> same = {
+      {"interpolate", "interpolation", "interpolated", "interpolating"},
+      {"seasonal", "seasonally", "seasonality", "season"},
+      {"difference", "differencing", "differenced"},
+      {"exponential", "exponentially"},
+      {"smooth", "smoother", "smoothing", "smoothed"},
+      {"invertible", "invertibility", "inverted"},
+      {"autocorrelation", "autocorrelated"},
+      {"stationary", "stationarity"},
+      {"update", "updated", "updating"},
+  };
+  for (const std::vector<std::string>& forms : same) {
+    for (const std::string& w : forms) EXPECT_EQ(word_stem(w), word_stem(forms[0])) << w;
+  }
+  // Nothing is cut that would leave fewer than four characters.
+  for (const char* w : {"mean", "rate", "lag", "moving", "need", "sery"}) EXPECT_EQ(word_stem(w), w);
+  EXPECT_NE(word_stem("linear"), word_stem("level"));
+}
+
 }  // namespace
 }  // namespace zu
