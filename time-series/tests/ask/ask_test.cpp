@@ -122,6 +122,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"population at years 0, 10, 20 was 800, 1300, 1900. interpolate exponentially for year 14 "
        "please",
        "exponential_interpolation", R"({"t":[0,10,20],"y":[800,1300,1900],"t0":14})"},
+      // A series written after another capability's symbol and "=".
+      {"random-walk Kalman filter: z = 3.3, 3.6, 3.1, 3.9; q = 0.01, r = 0.2, m0 = 3, p0 = 0.5",
+       "kalman_filter_local_level", R"({"x":[3.3,3.6,3.1,3.9],"q":0.01,"r":0.2,"m0":3,"p0":0.5})"},
       // Notes that name each value right before it.
       {"holt linear trend, alpha 0.45 beta 0.15, data 8, 9.5, 11, 12.2, 13.9", "holt_linear_trend",
        R"({"alpha":0.45,"beta":0.15,"x":[8,9.5,11,12.2,13.9]})"},

@@ -142,8 +142,11 @@ void read_explicit_assignments(ReaderState& s) {
     }
     const std::size_t v = e + 1;
     if (input == nullptr) {
-      // A value for an input of another capability: read, and counted as not placed.
-      if (s.index.input_symbols.contains(name) &&
+      // A value for an input of another capability: read, and counted as not placed. A number
+      // that opens a run ("z = 3.3, 3.6, 3.1") is the first of a series the list reader reads.
+      const bool opens_run = tokens[v].kind == TokenKind::Number && v + 2 < tokens.size() &&
+                             tokens[v + 1].text == "," && tokens[v + 2].kind == TokenKind::Number;
+      if (s.index.input_symbols.contains(name) && !opens_run &&
           (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
         s.used[v] = true;
         ++s.reading.unread;
