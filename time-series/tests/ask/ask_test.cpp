@@ -122,6 +122,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"population at years 0, 10, 20 was 800, 1300, 1900. interpolate exponentially for year 14 "
        "please",
        "exponential_interpolation", R"({"t":[0,10,20],"y":[800,1300,1900],"t0":14})"},
+      // Asked for in words that name nothing in particular.
+      {"my team reports symmetric MAPE - actuals were 3.5, 4.2, 3.9, 4.8 and forecasts 3.7, 4.0, "
+       "4.1, 4.6, what's the number?",
+       "symmetric_mape", R"({"y":[3.5,4.2,3.9,4.8],"f":[3.7,4.0,4.1,4.6]})"},
+      {"someone told me to use a linearly weighted moving average with window 4 on my prices 25, "
+       "27, 26, 29, 31, 30, what does it give?",
+       "linearly_weighted_moving_average", R"({"k":4,"x":[25,27,26,29,31,30]})"},
       // A series written after another capability's symbol and "=".
       {"random-walk Kalman filter: z = 3.3, 3.6, 3.1, 3.9; q = 0.01, r = 0.2, m0 = 3, p0 = 0.5",
        "kalman_filter_local_level", R"({"x":[3.3,3.6,3.1,3.9],"q":0.01,"r":0.2,"m0":3,"p0":0.5})"},

@@ -1,5 +1,6 @@
 // Reading the asked quantity: the target output and its modifier, the asked phrase against the
 // capability's words, and the bonus that ranks the reading.
+#include <algorithm>
 #include <optional>
 
 #include "ask/reader.h"
@@ -52,6 +53,14 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
     if (out.symbol == *symbol) return &out;
   }
   return nullptr;
+}
+
+// True when the question has an asked phrase and every word of it is a stop word or a data noun.
+bool asks_for_anything(std::span<const Token> tokens) {
+  const std::vector<std::string> phrase = asked_phrase(tokens);
+  return !phrase.empty() && std::all_of(phrase.begin(), phrase.end(), [](const std::string& w) {
+    return dropped(normalize_word(w));
+  });
 }
 
 // The asked phrase read from just after the request word (or from the request index when that
@@ -137,6 +146,13 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 
 void read_asked_output(ReaderState& s) {
   s.reading.target = read_target(s.procedure, s.tokens);
+  // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
+  // data nouns asks for the capability's main result.
+  if (!s.reading.target && asks_for_anything(s.tokens)) {
+    for (const OutputSpec& out : s.procedure.outputs) {
+      if (out.symbol == s.procedure.primary) s.reading.target = out.symbol;
+    }
+  }
   if (!s.reading.target) {
     s.doubt(msg(Msg::DoubtNoResult));
     return;

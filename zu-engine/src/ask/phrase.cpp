@@ -45,10 +45,19 @@ bool asks_here(std::span<const Token> tokens, std::size_t i) {
 RequestSpan find_request(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t request = 0;
+  bool found = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_word(tokens[i]) && REQUEST_WORDS.contains(tokens[i].lower) && asks_here(tokens, i)) {
-      request = i;
+    if (!is_word(tokens[i]) || !REQUEST_WORDS.contains(tokens[i].lower) || !asks_here(tokens, i)) {
+      continue;
     }
+    // "what does it give?": a request word that ends its sentence asks nothing after it, so an
+    // earlier one stays the request.
+    const bool ends_sentence = i + 1 == tokens.size() ||
+                               (tokens[i + 1].kind == TokenKind::Symbol &&
+                                SENTENCE_END_MARKS.contains(tokens[i + 1].text));
+    if (found && ends_sentence) continue;
+    request = i;
+    found = true;
   }
   std::size_t end = tokens.size();
   for (std::size_t i = request + 1; i < tokens.size(); ++i) {

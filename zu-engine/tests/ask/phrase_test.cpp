@@ -81,7 +81,7 @@ TEST(FindRequest, LastRequestWordAndItsSentence) {
   EXPECT_EQ(find_request(u).end, 1u);
 }
 
-TEST(FindRequest, EstimateAndStateAskOnlyAsVerbs) {
+TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
   struct Case {
     const char* question;
     const char* request;  // the request word found, "" for none
@@ -95,6 +95,9 @@ TEST(FindRequest, EstimateAndStateAskOnlyAsVerbs) {
       {"fit a trend to 1, 2, 4 and state the slope", "state"},
       {"please estimate the slope", "estimate"},
       {"the AR(2) estimate, p = 2", ""},
+      // A request word that ends its sentence leaves an earlier one the request.
+      {"what does it give?", "what"},
+      {"a 2-week moving average would be what?", "what"},
   };
   for (const Case& c : cases) {
     const std::vector<Token> t = tokenize_question(c.question);
