@@ -129,6 +129,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"someone told me to use a linearly weighted moving average with window 4 on my prices 25, "
        "27, 26, 29, 31, 30, what does it give?",
        "linearly_weighted_moving_average", R"({"k":4,"x":[25,27,26,29,31,30]})"},
+      // The capability's name word, held by two outputs, asks for the main one.
+      {"scalar Kalman measurement update: prior mean 25, prior variance 9, measurement 28, "
+       "measurement variance 3",
+       "kalman_update", R"({"m":25,"p":9,"z":28,"r":3})"},
       // A series written after another capability's symbol and "=".
       {"random-walk Kalman filter: z = 3.3, 3.6, 3.1, 3.9; q = 0.01, r = 0.2, m0 = 3, p0 = 0.5",
        "kalman_filter_local_level", R"({"x":[3.3,3.6,3.1,3.9],"q":0.01,"r":0.2,"m0":3,"p0":0.5})"},

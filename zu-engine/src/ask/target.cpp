@@ -149,6 +149,13 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
     }
     if (meanings == 1) return by_meaning->symbol;
     if (meanings == 0 && symbols == 1) return by_symbol->symbol;
+    // "Kalman measurement update: ...": when the head word names the capability itself, its
+    // main result is meant, if it is among the tied outputs.
+    if (last_main_word_is(proc.name, head) || name_holds(proc.name, head)) {
+      for (const OutputSpec* out : tied) {
+        if (out->symbol == proc.primary) return out->symbol;
+      }
+    }
     return std::nullopt;
   }
 
