@@ -162,5 +162,28 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
   }
 }
 
+// A question that only shares a word with a capability is out of the model's scope; one that
+// names a capability without its values asks for them.
+TEST(TimeSeriesAsk, OffTopicQuestionsAreNotReadAsACapability) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    const char* outcome;
+    const char* capability;
+  };
+  const Row rows[] = {
+      {"What is the boiling point of water at sea level?", "OUT_OF_SCOPE", ""},
+      {"State the second law of thermodynamics.", "OUT_OF_SCOPE", ""},
+      {"Convert a sequence of autocorrelations into partial autocorrelations with the "
+       "Durbin-Levinson recursion.",
+       "NEEDS_INPUT", "partial_autocorrelations_from_autocorrelations"},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    EXPECT_EQ(text_of(answer, "outcome"), row.outcome) << row.question << "\n" << zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "capability"), row.capability) << row.question;
+  }
+}
+
 }  // namespace
 }  // namespace ts

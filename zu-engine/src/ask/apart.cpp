@@ -54,17 +54,6 @@ bool capability_has_word(const IndexEntry& entry, std::string_view word) {
                      [&](const WordField& f) { return f.words.contains(word); });
 }
 
-// The name's content words of three or more characters, without hyphens and data nouns.
-WordSet name_word_set(std::string_view name) {
-  WordSet set;
-  for (std::string& w : content_words(name)) {
-    if (utf8_count(w) >= 3 && w.find('-') == std::string::npos && !DATA_NOUNS.contains(w)) {
-      set.insert(std::move(w));
-    }
-  }
-  return set;
-}
-
 // The abbreviations that a name spells out, each with the words it abbreviates: a word of the
 // name that is the initials of a run of the name's other words, as MAE of "Mean absolute error
 // (MAE)" or CAGR of "Compound average growth rate of a series (CAGR)".
@@ -131,6 +120,16 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
 }
 
 }  // namespace
+
+WordSet name_word_set(std::string_view name) {
+  WordSet set;
+  for (std::string& w : content_words(name)) {
+    if (utf8_count(w) >= 3 && w.find('-') == std::string::npos && !DATA_NOUNS.contains(w)) {
+      set.insert(std::move(w));
+    }
+  }
+  return set;
+}
 
 void check_unmentioned_words(ReaderState& s) {
   const std::vector<IndexEntry>& entries = s.index.entries;

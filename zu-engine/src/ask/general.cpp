@@ -13,12 +13,28 @@
 #include "ask/phrase.h"
 #include "ask/reader.h"
 #include "ask/terms.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 
 namespace zu {
 
 namespace {
+
+// True when a word of the question other than its request word is a word of the name.
+bool names_capability(std::span<const Token> tokens, std::string_view name) {
+  const WordSet own = name_word_set(name);
+  const RequestSpan span = find_request(tokens);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    if (i == span.request && REQUEST_WORDS.contains(tokens[i].lower)) continue;
+    for (std::string_view piece : hyphen_pieces(tokens[i].lower)) {
+      if (own.contains(normalize_word(without_apostrophes(piece)))) return true;
+    }
+  }
+  return false;
+}
 
 // Words that change a question's meaning in a way the reader does not follow.
 constexpr std::array<std::string_view, 27> kNegationWords = {
@@ -79,6 +95,9 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
     const Procedure* proc = find_procedure(pack.procedures, index.entries[ranking[i].index].key);
     if (proc == nullptr) continue;
     CandidateReading r = read_values(index, pack, *proc, tokens);
+    // A reading that found no value and no result of the capability, in a question that says no
+    // word of its name, only shares a word with it ("the boiling point of water"): no reading.
+    if (r.inputs.empty() && !r.target && !names_capability(tokens, proc->name)) continue;
     r.score = ranking[i].score + r.bonus;
     for (const std::string& note : notes) {
       if (note.starts_with(kWordingNote)) r.doubts.push_back(note);

@@ -24,6 +24,10 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
 // The normal forms of the question's words (word_parts).
 WordSet question_word_set(std::span<const Token> tokens);
 
+// The name's content words of three or more characters, without hyphens and data nouns: the
+// words that tell a capability by its name.
+WordSet name_word_set(std::string_view name);
+
 // ln(N / 15 + 1) in single precision, N the number of index entries: a word whose weight reaches
 // it belongs to at most 15 capabilities.
 float mention_threshold(const ReaderIndex& index);
