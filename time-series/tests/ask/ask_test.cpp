@@ -118,10 +118,6 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Perform the KPSS stationarity test with 2 lags on the series 4.1, 3.8, 4.4, 4.0, 3.7, 4.3, "
        "4.2, 3.9, 4.5, 4.0.",
        "kpss_test", R"({"nlags":2,"x":[4.1,3.8,4.4,4.0,3.7,4.3,4.2,3.9,4.5,4.0]})"},
-      // Another form of a word of the capability's name.
-      {"population at years 0, 10, 20 was 800, 1300, 1900. interpolate exponentially for year 14 "
-       "please",
-       "exponential_interpolation", R"({"t":[0,10,20],"y":[800,1300,1900],"t0":14})"},
       // Asked for in words that name nothing in particular.
       {"my team reports symmetric MAPE - actuals were 3.5, 4.2, 3.9, 4.8 and forecasts 3.7, 4.0, "
        "4.1, 4.6, what's the number?",
@@ -129,6 +125,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"someone told me to use a linearly weighted moving average with window 4 on my prices 25, "
        "27, 26, 29, 31, 30, what does it give?",
        "linearly_weighted_moving_average", R"({"k":4,"x":[25,27,26,29,31,30]})"},
+      // The words place one list, and the order of the inputs agrees for the other.
+      {"log-linear interpolation at t = 2.5, times 1, 2, 3, 4, values 100, 150, 210, 300",
+       "exponential_interpolation", R"({"t":[1,2,3,4],"y":[100,150,210,300],"t0":2.5})"},
       // The capability's name word, held by two outputs, asks for the main one.
       {"scalar Kalman measurement update: prior mean 25, prior variance 9, measurement 28, "
        "measurement variance 3",
@@ -163,8 +162,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
 }
 
 // A question that only shares a word with a capability is out of the model's scope; one that
-// names a capability without its values asks for them.
-TEST(TimeSeriesAsk, OffTopicQuestionsAreNotReadAsACapability) {
+// names a capability without its values asks for them; one that does not say which of two
+// sibling capabilities it means is asked back.
+TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
   const zu::ModelPack& pack = time_series_model();
   struct Row {
     const char* question;
@@ -177,6 +177,14 @@ TEST(TimeSeriesAsk, OffTopicQuestionsAreNotReadAsACapability) {
       {"Convert a sequence of autocorrelations into partial autocorrelations with the "
        "Durbin-Levinson recursion.",
        "NEEDS_INPUT", "partial_autocorrelations_from_autocorrelations"},
+      // Between two change-point capabilities, a question that names neither method is asked
+      // back, not answered by the wrong one ("segment" is no "segmentation", "where" no result).
+      {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "
+       "at least 2 values?",
+       "NEEDS_INPUT", "change_point_mean_shift"},
+      {"where does the mean shift in 10, 11, 10.5, 10.8, 14, 14.6, 13.9, 14.2, 14.4? min segment "
+       "length 3",
+       "NEEDS_INPUT", "change_point_mean_shift"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

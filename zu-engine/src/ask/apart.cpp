@@ -162,7 +162,9 @@ void check_siblings(ReaderState& s) {
     own.erase(abbreviation);
     if (said.contains(abbreviation)) said.insert(words.begin(), words.end());
   }
-  const StemmedSet question(std::move(said));
+  // Said means written: a form of a name word ("segment" beside "segmentation") may describe a
+  // value rather than the method, so it does not tell capabilities apart.
+  const WordSet& question = said;
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
@@ -176,7 +178,7 @@ void check_siblings(ReaderState& s) {
     }
     if (distinguishing.empty()) continue;
     if (std::any_of(distinguishing.begin(), distinguishing.end(),
-                    [&](const std::string& w) { return question.holds(w); })) {
+                    [&](const std::string& w) { return question.contains(w); })) {
       continue;
     }
     std::sort(distinguishing.begin(), distinguishing.end());

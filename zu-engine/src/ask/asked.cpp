@@ -55,8 +55,14 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
   return nullptr;
 }
 
-// True when the question has an asked phrase and every word of it is a stop word or a data noun.
+// True when the question has a request word and an asked phrase after it, and every word of the
+// phrase is a stop word or a data noun.
 bool asks_for_anything(std::span<const Token> tokens) {
+  const RequestSpan span = find_request(tokens);
+  if (span.request >= tokens.size() || tokens[span.request].kind != TokenKind::Word ||
+      !REQUEST_WORDS.contains(tokens[span.request].lower)) {
+    return false;
+  }
   const std::vector<std::string> phrase = asked_phrase(tokens);
   return !phrase.empty() && std::all_of(phrase.begin(), phrase.end(), [](const std::string& w) {
     return dropped(normalize_word(w));

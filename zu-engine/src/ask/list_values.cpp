@@ -1,5 +1,6 @@
 // The list phases of the reader core: bracketed lists and runs of numbers ("3, 5, 4 and 6") are
 // read into arrays, then placed on the list inputs by their words or in declared order.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -124,7 +125,20 @@ void place_list_values(ReaderState& s) {
         row.push_back(score);
       }
     }
-    const ValueAssignment a = assign_values(scores, kListDominance);
+    ValueAssignment a = assign_values(scores, kListDominance);
+    // "times 0, 10, 20 and values 800, 1300, 1900": the words place the times only, and the
+    // order of the inputs places both lists the same way, so which list is which is clear.
+    const bool order_agrees =
+        !a.pairs.empty() && a.free_rows.size() == a.free_columns.size() &&
+        std::all_of(a.pairs.begin(), a.pairs.end(), [](const auto& p) { return p.first == p.second; }) &&
+        std::equal(a.free_rows.begin(), a.free_rows.end(), a.free_columns.begin()) &&
+        std::all_of(a.free_rows.begin(), a.free_rows.end(),
+                    [&](std::size_t k) { return fits(s.lists[k].items, *open[k]); });
+    if (order_agrees) {
+      for (std::size_t k : a.free_rows) a.pairs.emplace_back(k, k);
+      a.free_rows.clear();
+      a.free_columns.clear();
+    }
     if (a.free_rows.empty() && a.pairs.size() == s.lists.size()) {
       for (const auto& [row, col] : a.pairs) {
         s.assigned.insert_or_assign(open[col]->symbol, ArgValue{ArgValue::Json{s.lists[row].items}});
