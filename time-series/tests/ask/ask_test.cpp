@@ -125,6 +125,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"someone told me to use a linearly weighted moving average with window 4 on my prices 25, "
        "27, 26, 29, 31, 30, what does it give?",
        "linearly_weighted_moving_average", R"({"k":4,"x":[25,27,26,29,31,30]})"},
+      // Without a request word, words before the capability's own are no part of what is asked.
+      {"rts smoother, data 6.6, 7.1, 6.9, 7.5, q 0.05, r 0.4, m0 6.5, p0 1.5",
+       "rts_smoother_local_level", R"({"x":[6.6,7.1,6.9,7.5],"q":0.05,"r":0.4,"m0":6.5,"p0":1.5})"},
       // The words place one list, and the order of the inputs agrees for the other.
       {"log-linear interpolation at t = 2.5, times 1, 2, 3, 4, values 100, 150, 210, 300",
        "exponential_interpolation", R"({"t":[1,2,3,4],"y":[100,150,210,300],"t0":2.5})"},

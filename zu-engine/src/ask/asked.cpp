@@ -55,14 +55,17 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
   return nullptr;
 }
 
+// True when some word of the question opens a request.
+bool has_request_word(std::span<const Token> tokens) {
+  const RequestSpan span = find_request(tokens);
+  return span.request < tokens.size() && tokens[span.request].kind == TokenKind::Word &&
+         REQUEST_WORDS.contains(tokens[span.request].lower);
+}
+
 // True when the question has a request word and an asked phrase after it, and every word of the
 // phrase is a stop word or a data noun.
 bool asks_for_anything(std::span<const Token> tokens) {
-  const RequestSpan span = find_request(tokens);
-  if (span.request >= tokens.size() || tokens[span.request].kind != TokenKind::Word ||
-      !REQUEST_WORDS.contains(tokens[span.request].lower)) {
-    return false;
-  }
+  if (!has_request_word(tokens)) return false;
   const std::vector<std::string> phrase = asked_phrase(tokens);
   return !phrase.empty() && std::all_of(phrase.begin(), phrase.end(), [](const std::string& w) {
     return dropped(normalize_word(w));
@@ -121,9 +124,16 @@ bool pieces_known(std::string_view word, const StemmedSet& vocabulary) {
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
+  // Without a request word the phrase is read from the question's first word, and what comes
+  // before the capability's own words ("single Kalman step", "quick one") is no part of it.
+  bool leading = !has_request_word(s.tokens);
   for (const std::string& head : phrase.head) {
     const std::string w = normalize_word(head);
     if (dropped(w)) continue;
+    if (leading && !vocabulary.holds(w) && !pieces_known(head, vocabulary) && &head != &phrase.head.back()) {
+      continue;
+    }
+    leading = false;
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol.
     if (vocabulary.holds(w)) continue;
