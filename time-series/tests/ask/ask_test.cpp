@@ -125,6 +125,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"someone told me to use a linearly weighted moving average with window 4 on my prices 25, "
        "27, 26, 29, 31, 30, what does it give?",
        "linearly_weighted_moving_average", R"({"k":4,"x":[25,27,26,29,31,30]})"},
+      {"how do I run a Box-Pierce test on 0.6, -0.2, 0.9, -0.5, 0.3, -0.8, 0.4, -0.1, 0.7 using 2 "
+       "lags?",
+       "box_pierce_test", R"({"x":[0.6,-0.2,0.9,-0.5,0.3,-0.8,0.4,-0.1,0.7],"h":2})"},
       // Without a request word, words before the capability's own are no part of what is asked.
       {"rts smoother, data 6.6, 7.1, 6.9, 7.5, q 0.05, r 0.4, m0 6.5, p0 1.5",
        "rts_smoother_local_level", R"({"x":[6.6,7.1,6.9,7.5],"q":0.05,"r":0.4,"m0":6.5,"p0":1.5})"},

@@ -91,10 +91,11 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     }
     std::string w = without_apostrophes(t.lower);
     ++pos;
-    // "What does the ACF look like", "Run a tabular CUSUM on ...": an auxiliary verb or the verb
-    // of a task asks for the quantity, it names nothing.
+    // "What does the ACF look like", "Run a tabular CUSUM on ...", "how do I run a test": an
+    // auxiliary verb, the verb of a task or the one who asks names nothing.
     if (w == "do" || w == "does" || w == "did" || w == "run" || w == "apply" || w == "perform" ||
-        w == "carry" || w == "conduct") {
+        w == "carry" || w == "conduct" || w == "i" || w == "we" || w == "you" || w == "can" ||
+        w == "should") {
       continue;
     }
     if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
