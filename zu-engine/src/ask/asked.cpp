@@ -178,8 +178,10 @@ void read_asked_output(ReaderState& s) {
   const std::vector<std::string> head = text_phrase_head(out->meaning);
   if (head.size() < 2) return;
   const StemmedSet question(question_word_set(s.tokens));
-  // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
+  // The output's modifiers ("new" of "the new forecast") must be said; its last word need not,
+  // nor the "whether" that opens a yes-or-no result ("whether the model is invertible").
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
+    if (head[i] == "whether") continue;
     if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
       s.doubt(msg(Msg::DoubtUnsaidModifier, *w));
       return;

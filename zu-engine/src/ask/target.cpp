@@ -85,6 +85,11 @@ std::optional<std::string> by_request_sentence(const Procedure& proc,
   std::stable_sort(counts.begin(), counts.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   if (counts[0].first >= 1 && counts[0].first > counts[1].first) return *counts[0].second;
+  // "Is the MA(2) ... invertible?": of the outputs that share the most words with the sentence,
+  // the main result is meant when it is one of them.
+  for (std::size_t k = 0; k < counts.size() && counts[0].first >= 1 && counts[k].first == counts[0].first; ++k) {
+    if (*counts[k].second == proc.primary) return proc.primary;
+  }
   return std::nullopt;
 }
 
