@@ -155,16 +155,14 @@ void check_siblings(ReaderState& s) {
   if (keys.size() < 2) return;
 
   // An abbreviation of the name sets nothing apart by itself; written in the question, it says
-  // the words it stands for.
-  WordSet said = question_word_set(s.tokens);
+  // the words it stands for. Otherwise a word is said only as written: another form of a name
+  // word ("segment" beside "segmentation") may describe a value rather than the method.
+  WordSet question = question_word_set(s.tokens);
   WordSet own = name_word_set(s.procedure.name);
   for (auto& [abbreviation, words] : name_abbreviations(s.procedure.name)) {
     own.erase(abbreviation);
-    if (said.contains(abbreviation)) said.insert(words.begin(), words.end());
+    if (question.contains(abbreviation)) question.insert(words.begin(), words.end());
   }
-  // Said means written: a form of a name word ("segment" beside "segmentation") may describe a
-  // value rather than the method, so it does not tell capabilities apart.
-  const WordSet& question = said;
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;

@@ -130,7 +130,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   for (const std::string& head : phrase.head) {
     const std::string w = normalize_word(head);
     if (dropped(w)) continue;
-    if (leading && !vocabulary.holds(w) && !pieces_known(head, vocabulary) && &head != &phrase.head.back()) {
+    if (leading && &head != &phrase.head.back() && !vocabulary.holds(w) &&
+        !pieces_known(head, vocabulary)) {
       continue;
     }
     leading = false;
