@@ -194,7 +194,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
-    EXPECT_EQ(text_of(answer, "outcome"), row.outcome) << row.question << "\n" << zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "outcome"), row.outcome)
+        << row.question << "\n" << zu::json_write(answer);
     EXPECT_EQ(text_of(answer, "capability"), row.capability) << row.question;
   }
 }

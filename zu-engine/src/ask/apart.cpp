@@ -69,7 +69,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> name_abbreviations
     for (std::size_t start = 0; start + n <= words.size(); ++start) {
       if (a >= start && a < start + n) continue;
       bool spelt = true;
-      for (std::size_t k = 0; k < n && spelt; ++k) spelt = words[start + k].front() == abbreviation[k];
+      for (std::size_t k = 0; k < n && spelt; ++k) {
+        spelt = words[start + k].front() == abbreviation[k];
+      }
       if (!spelt) continue;
       out.emplace_back(abbreviation, std::vector<std::string>(words.begin() + start,
                                                               words.begin() + start + n));
