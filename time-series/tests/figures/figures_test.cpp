@@ -111,10 +111,10 @@ TEST(TimeSeriesFigures, Ar2StationarityOverBothCoefficients) {
   ASSERT_EQ(figures.size(), 3u);
   // The sweep shades where the process is stationary; the grid maps the verdict over both
   // coefficients. Its roots are reported as a word, not as complex numbers: no root plot.
-  EXPECT_NE(figures[0].caption.find(" Shaded by whether the autoregressive model is stationary: "),
+  EXPECT_NE(figures[0].caption.find(" Shaded by stationary or not (verdict on the AR model): "),
             std::string::npos)
       << figures[0].caption;
-  EXPECT_EQ(figures[1].title, "Whether the autoregressive model is stationary over phi1 and phi2");
+  EXPECT_EQ(figures[1].title, "Stationary or not (verdict on the AR model) over phi1 and phi2");
   EXPECT_NE(figures[1].caption.find(" combinations of phi1 and phi2 around your inputs"),
             std::string::npos);
   EXPECT_NE(figures[1].svg.find("<circle class=\"zup-k\""), std::string::npos);
@@ -132,7 +132,8 @@ TEST(TimeSeriesFigures, DickeyFullerRegressionChoice) {
   });
   ASSERT_NE(choice, figures.end());
   EXPECT_EQ(choice->title,
-            "The statistic for each choice of the deterministic terms (constant, trend, none)")
+            "The statistic of the unit-root test for each choice of the deterministic terms "
+            "(constant, trend, none)")
       << choice->title;
   EXPECT_NE(choice->caption.find("for every choice of regression, every other input as you entered "
                                  "it (highlighted: your choice). c: -0.9279; ct: -17.42; n: 1.424."),
