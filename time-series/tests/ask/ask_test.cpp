@@ -131,7 +131,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // Without a request word, words before the capability's own are no part of what is asked.
       {"rts smoother, data 6.6, 7.1, 6.9, 7.5, q 0.05, r 0.4, m0 6.5, p0 1.5",
        "rts_smoother_local_level", R"({"x":[6.6,7.1,6.9,7.5],"q":0.05,"r":0.4,"m0":6.5,"p0":1.5})"},
-      // The words place one list, and the order of the inputs agrees for the other.
+      // The words place one list, and the other list goes to the other input.
+      {"best alpha for SES among 0.15, 0.45, 0.85 on 70, 74, 69, 77, 72", "ses_best_alpha",
+       R"({"alphas":[0.15,0.45,0.85],"x":[70,74,69,77,72]})"},
       {"log-linear interpolation at t = 2.5, times 1, 2, 3, 4, values 100, 150, 210, 300",
        "exponential_interpolation", R"({"t":[1,2,3,4],"y":[100,150,210,300],"t0":2.5})"},
       // The capability's name word, held by two outputs, asks for the main one.

@@ -126,16 +126,16 @@ void place_list_values(ReaderState& s) {
       }
     }
     ValueAssignment a = assign_values(scores, kListDominance);
-    // "times 0, 10, 20 and values 800, 1300, 1900": the words place the times only, and the
-    // order of the inputs places both lists the same way, so which list is which is clear.
-    const bool order_agrees =
+    // "times 0, 10, 20 and values 800, 1300, 1900": the words place the times only; the lists
+    // left over go to the inputs left over, one to one in order, when each fits its input.
+    const bool leftovers_fit =
         !a.pairs.empty() && a.free_rows.size() == a.free_columns.size() &&
-        std::all_of(a.pairs.begin(), a.pairs.end(), [](const auto& p) { return p.first == p.second; }) &&
-        std::equal(a.free_rows.begin(), a.free_rows.end(), a.free_columns.begin()) &&
-        std::all_of(a.free_rows.begin(), a.free_rows.end(),
-                    [&](std::size_t k) { return fits(s.lists[k].items, *open[k]); });
-    if (order_agrees) {
-      for (std::size_t k : a.free_rows) a.pairs.emplace_back(k, k);
+        std::equal(a.free_rows.begin(), a.free_rows.end(), a.free_columns.begin(),
+                   [&](std::size_t row, std::size_t col) { return fits(s.lists[row].items, *open[col]); });
+    if (leftovers_fit) {
+      for (std::size_t k = 0; k < a.free_rows.size(); ++k) {
+        a.pairs.emplace_back(a.free_rows[k], a.free_columns[k]);
+      }
       a.free_rows.clear();
       a.free_columns.clear();
     }
