@@ -65,8 +65,9 @@ TEST(TimeSeriesAsk, EveryDocumentedQuestionGivesItsOutcome) {
 }
 
 // The README says so: in a question a series is read when its numbers are joined by commas (in
-// brackets or as a run ending in "and"), never when blanks alone separate them.
-TEST(TimeSeriesAsk, NumbersSeparatedOnlyByBlanksAreNotReadAsASeries) {
+// brackets or as a run ending in "and") or stand one after another with blanks between them;
+// inside brackets the commas are needed.
+TEST(TimeSeriesAsk, WhichWrittenSeriesAreRead) {
   const zu::ModelPack& pack = time_series_model();
   const std::string head = "What is the sample autocorrelation at lag 3 of the series ";
   struct Row {
@@ -75,7 +76,8 @@ TEST(TimeSeriesAsk, NumbersSeparatedOnlyByBlanksAreNotReadAsASeries) {
   };
   const Row rows[] = {{"[4, 6, 5, 8, 7, 9, 8, 10]?", true},
                       {"4, 6, 5, 8, 7, 9, 8 and 10?", true},
-                      {"4 6 5 8 7 9 8 10?", false},
+                      {"4 6 5 8 7 9 8 10?", true},
+                      {"4 6?", false},
                       {"[4 6 5 8 7 9 8 10]?", false}};
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, head + row.series);

@@ -68,6 +68,18 @@ std::vector<std::size_t> number_run(const ReaderState& s, std::size_t p) {
   return run;
 }
 
+// The tokens of a run of at least three numbers written one after another with only blanks
+// between them ("2.1 1.7 2.6 2.0", as pasted from a table), starting at the number at p.
+std::vector<std::size_t> blank_run(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  std::vector<std::size_t> run = {p};
+  for (std::size_t q = p + 1; q < t.size() && run.size() < kListItemLimit; ++q) {
+    if (t[q].kind != TokenKind::Number || !t[q].spaced || s.used[q]) break;
+    run.push_back(q);
+  }
+  return run;
+}
+
 }  // namespace
 
 void read_list_values(ReaderState& s) {
@@ -94,7 +106,8 @@ void read_list_values(ReaderState& s) {
       continue;
     }
     if (t.kind == TokenKind::Number && !s.used[p] && has_list_input) {
-      const std::vector<std::size_t> run = number_run(s, p);
+      std::vector<std::size_t> run = number_run(s, p);
+      if (run.size() < kMinRun) run = blank_run(s, p);
       if (run.size() >= kMinRun) {
         JsonValue items = JsonValue::array();
         for (std::size_t q : run) {
