@@ -11,6 +11,8 @@
 // An expected OUT_OF_SCOPE is met by any answer that opens no capability and computes nothing
 // (OUT_OF_SCOPE or UNRECOGNIZED_FORMAT). Inputs are right when every expected input is read with
 // its value and no other input is read: a stray value in an optional input changes the answer.
+// An expected input left unread still counts as right when solving what was read gives the same
+// response as solving what the question states (an optional input stated at its default).
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -20,6 +22,7 @@
 
 #include "ask/ask.h"
 #include "engine/pack.h"
+#include "engine/solve.h"
 #include "json/value.h"
 #include "lib/registration.h"
 #include "measure.h"
@@ -101,6 +104,27 @@ void print_table(const char* title, const std::map<std::string, Tally>& rows) {
   }
 }
 
+// True when the inputs read and the inputs the question states give the same response once
+// solved: an optional input stated at its default ("with a constant") changes nothing.
+bool same_answer(const zu::ModelPack& pack, const std::string& key, const JsonValue& read,
+                 const JsonValue& stated) {
+  const auto solve = [&](const JsonValue& inputs) {
+    JsonValue request = JsonValue::object();
+    request.append("key", JsonValue::string(key));
+    request.append("inputs", inputs);
+    zu::JsonParseResult r = zu::json_parse(zu::solve_json(pack, zu::json_write(request)));
+    return r.ok() ? std::move(r).value() : JsonValue();
+  };
+  const JsonValue a = solve(read);
+  const JsonValue b = solve(stated);
+  const auto member = [](const JsonValue& v, const char* name) {
+    const JsonValue* m = v.is_object() ? v.member(name) : nullptr;
+    return m != nullptr ? zu::json_write(*m) : std::string();
+  };
+  return !member(a, "outcome").empty() && member(a, "outcome") == member(b, "outcome") &&
+         member(a, "values") == member(b, "values") && member(a, "message") == member(b, "message");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +162,13 @@ int main(int argc, char** argv) {
     Verdict v;
     v.outcome = q.outcome == "OUT_OF_SCOPE" ? not_answered(outcome) : outcome == q.outcome;
     v.capability = capability == q.key;
-    const std::string fault = inputs_fault(inputs, q.inputs);
+    std::string fault = inputs_fault(inputs, q.inputs);
+    // Only stated inputs left unread, and the answer is the same without them.
+    if (!fault.empty() && v.capability && fault.find('=') == std::string::npos &&
+        fault.find("extra") == std::string::npos && !q.key.empty() &&
+        same_answer(pack, q.key, inputs, q.inputs)) {
+      fault.clear();
+    }
     v.inputs = fault.empty();
     by_style[q.style].add(v);
     by_outcome[q.outcome].add(v);
