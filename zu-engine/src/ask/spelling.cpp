@@ -2,6 +2,9 @@
 #include "ask/spelling.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +48,32 @@ bool plain_letters(std::string_view w) {
   });
 }
 
+// "three steps ahead", "two lags": a number word before lags, or before steps or periods that
+// are ahead, is that number. Elsewhere ("two change points", "one step of the filter", "over four
+// years", "in one hour") a number word stays a word.
+std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",
+                                                  "six", "seven", "eight", "nine", "ten",
+                                                  "eleven", "twelve"};
+  static constexpr std::string_view kUnits[] = {"step", "period", "lag"};
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() ||
+      tokens[i + 1].kind != TokenKind::Word) {
+    return std::nullopt;
+  }
+  const auto number = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[i].lower);
+  if (number == std::end(kNumbers)) return std::nullopt;
+  const std::string unit = normalize_word(tokens[i + 1].lower);
+  if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
+  // Steps and periods count only ahead: "one step of the filter" is no horizon.
+  static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into"};
+  if (unit != "lag" && (i + 2 >= tokens.size() ||
+                        std::find(std::begin(kAhead), std::end(kAhead), tokens[i + 2].lower) ==
+                            std::end(kAhead))) {
+    return std::nullopt;
+  }
+  return static_cast<int>(number - std::begin(kNumbers)) + 1;
+}
+
 }  // namespace
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
@@ -52,7 +81,15 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   const auto known = [&](const std::string& w) {
     return std::binary_search(vocabulary.begin(), vocabulary.end(), w);
   };
-  for (Token& t : tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    Token& t = tokens[i];
+    if (const std::optional<int> n = counted_steps(tokens, i)) {
+      t.kind = TokenKind::Number;
+      t.value = *n;
+      t.text = std::to_string(*n);
+      t.lower = t.text;
+      continue;
+    }
     if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
       t.lower = "what";
       t.text = "what";

@@ -1,6 +1,6 @@
-// Slips of typing in a question, mended before it is read: a word that no capability text
+// Slips and shorthand in a question, mended before it is read: a word that no capability text
 // contains but that is one slip from exactly one word that some capability text does contain is
-// read as that word, and "what's" opens a request as "what" does.
+// read as that word, "what's" opens a request as "what" does, and "three steps ahead" counts.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,8 @@ inline constexpr std::size_t kMendedWordMinChars = 5;
 inline constexpr std::size_t kFreeSlipMinChars = 6;
 
 // Mends the question's Word tokens in place (`text` and `lower` both):
+// - a number word before lags, or before steps or periods followed by "ahead" (or "out",
+//   "forward", "later", "into"), becomes that number ("three steps ahead" reads "3 steps ahead");
 // - "what's" (or "whats") becomes "what", so that "for an AR(1) with phi 0.9, what's the
 //   variance?" asks for the variance like "what is" does;
 // - a typing error of exactly one index word becomes that word, in its normal form. A slip is

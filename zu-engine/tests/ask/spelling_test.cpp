@@ -61,6 +61,28 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
 }
 
+TEST(MendQuestionWords, NumberWordsOfLagsAndStepsAhead) {
+  const ReaderIndex index = index_of({"forecast"});
+  struct Case {
+    const char* question;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"forecast three steps ahead", "forecast 3 steps ahead"},
+      {"twelve periods out", "12 periods out"},
+      {"with two lags", "with 2 lags"},
+      {"one step of the filter", "one step of the filter"},
+      {"the two change points", "the two change points"},
+      {"over four years", "over four years"},
+      {"three", "three"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
+  std::vector<Token> tokens = tokenize_question("three steps ahead");
+  mend_question_words(index, tokens);
+  EXPECT_EQ(tokens[0].kind, TokenKind::Number);
+  EXPECT_EQ(tokens[0].value, 3.0);
+}
+
 TEST(MendQuestionWords, ATypingErrorIsReadLikeTheWord) {
   static const ModelPack pack = test::reader_pack();
   const JsonValue a =
