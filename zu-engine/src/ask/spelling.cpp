@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,20 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   return static_cast<int>(number - std::begin(kNumbers)) + 1;
 }
 
+// Shorthand of forecasting notes, written out.
+const std::string_view* written_out(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kShorthand[] = {
+      {"coef", "coefficient"},   {"coefs", "coefficients"}, {"diff", "difference"},
+      {"diffs", "differences"},  {"fcast", "forecast"},     {"fcst", "forecast"},
+      {"fcsts", "forecasts"},    {"interp", "interpolation"}, {"lin", "linear"},
+      {"mult", "multiplicative"}, {"pred", "prediction"},   {"preds", "predictions"},
+      {"resid", "residual"},     {"resids", "residuals"},   {"var", "variance"}};
+  for (const auto& [short_form, full] : kShorthand) {
+    if (word == short_form) return &full;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
@@ -96,6 +111,11 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       continue;
     }
     if (t.kind != TokenKind::Word || !plain_letters(t.lower)) continue;
+    if (const std::string_view* full = written_out(t.lower); full != nullptr && !known(t.lower)) {
+      t.lower = std::string(*full);
+      t.text = t.lower;
+      continue;
+    }
     if (utf8_count(t.lower) < kMendedWordMinChars) continue;
     const std::string n = normalize_word(t.lower);
     if (known(t.lower) || known(n) || in_reader_lists(t.lower) || in_reader_lists(n) ||

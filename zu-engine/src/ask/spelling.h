@@ -21,6 +21,8 @@ inline constexpr std::size_t kFreeSlipMinChars = 6;
 // Mends the question's Word tokens in place (`text` and `lower` both):
 // - a number word before lags, or before steps or periods followed by "ahead" (or "out",
 //   "forward", "later", "into"), becomes that number ("three steps ahead" reads "3 steps ahead");
+// - shorthand of forecasting notes is written out ("fcst" reads "forecast", "coefs"
+//   "coefficients"), unless the capabilities' own texts use it;
 // - "what's" (or "whats") becomes "what", so that "for an AR(1) with phi 0.9, what's the
 //   variance?" asks for the variance like "what is" does;
 // - a typing error of exactly one index word becomes that word, in its normal form. A slip is

@@ -49,7 +49,8 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"smoothnig", "smoothing"},
       {"updte", "update"},                   // short: a dropped letter is mended ...
       {"water", "water"},                    // ... a changed one is not
-      {"fcast", "fcast"},                    // two slips
+      {"frcast", "frcast"},                  // two slips
+      {"AR coefs, fcst", "ar coefficients , forecast"},  // shorthand written out
       {"seasonel", "seasonel"},              // one slip from two index words
       {"gamma", "gamma"},                    // an input symbol
       {"between", "between"},                // a word of the reader's own lists
