@@ -130,6 +130,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"how do I run a Box-Pierce test on 0.6, -0.2, 0.9, -0.5, 0.3, -0.8, 0.4, -0.1, 0.7 using 2 "
        "lags?",
        "box_pierce_test", R"({"x":[0.6,-0.2,0.9,-0.5,0.3,-0.8,0.4,-0.1,0.7],"h":2})"},
+      // A time step written in seconds is the time step.
+      {"we track a cart at dt = 0.25 s, q = 0.8, r = 0.04 - what are the steady state position "
+       "and velocity gains?",
+       "kalman_steady_state_constant_velocity", R"({"dt":0.25,"q":0.8,"r":0.04})"},
       // Without a request word, words before the capability's own are no part of what is asked.
       {"rts smoother, data 6.6, 7.1, 6.9, 7.5, q 0.05, r 0.4, m0 6.5, p0 1.5",
        "rts_smoother_local_level", R"({"x":[6.6,7.1,6.9,7.5],"q":0.05,"r":0.4,"m0":6.5,"p0":1.5})"},

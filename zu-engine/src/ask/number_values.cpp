@@ -54,7 +54,7 @@ bool whole(double v) { return std::trunc(v) == v; }
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
-  } else if (!n.plain) {
+  } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit))) {
     return false;
   }
   if (in.type == "integer") return whole(s.tokens[n.position].value) && !n.percent;

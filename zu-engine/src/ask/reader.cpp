@@ -52,7 +52,7 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
         }
         return ArgValue{ArgValue::Text{t.text + " " + unit->text}};
       }
-      if (unit && !dimensionless(unit->unit.dims)) {
+      if (unit && !dimensionless(unit->unit.dims) && !counts_time(in, unit->unit)) {
         s.doubt(msg(Msg::DoubtPureNumber, in.symbol));
         return std::nullopt;
       }
@@ -106,6 +106,12 @@ std::optional<units::UnitDims> ReaderState::unit_kind(const InputSpec& in) const
 }
 
 bool dimensionless(const units::UnitDims& dims) { return dims == units::UnitDims{}; }
+
+bool counts_time(const InputSpec& in, const units::Unit& unit) {
+  units::UnitDims seconds;
+  seconds[units::Dim::Time] = units::Exponent{1, 1};
+  return unit.dims == seconds && to_lower(in.meaning).find("time") != std::string::npos;
+}
 
 WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;

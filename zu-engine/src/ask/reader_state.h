@@ -54,6 +54,10 @@ struct ReaderState {
 // True when every exponent is zero.
 bool dimensionless(const units::UnitDims& dims);
 
+// True when `in` is a pure number about time (its meaning says "time") and `unit` is a unit of
+// time: "a time step of 0.25 s" gives the time step 0.25, in the unit the question uses.
+bool counts_time(const InputSpec& in, const units::Unit& unit);
+
 // The phases of read_values, in the order they run.
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
 // model and is no stated value: its tokens are consumed before any value is read.
