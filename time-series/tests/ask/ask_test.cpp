@@ -130,6 +130,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"how do I run a Box-Pierce test on 0.6, -0.2, 0.9, -0.5, 0.3, -0.8, 0.4, -0.1, 0.7 using 2 "
        "lags?",
        "box_pierce_test", R"({"x":[0.6,-0.2,0.9,-0.5,0.3,-0.8,0.4,-0.1,0.7],"h":2})"},
+      // A sign between two words of the capability joins parts of its name.
+      {"trend + seasonal dummies regression, m=4, on 10, 15, 20, 12, 13, 18, 24, 14, 16, 21, 27, "
+       "17, forecast 2 ahead",
+       "trend_seasonal_regression", R"({"m":4,"x":[10,15,20,12,13,18,24,14,16,21,27,17],"h":2})"},
       // A time step written in seconds is the time step.
       {"we track a cart at dt = 0.25 s, q = 0.8, r = 0.04 - what are the steady state position "
        "and velocity gains?",

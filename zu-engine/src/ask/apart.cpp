@@ -81,6 +81,15 @@ std::vector<std::pair<std::string, std::vector<std::string>>> name_abbreviations
   return out;
 }
 
+// True when both tokens are words that the capability's texts use.
+bool joins_capability_words(const IndexEntry& entry, const Token& before, const Token& after) {
+  const auto own = [&](const Token& t) {
+    return t.kind == TokenKind::Word &&
+           capability_has_word(entry, normalize_word(without_apostrophes(t.lower)));
+  };
+  return own(before) && own(after);
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEntry& entry) {
   const TextMap<float>& idf = s.index.idf;
@@ -97,7 +106,13 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
     // The request word ("state", "predict") asks; it names nothing the capability must mention.
     if (i == span.request && t.kind == TokenKind::Word && REQUEST_WORDS.contains(t.lower)) continue;
     if (t.kind == TokenKind::Symbol) {
-      if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") return t.text;
+      // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
+      // its own name; between anything else it is arithmetic on results.
+      const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
+                                   joins_capability_words(entry, s.tokens[i - 1], s.tokens[i + 1]);
+      if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words) {
+        return t.text;
+      }
       continue;
     }
     if (t.kind != TokenKind::Word) continue;
