@@ -130,6 +130,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"how do I run a Box-Pierce test on 0.6, -0.2, 0.9, -0.5, 0.3, -0.8, 0.4, -0.1, 0.7 using 2 "
        "lags?",
        "box_pierce_test", R"({"x":[0.6,-0.2,0.9,-0.5,0.3,-0.8,0.4,-0.1,0.7],"h":2})"},
+      // The model written with its orders is the capability named after that very model.
+      {"ARMA(1,1) acf, phi 0.9 theta -0.5, 5 lags", "arma11_theoretical_acf",
+       R"({"phi":0.9,"theta":-0.5,"K":5})"},
       // A sign between two words of the capability joins parts of its name.
       {"trend + seasonal dummies regression, m=4, on 10, 15, 20, 12, 13, 18, 24, 14, 16, 21, 27, "
        "17, forecast 2 ahead",

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <tuple>
 
 #include "ask/answer.h"
@@ -13,6 +14,7 @@
 #include "ask/phrase.h"
 #include "ask/reader.h"
 #include "ask/terms.h"
+#include "ask/token.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
@@ -34,6 +36,54 @@ bool names_capability(std::span<const Token> tokens, std::string_view name) {
     }
   }
   return false;
+}
+
+// The model labels written with their orders ("ARMA(1,1)", "AR(2)"), lower-cased and without
+// blanks: a word with a bracketed list of numbers right after it.
+std::vector<std::string> model_labels(std::span<const Token> tokens) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& list = tokens[i + 1];
+    if (tokens[i].kind != TokenKind::Word || list.kind != TokenKind::List || list.spaced ||
+        !list.text.starts_with("(")) {
+      continue;
+    }
+    std::string label = tokens[i].lower;
+    for (char c : list.text) {
+      if (c != ' ') label += c;
+    }
+    out.push_back(std::move(label));
+  }
+  return out;
+}
+
+// "ARMA(1,1) ACF, phi 0.7, theta 0.3": when the question writes a model that some complete
+// readings' names carry ("... of an ARMA(1,1) process") and others' do not ("... of an ARMA(p,q)
+// process"), the others are doubted, so that the capability of that very model answers.
+void prefer_named_model(const ModelPack& pack, std::span<const Token> tokens,
+                        std::vector<CandidateReading>& readings) {
+  const std::vector<std::string> asked = model_labels(tokens);
+  if (asked.empty()) return;
+  const auto named = [&](const CandidateReading& r) -> std::optional<std::string> {
+    const Procedure* proc = find_procedure(pack.procedures, r.key);
+    if (proc == nullptr) return std::nullopt;
+    for (const std::string& label : model_labels(tokenize_question(proc->name))) {
+      if (std::find(asked.begin(), asked.end(), label) != asked.end()) return proc->name;
+    }
+    return std::nullopt;
+  };
+  std::optional<std::string> model_of;
+  for (const CandidateReading& r : readings) {
+    if (!r.complete()) continue;
+    if (std::optional<std::string> name = named(r)) {
+      model_of = std::move(name);
+      break;
+    }
+  }
+  if (!model_of) return;
+  for (CandidateReading& r : readings) {
+    if (r.complete() && !named(r)) r.doubts.push_back(msg(Msg::DoubtOtherModel, *model_of));
+  }
 }
 
 // Words that change a question's meaning in a way the reader does not follow.
@@ -105,6 +155,7 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
     readings.push_back(std::move(r));
   }
   sort_readings(readings);
+  prefer_named_model(pack, tokens, readings);
 
   if (const std::optional<std::string> word = first_negation(tokens)) {
     for (CandidateReading& r : readings) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
