@@ -130,6 +130,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"how do I run a Box-Pierce test on 0.6, -0.2, 0.9, -0.5, 0.3, -0.8, 0.4, -0.1, 0.7 using 2 "
        "lags?",
        "box_pierce_test", R"({"x":[0.6,-0.2,0.9,-0.5,0.3,-0.8,0.4,-0.1,0.7],"h":2})"},
+      // A wish after the one who asks is a request.
+      {"trader here. I want the exponential moving average with a span of 5 over closing prices "
+       "101.2, 102.5, 101.8, 103.0, 104.1, 103.7, 105.2. thanks!",
+       "exponential_moving_average", R"({"k":5,"x":[101.2,102.5,101.8,103.0,104.1,103.7,105.2]})"},
       // The model written with its orders is the capability named after that very model.
       {"ARMA(1,1) acf, phi 0.9 theta -0.5, 5 lags", "arma11_theoretical_acf",
        R"({"phi":0.9,"theta":-0.5,"K":5})"},

@@ -104,7 +104,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
   for (std::size_t i = span.request; i < span.end; ++i) {
     const Token& t = s.tokens[i];
     // The request word ("state", "predict") asks; it names nothing the capability must mention.
-    if (i == span.request && t.kind == TokenKind::Word && REQUEST_WORDS.contains(t.lower)) continue;
+    if (i == span.request && opens_request(s.tokens, i)) continue;
     if (t.kind == TokenKind::Symbol) {
       // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
       // its own name; between anything else it is arithmetic on results.

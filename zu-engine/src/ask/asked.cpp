@@ -57,9 +57,7 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
 
 // True when some word of the question opens a request.
 bool has_request_word(std::span<const Token> tokens) {
-  const RequestSpan span = find_request(tokens);
-  return span.request < tokens.size() && tokens[span.request].kind == TokenKind::Word &&
-         REQUEST_WORDS.contains(tokens[span.request].lower);
+  return opens_request(tokens, find_request(tokens).request);
 }
 
 // True when the question has a request word and an asked phrase after it, and every word of the
@@ -78,10 +76,7 @@ PhraseWords asked_phrase_words(std::span<const Token> tokens) {
   if (asked_phrase(tokens).empty()) return {};
   const RequestSpan span = find_request(tokens);
   std::size_t start = span.request;
-  if (start < tokens.size() && tokens[start].kind == TokenKind::Word &&
-      REQUEST_WORDS.contains(tokens[start].lower)) {
-    ++start;
-  }
+  if (opens_request(tokens, start)) ++start;
   return phrase_words(tokens, start, span.end);
 }
 

@@ -30,7 +30,7 @@ bool names_capability(std::span<const Token> tokens, std::string_view name) {
   const RequestSpan span = find_request(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (i == span.request && REQUEST_WORDS.contains(tokens[i].lower)) continue;
+    if (i == span.request && opens_request(tokens, i)) continue;
     for (std::string_view piece : hyphen_pieces(tokens[i].lower)) {
       if (own.contains(normalize_word(without_apostrophes(piece)))) return true;
     }

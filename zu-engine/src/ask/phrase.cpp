@@ -40,16 +40,35 @@ bool asks_here(std::span<const Token> tokens, std::size_t i) {
          std::find(std::begin(kBeforeVerb), std::end(kBeforeVerb), b) != std::end(kBeforeVerb);
 }
 
+// "I need the ACF", "we'd like a KPSS test", "tell me the forecast": a wish or a plea asks as a
+// request word does, right after the one who asks.
+bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
+  const std::string& w = tokens[i].lower;
+  if (w == "tell" || w == "show") {
+    return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
+  }
+  if (w != "need" && w != "want" && w != "like") return false;
+  if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
+  static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really"};
+  const std::string b = without_apostrophes(tokens[i - 1].lower);
+  return std::find(std::begin(kWisher), std::end(kWisher), b) != std::end(kWisher) &&
+         (w != "like" || b != "i");  // "I like" is no request; "I'd like" is
+}
+
 }  // namespace
+
+bool opens_request(std::span<const Token> tokens, std::size_t i) {
+  if (i >= tokens.size() || !is_word(tokens[i])) return false;
+  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i);
+  return asks_by_wish(tokens, i);
+}
 
 RequestSpan find_request(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t request = 0;
   bool found = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (!is_word(tokens[i]) || !REQUEST_WORDS.contains(tokens[i].lower) || !asks_here(tokens, i)) {
-      continue;
-    }
+    if (!opens_request(tokens, i)) continue;
     // "what does it give?": a request word that ends its sentence asks nothing after it, so an
     // earlier one stays the request.
     const bool ends_sentence = i + 1 == tokens.size() ||
@@ -94,8 +113,8 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     // "What does the ACF look like", "Run a tabular CUSUM on ...", "how do I run a test": an
     // auxiliary verb, the verb of a task or the one who asks names nothing.
     if (w == "do" || w == "does" || w == "did" || w == "run" || w == "apply" || w == "perform" ||
-        w == "carry" || w == "conduct" || w == "i" || w == "we" || w == "you" || w == "can" ||
-        w == "should") {
+        w == "carry" || w == "conduct" || w == "i" || w == "we" || w == "you" || w == "me" ||
+        w == "us" || w == "can" || w == "should") {
       continue;
     }
     if (!PHRASE_FILLER_WORDS.contains(w)) out.head.push_back(std::move(w));
@@ -132,8 +151,7 @@ std::vector<std::string> text_phrase_head(std::string_view text) {
 std::vector<std::string> asked_phrase(std::span<const Token> tokens) {
   const RequestSpan span = find_request(tokens);
   std::size_t start = span.request;
-  if (span.request < tokens.size() && is_word(tokens[span.request]) &&
-      REQUEST_WORDS.contains(tokens[span.request].lower)) {
+  if (opens_request(tokens, span.request)) {
     start = span.request + 1;
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
     return {};

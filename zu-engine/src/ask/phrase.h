@@ -39,6 +39,10 @@ struct RequestSpan {
 };
 RequestSpan find_request(std::span<const Token> tokens);
 
+// True when the word at i opens a request: a request word where it asks ("estimate" and "state"
+// only as verbs), or a wish after the one who asks ("I need", "we'd like", "tell me").
+bool opens_request(std::span<const Token> tokens, std::size_t i);
+
 // The phrase of tokens[start, end): leading numbers, "'", "%" and filler words are passed over,
 // the head runs until a connective or a non-word, and a linking word right after it opens the
 // qualifiers. `end` is cut to the token count.

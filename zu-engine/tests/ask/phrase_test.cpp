@@ -95,6 +95,12 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       {"fit a trend to 1, 2, 4 and state the slope", "state"},
       {"please estimate the slope", "estimate"},
       {"the AR(2) estimate, p = 2", ""},
+      // A wish after the one who asks is a request; the same words elsewhere are not.
+      {"I need the theoretical ACF of an AR(2)", "need"},
+      {"we'd like a KPSS test", "like"},
+      {"tell me the next forecast", "tell"},
+      {"I like this series", ""},
+      {"each segment needs 2 values", ""},
       // A request word that ends its sentence leaves an earlier one the request.
       {"what does it give?", "what"},
       {"a 2-week moving average would be what?", "what"},
@@ -102,10 +108,8 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
   for (const Case& c : cases) {
     const std::vector<Token> t = tokenize_question(c.question);
     const RequestSpan span = find_request(t);
-    const bool asks = span.request < t.size() && REQUEST_WORDS.contains(t[span.request].lower) &&
-                      t[span.request].lower == c.request;
-    EXPECT_TRUE(asks || (*c.request == '\0' && !REQUEST_WORDS.contains(t[span.request].lower)))
-        << c.question << " took " << t[span.request].lower;
+    const bool asks = opens_request(t, span.request);
+    EXPECT_EQ(asks ? t[span.request].lower : std::string(), c.request) << c.question;
   }
 }
 
