@@ -40,10 +40,19 @@ bool asks_here(std::span<const Token> tokens, std::size_t i) {
          std::find(std::begin(kBeforeVerb), std::end(kBeforeVerb), b) != std::end(kBeforeVerb);
 }
 
-// "I need the ACF", "we'd like a KPSS test", "tell me the forecast": a wish or a plea asks as a
-// request word does, right after the one who asks.
+// "I need the ACF", "we'd like a KPSS test", "tell me the forecast", "can you run a test": a
+// wish or a plea asks as a request word does.
 bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   const std::string& w = tokens[i].lower;
+  // "Could you fit a quadratic trend ...?": the verb after "can you" (or "could", "would",
+  // "will", with "please" between or not) is the task asked for.
+  std::size_t you = i;
+  if (you >= 1 && tokens[you - 1].lower == "please") --you;
+  if (you >= 2 && tokens[you - 1].lower == "you" && is_word(tokens[i]) &&
+      !STOP_WORDS.contains(w) && !VERIFY_WORDS.contains(w)) {
+    const std::string& modal = tokens[you - 2].lower;
+    if (modal == "can" || modal == "could" || modal == "would" || modal == "will") return true;
+  }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }

@@ -100,6 +100,9 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       {"we'd like a KPSS test", "like"},
       {"tell me the next forecast", "tell"},
       {"I like this series", ""},
+      {"Could you fit a quadratic trend?", "fit"},
+      {"can you please run a Box-Pierce test", "run"},
+      {"can you see it", "see"},
       {"each segment needs 2 values", ""},
       // A request word that ends its sentence leaves an earlier one the request.
       {"what does it give?", "what"},
