@@ -49,14 +49,15 @@ bool plain_letters(std::string_view w) {
   });
 }
 
-// "three steps ahead", "two lags": a number word before lags, or before steps or periods that
-// are ahead, is that number. Elsewhere ("two change points", "one step of the filter", "over four
-// years", "in one hour") a number word stays a word.
+// "three steps ahead", "two years ahead", "two lags": a number word before lags, or before steps,
+// periods, days, weeks, months, quarters or years that are ahead, is that number. Elsewhere ("two
+// change points", "one step of the filter", "over four years", "in one hour") it stays a word.
 std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",
                                                   "six", "seven", "eight", "nine", "ten",
                                                   "eleven", "twelve"};
-  static constexpr std::string_view kUnits[] = {"step", "period", "lag"};
+  static constexpr std::string_view kUnits[] = {"step", "period", "lag",     "day",
+                                                "week", "month",  "quarter", "year"};
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() ||
       tokens[i + 1].kind != TokenKind::Word) {
     return std::nullopt;
@@ -65,7 +66,8 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   if (number == std::end(kNumbers)) return std::nullopt;
   const std::string unit = normalize_word(tokens[i + 1].lower);
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
-  // Steps and periods count only ahead: "one step of the filter" is no horizon.
+  // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
+  // is no horizon.
   static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into"};
   if (unit != "lag" && (i + 2 >= tokens.size() ||
                         std::find(std::begin(kAhead), std::end(kAhead), tokens[i + 2].lower) ==

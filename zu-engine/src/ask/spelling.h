@@ -19,8 +19,9 @@ inline constexpr std::size_t kMendedWordMinChars = 5;
 inline constexpr std::size_t kFreeSlipMinChars = 6;
 
 // Mends the question's Word tokens in place (`text` and `lower` both):
-// - a number word before lags, or before steps or periods followed by "ahead" (or "out",
-//   "forward", "later", "into"), becomes that number ("three steps ahead" reads "3 steps ahead");
+// - a number word before lags, or before steps, periods, days, weeks, months, quarters or years
+//   followed by "ahead" (or "out", "forward", "later", "into"), becomes that number ("three steps
+//   ahead" reads "3 steps ahead");
 // - shorthand of forecasting notes is written out ("fcst" reads "forecast", "coefs"
 //   "coefficients"), unless the capabilities' own texts use it;
 // - "what's" (or "whats") becomes "what", so that "for an AR(1) with phi 0.9, what's the

@@ -75,6 +75,7 @@ TEST(MendQuestionWords, NumberWordsOfLagsAndStepsAhead) {
       {"one step of the filter", "one step of the filter"},
       {"the two change points", "the two change points"},
       {"over four years", "over four years"},
+      {"two years ahead", "2 years ahead"},
       {"three", "three"},
   };
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
