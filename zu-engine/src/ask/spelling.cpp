@@ -26,6 +26,14 @@ std::u32string chars_of(std::string_view word) {
 
 // True when b is a one-letter insertion, deletion or substitution of a, or a with two
 // neighbouring letters swapped. Equal words are not one slip apart.
+// True when b is a with two neighbouring letters swapped.
+bool swapped_pair(std::u32string_view a, std::u32string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+}
+
 bool one_slip_apart(std::u32string_view a, std::u32string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
   if (a.size() - b.size() > 1) return false;
@@ -130,8 +138,14 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     for (const std::string& v : vocabulary) {
       const std::size_t vn = utf8_count(v);
       if (vn + 1 < word.size() || vn > word.size() + 1) continue;
-      if (word.size() < kFreeSlipMinChars && vn != word.size() + 1) continue;
-      if (!one_slip_apart(word, chars_of(v))) continue;
+      const std::u32string candidate = chars_of(v);
+      if (word.size() < kFreeSlipMinChars) {
+        if (vn == word.size() + 1 ? !one_slip_apart(word, candidate) : !swapped_pair(word, candidate)) {
+          continue;
+        }
+      } else if (!one_slip_apart(word, candidate)) {
+        continue;
+      }
       if (found != nullptr) {
         ambiguous = true;
         break;

@@ -14,9 +14,10 @@ struct ReaderIndex;
 
 // Words shorter than this are never mended: too many short words are one slip from another.
 inline constexpr std::size_t kMendedWordMinChars = 5;
-// Below this many characters only a dropped letter is mended ("updte"), since one changed or
-// added letter turns too many short words into other words ("water" and "later").
-inline constexpr std::size_t kFreeSlipMinChars = 6;
+// Below this many characters only a dropped letter ("updte") or two swapped letters ("wieght")
+// are mended, since one changed or added letter turns too many short words into other words
+// ("water" and "later", "height" and "weight").
+inline constexpr std::size_t kFreeSlipMinChars = 7;
 
 // Mends the question's Word tokens in place (`text` and `lower` both):
 // - a number word before lags, or before steps, periods, days, weeks, months, quarters or years

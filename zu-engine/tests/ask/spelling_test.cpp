@@ -33,7 +33,8 @@ std::string mended(const ReaderIndex& index, std::string_view question) {
 
 TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
   const ReaderIndex index = index_of({"forecast", "update", "later", "seasonal", "seasoned",
-                                      "gammas", "betweens", "smoothing", "autocorrelation"},
+                                      "gammas", "betweens", "smoothing", "autocorrelation",
+                                      "weight"},
                                      {"gamma"});
   struct Case {
     const char* question;
@@ -48,7 +49,9 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"autocorelations", "autocorrelation"},
       {"smoothnig", "smoothing"},
       {"updte", "update"},                   // short: a dropped letter is mended ...
-      {"water", "water"},                    // ... a changed one is not
+      {"water", "water"},                    // ... a changed one is not,
+      {"height", "height"},                  // not below seven characters,
+      {"wieght", "weight"},                  // where two swapped letters are
       {"frcast", "frcast"},                  // two slips
       {"AR coefs, fcst", "ar coefficients , forecast"},  // shorthand written out
       {"seasonel", "seasonel"},              // one slip from two index words
