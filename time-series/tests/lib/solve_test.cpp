@@ -72,7 +72,7 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
        "INVALID_INPUT", "Best smoothing constant among candidates: alpha must lie in (0, 1]."},
       {R"({"key":"kalman_step","inputs":{"m":"10","p":"0","z":"12","q":"0","r":"2"}})",
        "INVALID_INPUT",
-       "One Kalman filter step (random-walk model): the variances must be non-negative and "
+       "One Kalman filter step (KF, random-walk model): the variances must be non-negative and "
        "p + q > 0."},
       {R"({"key":"kalman_steady_state_gain","inputs":{"q":"1","r":"4"}})", "SOLVED",
        R"([["gain",0.3903882032022075,""],["prior_variance",2.5615528128088303,""],)"

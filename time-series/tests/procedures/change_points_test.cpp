@@ -309,10 +309,10 @@ TEST(ChangePointBodies, ThroughTheEngine) {
 TEST(ChangePointBodies, MessagesThroughTheJsonEntry) {
   const std::pair<test::EngineCase, const char*> cases[] = {
       {{"two_change_points", {{"x", "1, 2, 3, 4, 5"}}, ""},
-       "INVALID_INPUT: Two change points in the mean (optimal segmentation): the series "
+       "INVALID_INPUT: Two change points in the mean (optimal segmentation, CP): the series "
        "is too short for three segments of the minimum length."},
       {{"penalised_change_points", {{"x", "1, 2, 3"}, {"penalty", "-2"}}, ""},
-       "INVALID_INPUT: Multiple change points with a penalty (PELT): the penalty must be "
+       "INVALID_INPUT: Multiple change points with a penalty (PELT, CP): the penalty must be "
        "positive."},
       {{"tabular_cusum", {{"x", "1"}, {"mu0", "0"}, {"k", "0"}, {"h", "0"}}, ""},
        "INVALID_INPUT: Tabular CUSUM control chart: the allowance k must be >= 0 and the decision "
