@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -99,13 +100,79 @@ const std::string_view* written_out(std::string_view word) {
   return nullptr;
 }
 
+// True when some procedure uses the word in its name, key, keywords, topic or the meanings of its
+// inputs and outputs (the first five fields of its entry), not only in free text.
+bool names_something(const ReaderIndex& index, const std::string& word) {
+  constexpr std::size_t kNamingFields = 5;
+  return std::any_of(index.entries.begin(), index.entries.end(), [&](const IndexEntry& e) {
+    const std::size_t n = std::min(kNamingFields, e.fields.size());
+    return std::any_of(e.fields.begin(), e.fields.begin() + static_cast<std::ptrdiff_t>(n),
+                       [&](const WordField& f) { return f.words.contains(word); });
+  });
+}
+
+// The word the index knows that `word` was meant to be, or none: shorthand written out, or the
+// one index word a slip away (see below when there are several).
+std::optional<std::string> mended_word(const ReaderIndex& index, std::string_view word) {
+  const std::span<const std::string> vocabulary = index.vocabulary;
+  const auto known = [&](std::string_view w) {
+    return std::binary_search(vocabulary.begin(), vocabulary.end(), w);
+  };
+  if (word.empty() || !plain_letters(word)) return std::nullopt;
+  if (const std::string_view* full = written_out(word); full != nullptr && !known(word)) {
+    return std::string(*full);
+  }
+  const std::size_t chars = utf8_count(word);
+  if (chars < kSwappedWordMinChars) return std::nullopt;
+  const std::string n = normalize_word(word);
+  if (known(word) || known(n) || in_reader_lists(word) || in_reader_lists(n) ||
+      index.input_symbols.contains(std::string(word))) {
+    return std::nullopt;
+  }
+  const std::u32string typed = chars_of(n);
+  std::vector<const std::string*> slips;
+  const std::string* dropped = nullptr;
+  for (const std::string& v : vocabulary) {
+    const std::size_t vn = utf8_count(v);
+    if (vn + 1 < typed.size() || vn > typed.size() + 1) continue;
+    const std::u32string candidate = chars_of(v);
+    // A first letter is seldom the one left out ("eight" is no "weight").
+    const bool letter_dropped = vn == typed.size() + 1 && candidate.front() == typed.front() &&
+                                one_slip_apart(typed, candidate);
+    bool slip = false;
+    if (typed.size() >= kFreeSlipMinChars) {
+      slip = one_slip_apart(typed, candidate) && (vn != typed.size() + 1 || letter_dropped);
+    } else if (typed.size() >= kMendedWordMinChars) {
+      slip = letter_dropped || swapped_pair(typed, candidate);
+    } else {
+      slip = swapped_pair(typed, candidate);
+    }
+    if (!slip) continue;
+    slips.push_back(&v);
+    if (letter_dropped) dropped = &v;
+  }
+  if (slips.size() == 1) return *slips.front();
+  if (slips.empty()) return std::nullopt;
+  // Several words a slip away: forms of one word ("seasonaly": seasonal, seasonally) give the
+  // one with the letter put back; otherwise the one word that names a capability or a quantity
+  // ("trned": trend, not the "turned" of a template).
+  const std::string stem = word_stem(*slips.front());
+  if (std::all_of(slips.begin(), slips.end(), [&](const std::string* v) { return word_stem(*v) == stem; })) {
+    return dropped != nullptr ? *dropped : *slips.front();
+  }
+  const std::string* naming = nullptr;
+  for (const std::string* v : slips) {
+    if (!names_something(index, *v)) continue;
+    if (naming != nullptr) return std::nullopt;
+    naming = v;
+  }
+  if (naming != nullptr) return *naming;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
-  const std::span<const std::string> vocabulary = index.vocabulary;
-  const auto known = [&](const std::string& w) {
-    return std::binary_search(vocabulary.begin(), vocabulary.end(), w);
-  };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
     if (const std::optional<int> n = counted_steps(tokens, i)) {
@@ -115,46 +182,26 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       t.lower = t.text;
       continue;
     }
-    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+    if (t.kind != TokenKind::Word) continue;
+    if (t.lower == "what's" || t.lower == "whats") {
       t.lower = "what";
       t.text = "what";
       continue;
     }
-    if (t.kind != TokenKind::Word || !plain_letters(t.lower)) continue;
-    if (const std::string_view* full = written_out(t.lower); full != nullptr && !known(t.lower)) {
-      t.lower = std::string(*full);
-      t.text = t.lower;
-      continue;
+    // "cross-corelation": each piece of a hyphenated word is mended on its own.
+    std::string mended;
+    bool changed = false;
+    const std::vector<std::string_view> pieces = hyphen_pieces(t.lower);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      std::optional<std::string> m = mended_word(index, pieces[k]);
+      changed |= m.has_value();
+      if (k > 0) mended += '-';
+      mended += m ? *m : std::string(pieces[k]);
     }
-    if (utf8_count(t.lower) < kMendedWordMinChars) continue;
-    const std::string n = normalize_word(t.lower);
-    if (known(t.lower) || known(n) || in_reader_lists(t.lower) || in_reader_lists(n) ||
-        index.input_symbols.contains(t.lower)) {
-      continue;
+    if (changed) {
+      t.lower = mended;
+      t.text = mended;
     }
-    const std::u32string word = chars_of(n);
-    const std::string* found = nullptr;
-    bool ambiguous = false;
-    for (const std::string& v : vocabulary) {
-      const std::size_t vn = utf8_count(v);
-      if (vn + 1 < word.size() || vn > word.size() + 1) continue;
-      const std::u32string candidate = chars_of(v);
-      if (word.size() < kFreeSlipMinChars) {
-        if (vn == word.size() + 1 ? !one_slip_apart(word, candidate) : !swapped_pair(word, candidate)) {
-          continue;
-        }
-      } else if (!one_slip_apart(word, candidate)) {
-        continue;
-      }
-      if (found != nullptr) {
-        ambiguous = true;
-        break;
-      }
-      found = &v;
-    }
-    if (found == nullptr || ambiguous) continue;
-    t.lower = *found;
-    t.text = *found;
   }
 }
 

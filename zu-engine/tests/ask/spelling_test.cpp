@@ -32,9 +32,9 @@ std::string mended(const ReaderIndex& index, std::string_view question) {
 }
 
 TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
-  const ReaderIndex index = index_of({"forecast", "update", "later", "seasonal", "seasoned",
+  const ReaderIndex index = index_of({"forecast", "update", "later", "lagged", "logged",
                                       "gammas", "betweens", "smoothing", "autocorrelation",
-                                      "weight"},
+                                      "weight", "correlation", "seasonal", "seasonally", "test"},
                                      {"gamma"});
   struct Case {
     const char* question;
@@ -54,7 +54,11 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"wieght", "weight"},                  // where two swapped letters are
       {"frcast", "frcast"},                  // two slips
       {"AR coefs, fcst", "ar coefficients , forecast"},  // shorthand written out
-      {"seasonel", "seasonel"},              // one slip from two index words
+      {"lgged", "lgged"},                    // one slip from two unrelated index words
+      {"eight", "eight"},                    // a first letter is seldom the one dropped
+      {"tset", "test"},                      // four letters: a swap only
+      {"seasonaly", "seasonally"},           // forms of one word: the letter put back
+      {"cross-corelation", "cross-correlation"},  // piece by piece
       {"gamma", "gamma"},                    // an input symbol
       {"between", "between"},                // a word of the reader's own lists
       {"ar2 one-stp forcast_x", "ar2 one-stp forcast_x"},
