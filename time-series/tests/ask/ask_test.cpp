@@ -134,6 +134,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"trader here. I want the exponential moving average with a span of 5 over closing prices "
        "101.2, 102.5, 101.8, 103.0, 104.1, 103.7, 105.2. thanks!",
        "exponential_moving_average", R"({"k":5,"x":[101.2,102.5,101.8,103.0,104.1,103.7,105.2]})"},
+      // One coefficient after "=" is a list of one; numbered items make a list.
+      {"What is the variance of an ARMA(1,1) with phi = 0.6, theta = 0.2 and noise variance 1.5?",
+       "arma_variance", R"({"phi":[0.6],"theta":[0.2],"sigma2":1.5})"},
+      {"What AR coefficients do the Yule-Walker equations give for rho1 = 0.6 and rho2 = 0.3?",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.6,0.3]})"},
       // The model written with its orders is the capability named after that very model.
       {"ARMA(1,1) acf, phi 0.9 theta -0.5, 5 lags", "arma11_theoretical_acf",
        R"({"phi":0.9,"theta":-0.5,"K":5})"},
@@ -202,6 +207,9 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       {"Convert a sequence of autocorrelations into partial autocorrelations with the "
        "Durbin-Levinson recursion.",
        "NEEDS_INPUT", "partial_autocorrelations_from_autocorrelations"},
+      // Numbered items with a gap make no list.
+      {"What AR coefficients do the Yule-Walker equations give for rho1 = 0.6 and rho3 = 0.3?",
+       "NEEDS_INPUT", "ar_yule_walker"},
       // Between two change-point capabilities, a question that names neither method is asked
       // back, not answered by the wrong one ("segment" is no "segmentation", "where" no result).
       {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "

@@ -2,6 +2,8 @@
 // explicit assignments such as "alpha = 0.3".
 #include "ask/reader.h"
 
+#include <map>
+#include <string>
 
 #include "ask/index.h"
 #include "ask/reader_state.h"
@@ -30,6 +32,14 @@ bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
          next.text == "?" || next.lower == "and";
 }
 
+// True when the number at v is the first of a series: another number follows after a comma, or
+// right after a blank ("3.3, 3.6, 3.1", "1.1 1.9 3.2").
+bool starts_series(std::span<const Token> tokens, std::size_t v) {
+  if (tokens[v].kind != TokenKind::Number || v + 1 >= tokens.size()) return false;
+  if (tokens[v + 1].kind == TokenKind::Number) return tokens[v + 1].spaced;
+  return tokens[v + 1].text == "," && v + 2 < tokens.size() && tokens[v + 2].kind == TokenKind::Number;
+}
+
 // The value that the tokens at v give input `in`, or none (a doubt may say why).
 std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std::size_t v) {
   const Token& t = s.tokens[v];
@@ -40,6 +50,14 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
       s.doubt(msg(Msg::DoubtExpression, in.symbol));
       return std::nullopt;
     case TokenKind::Number: {
+      // "phi = 0.6" for the AR coefficients of an ARMA(1,1): a list of one, where the list may
+      // hold a single item.
+      if (in.type == "vector" && in.min_length && *in.min_length <= 1 && !starts_series(s.tokens, v) &&
+          !(v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%")) {
+        JsonValue one = JsonValue::array();
+        one.push(JsonValue::number(t.value));
+        return ArgValue{ArgValue::Json{std::move(one)}};
+      }
       if (!is_number_type(in.type)) return std::nullopt;
       const std::optional<FoundUnit> unit = value_unit(s.tokens, v);
       if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
@@ -72,6 +90,27 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+// "phi2 = -0.2" when the capability takes the list phi: item 2 of it, recorded in `numbered`.
+// A repeated item number makes the list unreadable (it is then counted unread).
+bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
+                   std::map<std::string, std::map<std::int64_t, double>>& numbered) {
+  const std::size_t digits = name.find_first_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || s.tokens[v].kind != TokenKind::Number ||
+      starts_series(s.tokens, v) || name.find_first_not_of("0123456789", digits) != std::string::npos ||
+      name.size() - digits > 2) {
+    return false;
+  }
+  const std::string base = name.substr(0, digits);
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (in.type != "vector" || to_lower(in.symbol) != base) continue;
+    const std::int64_t k = std::stoll(name.substr(digits));
+    std::map<std::int64_t, double>& items = numbered[in.symbol];
+    if (!items.emplace(k, s.tokens[v].value).second) items[0] = 0.0;  // a repeat: no list
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,6 +167,7 @@ float mention_threshold(const ReaderIndex& index) {
 void read_explicit_assignments(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   if (tokens.size() < kAssignmentMinTokens) return;
+  std::map<std::string, std::map<std::int64_t, double>> numbered;  // list input -> item -> value
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
@@ -148,11 +188,14 @@ void read_explicit_assignments(ReaderState& s) {
     }
     const std::size_t v = e + 1;
     if (input == nullptr) {
-      // A value for an input of another capability: read, and counted as not placed. A number
-      // that opens a run ("z = 3.3, 3.6, 3.1") is the first of a series the list reader reads.
-      const bool opens_run = tokens[v].kind == TokenKind::Number && v + 2 < tokens.size() &&
-                             tokens[v + 1].text == "," && tokens[v + 2].kind == TokenKind::Number;
-      if (s.index.input_symbols.contains(name) && !opens_run &&
+      // "phi1 = 0.6, phi2 = -0.2": numbered items of a list input. Otherwise a value for an input
+      // of another capability: read, and counted as not placed. A number that opens a series
+      // ("z = 3.3, 3.6, 3.1") is the first of it, for the list reader.
+      if (numbered_item(s, name, v, numbered)) {
+        for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
+        continue;
+      }
+      if (s.index.input_symbols.contains(name) && !starts_series(tokens, v) &&
           (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
         s.used[v] = true;
         ++s.reading.unread;
@@ -164,6 +207,19 @@ void read_explicit_assignments(ReaderState& s) {
     if (s.assigned.contains(input->symbol)) s.doubt(msg(Msg::DoubtGivenTwice, input->symbol));
     s.assigned.insert_or_assign(input->symbol, std::move(*value));
     for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
+  }
+  // Items numbered 1 to n make the list; a gap or a repeat leaves them unread.
+  for (const auto& [symbol, items] : numbered) {
+    bool whole = true;
+    std::int64_t expected = 1;
+    for (const auto& [k, value] : items) whole &= k == expected++;
+    if (!whole || s.assigned.contains(symbol)) {
+      s.reading.unread += items.size();
+      continue;
+    }
+    JsonValue list = JsonValue::array();
+    for (const auto& [k, value] : items) list.push(JsonValue::number(value));
+    s.assigned.insert_or_assign(symbol, ArgValue{ArgValue::Json{std::move(list)}});
   }
 }
 
