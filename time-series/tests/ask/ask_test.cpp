@@ -77,7 +77,7 @@ TEST(TimeSeriesAsk, WhichWrittenSeriesAreRead) {
   const Row rows[] = {{"[4, 6, 5, 8, 7, 9, 8, 10]?", true},
                       {"4, 6, 5, 8, 7, 9, 8 and 10?", true},
                       {"4 6 5 8 7 9 8 10?", true},
-                      {"4 6?", false},
+                      {"4 6?", true},
                       {"[4 6 5 8 7 9 8 10]?", false}};
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, head + row.series);

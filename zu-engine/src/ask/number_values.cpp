@@ -128,10 +128,12 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
-// Short lists written as plain numbers ("AR coefficient 0.5 and MA coefficients 0.6, 0.1"): the
-// list phase reads runs of three numbers or more, so one number, or two joined by "," or "and",
-// that no number input took go to the open vector input that their words clearly name.
+// Short lists written as plain numbers ("AR coefficient 0.5 and MA coefficients 0.6, 0.1", "ar 0.3
+// 0.2"): the list phase reads runs of three numbers or more, so one number, or two joined by ",",
+// "and" or a blank, that no number input took go to the open vector input that their words
+// clearly name.
 bool joined(std::span<const Token> tokens, std::size_t a, std::size_t b) {
+  if (b == a + 1) return tokens[b].spaced;  // "ar 0.3 0.2": a blank between two numbers
   if (b == a + 2) return tokens[a + 1].text == "," || tokens[a + 1].lower == "and";
   return b == a + 3 && tokens[a + 1].text == "," && tokens[a + 2].lower == "and";
 }
@@ -152,7 +154,7 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
       ++end;
     }
     const FreeNumber& first = numbers[free_rows[i]];
-    // Numbers that blanks alone separate ("4 6 5 8") are no list of any length.
+    // A pair inside a longer run of numbers is no short list.
     const std::size_t last = numbers[free_rows[end - 1]].position;
     const bool blank_run =
         (first.position > 0 && s.tokens[first.position - 1].kind == TokenKind::Number) ||
