@@ -134,6 +134,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"trader here. I want the exponential moving average with a span of 5 over closing prices "
        "101.2, 102.5, 101.8, 103.0, 104.1, 103.7, 105.2. thanks!",
        "exponential_moving_average", R"({"k":5,"x":[101.2,102.5,101.8,103.0,104.1,103.7,105.2]})"},
+      // Greek letters, and two coefficients with a blank between them.
+      {"PACF of ARMA(2,1) \u03C6 0.5 0.2 \u03B8=-0.5, lags 1 to 4", "arma_theoretical_pacf",
+       R"({"phi":[0.5,0.2],"theta":[-0.5],"K":4})"},
       // One coefficient after "=" is a list of one; numbered items make a list.
       {"What is the variance of an ARMA(1,1) with phi = 0.6, theta = 0.2 and noise variance 1.5?",
        "arma_variance", R"({"phi":[0.6],"theta":[0.2],"sigma2":1.5})"},

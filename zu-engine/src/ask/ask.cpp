@@ -113,11 +113,17 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
   }
   if (!matches.empty()) return answer_documented(pack, matches, tokens);
 
-  // Documented questions are matched as written; the general reading reads the mended words.
+  // Documented questions are matched as written; the general reading reads the mended words
+  // (mending may drop tokens, so the core is taken again).
   mend_question_words(*index, tokens);
+  const TokenRange mended_range = trim_question_tokens(tokens);
+  const std::span<const Token> mended_core = std::span<const Token>(tokens).subspan(
+      mended_range.start, mended_range.end - mended_range.start);
 
   std::vector<MatchList> lists;
-  for (std::string& w : query_words(core)) lists.push_back({WordMatch{std::move(w), kExactMatchWeight}});
+  for (std::string& w : query_words(mended_core)) {
+    lists.push_back({WordMatch{std::move(w), kExactMatchWeight}});
+  }
   const std::vector<RankedCapability> ranking = rank_capabilities(*index, lists);
   if (ranking.empty()) return make_outcome("UNRECOGNIZED_FORMAT", msg(Msg::AskNoCapability));
   return general_reading(pack, *index, ranking, tokens);

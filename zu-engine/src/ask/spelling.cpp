@@ -86,6 +86,39 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   return static_cast<int>(number - std::begin(kNumbers)) + 1;
 }
 
+// A word that begins with a Greek letter, the letter spelt out: "φ1" reads "phi1", "γ" "gamma",
+// so that it meets the inputs named phi1 and gamma.
+std::optional<std::string> greek_spelt_out(std::string_view word) {
+  static constexpr std::pair<char32_t, std::string_view> kLetters[] = {
+      {U'\u03B1', "alpha"}, {U'\u03B2', "beta"},    {U'\u03B3', "gamma"}, {U'\u03B4', "delta"},
+      {U'\u03B5', "epsilon"}, {U'\u03B7', "eta"},   {U'\u03B8', "theta"}, {U'\u03BB', "lambda"},
+      {U'\u03BC', "mu"},    {U'\u00B5', "mu"},      {U'\u03C0', "pi"},    {U'\u03C1', "rho"},
+      {U'\u03C3', "sigma"}, {U'\u03C4', "tau"},     {U'\u03C6', "phi"},   {U'\u03D5', "phi"},
+      {U'\u03C8', "psi"},   {U'\u03C9', "omega"}};
+  if (word.empty()) return std::nullopt;
+  const Utf8Char first = utf8_decode(word, 0);
+  if (!first.valid) return std::nullopt;
+  for (const auto& [letter, name] : kLetters) {
+    if (first.cp == letter) return std::string(name) + std::string(word.substr(first.len));
+  }
+  return std::nullopt;
+}
+
+// "lags 1 to 6": the lags counted up to 6; the range's start is no value of its own.
+void drop_lag_range_starts(std::vector<Token>& tokens) {
+  for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
+    const std::string lag = normalize_word(tokens[i - 1].lower);
+    if (tokens[i - 1].kind != TokenKind::Word || lag != "lag" || tokens[i].kind != TokenKind::Number ||
+        tokens[i].value != 1.0 || tokens[i + 2].kind != TokenKind::Number ||
+        (tokens[i + 1].lower != "to" && tokens[i + 1].text != "-")) {
+      continue;
+    }
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                 tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    tokens[i].spaced = true;
+  }
+}
+
 // Shorthand of forecasting notes, written out.
 const std::string_view* written_out(std::string_view word) {
   static constexpr std::pair<std::string_view, std::string_view> kShorthand[] = {
@@ -173,6 +206,7 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
 }  // namespace
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
+  drop_lag_range_starts(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
     if (const std::optional<int> n = counted_steps(tokens, i)) {
@@ -183,6 +217,10 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       continue;
     }
     if (t.kind != TokenKind::Word) continue;
+    if (std::optional<std::string> spelt = greek_spelt_out(t.lower)) {
+      t.lower = *spelt;
+      t.text = *spelt;
+    }
     if (t.lower == "what's" || t.lower == "whats") {
       t.lower = "what";
       t.text = "what";

@@ -65,11 +65,12 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"meen", "meen"},                      // too short to mend
       {"What's the forcast?", "what the forecast ?"},
       {"whats it", "what it"},
+      {"\u03C6=0.8, \u0393 \u03C61", "phi = 0.8 , gamma phi1"},  // Greek letters spelt out
   };
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
 }
 
-TEST(MendQuestionWords, NumberWordsOfLagsAndStepsAhead) {
+TEST(MendQuestionWords, CountsOfLagsAndStepsAhead) {
   const ReaderIndex index = index_of({"forecast"});
   struct Case {
     const char* question;
@@ -84,6 +85,9 @@ TEST(MendQuestionWords, NumberWordsOfLagsAndStepsAhead) {
       {"over four years", "over four years"},
       {"two years ahead", "2 years ahead"},
       {"three", "three"},
+      {"lags 1 to 6", "lags 6"},             // a range of lags counts up to its end
+      {"lags 1 - 4 of x", "lags 4 of x"},
+      {"lag 2 to 6", "lag 2 to 6"},
   };
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
   std::vector<Token> tokens = tokenize_question("three steps ahead");
