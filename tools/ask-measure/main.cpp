@@ -11,8 +11,9 @@
 // An expected OUT_OF_SCOPE is met by any answer that opens no capability and computes nothing
 // (OUT_OF_SCOPE or UNRECOGNIZED_FORMAT). Inputs are right when every expected input is read with
 // its value and no other input is read: a stray value in an optional input changes the answer.
-// An expected input left unread still counts as right when solving what was read gives the same
-// response as solving what the question states (an optional input stated at its default).
+// An expected input left unread, or an input read that the line does not list, still counts as
+// right when solving what was read gives the same response as solving what the question states
+// (an optional input at its default, stated or not).
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -163,9 +164,8 @@ int main(int argc, char** argv) {
     v.outcome = q.outcome == "OUT_OF_SCOPE" ? not_answered(outcome) : outcome == q.outcome;
     v.capability = capability == q.key;
     std::string fault = inputs_fault(inputs, q.inputs);
-    // Only stated inputs left unread, and the answer is the same without them.
-    if (!fault.empty() && v.capability && fault.find('=') == std::string::npos &&
-        fault.find("extra") == std::string::npos && !q.key.empty() &&
+    // Only inputs left unread or read beyond those stated, and the answer is the same.
+    if (!fault.empty() && v.capability && fault.find('=') == std::string::npos && !q.key.empty() &&
         same_answer(pack, q.key, inputs, q.inputs)) {
       fault.clear();
     }

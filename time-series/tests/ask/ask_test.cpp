@@ -134,6 +134,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"trader here. I want the exponential moving average with a span of 5 over closing prices "
        "101.2, 102.5, 101.8, 103.0, 104.1, 103.7, 105.2. thanks!",
        "exponential_moving_average", R"({"k":5,"x":[101.2,102.5,101.8,103.0,104.1,103.7,105.2]})"},
+      // A choice written as its word.
+      {"Run a KPSS test for trend stationarity with 2 lags on 5, 6, 8, 7, 9, 11, 10, 12, 14, 13.",
+       "kpss_test", R"({"x":[5,6,8,7,9,11,10,12,14,13],"nlags":2,"regression":"ct"})"},
       // Greek letters, and two coefficients with a blank between them.
       {"PACF of ARMA(2,1) \u03C6 0.5 0.2 \u03B8=-0.5, lags 1 to 4", "arma_theoretical_pacf",
        R"({"phi":[0.5,0.2],"theta":[-0.5],"K":4})"},

@@ -17,6 +17,27 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kChoiceTypes = {"choice"};
 
+// The words a choice input's meaning gives its choices in its last brackets, one per choice and
+// in the same order ("the deterministic terms (constant, trend, none)" for c, ct and n); empty
+// when the brackets do not hold one plain word per choice.
+std::vector<std::string> choice_words(const InputSpec& in) {
+  const std::size_t open = in.meaning.rfind('(');
+  const std::size_t close = in.meaning.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return {};
+  std::vector<std::string> words;
+  std::string_view inside = std::string_view(in.meaning).substr(open + 1, close - open - 1);
+  while (!inside.empty()) {
+    const std::size_t comma = inside.find(',');
+    const std::vector<std::string> piece = content_words(inside.substr(0, comma));
+    if (piece.size() != 1) return {};
+    words.push_back(piece.front());
+    if (comma == std::string_view::npos) break;
+    inside.remove_prefix(comma + 1);
+  }
+  if (words.size() != in.choices.size()) return {};
+  return words;
+}
+
 }  // namespace
 
 void read_choices(ReaderState& s) {
@@ -34,6 +55,16 @@ void read_choices(ReaderState& s) {
       s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{*written}});
     } else if (count > 1) {
       s.doubt(msg(Msg::DoubtSeveralChoices, in->symbol));
+    } else {
+      // "a KPSS test for trend stationarity": the choice written as its word. Of several words,
+      // the later choice is the fuller one ("constant plus trend" is ct).
+      const std::vector<std::string> named = choice_words(*in);
+      const WordSet question = question_word_set(s.tokens);
+      for (std::size_t k = named.size(); k-- > 0;) {
+        if (!question.contains(named[k])) continue;
+        s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{in->choices[k]}});
+        break;
+      }
     }
   }
 }
