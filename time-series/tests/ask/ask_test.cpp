@@ -134,6 +134,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"trader here. I want the exponential moving average with a span of 5 over closing prices "
        "101.2, 102.5, 101.8, 103.0, 104.1, 103.7, 105.2. thanks!",
        "exponential_moving_average", R"({"k":5,"x":[101.2,102.5,101.8,103.0,104.1,103.7,105.2]})"},
+      // Smoothing constants by their initials.
+      {"HW additive, m=3, a=.4 b=.2 g=.3, x: 20 14 17 23 16 19 25 18 21", "holt_winters_additive",
+       R"({"m":3,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[20,14,17,23,16,19,25,18,21]})"},
       // A choice written as its word.
       {"Run a KPSS test for trend stationarity with 2 lags on 5, 6, 8, 7, 9, 11, 10, 12, 14, 13.",
        "kpss_test", R"({"x":[5,6,8,7,9,11,10,12,14,13],"nlags":2,"regression":"ct"})"},

@@ -32,6 +32,14 @@ bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
          next.text == "?" || next.lower == "and";
 }
 
+// The input whose symbol, lower-cased, is `name`.
+const InputSpec* find_input(const Procedure& proc, std::string_view name) {
+  for (const InputSpec& in : proc.inputs) {
+    if (to_lower(in.symbol) == name) return &in;
+  }
+  return nullptr;
+}
+
 // True when the number at v is the first of a series: another number follows after a comma, or
 // right after a blank ("3.3, 3.6, 3.1", "1.1 1.9 3.2").
 bool starts_series(std::span<const Token> tokens, std::size_t v) {
@@ -179,12 +187,10 @@ void read_explicit_assignments(ReaderState& s) {
       e += 2;
     }
     if (tokens[e].text != "=" && tokens[e].text != ":") continue;
-    const InputSpec* input = nullptr;
-    for (const InputSpec& in : s.procedure.inputs) {
-      if (to_lower(in.symbol) == name) {
-        input = &in;
-        break;
-      }
+    const InputSpec* input = find_input(s.procedure, name);
+    // "a=.4 b=.2 g=.3": the smoothing constants by their initials, where no input has that name.
+    if (input == nullptr && (name == "a" || name == "b" || name == "g")) {
+      input = find_input(s.procedure, name == "a" ? "alpha" : name == "b" ? "beta" : "gamma");
     }
     const std::size_t v = e + 1;
     if (input == nullptr) {

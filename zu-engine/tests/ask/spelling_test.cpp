@@ -54,6 +54,7 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"wieght", "weight"},                  // where two swapped letters are
       {"frcast", "frcast"},                  // two slips
       {"AR coefs, fcst", "ar coefficients , forecast"},  // shorthand written out
+      {"avg const", "average constant"},
       {"lgged", "lgged"},                    // one slip from two unrelated index words
       {"eight", "eight"},                    // a first letter is seldom the one dropped
       {"tset", "test"},                      // four letters: a swap only
