@@ -116,6 +116,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "mean_absolute_percentage_error", R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
       {"For the series 220, 246, 270, 301, 335, 372 state the compound average growth rate.",
        "compound_average_growth_rate", R"({"x":[220,246,270,301,335,372]})"},
+      // The capability itself asked for, with a qualifier that names an input.
+      {"Fit an AR model of order 2 by least squares to 0.9, 1.4, 1.1, 1.8, 1.5, 2.0, 1.7, 2.2.",
+       "ar_least_squares", R"({"p":2,"x":[0.9,1.4,1.1,1.8,1.5,2.0,1.7,2.2]})"},
       // The capability's own name in the asked phrase, beside an input that repeats its words.
       {"Perform the KPSS stationarity test with 2 lags on the series 4.1, 3.8, 4.4, 4.0, 3.7, 4.3, "
        "4.2, 3.9, 4.5, 4.0.",

@@ -203,10 +203,18 @@ void read_asked_phrase(ReaderState& s) {
     s.reading.bonus = static_cast<float>(target_count);
     if (*s.reading.target == s.procedure.primary) s.reading.bonus += kPrimaryBonus;
     // The words of the capability's own name say which capability is asked, not which of its
-    // quantities: "the ADF test with 2 lags" does not ask for the lags.
+    // quantities: "the ADF test with 2 lags" does not ask for the lags, and when the head names
+    // the capability itself ("an AR model of order 2"), its qualifiers describe it.
+    const std::vector<std::string> name_words = content_words(s.procedure.name);
     WordSet asked_beyond_name = asked;
-    for (const std::string& w : content_words(s.procedure.name)) asked_beyond_name.erase(w);
+    for (const std::string& w : name_words) asked_beyond_name.erase(w);
+    const bool head_names_capability =
+        !phrase.head.empty() && std::all_of(phrase.head.begin(), phrase.head.end(), [&](const std::string& h) {
+          const std::string w = normalize_word(h);
+          return dropped(w) || std::find(name_words.begin(), name_words.end(), w) != name_words.end();
+        });
     for (const InputSpec& in : s.procedure.inputs) {
+      if (head_names_capability) break;
       if (shared_word_count(asked_beyond_name, input_word_set(in)) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;
