@@ -140,6 +140,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // Smoothing constants by their initials.
       {"HW additive, m=3, a=.4 b=.2 g=.3, x: 20 14 17 23 16 19 25 18 21", "holt_winters_additive",
        R"({"m":3,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[20,14,17,23,16,19,25,18,21]})"},
+      // "or not" asks; it negates nothing.
+      {"is the AR(2) with phi1=0.9, phi2=0.2 stationary or not", "ar2_stationarity",
+       R"({"phi1":0.9,"phi2":0.2})"},
       // A choice written as its word.
       {"Run a KPSS test for trend stationarity with 2 lags on 5, 6, 8, 7, 9, 11, 10, 12, 14, 13.",
        "kpss_test", R"({"x":[5,6,8,7,9,11,10,12,14,13],"nlags":2,"regression":"ct"})"},

@@ -102,9 +102,13 @@ bool debug_enabled() {
 }
 
 std::optional<std::string> first_negation(std::span<const Token> tokens) {
-  for (const std::string& w : word_parts(tokens)) {
-    if (std::find(kNegationWords.begin(), kNegationWords.end(), w) != kNegationWords.end()) {
-      return w;
+  const std::vector<std::string> words = word_parts(tokens);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // "stationary or not", "whether or not": the other half of a yes-or-no question negates
+    // nothing.
+    if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
+    if (std::find(kNegationWords.begin(), kNegationWords.end(), words[i]) != kNegationWords.end()) {
+      return words[i];
     }
   }
   return std::nullopt;

@@ -123,7 +123,8 @@ void drop_lag_range_starts(std::vector<Token>& tokens) {
 const std::string_view* written_out(std::string_view word) {
   static constexpr std::pair<std::string_view, std::string_view> kShorthand[] = {
       {"avg", "average"},        {"coeff", "coefficient"},  {"coeffs", "coefficients"},
-      {"const", "constant"},     {"stat", "statistic"},
+      {"const", "constant"},     {"stat", "statistic"},     {"est", "estimate"},
+      {"meas", "measurement"},   {"wts", "weights"},
       {"coef", "coefficient"},   {"coefs", "coefficients"}, {"diff", "difference"},
       {"diffs", "differences"},  {"fcast", "forecast"},     {"fcst", "forecast"},
       {"fcsts", "forecasts"},    {"interp", "interpolation"}, {"lin", "linear"},

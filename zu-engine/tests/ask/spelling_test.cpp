@@ -55,6 +55,7 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"frcast", "frcast"},                  // two slips
       {"AR coefs, fcst", "ar coefficients , forecast"},  // shorthand written out
       {"avg const", "average constant"},
+      {"psi wts, meas", "psi weights , measurement"},
       {"lgged", "lgged"},                    // one slip from two unrelated index words
       {"eight", "eight"},                    // a first letter is seldom the one dropped
       {"tset", "test"},                      // four letters: a swap only
