@@ -42,6 +42,7 @@ std::vector<std::string> choice_words(const InputSpec& in) {
 
 void read_choices(ReaderState& s) {
   const std::vector<std::string> words = word_parts(s.tokens);
+  const WordSet question = question_word_set(s.tokens);
   for (const InputSpec* in : s.open_inputs(kChoiceTypes)) {
     const std::string* written = nullptr;
     std::size_t count = 0;
@@ -59,7 +60,6 @@ void read_choices(ReaderState& s) {
       // "a KPSS test for trend stationarity": the choice written as its word. Of several words,
       // the later choice is the fuller one ("constant plus trend" is ct).
       const std::vector<std::string> named = choice_words(*in);
-      const WordSet question = question_word_set(s.tokens);
       for (std::size_t k = named.size(); k-- > 0;) {
         if (!question.contains(named[k])) continue;
         s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{in->choices[k]}});

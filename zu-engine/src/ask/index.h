@@ -64,6 +64,9 @@ struct ReaderIndex {
 // Field weights of an entry, in field order.
 inline constexpr float kProcedureFieldWeights[7] = {4.0f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f};
 inline constexpr float kFormulaFieldWeights[6] = {4.0f, 3.5f, 2.0f, 1.5f, 1.0f, 0.7f};
+// The first fields of a procedure entry name it and its quantities (name, key, keywords, topic,
+// input and output meanings); the rest (templates and questions, method) are free text.
+inline constexpr std::size_t kProcedureNamingFields = 5;
 
 // At most this many indexes are cached; storing one more drops the oldest.
 inline constexpr std::size_t kReaderIndexCacheSize = 64;

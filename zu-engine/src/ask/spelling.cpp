@@ -139,9 +139,8 @@ const std::string_view* written_out(std::string_view word) {
 // True when some procedure uses the word in its name, key, keywords, topic or the meanings of its
 // inputs and outputs (the first five fields of its entry), not only in free text.
 bool names_something(const ReaderIndex& index, const std::string& word) {
-  constexpr std::size_t kNamingFields = 5;
   return std::any_of(index.entries.begin(), index.entries.end(), [&](const IndexEntry& e) {
-    const std::size_t n = std::min(kNamingFields, e.fields.size());
+    const std::size_t n = std::min(kProcedureNamingFields, e.fields.size());
     return std::any_of(e.fields.begin(), e.fields.begin() + static_cast<std::ptrdiff_t>(n),
                        [&](const WordField& f) { return f.words.contains(word); });
   });
