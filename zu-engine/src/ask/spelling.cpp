@@ -42,8 +42,7 @@ bool one_slip_apart(std::u32string_view a, std::u32string_view b) {
   while (i < b.size() && a[i] == b[i]) ++i;
   if (a.size() != b.size()) return a.substr(i + 1) == b.substr(i);
   if (i == a.size()) return false;
-  if (a.substr(i + 1) == b.substr(i + 1)) return true;
-  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+  return a.substr(i + 1) == b.substr(i + 1) || swapped_pair(a, b);
 }
 
 bool in_reader_lists(std::string_view w) {
