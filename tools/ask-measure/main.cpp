@@ -3,7 +3,10 @@
 // the capability it opens, the input values it reads, and all three together, by style and by
 // expected outcome.
 //
-//   kestov-ask-measure [--verbose] [--fail-list] [set.jsonl]     (default: tune.jsonl)
+//   kestov-ask-measure [--verbose] [--fail-list] [--explain] [set.jsonl]  (default: tune.jsonl)
+//
+// --explain adds, under each question of --verbose, the words as the reader mends them, the
+// request word, the asked phrase and the output it names for the expected capability.
 //
 // A line: {"id", "style", "q", "outcome", "key", "inputs"}. "key" is null for a question the
 // model should not answer; "inputs" maps each input symbol to the value the question states
@@ -22,6 +25,10 @@
 #include <vector>
 
 #include "ask/ask.h"
+#include "ask/index.h"
+#include "ask/phrase.h"
+#include "ask/spelling.h"
+#include "ask/target.h"
 #include "engine/pack.h"
 #include "engine/solve.h"
 #include "json/value.h"
@@ -126,17 +133,37 @@ bool same_answer(const zu::ModelPack& pack, const std::string& key, const JsonVa
          member(a, "values") == member(b, "values") && member(a, "message") == member(b, "message");
 }
 
+void explain(const zu::ModelPack& pack, const Question& q) {
+  std::vector<zu::Token> tokens = zu::tokenize_question(q.q);
+  zu::mend_question_words(*zu::reader_index(pack), tokens);
+  std::string words;
+  for (const zu::Token& t : tokens) words += (words.empty() ? "" : " ") + t.lower;
+  const zu::RequestSpan span = zu::find_request(tokens);
+  const bool request = zu::opens_request(tokens, span.request);
+  std::string phrase;
+  for (const std::string& w : zu::asked_phrase(tokens)) phrase += w + " ";
+  std::printf("  words    %s\n  request  %s (tokens %zu..%zu)  asked [%s]", words.c_str(),
+              request ? tokens[span.request].lower.c_str() : "-", span.request, span.end,
+              phrase.c_str());
+  if (const zu::Procedure* proc = zu::find_procedure(pack.procedures, q.key)) {
+    const std::optional<std::string> target = zu::read_target(*proc, tokens);
+    std::printf("  target %s", target ? target->c_str() : "-");
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool verbose = false, fail_list = false;
+  bool verbose = false, fail_list = false, explaining = false;
   std::string path = KESTOV_ASK_SET;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--verbose" || a == "-v") verbose = true;
     else if (a == "--fail-list") fail_list = true;
+    else if (a == "--explain") verbose = explaining = true;
     else if (a == "--help" || a == "-h") {
-      std::printf("usage: kestov-ask-measure [--verbose] [--fail-list] [set.jsonl]\n");
+      std::printf("usage: kestov-ask-measure [--verbose] [--fail-list] [--explain] [set.jsonl]\n");
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -188,6 +215,7 @@ int main(int argc, char** argv) {
                   outcome.c_str(), capability.empty() ? "-" : capability.c_str(),
                   zu::json_write(inputs).c_str(), v.all() ? "ok" : "WRONG:",
                   v.all() ? "" : (" " + message).c_str());
+      if (explaining) explain(pack, q);
     }
     const std::string line = q.id + " (" + q.outcome + " " + (q.key.empty() ? "-" : q.key) +
                              " -> " + outcome + " " + (capability.empty() ? "-" : capability) +

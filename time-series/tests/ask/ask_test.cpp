@@ -187,6 +187,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"alpha":0.2,"l0":10,"x":[11,9.5,12,10.5]})"},
       {"damped holt alpha 0.7 beta 0.25 phi 0.95 data 2.4, 2.7, 3.1, 3.3, 3.6", "holt_damped_trend",
        R"({"alpha":0.7,"beta":0.25,"phi":0.95,"x":[2.4,2.7,3.1,3.3,3.6]})"},
+      // The asked phrase names the method or nothing at all: the main result is meant.
+      {"Apply Holt's linear exponential smoothing with alpha = 0.3 and beta = 0.1 to the data 5, 6, "
+       "8, 9, 11.",
+       "holt_linear_trend", R"({"alpha":0.3,"beta":0.1,"x":[5,6,8,9,11]})"},
+      {"what would the partial autocorrelations of an MA(1) with theta 0.6 look like up to lag 3?",
+       "ma1_theoretical_pacf", R"({"theta":0.6,"K":3})"},
+      // A model written with numbers for the letter orders of a capability's name.
+      {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
+       R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -21,20 +21,7 @@ namespace zu {
 
 namespace {
 
-// Words of arithmetic on results: a question that uses one asks for something this capability
-// must name itself, however common the word is.
-constexpr std::array<std::string_view, 30> kArithmeticWords = {
-    "divided", "divide",   "ratio",      "times",   "plus",     "minus",     "multiplied",
-    "multiply", "product", "squared",    "square",  "root",     "twice",     "double",
-    "triple",  "half",     "adding",     "add",     "subtract", "subtracting", "difference",
-    "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
-    "total",   "combined"};
-
 constexpr std::size_t kSiblingLimit = 64;
-
-bool is_arithmetic_word(std::string_view w) {
-  return std::find(kArithmeticWords.begin(), kArithmeticWords.end(), w) != kArithmeticWords.end();
-}
 
 // At least two characters, each an upper-case letter or an ASCII digit, at least one a letter.
 bool all_capitals(std::string_view text) {
@@ -128,7 +115,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
         forms.emplace(std::move(words));
       }
       if (forms->holds(p)) continue;
-      if (capitals || is_arithmetic_word(p)) return p;
+      if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ask/index.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/target.h"
@@ -117,6 +118,14 @@ bool pieces_known(std::string_view word, const StemmedSet& vocabulary) {
   return true;
 }
 
+// True when no procedure names anything with the word: "look", "check" or "slide" of an asked
+// phrase say nothing of which result is meant, or of another capability. Short words may be
+// symbols, and arithmetic words ask for a result of their own.
+bool names_nothing(const ReaderState& s, const std::string& word) {
+  return utf8_count(word) >= 3 && !ARITHMETIC_WORDS.contains(word) &&
+         !s.index.naming_words.contains(word);
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
   // Without a request word the phrase is read from the question's first word, and what comes
@@ -130,6 +139,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       continue;
     }
     leading = false;
+    if (names_nothing(s, w)) continue;
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol.
     if (vocabulary.holds(w)) continue;
@@ -147,7 +157,7 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   const StemmedSet vocabulary(result_vocabulary(s.procedure));
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
-      if (dropped(text) || vocabulary.holds(text)) continue;
+      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;
       s.doubt(msg(Msg::DoubtQualifierForeign, text));
       return;
     }
@@ -163,6 +173,21 @@ void read_asked_output(ReaderState& s) {
   if (!s.reading.target && asks_for_anything(s.tokens)) {
     for (const OutputSpec& out : s.procedure.outputs) {
       if (out.symbol == s.procedure.primary) s.reading.target = out.symbol;
+    }
+  }
+  // "What would the PACF look like?", "Apply Holt's exponential smoothing to ...": a head word
+  // that no capability names a quantity with, or that names this capability itself, asks for no
+  // other result; the request's sentence decides, failing that the main result is meant. A
+  // reading that placed no value is left without one: it shares no more than a word.
+  if (!s.reading.target && !s.reading.inputs.empty()) {
+    const std::string head = asked_head_word(s.tokens);
+    const StemmedSet own(capability_vocabulary(s.procedure, nullptr));
+    if (!head.empty() && (names_nothing(s, head) || own.holds(head))) {
+      s.reading.target = by_request_sentence(s.procedure, s.tokens);
+      if (!s.reading.target && output_named(s.procedure, s.procedure.primary) != nullptr) {
+        s.reading.target = s.procedure.primary;
+      }
+      s.target_unnamed = s.reading.target.has_value();
     }
   }
   if (!s.reading.target) {
@@ -204,7 +229,8 @@ void read_asked_phrase(ReaderState& s) {
     if (*s.reading.target == s.procedure.primary) s.reading.bonus += kPrimaryBonus;
     // The words of the capability's own name say which capability is asked, not which of its
     // quantities: "the ADF test with 2 lags" does not ask for the lags, and when the head names
-    // the capability itself ("an AR model of order 2"), its qualifiers describe it.
+    // the capability itself ("an AR model of order 2"), its qualifiers describe it; nor does a
+    // phrase that names no result at all ("Holt's exponential smoothing").
     const std::vector<std::string> name_words = content_words(s.procedure.name);
     WordSet asked_beyond_name = asked;
     for (const std::string& w : name_words) asked_beyond_name.erase(w);
@@ -214,7 +240,7 @@ void read_asked_phrase(ReaderState& s) {
           return dropped(w) || std::find(name_words.begin(), name_words.end(), w) != name_words.end();
         });
     for (const InputSpec& in : s.procedure.inputs) {
-      if (head_names_capability) break;
+      if (head_names_capability || s.target_unnamed) break;
       if (shared_word_count(asked_beyond_name, input_word_set(in)) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;

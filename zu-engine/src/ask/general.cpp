@@ -2,6 +2,7 @@
 #include "ask/general.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 
 namespace zu {
 
@@ -57,32 +59,78 @@ std::vector<std::string> model_labels(std::span<const Token> tokens) {
   return out;
 }
 
+// The model labels a capability's name writes ("ARIMA(p,1,0)", "ARMA(1,1)"), lower-cased and
+// without blanks: a word with a bracketed list right after it.
+std::vector<std::string> name_model_labels(std::string_view name) {
+  std::vector<std::string> out;
+  const std::string lower = to_lower(name);
+  for (std::size_t open = lower.find('('); open != std::string::npos; open = lower.find('(', open + 1)) {
+    std::size_t start = open;
+    while (start > 0 && std::isalpha(static_cast<unsigned char>(lower[start - 1]))) --start;
+    const std::size_t close = lower.find(')', open);
+    if (start == open || close == std::string::npos) continue;
+    std::string label;
+    for (std::size_t k = start; k <= close; ++k) {
+      if (lower[k] != ' ') label += lower[k];
+    }
+    out.push_back(std::move(label));
+  }
+  return out;
+}
+
+// True when the question's label is the name's, or the name's with its letter orders ("p" of
+// "ARIMA(p,1,0)") written as numbers.
+bool label_fits(std::string_view asked, std::string_view named, bool exact) {
+  if (asked == named) return true;
+  if (exact || asked.size() < named.size()) return false;
+  std::size_t a = 0;
+  for (std::size_t n = 0; n < named.size(); ++n) {
+    const char c = named[n];
+    if (std::isalpha(static_cast<unsigned char>(c)) && n > 0 && (named[n - 1] == '(' || named[n - 1] == ',')) {
+      const std::size_t digits = a;
+      while (a < asked.size() && std::isdigit(static_cast<unsigned char>(asked[a]))) ++a;
+      if (a == digits) return false;
+      continue;
+    }
+    if (a >= asked.size() || asked[a] != c) return false;
+    ++a;
+  }
+  return a == asked.size();
+}
+
 // "ARMA(1,1) ACF, phi 0.7, theta 0.3": when the question writes a model that some complete
 // readings' names carry ("... of an ARMA(1,1) process") and others' do not ("... of an ARMA(p,q)
-// process"), the others are doubted, so that the capability of that very model answers.
+// process"), the others are doubted, so that the capability of that very model answers. A name
+// that writes the model with letter orders ("ARIMA(p,1,0)") carries it when no name carries it
+// as written.
 void prefer_named_model(const ModelPack& pack, std::span<const Token> tokens,
                         std::vector<CandidateReading>& readings) {
   const std::vector<std::string> asked = model_labels(tokens);
   if (asked.empty()) return;
-  const auto named = [&](const CandidateReading& r) -> std::optional<std::string> {
+  const auto named = [&](const CandidateReading& r, bool exact) -> std::optional<std::string> {
     const Procedure* proc = find_procedure(pack.procedures, r.key);
     if (proc == nullptr) return std::nullopt;
-    for (const std::string& label : model_labels(tokenize_question(proc->name))) {
-      if (std::find(asked.begin(), asked.end(), label) != asked.end()) return proc->name;
+    for (const std::string& label : name_model_labels(proc->name)) {
+      for (const std::string& a : asked) {
+        if (label_fits(a, label, exact)) return proc->name;
+      }
     }
     return std::nullopt;
   };
-  std::optional<std::string> model_of;
-  for (const CandidateReading& r : readings) {
-    if (!r.complete()) continue;
-    if (std::optional<std::string> name = named(r)) {
-      model_of = std::move(name);
-      break;
+  for (const bool exact : {true, false}) {
+    std::optional<std::string> model_of;
+    for (const CandidateReading& r : readings) {
+      if (!r.complete()) continue;
+      if (std::optional<std::string> name = named(r, exact)) {
+        model_of = std::move(name);
+        break;
+      }
     }
-  }
-  if (!model_of) return;
-  for (CandidateReading& r : readings) {
-    if (r.complete() && !named(r)) r.doubts.push_back(msg(Msg::DoubtOtherModel, *model_of));
+    if (!model_of) continue;
+    for (CandidateReading& r : readings) {
+      if (r.complete() && !named(r, exact)) r.doubts.push_back(msg(Msg::DoubtOtherModel, *model_of));
+    }
+    return;
   }
 }
 

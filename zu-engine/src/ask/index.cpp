@@ -168,6 +168,14 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
   }
 
   for (const IndexEntry& e : ix.entries) {
+    if (e.kind != "procedure") continue;
+    const std::size_t naming = std::min(kProcedureNamingFields, e.fields.size());
+    for (std::size_t f = 0; f < naming; ++f) {
+      ix.naming_words.insert(e.fields[f].words.begin(), e.fields[f].words.end());
+    }
+  }
+
+  for (const IndexEntry& e : ix.entries) {
     NameWords nw;
     nw.words = content_words(e.name);
     std::sort(nw.words.begin(), nw.words.end());

@@ -58,6 +58,9 @@ struct ReaderIndex {
   std::vector<NameWords> name_words;    // parallel to `entries`
   TextMap<float> idf;                   // ln(N / df + 1) for every word of any field
   TextSet input_symbols;                // lower-cased input and formula symbols
+  // The words some procedure names itself or its quantities with (its naming fields); a word
+  // outside them is a word of free text only.
+  TextSet naming_words;
   std::map<InputSignature, std::vector<std::string>> signatures;  // keys, in pack order
 };
 

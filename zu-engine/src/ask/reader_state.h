@@ -38,6 +38,7 @@ struct ReaderState {
   std::vector<ListValue> lists;     // read by the list phase, placed by the next one
   CandidateReading reading;
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
+  bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
               std::span<const Token> t);

@@ -135,16 +135,6 @@ const std::string_view* written_out(std::string_view word) {
   return nullptr;
 }
 
-// True when some procedure uses the word in its name, key, keywords, topic or the meanings of its
-// inputs and outputs (the first five fields of its entry), not only in free text.
-bool names_something(const ReaderIndex& index, const std::string& word) {
-  return std::any_of(index.entries.begin(), index.entries.end(), [&](const IndexEntry& e) {
-    const std::size_t n = std::min(kProcedureNamingFields, e.fields.size());
-    return std::any_of(e.fields.begin(), e.fields.begin() + static_cast<std::ptrdiff_t>(n),
-                       [&](const WordField& f) { return f.words.contains(word); });
-  });
-}
-
 // The word the index knows that `word` was meant to be, or none: shorthand written out, or the
 // one index word a slip away (see below when there are several).
 std::optional<std::string> mended_word(const ReaderIndex& index, std::string_view word) {
@@ -196,7 +186,7 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
   }
   const std::string* naming = nullptr;
   for (const std::string* v : slips) {
-    if (!names_something(index, *v)) continue;
+    if (!index.naming_words.contains(*v)) continue;
     if (naming != nullptr) return std::nullopt;
     naming = v;
   }

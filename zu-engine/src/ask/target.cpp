@@ -36,6 +36,15 @@ std::vector<std::string> target_words(std::span<const Token> tokens) {
   return out;
 }
 
+// The last target word of two characters or more; the only one when there is one.
+std::string head_of(std::span<const std::string> words) {
+  if (words.size() == 1) return words[0];
+  for (auto it = words.rbegin(); it != words.rend(); ++it) {
+    if (utf8_count(*it) >= 2) return *it;
+  }
+  return {};
+}
+
 WordSet output_word_set(const OutputSpec& out) {
   WordSet set = described_word_set(out.meaning, out.symbol);
   set.insert(normalize_word(to_lower(out.symbol)));
@@ -60,7 +69,8 @@ bool names_output(const OutputSpec& out, std::string_view head) {
   return std::find(pieces.begin(), pieces.end(), head) != pieces.end();
 }
 
-// The one output that shares most words with the request's sentence.
+}  // namespace
+
 std::optional<std::string> by_request_sentence(const Procedure& proc,
                                                std::span<const Token> tokens) {
   const RequestSpan span = find_request(tokens);
@@ -93,21 +103,13 @@ std::optional<std::string> by_request_sentence(const Procedure& proc,
   return std::nullopt;
 }
 
-}  // namespace
+std::string asked_head_word(std::span<const Token> tokens) {
+  return head_of(target_words(tokens));
+}
 
 std::optional<std::string> read_target(const Procedure& proc, std::span<const Token> tokens) {
   const std::vector<std::string> words = target_words(tokens);
-  std::string head;
-  if (words.size() == 1) {
-    head = words[0];
-  } else {
-    for (auto it = words.rbegin(); it != words.rend(); ++it) {
-      if (utf8_count(*it) >= 2) {
-        head = *it;
-        break;
-      }
-    }
-  }
+  const std::string head = head_of(words);
   if (head.empty()) return by_request_sentence(proc, tokens);
 
   std::vector<const OutputSpec*> kept;

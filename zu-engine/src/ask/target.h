@@ -16,4 +16,14 @@ struct Procedure;
 // most words with the request's sentence; none when the question names none or several equally.
 std::optional<std::string> read_target(const Procedure& procedure, std::span<const Token> tokens);
 
+// The head word of the asked phrase as read_target takes it: its last normalised word of two
+// characters or more (its only word when it has one), without stop words and data nouns; empty
+// when the phrase gives none.
+std::string asked_head_word(std::span<const Token> tokens);
+
+// The one output that shares most words with the request's sentence (the main result among
+// those that share most), or none.
+std::optional<std::string> by_request_sentence(const Procedure& procedure,
+                                               std::span<const Token> tokens);
+
 }  // namespace zu

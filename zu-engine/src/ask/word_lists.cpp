@@ -98,6 +98,13 @@ constexpr std::array<W, kQualifierSkip.size()> kQualifierSkipSorted = sorted_cop
 constexpr std::array<W, kDataNouns.size()> kDataNounsSorted = sorted_copy(kDataNouns);
 constexpr std::array<W, kSentenceEnd.size()> kSentenceEndSorted = sorted_copy(kSentenceEnd);
 constexpr std::array<W, kClauseEnd.size()> kClauseEndSorted = sorted_copy(kClauseEnd);
+constexpr std::array<W, 30> kArithmetic = {
+    "divided", "divide",   "ratio",      "times",   "plus",     "minus",     "multiplied",
+    "multiply", "product", "squared",    "square",  "root",     "twice",     "double",
+    "triple",  "half",     "adding",     "add",     "subtract", "subtracting", "difference",
+    "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
+    "total",   "combined"};
+constexpr std::array<W, kArithmetic.size()> kArithmeticSorted = sorted_copy(kArithmetic);
 
 }  // namespace
 
@@ -113,5 +120,6 @@ constinit const WordList QUALIFIER_SKIP_WORDS(kQualifierSkip, kQualifierSkipSort
 constinit const WordList DATA_NOUNS(kDataNouns, kDataNounsSorted);
 constinit const WordList SENTENCE_END_MARKS(kSentenceEnd, kSentenceEndSorted);
 constinit const WordList CLAUSE_END_MARKS(kClauseEnd, kClauseEndSorted);
+constinit const WordList ARITHMETIC_WORDS(kArithmetic, kArithmeticSorted);
 
 }  // namespace zu

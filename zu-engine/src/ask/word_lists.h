@@ -50,5 +50,8 @@ extern const WordList DATA_NOUNS;
 extern const WordList SENTENCE_END_MARKS;
 // Symbol texts that stop the walk for the words around a value.
 extern const WordList CLAUSE_END_MARKS;
+// Words of arithmetic on results: a question that uses one asks for something a capability must
+// name itself, however common the word is.
+extern const WordList ARITHMETIC_WORDS;
 
 }  // namespace zu

@@ -214,8 +214,11 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
       {"ar_fit", "What are the MA coefficients of 3, 5, 4 and 6 with order 2?",
        {"the question asks about 'ma', which this capability does not mention",
         "the asked quantity is written as the symbol 'ma'"}},
-      {"ses_step", std::string("What is the new forecast of the sales ") + ses,
-       {"the question asks about a result of 'sale', which this capability does not name"}},
+      {"ses_step", std::string("What is the new forecast of the mean ") + ses,
+       {"the question asks about 'mean', which this capability does not mention",
+        "the question asks about a result of 'mean', which this capability does not name"}},
+      // Words that no capability names anything with tell nothing against this one.
+      {"ses_step", std::string("What is the new forecast of the sales ") + ses, {}},
       {"series_mean", "What is the SES mean of [1, 2, 3]?",
        {"the question asks about 'ses', which this capability does not mention",
         "the asked 'ses' is not a word of this capability"}},
@@ -224,9 +227,7 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
         "the question asks about 'ratio', which this capability does not mention",
         "the asked 'ratio' is not a word of this capability"}},
       {"series_mean", "What is the central tendency of [1, 2, 3]?",
-       {"the question does not name a result this capability gives",
-        "the question does not say 'mean', which tells this capability from Unit root test",
-        "the asked 'central' is not a word of this capability"}},
+       {"the question does not say 'mean', which tells this capability from Unit root test"}},
   };
   for (const AskedCase& c : cases) {
     const CandidateReading r = read(c.key, c.question);
