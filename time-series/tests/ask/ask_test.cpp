@@ -193,6 +193,20 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "holt_linear_trend", R"({"alpha":0.3,"beta":0.1,"x":[5,6,8,9,11]})"},
       {"what would the partial autocorrelations of an MA(1) with theta 0.6 look like up to lag 3?",
        "ma1_theoretical_pacf", R"({"theta":0.6,"K":3})"},
+      // A variance written right after a value is that value's; a value whose other inputs went
+      // to values that fit them better takes the one left.
+      {"kalman measurement update: prior 8 var 4, reading 9, noise var 2", "kalman_update",
+       R"({"m":8,"p":4,"z":9,"r":2})"},
+      {"one Kalman step, prior estimate 5, variance 3, measurement 6, process variance 0.2, "
+       "measurement variance 1",
+       "kalman_step", R"({"m":5,"p":3,"z":6,"q":0.2,"r":1})"},
+      // The season length said by the data's period, and a window written after the method's
+      // own name.
+      {"additive seasonal indices of the quarterly figures 12, 20, 15, 9, 13, 22, 16, 10",
+       "seasonal_indices_additive", R"({"m":4,"x":[12,20,15,9,13,22,16,10]})"},
+      {"LWMA 4: 3, 5, 4, 6, 7, 8", "linearly_weighted_moving_average",
+       R"({"k":4,"x":[3,5,4,6,7,8]})"},
+      {"SMA(3) of 4, 6, 5, 8, 7", "simple_moving_average", R"({"k":3,"x":[4,6,5,8,7]})"},
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},

@@ -116,6 +116,9 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
       }
       if (forms->holds(p)) continue;
       if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
+      // A rare word of free text only ("figures" of a template) names nothing another
+      // capability computes.
+      if (!s.index.naming_words.contains(p)) continue;
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
     }

@@ -1,8 +1,11 @@
 // The number phase of the reader core: the numbers no earlier phase consumed are placed on the
 // number inputs by the words around them, their units and the inputs' kinds and types.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "ask/index.h"
@@ -47,9 +50,80 @@ struct FreeNumber {
   bool plain = true;    // no unit, or a dimensionless one
   bool percent = false; // "%" right after it
   std::vector<WeightedWord> words;
+  std::vector<WeightedWord> owner_words;  // for a variance: the nearest words of its value
 };
 
 bool whole(double v) { return std::trunc(v) == v; }
+
+// "prior 12 var 9", "prior 5 (var 2)", "start at 20 with variance 2", "my estimate is 20, its
+// variance 4": a value named only as a variance, right after another value, is the variance of
+// what that value is: the number it follows, when the words between say nothing but "variance"
+// and no clause ends between them unless "its" says whose variance it is.
+std::optional<std::size_t> variance_of(std::span<const Token> tokens, std::size_t p) {
+  bool variance = false;
+  bool clause_ended = false;
+  bool its = false;
+  for (std::size_t i = p; i > 0; --i) {
+    const Token& t = tokens[i - 1];
+    if (t.kind == TokenKind::Number) {
+      if (!variance || (clause_ended && !its)) return std::nullopt;
+      return i - 1;
+    }
+    if (t.kind == TokenKind::List || t.lower == "and") return std::nullopt;
+    if (t.kind == TokenKind::Symbol) {
+      if (SENTENCE_END_MARKS.contains(t.text)) return std::nullopt;
+      if (CLAUSE_END_MARKS.contains(t.text)) clause_ended = true;
+      continue;
+    }
+    const std::string w = normalize_word(without_apostrophes(t.lower));
+    if (clause_ended) return std::nullopt;
+    if (w == "variance" || w == "uncertainty") {
+      if (variance) return std::nullopt;
+      variance = true;
+    } else if (t.lower == "its") {
+      its = true;
+    } else if (!STOP_WORDS.contains(w)) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// "prior estimate 12, variance 4, process variance 0.5, measurement variance 2": a value that
+// stayed free because its words fit several inputs equally, when all of them but one went to
+// values that fit them better, is the one left, provided no other free value has only that one
+// left too.
+void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<float>>& scores) {
+  // The one free column a free row scores on, or none (no column, or several).
+  const auto sole_column = [&](std::size_t row) -> std::optional<std::size_t> {
+    std::optional<std::size_t> only;
+    for (std::size_t c : a.free_columns) {
+      if (!(scores[row][c] > 0.0f)) continue;
+      if (only) return std::nullopt;
+      only = c;
+    }
+    return only;
+  };
+  for (bool placed = true; placed;) {
+    placed = false;
+    for (std::size_t k = 0; k < a.free_rows.size() && !placed; ++k) {
+      const std::size_t row = a.free_rows[k];
+      const std::optional<std::size_t> only = sole_column(row);
+      if (!only) continue;
+      const bool contested = std::any_of(a.free_rows.begin(), a.free_rows.end(), [&](std::size_t other) {
+        return other != row && sole_column(other) == only;
+      });
+      if (contested) continue;
+      a.pairs.emplace_back(row, *only);
+      a.free_rows.erase(a.free_rows.begin() + static_cast<std::ptrdiff_t>(k));
+      std::erase(a.free_columns, *only);
+      placed = true;
+    }
+  }
+}
+
+// Words of the value a variance belongs to count for half.
+constexpr float kOwnerWordWeight = 0.5f;
 
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
@@ -113,8 +187,45 @@ ArgValue placed_value(const ReaderState& s, const FreeNumber& n, const InputSpec
   return ArgValue{ArgValue::Float{t.value}};
 }
 
+// True when the word is one the capability's name calls it by ("LWMA" of "Linearly weighted
+// moving average (LWMA)"), and the name writes no model with its orders ("AR(p)"), whose numbers
+// are orders rather than the method's one setting.
+bool names_method(const ReaderState& s, const Token& word) {
+  if (word.kind != TokenKind::Word) return false;
+  const std::string& name = s.procedure.name;
+  for (std::size_t i = name.find('('); i != std::string::npos; i = name.find('(', i + 1)) {
+    if (i > 0 && name[i - 1] != ' ') return false;
+  }
+  const std::vector<std::string> words = content_words(name);
+  return std::find(words.begin(), words.end(), normalize_word(word.lower)) != words.end();
+}
+
+// The one open required whole-number input, or none.
+const InputSpec* only_required_integer(const ReaderState& s) {
+  const InputSpec* found = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    if (!in->required) continue;
+    if (found || in->type != "integer") return nullptr;
+    found = in;
+  }
+  return found;
+}
+
+// "LWMA 3: 10, 12, ...", "SMA 4 of ...": one stray whole number written right after the name the
+// capability goes by is its one whole-number setting.
+bool named_setting_fits(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
+                        const InputSpec& in) {
+  for (float score : row) {
+    if (!(score == 0.0f)) return false;
+  }
+  const std::size_t p = n.position;
+  return in.type == "integer" && whole(s.tokens[p].value) && !n.percent && !n.unit && p > 0 &&
+         names_method(s, s.tokens[p - 1]) && only_required_integer(s) == &in;
+}
+
 // The order written in a model's name ("fit an AR(2)") is the value of the one open whole-number
-// input that is an order, and of nothing else.
+// input that is an order, and of nothing else; written after the name a method goes by ("SMA(5)")
+// it is that method's one whole-number setting.
 void place_model_order(ReaderState& s) {
   if (!s.model_order) return;
   const Token& t = s.tokens[*s.model_order];
@@ -125,7 +236,32 @@ void place_model_order(ReaderState& s) {
     if (order) return;
     order = in;
   }
+  if (!order && *s.model_order >= 2 && names_method(s, s.tokens[*s.model_order - 2])) {
+    order = only_required_integer(s);
+  }
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
+}
+
+// "quarterly sales", "the four quarters", "monthly data": the season length that the data's
+// period says, for the one open whole-number input that is a seasonal period, when no number
+// gave it.
+void place_season_word(ReaderState& s) {
+  const InputSpec* season = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    if (in->type == "integer" && input_word_set(*in).contains("season")) season = in;
+  }
+  if (season == nullptr) return;
+  std::int64_t length = 0;
+  for (const Token& t : s.tokens) {
+    if (t.kind != TokenKind::Word) continue;
+    std::int64_t said = 0;
+    if (t.lower == "quarterly" || t.lower == "quarter" || t.lower == "quarters") said = 4;
+    if (t.lower == "monthly") said = 12;
+    if (said == 0) continue;
+    if (length != 0 && length != said) return;
+    length = said;
+  }
+  if (length != 0) s.assigned.insert_or_assign(season->symbol, ArgValue{ArgValue::Int{length}});
 }
 
 // Short lists written as plain numbers ("AR coefficient 0.5 and MA coefficients 0.6, 0.1", "ar 0.3
@@ -209,6 +345,18 @@ void read_number_values(ReaderState& s) {
     const std::size_t span = n.percent ? 1 : n.unit ? n.unit->tokens : 0;
     n.words = neighbour_words(tokens, p, span);
   }
+  for (FreeNumber& n : numbers) {
+    const std::optional<std::size_t> of = variance_of(tokens, n.position);
+    if (!of) continue;
+    const auto owner = std::find_if(numbers.begin(), numbers.end(),
+                                    [&](const FreeNumber& m) { return m.position == *of; });
+    if (owner == numbers.end()) continue;
+    // The nearest words before that value name it ("prior" of "prior 12 var 9").
+    for (const WeightedWord& w : neighbour_words(tokens, *of, 0)) {
+      if (w.weight < 1.0f) break;
+      n.owner_words.push_back({w.word, w.weight * kOwnerWordWeight});
+    }
+  }
   const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
   std::vector<WordSet> input_sets;
   for (const InputSpec* in : open) input_sets.push_back(input_word_set(*in));
@@ -218,11 +366,16 @@ void read_number_values(ReaderState& s) {
     for (std::size_t c = 0; c < open.size(); ++c) {
       if (eligible(s, numbers[r], *open[c])) {
         scores[r][c] = neighbour_score(numbers[r].words, input_sets[c], s.index.idf);
+        // Only among the inputs its own words fit: the owner's words choose whose variance.
+        if (scores[r][c] > 0.0f) {
+          scores[r][c] += neighbour_score(numbers[r].owner_words, input_sets[c], s.index.idf);
+        }
       }
     }
   }
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
+  std::optional<std::size_t> named_setting;  // the row placed as the method's named setting
   if (a.free_rows.size() == 1) {
     const InputSpec* required = nullptr;
     std::size_t required_count = 0;
@@ -234,11 +387,18 @@ void read_number_values(ReaderState& s) {
       column = c;
     }
     const std::size_t row = a.free_rows[0];
-    if (required_count == 1 && leftover_fits(s, numbers[row], scores[row], *required)) {
+    const bool leftover = required_count == 1 && leftover_fits(s, numbers[row], scores[row], *required);
+    if (!leftover && required_count == 1 &&
+        named_setting_fits(s, numbers[row], scores[row], *required)) {
+      named_setting = row;
+    }
+    if (leftover || named_setting) {
       a.pairs.emplace_back(row, column);
       a.free_rows.clear();
     }
   }
+
+  place_by_elimination(a, scores);
 
   const std::vector<WordSet> output_sets = output_word_sets(s.procedure);
   for (const auto& [row, col] : a.pairs) {
@@ -247,7 +407,8 @@ void read_number_values(ReaderState& s) {
     const float own = neighbour_score(n.words, input_sets[col], s.index.idf);
     // "damped Holt alpha 0.7": a value written right after its input's own word is that input,
     // whatever the words further back describe.
-    const bool labelled = labelled_by_input(tokens, n.position, input_sets[col]);
+    const bool labelled =
+        labelled_by_input(tokens, n.position, input_sets[col]) || named_setting == row;
     for (const WordSet& out : output_sets) {
       if (labelled) break;
       if (neighbour_score(n.words, out, s.index.idf) > own) {
@@ -267,6 +428,7 @@ void read_number_values(ReaderState& s) {
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
+  place_season_word(s);
 }
 
 }  // namespace zu
