@@ -207,6 +207,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"LWMA 4: 3, 5, 4, 6, 7, 8", "linearly_weighted_moving_average",
        R"({"k":4,"x":[3,5,4,6,7,8]})"},
       {"SMA(3) of 4, 6, 5, 8, 7", "simple_moving_average", R"({"k":3,"x":[4,6,5,8,7]})"},
+      // Another form of a name word says it ("differences" of "differencing"), and an ordinal
+      // before it is the order.
+      {"take the second differences of 2, 5, 9, 14, 20", "differencing",
+       R"({"d":2,"x":[2,5,9,14,20]})"},
+      {"what are the first differences of 4, 7, 5, 9?", "differencing",
+       R"({"d":1,"x":[4,7,5,9]})"},
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},

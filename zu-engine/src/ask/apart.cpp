@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ask/index.h"
+#include "ask/neighbours.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/word_lists.h"
@@ -22,6 +23,16 @@ namespace zu {
 namespace {
 
 constexpr std::size_t kSiblingLimit = 64;
+
+// True when the word opens a run of content words that ends at a number: "min segment length 3".
+bool names_value_after(std::span<const Token> tokens, std::size_t i) {
+  for (std::size_t k = i; k < tokens.size() && k < i + 3; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (k > i && STOP_WORDS.contains(normalize_word(tokens[k].lower))) return false;
+    if (labels_next_value(tokens, k)) return true;
+  }
+  return false;
+}
 
 // At least two characters, each an upper-case letter or an ASCII digit, at least one a letter.
 bool all_capitals(std::string_view text) {
@@ -170,6 +181,19 @@ void check_siblings(ReaderState& s) {
     own.erase(abbreviation);
     if (question.contains(abbreviation)) question.insert(words.begin(), words.end());
   }
+  // Another form of a name word says it too ("stationary" of "stationarity", "differences" of
+  // "differencing"), unless it names the value written right after it ("min segment 3" beside
+  // "segmentation").
+  WordSet question_stems;
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    if (s.tokens[i].kind != TokenKind::Word || names_value_after(s.tokens, i)) continue;
+    for (std::string_view piece : hyphen_pieces(s.tokens[i].lower)) {
+      question_stems.insert(word_stem(normalize_word(without_apostrophes(piece))));
+    }
+  }
+  const auto said = [&](const std::string& w) {
+    return question.contains(w) || question_stems.contains(word_stem(w));
+  };
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
@@ -182,8 +206,7 @@ void check_siblings(ReaderState& s) {
       if (!theirs.holds(w)) distinguishing.push_back(w);
     }
     if (distinguishing.empty()) continue;
-    if (std::any_of(distinguishing.begin(), distinguishing.end(),
-                    [&](const std::string& w) { return question.contains(w); })) {
+    if (std::any_of(distinguishing.begin(), distinguishing.end(), said)) {
       continue;
     }
     std::sort(distinguishing.begin(), distinguishing.end());

@@ -140,6 +140,9 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     }
     leading = false;
     if (names_nothing(s, w)) continue;
+    // "the first four psi weights", "the second differences": an ordinal before the head word
+    // says which or how many, not what.
+    if (&head != &phrase.head.back() && (w == "first" || w == "second" || w == "third")) continue;
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol.
     if (vocabulary.holds(w)) continue;

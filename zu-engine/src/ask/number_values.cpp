@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "ask/index.h"
 #include "ask/neighbours.h"
@@ -242,13 +243,46 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
+// "second differences", "a first-order model": an ordinal before "order" or before a form of a
+// word of the capability's name is the value of its one open whole-number order.
+void place_ordinal_order(ReaderState& s) {
+  // The one regular order among the inputs, and only while it is open.
+  const InputSpec* order = nullptr;
+  for (const InputSpec& in : s.procedure.inputs) {
+    const WordSet words = input_word_set(in);
+    if (in.type != "integer" || !words.contains("order") || words.contains("seasonal")) continue;
+    if (order) return;
+    order = &in;
+  }
+  if (order == nullptr || !s.is_open(*order)) return;
+  WordSet name_stems;
+  for (const std::string& w : content_words(s.procedure.name)) name_stems.insert(word_stem(w));
+  static constexpr std::pair<std::string_view, std::int64_t> kOrdinals[] = {
+      {"first", 1}, {"second", 2}, {"third", 3}, {"1st", 1}, {"2nd", 2}, {"3rd", 3}};
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word) continue;
+    const auto ordinal = std::find_if(std::begin(kOrdinals), std::end(kOrdinals),
+                                      [&](const auto& o) { return o.first == t[i].lower; });
+    if (ordinal == std::end(kOrdinals)) continue;
+    std::size_t next = i + 1;
+    if (t[next].text == "-" && next + 1 < t.size()) ++next;
+    if (t[next].kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(t[next].lower);
+    if (w == "order" || name_stems.contains(word_stem(w))) {
+      s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{ordinal->second}});
+      return;
+    }
+  }
+}
+
 // "quarterly sales", "the four quarters", "monthly data": the season length that the data's
-// period says, for the one open whole-number input that is a seasonal period, when no number
-// gave it.
+// period says, for the open required whole-number input that is a seasonal period, when no
+// number gave it.
 void place_season_word(ReaderState& s) {
   const InputSpec* season = nullptr;
   for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    if (in->type == "integer" && input_word_set(*in).contains("season")) season = in;
+    if (in->type == "integer" && in->required && input_word_set(*in).contains("season")) season = in;
   }
   if (season == nullptr) return;
   std::int64_t length = 0;
@@ -428,6 +462,7 @@ void read_number_values(ReaderState& s) {
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
+  place_ordinal_order(s);
   place_season_word(s);
 }
 

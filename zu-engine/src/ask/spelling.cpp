@@ -58,8 +58,9 @@ bool plain_letters(std::string_view w) {
 }
 
 // "three steps ahead", "two years ahead", "two lags": a number word before lags, or before steps,
-// periods, days, weeks, months, quarters or years that are ahead, is that number. Elsewhere ("two
-// change points", "one step of the filter", "over four years", "in one hour") it stays a word.
+// periods, days, weeks, months, quarters or years that are ahead, is that number; so is one after
+// "next", or before "times". Elsewhere ("two change points", "one step of the filter",
+// "over four years", "in one hour") it stays a word.
 std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",
                                                   "six", "seven", "eight", "nine", "ten",
@@ -72,6 +73,11 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   }
   const auto number = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[i].lower);
   if (number == std::end(kNumbers)) return std::nullopt;
+  const int value = static_cast<int>(number - std::begin(kNumbers)) + 1;
+  // "the next three values", "difference it two times": a count of the values asked for, or of
+  // times. ("The first three autocorrelations are ..." counts values given, not asked for.)
+  if (i > 0 && tokens[i - 1].lower == "next" && value > 1) return value;
+  if (tokens[i + 1].lower == "times") return value;
   const std::string unit = normalize_word(tokens[i + 1].lower);
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
   // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
@@ -82,7 +88,7 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
                             std::end(kAhead))) {
     return std::nullopt;
   }
-  return static_cast<int>(number - std::begin(kNumbers)) + 1;
+  return value;
 }
 
 // A word that begins with a Greek letter, the letter spelt out: "φ1" reads "phi1", "γ" "gamma",
