@@ -213,6 +213,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"d":2,"x":[2,5,9,14,20]})"},
       {"what are the first differences of 4, 7, 5, 9?", "differencing",
        R"({"d":1,"x":[4,7,5,9]})"},
+      // Without a request word the last sentence may set the task.
+      {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
+       "periods ahead.",
+       "ar1_forecast", R"({"mu":20,"phi":0.5,"x":24,"h":2})"},
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},

@@ -56,6 +56,23 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
   return nullptr;
 }
 
+// Where the question's last sentence starts, when it has several sentences ending in ".", "?" or
+// "!" and the last holds a word.
+std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
+  for (std::size_t i = tokens.size(); i > 1; --i) {
+    const Token& mark = tokens[i - 2];
+    if (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!")) {
+      continue;
+    }
+    const auto rest = tokens.subspan(i - 1);
+    if (std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {
+      return i - 1;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // True when some word of the question opens a request.
 bool has_request_word(std::span<const Token> tokens) {
   return opens_request(tokens, find_request(tokens).request);
@@ -130,7 +147,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
   // Without a request word the phrase is read from the question's first word, and what comes
   // before the capability's own words ("single Kalman step", "quick one") is no part of it.
-  bool leading = !has_request_word(s.tokens);
+  bool leading = !has_request_word(s.asked_tokens);
   for (const std::string& head : phrase.head) {
     const std::string w = normalize_word(head);
     if (dropped(w)) continue;
@@ -170,7 +187,16 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 }  // namespace
 
 void read_asked_output(ReaderState& s) {
+  s.asked_tokens = s.tokens;
   s.reading.target = read_target(s.procedure, s.tokens);
+  // "An AR(1) has mean 15 ... The last value is 20. Forecast three periods ahead.": without a
+  // request word the opening words may only state givens; the last sentence may set the task.
+  if (!s.reading.target && !has_request_word(s.tokens)) {
+    if (const std::optional<std::size_t> last = last_sentence(s.tokens)) {
+      const std::span<const Token> sentence = s.tokens.subspan(*last);
+      if ((s.reading.target = read_target(s.procedure, sentence))) s.asked_tokens = sentence;
+    }
+  }
   // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
   // data nouns asks for the capability's main result.
   if (!s.reading.target && asks_for_anything(s.tokens)) {
@@ -214,7 +240,7 @@ void read_asked_output(ReaderState& s) {
 }
 
 void read_asked_phrase(ReaderState& s) {
-  const PhraseWords phrase = asked_phrase_words(s.tokens);
+  const PhraseWords phrase = asked_phrase_words(s.asked_tokens);
   if (phrase.head.empty() && !s.reading.target) s.doubt(msg(Msg::DoubtNoAskedQuantity));
   WordSet asked;
   for (const std::string& w : phrase.head) add_asked_word(asked, w);

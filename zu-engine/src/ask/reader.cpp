@@ -125,7 +125,7 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
 
 ReaderState::ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
                          std::span<const Token> t)
-    : index(ix), pack(p), procedure(proc), tokens(t), used(t.size(), false) {
+    : index(ix), pack(p), procedure(proc), tokens(t), used(t.size(), false), asked_tokens(t) {
   reading.key = proc.key;
 }
 

@@ -39,6 +39,8 @@ struct ReaderState {
   CandidateReading reading;
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
   bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
+  std::span<const Token> asked_tokens;  // where the asked phrase is read: the question, or its
+                                        // last sentence when only that names the result
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
               std::span<const Token> t);
