@@ -213,6 +213,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"d":2,"x":[2,5,9,14,20]})"},
       {"what are the first differences of 4, 7, 5, 9?", "differencing",
        R"({"d":1,"x":[4,7,5,9]})"},
+      // Two inputs whose symbols differ only in case are told apart by case.
+      {"seasonal differencing with D=1, s=4 and d=0 on 10, 14, 8, 12, 11, 15, 9, 13",
+       "differencing", R"({"D":1,"s":4,"d":0,"x":[10,14,8,12,11,15,9,13]})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",

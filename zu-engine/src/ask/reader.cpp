@@ -33,11 +33,16 @@ bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
 }
 
 // The input whose symbol, lower-cased, is `name`.
-const InputSpec* find_input(const Procedure& proc, std::string_view name) {
+// The input named `written` (its lower-cased form `name`): the one of exactly that case when two
+// inputs differ only in case ("d" and "D" of differencing), else the first of that name.
+const InputSpec* find_input(const Procedure& proc, std::string_view name, std::string_view written) {
+  const InputSpec* found = nullptr;
   for (const InputSpec& in : proc.inputs) {
-    if (to_lower(in.symbol) == name) return &in;
+    if (to_lower(in.symbol) != name) continue;
+    if (in.symbol == written) return &in;
+    if (found == nullptr) found = &in;
   }
-  return nullptr;
+  return found;
 }
 
 // True when the number at v is the first of a series: another number follows after a comma, or
@@ -187,10 +192,12 @@ void read_explicit_assignments(ReaderState& s) {
       e += 2;
     }
     if (tokens[e].text != "=" && tokens[e].text != ":") continue;
-    const InputSpec* input = find_input(s.procedure, name);
+    const std::string written = tokens[i].text + name.substr(tokens[i].lower.size());
+    const InputSpec* input = find_input(s.procedure, name, written);
     // "a=.4 b=.2 g=.3": the smoothing constants by their initials, where no input has that name.
     if (input == nullptr && (name == "a" || name == "b" || name == "g")) {
-      input = find_input(s.procedure, name == "a" ? "alpha" : name == "b" ? "beta" : "gamma");
+      const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
+      input = find_input(s.procedure, full, full);
     }
     const std::size_t v = e + 1;
     if (input == nullptr) {
