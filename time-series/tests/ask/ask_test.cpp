@@ -216,6 +216,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // Two inputs whose symbols differ only in case are told apart by case.
       {"seasonal differencing with D=1, s=4 and d=0 on 10, 14, 8, 12, 11, 15, 9, 13",
        "differencing", R"({"D":1,"s":4,"d":0,"x":[10,14,8,12,11,15,9,13]})"},
+      // Values written at their points make the two lists, and the point left is the one asked.
+      {"A herd had 120 animals in 2001 and 180 in 2011. Assuming exponential growth, estimate it "
+       "in 2005.",
+       "exponential_interpolation", R"({"t":[2001,2011],"y":[120,180],"t0":2005})"},
+      {"what's the value at t = 1.5 if at t = 1 it's 8 and at t = 2 it's 12, by linear "
+       "interpolation?",
+       "linear_interpolation", R"({"t":[1,2],"y":[8,12],"t0":1.5})"},
+      // Shorthand of notes.
+      {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
+       R"({"m":2,"x":[10,20,12,24,14,28]})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",

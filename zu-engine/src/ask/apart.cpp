@@ -149,6 +149,17 @@ WordSet name_word_set(std::string_view name) {
   return set;
 }
 
+// The name's words as written whole: a hyphenated word gives none of its pieces.
+WordSet whole_name_words(std::string_view name) {
+  WordSet set;
+  for (const Token& t : tokenize_question(name)) {
+    if (t.kind != TokenKind::Word || t.lower.find('-') != std::string::npos) continue;
+    std::string w = normalize_word(without_apostrophes(t.lower));
+    if (!STOP_WORDS.contains(w)) set.insert(std::move(w));
+  }
+  return set;
+}
+
 void check_unmentioned_words(ReaderState& s) {
   const std::vector<IndexEntry>& entries = s.index.entries;
   const auto entry = std::find_if(entries.begin(), entries.end(),
@@ -194,6 +205,13 @@ void check_siblings(ReaderState& s) {
   const auto said = [&](const std::string& w) {
     return question.contains(w) || question_stems.contains(word_stem(w));
   };
+  const WordSet own_whole = whole_name_words(s.procedure.name);
+  WordSet whole_question;
+  for (const Token& t : s.tokens) {
+    if (t.kind == TokenKind::Word && t.lower.find('-') == std::string::npos) {
+      whole_question.insert(normalize_word(without_apostrophes(t.lower)));
+    }
+  }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
@@ -207,6 +225,14 @@ void check_siblings(ReaderState& s) {
     }
     if (distinguishing.empty()) continue;
     if (std::any_of(distinguishing.begin(), distinguishing.end(), said)) {
+      continue;
+    }
+    // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
+    // name that the sibling has only inside a hyphenated word, written whole, says this one.
+    const StemmedSet theirs_whole(whole_name_words(sibling->name));
+    if (std::any_of(own_whole.begin(), own_whole.end(), [&](const std::string& w) {
+          return own.contains(w) && !theirs_whole.holds(w) && whole_question.contains(w);
+        })) {
       continue;
     }
     std::sort(distinguishing.begin(), distinguishing.end());

@@ -264,6 +264,7 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
   ReaderState s(index, pack, procedure, tokens);
   skip_model_orders(s);
   read_explicit_assignments(s);
+  read_point_values(s);
   read_list_values(s);
   place_list_values(s);
   read_number_values(s);

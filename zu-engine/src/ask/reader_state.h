@@ -66,6 +66,9 @@ bool counts_time(const InputSpec& in, const units::Unit& unit);
 // model and is no stated value: its tokens are consumed before any value is read.
 void skip_model_orders(ReaderState& s);
 void read_explicit_assignments(ReaderState& s);
+// Values written at their points ("2000 in 2010 and 3200 in 2020"), for a capability that takes
+// the points, the values and one point to find a value at.
+void read_point_values(ReaderState& s);
 void read_list_values(ReaderState& s);
 void place_list_values(ReaderState& s);
 void read_number_values(ReaderState& s);

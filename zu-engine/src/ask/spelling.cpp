@@ -134,11 +134,40 @@ const std::string_view* written_out(std::string_view word) {
       {"diffs", "differences"},  {"fcast", "forecast"},     {"fcst", "forecast"},
       {"fcsts", "forecasts"},    {"interp", "interpolation"}, {"lin", "linear"},
       {"mult", "multiplicative"}, {"pred", "prediction"},   {"preds", "predictions"},
-      {"resid", "residual"},     {"resids", "residuals"},   {"var", "variance"}};
+      {"resid", "residual"},     {"resids", "residuals"},   {"var", "variance"},
+      {"adj", "adjusted"},       {"seas", "seasonal"},      {"exp", "exponential"},
+      {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
+      // Misspellings common enough to be written as words of their own.
+      {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
     if (word == short_form) return &full;
   }
   return nullptr;
+}
+
+// The vocabulary's words one slip of typing away from `typed`, and the one of them that puts a
+// dropped letter back.
+void find_slips(std::span<const std::string> vocabulary, const std::u32string& typed,
+                std::vector<const std::string*>& slips, const std::string*& dropped) {
+  for (const std::string& v : vocabulary) {
+    const std::size_t vn = utf8_count(v);
+    if (vn + 1 < typed.size() || vn > typed.size() + 1) continue;
+    const std::u32string candidate = chars_of(v);
+    // A first letter is seldom the one left out ("eight" is no "weight").
+    const bool letter_dropped = vn == typed.size() + 1 && candidate.front() == typed.front() &&
+                                one_slip_apart(typed, candidate);
+    bool slip = false;
+    if (typed.size() >= kFreeSlipMinChars) {
+      slip = one_slip_apart(typed, candidate) && (vn != typed.size() + 1 || letter_dropped);
+    } else if (typed.size() >= kMendedWordMinChars) {
+      slip = letter_dropped || swapped_pair(typed, candidate);
+    } else {
+      slip = swapped_pair(typed, candidate);
+    }
+    if (!slip) continue;
+    slips.push_back(&v);
+    if (letter_dropped) dropped = &v;
+  }
 }
 
 // The word the index knows that `word` was meant to be, or none: shorthand written out, or the
@@ -159,28 +188,12 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
       index.input_symbols.contains(std::string(word))) {
     return std::nullopt;
   }
-  const std::u32string typed = chars_of(n);
+  // The slip is looked for in the word's normal form, then as typed ("tets", whose normal form
+  // "tet" has lost the letters that show the slip).
   std::vector<const std::string*> slips;
   const std::string* dropped = nullptr;
-  for (const std::string& v : vocabulary) {
-    const std::size_t vn = utf8_count(v);
-    if (vn + 1 < typed.size() || vn > typed.size() + 1) continue;
-    const std::u32string candidate = chars_of(v);
-    // A first letter is seldom the one left out ("eight" is no "weight").
-    const bool letter_dropped = vn == typed.size() + 1 && candidate.front() == typed.front() &&
-                                one_slip_apart(typed, candidate);
-    bool slip = false;
-    if (typed.size() >= kFreeSlipMinChars) {
-      slip = one_slip_apart(typed, candidate) && (vn != typed.size() + 1 || letter_dropped);
-    } else if (typed.size() >= kMendedWordMinChars) {
-      slip = letter_dropped || swapped_pair(typed, candidate);
-    } else {
-      slip = swapped_pair(typed, candidate);
-    }
-    if (!slip) continue;
-    slips.push_back(&v);
-    if (letter_dropped) dropped = &v;
-  }
+  find_slips(vocabulary, chars_of(n), slips, dropped);
+  if (slips.empty() && n != word) find_slips(vocabulary, chars_of(word), slips, dropped);
   if (slips.size() == 1) return *slips.front();
   if (slips.empty()) return std::nullopt;
   // Several words a slip away: forms of one word ("seasonaly": seasonal, seasonally) give the
