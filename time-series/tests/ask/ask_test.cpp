@@ -223,6 +223,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"what's the value at t = 1.5 if at t = 1 it's 8 and at t = 2 it's 12, by linear "
        "interpolation?",
        "linear_interpolation", R"({"t":[1,2],"y":[8,12],"t0":1.5})"},
+      // Models written as equations.
+      {"what is the variance of x_t = 2 + 0.5 x_{t-1} + e_t when the noise variance is 3?",
+       "ar1_properties", R"({"phi":0.5,"c":2,"sigma2":3})"},
+      {"is the process x(t) = e(t) - 0.4 e(t-1) + 0.2 e(t-2) invertible?", "ma2_invertibility",
+       R"({"theta1":-0.4,"theta2":0.2})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

@@ -103,6 +103,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
     const Token& t = s.tokens[i];
     // The request word ("state", "predict") asks; it names nothing the capability must mention.
     if (i == span.request && opens_request(s.tokens, i)) continue;
+    // The signs of a model written as an equation belong to the value read from it.
+    if (s.used[i]) continue;
     if (t.kind == TokenKind::Symbol) {
       // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
       // its own name; between anything else it is arithmetic on results.

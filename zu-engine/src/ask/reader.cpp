@@ -263,6 +263,7 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens) {
   ReaderState s(index, pack, procedure, tokens);
   skip_model_orders(s);
+  read_equation_values(s);
   read_explicit_assignments(s);
   read_point_values(s);
   read_list_values(s);

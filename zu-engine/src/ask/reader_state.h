@@ -65,6 +65,8 @@ bool counts_time(const InputSpec& in, const units::Unit& unit);
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
 // model and is no stated value: its tokens are consumed before any value is read.
 void skip_model_orders(ReaderState& s);
+// Models written as equations ("x_t = 2 + 0.8 x_{t-1} + e_t"): their constant and coefficients.
+void read_equation_values(ReaderState& s);
 void read_explicit_assignments(ReaderState& s);
 // Values written at their points ("2000 in 2010 and 3200 in 2020"), for a capability that takes
 // the points, the values and one point to find a value at.
