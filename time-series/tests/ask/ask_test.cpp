@@ -228,6 +228,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "ar1_properties", R"({"phi":0.5,"c":2,"sigma2":3})"},
       {"is the process x(t) = e(t) - 0.4 e(t-1) + 0.2 e(t-2) invertible?", "ma2_invertibility",
        R"({"theta1":-0.4,"theta2":0.2})"},
+      // Two numbers written together for two numbered inputs of one name.
+      {"is an AR(2) with coefficients 0.7 and 0.2 stationary?", "ar2_stationarity",
+       R"({"phi1":0.7,"phi2":0.2})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

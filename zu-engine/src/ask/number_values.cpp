@@ -308,6 +308,39 @@ bool joined(std::span<const Token> tokens, std::size_t a, std::size_t b) {
   return b == a + 3 && tokens[a + 1].text == "," && tokens[a + 2].lower == "and";
 }
 
+// "an AR(2) with coefficients 0.5 and 0.3", "thetas 1.5/0.8": two numbers written together
+// whose words fit two numbered inputs of one name (phi1 and phi2) alike are those inputs, in order.
+void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers,
+                          std::vector<std::size_t>& free_rows) {
+  for (std::size_t i = 0; i + 1 < free_rows.size(); ++i) {
+    const FreeNumber& a = numbers[free_rows[i]];
+    const FreeNumber& b = numbers[free_rows[i + 1]];
+    const bool together = joined(s.tokens, a.position, b.position) ||
+                          (b.position == a.position + 2 && s.tokens[a.position + 1].text == "/");
+    if (!together || !a.plain || !b.plain || a.percent || b.percent) continue;
+    for (const InputSpec* first : s.open_inputs(kNumberTypes)) {
+      const std::string& sym = first->symbol;
+      if (sym.size() < 2 || sym.back() != '1') continue;
+      const std::string base = sym.substr(0, sym.size() - 1);
+      const InputSpec* second = nullptr;
+      bool third = false;
+      for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+        if (in->symbol == base + "2") second = in;
+        if (in->symbol == base + "3") third = true;
+      }
+      if (second == nullptr || third) continue;
+      const float one = neighbour_score(a.words, input_word_set(*first), s.index.idf);
+      const float two = neighbour_score(a.words, input_word_set(*second), s.index.idf);
+      if (!(one > 0.0f) || one != two) continue;
+      s.assigned.insert_or_assign(first->symbol, ArgValue{ArgValue::Float{s.tokens[a.position].value}});
+      s.assigned.insert_or_assign(second->symbol, ArgValue{ArgValue::Float{s.tokens[b.position].value}});
+      free_rows.erase(free_rows.begin() + static_cast<std::ptrdiff_t>(i),
+                      free_rows.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      return;
+    }
+  }
+}
+
 void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
                        std::vector<std::size_t>& free_rows) {
   constexpr std::array<std::string_view, 1> kVectorType = {"vector"};
@@ -452,6 +485,7 @@ void read_number_values(ReaderState& s) {
     }
     s.assigned.insert_or_assign(in.symbol, placed_value(s, n, in));
   }
+  place_numbered_pairs(s, numbers, a.free_rows);
   place_short_lists(s, numbers, a.free_rows);
   // "the lag-1 autocovariance": a number glued to a word by "-" that no input took is part of a
   // name, not a stated value left over.
