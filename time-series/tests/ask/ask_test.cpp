@@ -231,6 +231,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // Two numbers written together for two numbered inputs of one name.
       {"is an AR(2) with coefficients 0.7 and 0.2 stationary?", "ar2_stationarity",
        R"({"phi1":0.7,"phi2":0.2})"},
+      // A count after "first", in a request, is the number of values asked for.
+      {"Find the first five psi weights of an ARMA(1,1) with phi = 0.5 and theta = 0.2.",
+       "psi_weights", R"({"phi":[0.5],"theta":[0.2],"K":5})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

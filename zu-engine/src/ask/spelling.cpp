@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ask/index.h"
+#include "ask/phrase.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "text/utf8.h"
@@ -75,8 +76,17 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   if (number == std::end(kNumbers)) return std::nullopt;
   const int value = static_cast<int>(number - std::begin(kNumbers)) + 1;
   // "the next three values", "difference it two times": a count of the values asked for, or of
-  // times. ("The first three autocorrelations are ..." counts values given, not asked for.)
+  // times.
   if (i > 0 && tokens[i - 1].lower == "next" && value > 1) return value;
+  // "Find the first four psi weights": after a request in the same sentence, "first" counts
+  // values asked for ("The first three autocorrelations are ..." counts values given).
+  if (i > 0 && tokens[i - 1].lower == "first" && value > 1) {
+    for (std::size_t k = i - 1; k > 0; --k) {
+      const Token& before = tokens[k - 1];
+      if (before.kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(before.text)) break;
+      if (opens_request(tokens, k - 1)) return value;
+    }
+  }
   if (tokens[i + 1].lower == "times") return value;
   const std::string unit = normalize_word(tokens[i + 1].lower);
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
