@@ -234,6 +234,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A count after "first", in a request, is the number of values asked for.
       {"Find the first five psi weights of an ARMA(1,1) with phi = 0.5 and theta = 0.2.",
        "psi_weights", R"({"phi":[0.5],"theta":[0.2],"K":5})"},
+      // The residuals of a model written with its orders count its fitted parameters.
+      {"Ljung-Box test with 4 lags on the residuals 0.4, -0.3, 0.5, -0.6, 0.2, 0.1, -0.4, 0.3 of "
+       "an ARMA(1,1) fit",
+       "ljung_box_test", R"({"h":4,"model_df":2,"x":[0.4,-0.3,0.5,-0.6,0.2,0.1,-0.4,0.3]})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

@@ -15,6 +15,7 @@
 #include "ask/values.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
+#include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
@@ -276,6 +277,54 @@ void place_ordinal_order(ReaderState& s) {
   }
 }
 
+// The number of coefficients of the one model the question writes with its orders ("AR(1)" 1,
+// "ARMA(1,1)" 2, "ARIMA(2,1,1)" 3), or none.
+std::optional<std::int64_t> model_parameter_count(std::span<const Token> t) {
+  std::optional<std::int64_t> count;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || t[i + 1].spaced) continue;
+    const std::string& w = t[i].lower;
+    if (w != "ar" && w != "ma" && w != "arma" && w != "arima") continue;
+    std::vector<double> orders;
+    if (t[i + 1].kind == TokenKind::List && t[i + 1].text.starts_with("(")) {
+      const std::optional<JsonValue> list = read_list_value(t[i + 1].text);
+      if (!list) continue;
+      for (const JsonValue& v : list->items()) {
+        if (!v.is_number()) return std::nullopt;
+        orders.push_back(*json_number_double(v.number_text()));
+      }
+    } else if (i + 3 < t.size() && t[i + 1].text == "(" && t[i + 2].kind == TokenKind::Number &&
+               t[i + 3].text == ")") {
+      orders.push_back(t[i + 2].value);
+    }
+    const std::size_t expected = w == "arma" ? 2 : w == "arima" ? 3 : 1;
+    if (orders.size() != expected) continue;
+    double n = w == "arima" ? orders[0] + orders[2] : orders[0] + (expected == 2 ? orders[1] : 0.0);
+    if (!(n >= 0 && n <= 100 && std::trunc(n) == n)) return std::nullopt;
+    if (count && *count != static_cast<std::int64_t>(n)) return std::nullopt;
+    count = static_cast<std::int64_t>(n);
+  }
+  return count;
+}
+
+// "the residuals of an AR(1) fit", "after fitting an ARMA(1,1)": the number of fitted parameters
+// is that of the model written, for the open input that counts them.
+void place_fitted_parameters(ReaderState& s) {
+  const InputSpec* fitted = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    const WordSet words = input_word_set(*in);
+    if (in->type == "integer" && words.contains("fitted") && words.contains("parameter")) fitted = in;
+  }
+  if (fitted == nullptr) return;
+  const bool fit = std::any_of(s.tokens.begin(), s.tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && (t.lower == "fit" || t.lower == "fitted" || t.lower == "fitting");
+  });
+  if (!fit) return;
+  if (const std::optional<std::int64_t> n = model_parameter_count(s.tokens)) {
+    s.assigned.insert_or_assign(fitted->symbol, ArgValue{ArgValue::Int{*n}});
+  }
+}
+
 // "quarterly sales", "the four quarters", "monthly data": the season length that the data's
 // period says, for the open required whole-number input that is a seasonal period, when no
 // number gave it.
@@ -498,6 +547,7 @@ void read_number_values(ReaderState& s) {
   place_model_order(s);
   place_ordinal_order(s);
   place_season_word(s);
+  place_fitted_parameters(s);
 }
 
 }  // namespace zu
