@@ -238,6 +238,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Ljung-Box test with 4 lags on the residuals 0.4, -0.3, 0.5, -0.6, 0.2, 0.1, -0.4, 0.3 of "
        "an ARMA(1,1) fit",
        "ljung_box_test", R"({"h":4,"model_df":2,"x":[0.4,-0.3,0.5,-0.6,0.2,0.1,-0.4,0.3]})"},
+      // A denied choice: with no other said, the one named "none".
+      {"Dickey-Fuller test, no constant, on 0.4, -0.1, 0.3, 0.2, -0.3, 0.1, -0.2, 0.5",
+       "dickey_fuller_test", R"({"regression":"n","x":[0.4,-0.1,0.3,0.2,-0.3,0.1,-0.2,0.5]})"},
+      {"DF test with a constant and no trend on 0.4, -0.1, 0.3, 0.2, -0.3, 0.1, -0.2, 0.5",
+       "dickey_fuller_test", R"({"regression":"c","x":[0.4,-0.1,0.3,0.2,-0.3,0.1,-0.2,0.5]})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

@@ -1,6 +1,8 @@
 // The choice phase of the reader core (a choice's words written anywhere in the question) and
 // the closing pass that turns the placed values into the reading's inputs and needs.
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "ask/index.h"
@@ -17,9 +19,8 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kChoiceTypes = {"choice"};
 
-// The words a choice input's meaning gives its choices in its last brackets, one per choice and
-// in the same order ("the deterministic terms (constant, trend, none)" for c, ct and n); empty
-// when the brackets do not hold one plain word per choice.
+}  // namespace
+
 std::vector<std::string> choice_words(const InputSpec& in) {
   const std::size_t open = in.meaning.rfind('(');
   const std::size_t close = in.meaning.rfind(')');
@@ -38,7 +39,10 @@ std::vector<std::string> choice_words(const InputSpec& in) {
   return words;
 }
 
-}  // namespace
+std::optional<std::string> negated_word(std::span<const std::string> words, std::size_t i) {
+  if (i + 1 >= words.size() || (words[i] != "no" && words[i] != "without")) return std::nullopt;
+  return normalize_word(words[i + 1]);
+}
 
 void read_choices(ReaderState& s) {
   const std::vector<std::string> words = word_parts(s.tokens);
@@ -59,12 +63,25 @@ void read_choices(ReaderState& s) {
     } else {
       // "a KPSS test for trend stationarity": the choice written as its word. Of several words,
       // the later choice is the fuller one ("constant plus trend" is ct).
+      // "no constant", "without a trend" say the choice is not that one: with no choice said
+      // otherwise, the one named "none" is meant ("DF test, no constant": n).
       const std::vector<std::string> named = choice_words(*in);
+      WordSet negated;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        if (std::optional<std::string> w = negated_word(words, i)) negated.insert(std::move(*w));
+      }
+      std::optional<std::size_t> chosen;
       for (std::size_t k = named.size(); k-- > 0;) {
-        if (!question.contains(named[k])) continue;
-        s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{in->choices[k]}});
+        if (!question.contains(named[k]) || negated.contains(named[k])) continue;
+        chosen = k;
         break;
       }
+      const auto none = std::find(named.begin(), named.end(), "none");
+      if (!chosen && none != named.end() &&
+          std::any_of(named.begin(), named.end(), [&](const std::string& w) { return negated.contains(w); })) {
+        chosen = static_cast<std::size_t>(none - named.begin());
+      }
+      if (chosen) s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{in->choices[*chosen]}});
     }
   }
 }

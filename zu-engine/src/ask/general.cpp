@@ -162,6 +162,27 @@ std::optional<std::string> first_negation(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
+// True when every negation of the question denies a choice of the capability ("DF test, no
+// constant"), which the choice reading follows.
+bool negates_choice_only(const ModelPack& pack, std::string_view key, std::span<const Token> tokens) {
+  const Procedure* proc = find_procedure(pack.procedures, key);
+  if (proc == nullptr) return false;
+  WordSet choices;
+  for (const InputSpec& in : proc->inputs) {
+    for (std::string& w : choice_words(in)) choices.insert(std::move(w));
+  }
+  const std::vector<std::string> words = word_parts(tokens);
+  bool any = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (std::find(kNegationWords.begin(), kNegationWords.end(), words[i]) == kNegationWords.end()) continue;
+    if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
+    const std::optional<std::string> denied = negated_word(words, i);
+    if (!denied || !choices.contains(*denied)) return false;
+    any = true;
+  }
+  return any;
+}
+
 bool is_relation_key(std::span<const Relation> relations, std::string_view key) {
   return std::any_of(relations.begin(), relations.end(),
                      [&](const Relation& r) { return r.key == key; });
@@ -210,7 +231,9 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
   prefer_named_model(pack, tokens, readings);
 
   if (const std::optional<std::string> word = first_negation(tokens)) {
-    for (CandidateReading& r : readings) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
+    for (CandidateReading& r : readings) {
+      if (!negates_choice_only(pack, r.key, tokens)) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
+    }
   }
   if (!pack.relations.empty()) {
     for (const CandidateReading& r : readings) {

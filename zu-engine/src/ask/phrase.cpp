@@ -134,7 +134,8 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     if (!is_word(tokens[pos])) break;
     if (labels_next_value(tokens, pos)) break;
     std::string w = without_apostrophes(tokens[pos].lower);
-    if (CONNECTIVE_WORDS.contains(w)) break;
+    // "DF test no constant": what a negation denies is a setting, not part of what is asked.
+    if (CONNECTIVE_WORDS.contains(w) || w == "no" || w == "without") break;
     out.head.push_back(std::move(w));
     ++pos;
   }

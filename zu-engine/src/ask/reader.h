@@ -2,7 +2,10 @@
 // what it still needs, the values it could not place, the asked output and its doubts.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "ask/phrase.h"
 #include "ask/reading.h"
@@ -10,6 +13,7 @@
 
 namespace zu {
 
+struct InputSpec;
 struct ModelPack;
 struct Procedure;
 struct ReaderIndex;
@@ -31,5 +35,14 @@ WordSet name_word_set(std::string_view name);
 // ln(N / 15 + 1) in single precision, N the number of index entries: a word whose weight reaches
 // it belongs to at most 15 capabilities.
 float mention_threshold(const ReaderIndex& index);
+
+// The words a choice input's meaning gives its choices in its last brackets, one per choice and
+// in the same order ("the deterministic terms (constant, trend, none)" for c, ct and n); empty
+// when the brackets do not hold one plain word per choice.
+std::vector<std::string> choice_words(const InputSpec& in);
+
+// The normal form of the word that "no" or "without" at position i of `words` denies ("no
+// constant"), or none.
+std::optional<std::string> negated_word(std::span<const std::string> words, std::size_t i);
 
 }  // namespace zu
