@@ -69,7 +69,7 @@ TEST(TimeSeriesSolve, SmoothingAccuracyAndGrowthRequests) {
       {R"({"key":"simple_exponential_smoothing","inputs":{"x":"20, 22, 21, 24, 23","alpha":"0.3"}})",
        "SOLVED", R"([["forecast",22.0928,""],["sse",16.598015999999983,""]])"},
       {R"({"key":"ses_best_alpha","inputs":{"x":"20, 22, 21","alphas":"0.3, 1.2"}})",
-       "INVALID_INPUT", "Best smoothing constant among candidates: alpha must lie in (0, 1]."},
+       "INVALID_INPUT", "Best smoothing constant among candidates (grid search): alpha must lie in (0, 1]."},
       {R"({"key":"kalman_step","inputs":{"m":"10","p":"0","z":"12","q":"0","r":"2"}})",
        "INVALID_INPUT",
        "One Kalman filter step (KF, random-walk model): the variances must be non-negative and "
