@@ -243,6 +243,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "dickey_fuller_test", R"({"regression":"n","x":[0.4,-0.1,0.3,0.2,-0.3,0.1,-0.2,0.5]})"},
       {"DF test with a constant and no trend on 0.4, -0.1, 0.3, 0.2, -0.3, 0.1, -0.2, 0.5",
        "dickey_fuller_test", R"({"regression":"c","x":[0.4,-0.1,0.3,0.2,-0.3,0.1,-0.2,0.5]})"},
+      // The plain kind of a method is meant when the question says nothing of the other kinds.
+      {"where does the mean shift in 10, 11, 10.5, 10.8, 14, 14.6, 13.9, 14.2, 14.4? min segment "
+       "length 3",
+       "change_point_mean_shift", R"({"x":[10,11,10.5,10.8,14,14.6,13.9,14.2,14.4],"min_size":3})"},
+      {"what's the 3-period moving average of 4, 6, 5, 7, 9?", "simple_moving_average",
+       R"({"k":3,"x":[4,6,5,7,9]})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},
@@ -291,13 +297,10 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // Numbered items with a gap make no list.
       {"What AR coefficients do the Yule-Walker equations give for rho1 = 0.6 and rho3 = 0.3?",
        "NEEDS_INPUT", "ar_yule_walker"},
-      // Between two change-point capabilities, a question that names neither method is asked
-      // back, not answered by the wrong one ("segment" is no "segmentation", "where" no result).
+      // Between two change-point capabilities, a question that asks for two change points but
+      // names neither method is asked back, not answered by the wrong one.
       {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "
        "at least 2 values?",
-       "NEEDS_INPUT", "change_point_mean_shift"},
-      {"where does the mean shift in 10, 11, 10.5, 10.8, 14, 14.6, 13.9, 14.2, 14.4? min segment "
-       "length 3",
        "NEEDS_INPUT", "change_point_mean_shift"},
   };
   for (const Row& row : rows) {

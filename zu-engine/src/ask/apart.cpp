@@ -24,12 +24,16 @@ namespace {
 
 constexpr std::size_t kSiblingLimit = 64;
 
-// True when the word opens a run of content words that ends at a number: "min segment length 3".
+// True when the word opens a run of content words that ends at one number: "min segment length
+// 3". A word before a series ("seasonally adjust 6, 10, 8") names what is done to it.
 bool names_value_after(std::span<const Token> tokens, std::size_t i) {
   for (std::size_t k = i; k < tokens.size() && k < i + 3; ++k) {
     if (tokens[k].kind != TokenKind::Word) return false;
     if (k > i && STOP_WORDS.contains(normalize_word(tokens[k].lower))) return false;
-    if (labels_next_value(tokens, k)) return true;
+    if (!labels_next_value(tokens, k)) continue;
+    std::size_t v = k + 1;
+    if (tokens[v].text == "=") ++v;
+    return tokens[v].kind == TokenKind::Number && !starts_series(tokens, v);
   }
   return false;
 }
@@ -236,6 +240,27 @@ void check_siblings(ReaderState& s) {
           return own.contains(w) && !theirs_whole.holds(w) && whole_question.contains(w);
         })) {
       continue;
+    }
+    // "a 3-period moving average", "fit a trend line": when what sets this one apart is only
+    // that it is the plain kind (simple, single, linear, regular), a question that says nothing
+    // of the sibling's own kind means this one.
+    const bool plain_kind = std::any_of(distinguishing.begin(), distinguishing.end(), [](const std::string& w) {
+      return w == "simple" || w == "single" || w == "linear" || w == "regular" || w == "plain";
+    });
+    if (plain_kind) {
+      const StemmedSet mine(own);
+      const WordSet their_words = name_word_set(sibling->name);
+      bool sibling_said = std::any_of(their_words.begin(), their_words.end(), [&](const std::string& w) {
+        return !mine.holds(w) && said(w);
+      });
+      // "cumulative sums" says the CUSUM of a sibling's name, unless this name has those words.
+      const std::vector<std::string> own_name = content_words(s.procedure.name);
+      const StemmedSet own_all(WordSet(own_name.begin(), own_name.end()));
+      for (const auto& [abbreviation, words] : name_abbreviations(sibling->name)) {
+        sibling_said |= !words.empty() && std::all_of(words.begin(), words.end(), said) &&
+                        !std::all_of(words.begin(), words.end(), [&](const std::string& w) { return own_all.holds(w); });
+      }
+      if (!sibling_said) continue;
     }
     std::sort(distinguishing.begin(), distinguishing.end());
     s.doubt(msg(Msg::DoubtSibling, distinguishing.front(), sibling->name));

@@ -43,6 +43,12 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
          (tokens[next].kind == TokenKind::Number || tokens[next].kind == TokenKind::List);
 }
 
+bool starts_series(std::span<const Token> tokens, std::size_t v) {
+  if (tokens[v].kind != TokenKind::Number || v + 1 >= tokens.size()) return false;
+  if (tokens[v + 1].kind == TokenKind::Number) return tokens[v + 1].spaced;
+  return tokens[v + 1].text == "," && v + 2 < tokens.size() && tokens[v + 2].kind == TokenKind::Number;
+}
+
 std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
                                           std::size_t skip) {
   std::vector<WeightedWord> out;

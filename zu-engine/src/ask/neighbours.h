@@ -23,6 +23,10 @@ struct WeightedWord {
 // ("alpha 0.45 beta 0.15", "F=75 A=69"): it belongs to that value, not to the one before it.
 bool labels_next_value(std::span<const Token> tokens, std::size_t i);
 
+// True when the number at v is the first of a series: another number follows after a comma, or
+// right after a blank ("3.3, 3.6, 3.1", "1.1 1.9 3.2").
+bool starts_series(std::span<const Token> tokens, std::size_t v);
+
 // Up to six words before the value at `index` (weights 1, 1, 0.8, 0.8, 0.8, 0.8, nearest first)
 // and three after it (1.5, 0.5, 0.5), the `skip` tokens right after the value (its unit) left
 // out. A number, a list, "and" or a clause mark (".", "?", "!", ";", ",") ends either walk, and

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ask/index.h"
+#include "ask/neighbours.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
 #include "ask/words.h"
@@ -32,7 +33,6 @@ bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
          next.text == "?" || next.lower == "and";
 }
 
-// The input whose symbol, lower-cased, is `name`.
 // The input named `written` (its lower-cased form `name`): the one of exactly that case when two
 // inputs differ only in case ("d" and "D" of differencing), else the first of that name.
 const InputSpec* find_input(const Procedure& proc, std::string_view name, std::string_view written) {
@@ -43,14 +43,6 @@ const InputSpec* find_input(const Procedure& proc, std::string_view name, std::s
     if (found == nullptr) found = &in;
   }
   return found;
-}
-
-// True when the number at v is the first of a series: another number follows after a comma, or
-// right after a blank ("3.3, 3.6, 3.1", "1.1 1.9 3.2").
-bool starts_series(std::span<const Token> tokens, std::size_t v) {
-  if (tokens[v].kind != TokenKind::Number || v + 1 >= tokens.size()) return false;
-  if (tokens[v + 1].kind == TokenKind::Number) return tokens[v + 1].spaced;
-  return tokens[v + 1].text == "," && v + 2 < tokens.size() && tokens[v + 2].kind == TokenKind::Number;
 }
 
 // The value that the tokens at v give input `in`, or none (a doubt may say why).

@@ -88,6 +88,12 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
     }
   }
   if (tokens[i + 1].lower == "times") return value;
+  // "in three months", "in two weeks": a time from now.
+  static constexpr std::string_view kLater[] = {"day", "week", "month", "quarter", "year", "period"};
+  if (i > 0 && tokens[i - 1].lower == "in" && value > 1 &&
+      std::find(std::begin(kLater), std::end(kLater), normalize_word(tokens[i + 1].lower)) != std::end(kLater)) {
+    return value;
+  }
   const std::string unit = normalize_word(tokens[i + 1].lower);
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
   // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
@@ -148,7 +154,9 @@ const std::string_view* written_out(std::string_view word) {
       {"adj", "adjusted"},       {"seas", "seasonal"},      {"exp", "exponential"},
       {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
       // Misspellings common enough to be written as words of their own.
-      {"indeces", "indices"},    {"indecies", "indices"}};
+      {"indeces", "indices"},    {"indecies", "indices"},
+      // American spellings of the names' words.
+      {"centered", "centred"},   {"center", "centre"}};
   for (const auto& [short_form, full] : kShorthand) {
     if (word == short_form) return &full;
   }
@@ -240,6 +248,13 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     if (std::optional<std::string> spelt = greek_spelt_out(t.lower)) {
       t.lower = *spelt;
       t.text = *spelt;
+    }
+    // "ADF w/ 1 lag": the shorthand for "with".
+    if (t.lower == "w" && i + 1 < tokens.size() && tokens[i + 1].text == "/" && !tokens[i + 1].spaced) {
+      t.lower = "with";
+      t.text = "with";
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      continue;
     }
     if (t.lower == "what's" || t.lower == "whats") {
       t.lower = "what";
