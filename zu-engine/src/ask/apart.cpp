@@ -93,12 +93,24 @@ bool joins_capability_words(const IndexEntry& entry, const Token& before, const 
 }
 
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
+// True when the word is a symbol of one of the capability's inputs or outputs, or a piece of one
+// ("phi" of the coefficients phi, "df" of model_df).
+bool names_own_symbol(const Procedure& proc, std::string_view word) {
+  const auto holds = [&](std::string_view symbol) {
+    const std::vector<std::string> pieces = symbol_pieces(symbol);
+    return normalize_word(to_lower(symbol)) == word ||
+           std::find(pieces.begin(), pieces.end(), word) != pieces.end();
+  };
+  return std::any_of(proc.inputs.begin(), proc.inputs.end(), [&](const InputSpec& in) { return holds(in.symbol); }) ||
+         std::any_of(proc.outputs.begin(), proc.outputs.end(), [&](const OutputSpec& out) { return holds(out.symbol); });
+}
+
 std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEntry& entry) {
   const TextMap<float>& idf = s.index.idf;
   for (const Token& t : s.tokens) {
     if (t.kind != TokenKind::Word || !all_capitals(t.text)) continue;
     std::string w = normalize_word(t.lower);
-    if (idf.contains(w) && !capability_has_word(entry, w)) return w;
+    if (idf.contains(w) && !capability_has_word(entry, w) && !names_own_symbol(s.procedure, w)) return w;
   }
   const float threshold = mention_threshold(s.index);
   const RequestSpan span = find_request(s.tokens);
@@ -124,7 +136,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
     for (std::string_view piece : hyphen_pieces(t.lower)) {
       std::string p = normalize_word(without_apostrophes(piece));
       if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
-      if (capability_has_word(entry, p)) continue;
+      if (capability_has_word(entry, p) || names_own_symbol(s.procedure, p)) continue;
       // Another form of a word the capability uses ("interpolate" beside "interpolation").
       if (!forms) {
         WordSet words;
