@@ -249,6 +249,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "change_point_mean_shift", R"({"x":[10,11,10.5,10.8,14,14.6,13.9,14.2,14.4],"min_size":3})"},
       {"what's the 3-period moving average of 4, 6, 5, 7, 9?", "simple_moving_average",
        R"({"k":3,"x":[4,6,5,7,9]})"},
+      // Words right before the next value name it, not the value before them; a value that fits
+      // one required input and an optional one takes the required one when the rest are taken.
+      {"holt update: level 40 trend 1 new obs 43 alpha .2 beta .1", "holt_update",
+       R"({"l":40,"b":1,"y":43,"alpha":0.2,"beta":0.1})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

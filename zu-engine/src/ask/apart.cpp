@@ -24,20 +24,6 @@ namespace {
 
 constexpr std::size_t kSiblingLimit = 64;
 
-// True when the word opens a run of content words that ends at one number: "min segment length
-// 3". A word before a series ("seasonally adjust 6, 10, 8") names what is done to it.
-bool names_value_after(std::span<const Token> tokens, std::size_t i) {
-  for (std::size_t k = i; k < tokens.size() && k < i + 3; ++k) {
-    if (tokens[k].kind != TokenKind::Word) return false;
-    if (k > i && STOP_WORDS.contains(normalize_word(tokens[k].lower))) return false;
-    if (!labels_next_value(tokens, k)) continue;
-    std::size_t v = k + 1;
-    if (tokens[v].text == "=") ++v;
-    return tokens[v].kind == TokenKind::Number && !starts_series(tokens, v);
-  }
-  return false;
-}
-
 // At least two characters, each an upper-case letter or an ASCII digit, at least one a letter.
 bool all_capitals(std::string_view text) {
   std::size_t chars = 0;
@@ -215,7 +201,7 @@ void check_siblings(ReaderState& s) {
   // "segmentation").
   WordSet question_stems;
   for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    if (s.tokens[i].kind != TokenKind::Word || names_value_after(s.tokens, i)) continue;
+    if (s.tokens[i].kind != TokenKind::Word || opens_label(s.tokens, i)) continue;
     for (std::string_view piece : hyphen_pieces(s.tokens[i].lower)) {
       question_stems.insert(word_stem(normalize_word(without_apostrophes(piece))));
     }

@@ -43,6 +43,24 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
          (tokens[next].kind == TokenKind::Number || tokens[next].kind == TokenKind::List);
 }
 
+bool opens_label(std::span<const Token> tokens, std::size_t i) {
+  for (std::size_t k = i; k < tokens.size() && k < i + 3; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (k > i && STOP_WORDS.contains(normalize_word(tokens[k].lower))) return false;
+    if (!labels_next_value(tokens, k)) continue;
+    std::size_t v = k + 1;
+    if (tokens[v].text == "=") ++v;
+    if (tokens[v].kind != TokenKind::Number) return true;  // a bracketed list is one value
+    // A series of three numbers or more is the data, not a value named ("adjust 6, 10, 8").
+    std::size_t run = 1;
+    for (std::size_t n = v; run < 3 && starts_series(tokens, n); ++run) {
+      n += tokens[n + 1].kind == TokenKind::Number ? 1 : 2;
+    }
+    return run < 3;
+  }
+  return false;
+}
+
 bool starts_series(std::span<const Token> tokens, std::size_t v) {
   if (tokens[v].kind != TokenKind::Number || v + 1 >= tokens.size()) return false;
   if (tokens[v + 1].kind == TokenKind::Number) return tokens[v + 1].spaced;
@@ -64,7 +82,7 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   for (std::size_t i = index + skip + 1; i < tokens.size() && counted < kAfterWeights.size(); ++i) {
     const Token& t = tokens[i];
     const Step s = classify(t);
-    if (s == Step::Stop || labels_next_value(tokens, i)) break;
+    if (s == Step::Stop || opens_label(tokens, i)) break;
     if (s == Step::Pass) continue;
     append_pieces(out, t, kAfterWeights[counted++]);
   }

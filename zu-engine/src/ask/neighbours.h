@@ -23,6 +23,11 @@ struct WeightedWord {
 // ("alpha 0.45 beta 0.15", "F=75 A=69"): it belongs to that value, not to the one before it.
 bool labels_next_value(std::span<const Token> tokens, std::size_t i);
 
+// True when the word at i opens the words that name the one value after them: "trend 2", "new obs
+// 53", "min segment length 3" (up to three words right before a number, none a stop word but the
+// first). A word before a series ("seasonally adjust 6, 10, 8") names what is done to it.
+bool opens_label(std::span<const Token> tokens, std::size_t i);
+
 // True when the number at v is the first of a series: another number follows after a comma, or
 // right after a blank ("3.3, 3.6, 3.1", "1.1 1.9 3.2").
 bool starts_series(std::span<const Token> tokens, std::size_t v);

@@ -93,18 +93,27 @@ std::optional<std::size_t> variance_of(std::span<const Token> tokens, std::size_
 
 // "prior estimate 12, variance 4, process variance 0.5, measurement variance 2": a value that
 // stayed free because its words fit several inputs equally, when all of them but one went to
-// values that fit them better, is the one left, provided no other free value has only that one
-// left too.
-void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<float>>& scores) {
-  // The one free column a free row scores on, or none (no column, or several).
+// values that fit them better, is the one left (or the one required input left), provided no
+// other free value has only that one left too.
+void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<float>>& scores,
+                          const std::vector<const InputSpec*>& inputs) {
+  // The one free column a free row scores on, or none (no column, or several); of several, the
+  // one required input among them ("level 50" beside the optional horizon that "one step" fits).
   const auto sole_column = [&](std::size_t row) -> std::optional<std::size_t> {
-    std::optional<std::size_t> only;
+    std::optional<std::size_t> only, required;
+    std::size_t count = 0, required_count = 0;
     for (std::size_t c : a.free_columns) {
       if (!(scores[row][c] > 0.0f)) continue;
-      if (only) return std::nullopt;
+      ++count;
       only = c;
+      if (inputs[c]->required) {
+        ++required_count;
+        required = c;
+      }
     }
-    return only;
+    if (count == 1) return only;
+    if (required_count == 1) return required;
+    return std::nullopt;
   };
   for (bool placed = true; placed;) {
     placed = false;
@@ -514,7 +523,7 @@ void read_number_values(ReaderState& s) {
     }
   }
 
-  place_by_elimination(a, scores);
+  place_by_elimination(a, scores, open);
 
   const std::vector<WordSet> output_sets = output_word_sets(s.procedure);
   for (const auto& [row, col] : a.pairs) {

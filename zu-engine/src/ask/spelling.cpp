@@ -67,7 +67,7 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
                                                   "six", "seven", "eight", "nine", "ten",
                                                   "eleven", "twelve"};
   static constexpr std::string_view kUnits[] = {"step", "period", "lag",     "day",
-                                                "week", "month",  "quarter", "year"};
+                                                "week", "month",  "quarter", "year", "lagged"};
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() ||
       tokens[i + 1].kind != TokenKind::Word) {
     return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
   // is no horizon.
   static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into"};
-  if (unit != "lag" && (i + 2 >= tokens.size() ||
+  if (unit != "lag" && unit != "lagged" && (i + 2 >= tokens.size() ||
                         std::find(std::begin(kAhead), std::end(kAhead), tokens[i + 2].lower) ==
                             std::end(kAhead))) {
     return std::nullopt;
@@ -153,6 +153,8 @@ const std::string_view* written_out(std::string_view word) {
       {"resid", "residual"},     {"resids", "residuals"},   {"var", "variance"},
       {"adj", "adjusted"},       {"seas", "seasonal"},      {"exp", "exponential"},
       {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
+      {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
+      {"init", "initial"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"},
       // American spellings of the names' words.
