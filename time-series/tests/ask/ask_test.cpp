@@ -253,6 +253,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // one required input and an optional one takes the required one when the rest are taken.
       {"holt update: level 40 trend 1 new obs 43 alpha .2 beta .1", "holt_update",
        R"({"l":40,"b":1,"y":43,"alpha":0.2,"beta":0.1})"},
+      // The sample autocorrelation written as its symbol.
+      {"r2 of 5, 7, 6, 8, 7, 9, 8, 10", "sample_autocorrelation", R"({"k":2,"x":[5,7,6,8,7,9,8,10]})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

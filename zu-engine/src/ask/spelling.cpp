@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ask/index.h"
+#include "ask/neighbours.h"
 #include "ask/phrase.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
@@ -235,9 +236,46 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
 
 }  // namespace
 
+// "r1 of 7, 9, 8, ...", "the Bartlett SE of r_2": the sample autocorrelation at lag k written as
+// its symbol, read as the words it stands for. Not when a value follows ("r1 = 0.6", "r1 is 0.6"):
+// then it names a value given.
+std::optional<int> autocorrelation_symbol(std::span<const Token> tokens, std::size_t i) {
+  const std::string& w = tokens[i].lower;
+  if (tokens[i].kind != TokenKind::Word || w.size() < 2 || w.size() > 4 || w[0] != 'r') return std::nullopt;
+  std::size_t k = w[1] == '_' ? 2 : 1;
+  if (k >= w.size() || w.find_first_not_of("0123456789", k) != std::string::npos) return std::nullopt;
+  const int lag = std::stoi(w.substr(k));
+  if (lag < 1) return std::nullopt;
+  if (i + 1 < tokens.size()) {
+    const Token& next = tokens[i + 1];
+    static constexpr std::string_view kGiven[] = {"=", ":", "is", "was", "are", "of", "("};
+    if (next.kind == TokenKind::Number ||
+        std::find(std::begin(kGiven), std::end(kGiven), next.lower) != std::end(kGiven)) {
+      // "r1 of 7, 9, 8": of a series it is asked for, of anything else given.
+      if (next.lower != "of" || i + 2 >= tokens.size() || !starts_series(tokens, i + 2)) return std::nullopt;
+    }
+  }
+  return lag;
+}
+
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   drop_lag_range_starts(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const std::optional<int> lag = autocorrelation_symbol(tokens, i); lag && tokens.size() + 2 <= kQuestionTokenLimit) {
+      Token word = tokens[i];
+      word.lower = word.text = "autocorrelation";
+      Token at = word;
+      at.lower = at.text = "lag";
+      at.spaced = true;
+      Token number = at;
+      number.kind = TokenKind::Number;
+      number.value = *lag;
+      number.lower = number.text = std::to_string(*lag);
+      tokens[i] = std::move(word);
+      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, {std::move(at), std::move(number)});
+      i += 2;
+      continue;
+    }
     Token& t = tokens[i];
     if (const std::optional<int> n = counted_steps(tokens, i)) {
       t.kind = TokenKind::Number;
