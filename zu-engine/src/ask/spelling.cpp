@@ -174,9 +174,11 @@ void find_slips(std::span<const std::string> vocabulary, const std::u32string& t
     const std::size_t vn = utf8_count(v);
     if (vn + 1 < typed.size() || vn > typed.size() + 1) continue;
     const std::u32string candidate = chars_of(v);
-    // A first letter is seldom the one left out ("eight" is no "weight").
+    // A first letter is seldom the one left out ("eight" is no "weight"); a "d" or "s" after the
+    // whole word makes another form of it ("place", "placed"), not a slip ("bartlet", "bartlett").
+    const bool inflected = candidate.starts_with(typed) && (candidate.back() == U'd' || candidate.back() == U's');
     const bool letter_dropped = vn == typed.size() + 1 && candidate.front() == typed.front() &&
-                                one_slip_apart(typed, candidate);
+                                !inflected && one_slip_apart(typed, candidate);
     bool slip = false;
     if (typed.size() >= kFreeSlipMinChars) {
       slip = one_slip_apart(typed, candidate) && (vn != typed.size() + 1 || letter_dropped);
