@@ -255,6 +255,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"l":40,"b":1,"y":43,"alpha":0.2,"beta":0.1})"},
       // The sample autocorrelation written as its symbol.
       {"r2 of 5, 7, 6, 8, 7, 9, 8, 10", "sample_autocorrelation", R"({"k":2,"x":[5,7,6,8,7,9,8,10]})"},
+      // A word naming the data written after it is no quantity asked; rho(k) gives the lag.
+      {"Our weekly signups are 12, 15, 14, 18, 17. Can you run an LWMA with window 3?",
+       "linearly_weighted_moving_average", R"({"k":3,"x":[12,15,14,18,17]})"},
+      {"AR(1) with phi = 0.5 and sigma2 = 2: variance and rho(3)?", "ar1_properties",
+       R"({"phi":0.5,"sigma2":2,"k":3})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

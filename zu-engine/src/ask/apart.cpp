@@ -91,6 +91,30 @@ bool names_own_symbol(const Procedure& proc, std::string_view word) {
          std::any_of(proc.outputs.begin(), proc.outputs.end(), [&](const OutputSpec& out) { return holds(out.symbol); });
 }
 
+// True when the word at i names a series written right after it, across at most three words
+// (stop words and symbols such as ":" or "(" included): "counts are 100, 108, 115", "weekly
+// weight: 72.0, 71.5, 71.8".
+bool describes_series(std::span<const Token> tokens, std::size_t i) {
+  for (std::size_t k = i + 1, words = 0; k < tokens.size() && words <= 3; ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::List) return true;
+    if (t.kind == TokenKind::Number) {
+      std::size_t run = 1;
+      for (std::size_t n = k; run < 3 && starts_series(tokens, n); ++run) {
+        n += tokens[n + 1].kind == TokenKind::Number ? 1 : 2;
+      }
+      return run >= 3;
+    }
+    if (t.kind == TokenKind::Word) {
+      if (k > i + 1 && !STOP_WORDS.contains(normalize_word(t.lower))) return false;
+      ++words;
+    } else if (t.text != ":" && t.text != "(" && t.text != "=") {
+      return false;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEntry& entry) {
   const TextMap<float>& idf = s.index.idf;
   for (const Token& t : s.tokens) {
@@ -132,8 +156,9 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
       if (forms->holds(p)) continue;
       if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
       // A rare word of free text only ("figures" of a template) names nothing another
-      // capability computes.
-      if (!s.index.naming_words.contains(p)) continue;
+      // capability computes, nor does one that tells what the data are ("our subscriber counts
+      // are 100, 108, ...").
+      if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
     }

@@ -88,15 +88,6 @@ bool asks_for_anything(std::span<const Token> tokens) {
   });
 }
 
-// The asked phrase read from just after the request word (or from the request index when that
-// is no request word); empty when the question has no asked phrase at all.
-PhraseWords asked_phrase_words(std::span<const Token> tokens) {
-  if (asked_phrase(tokens).empty()) return {};
-  const RequestSpan span = find_request(tokens);
-  std::size_t start = span.request;
-  if (opens_request(tokens, start)) ++start;
-  return phrase_words(tokens, start, span.end);
-}
 
 // The capability's own words, and those of the asked output when it is known.
 WordSet capability_vocabulary(const Procedure& proc, const OutputSpec* target) {
@@ -185,6 +176,16 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 }
 
 }  // namespace
+
+// The asked phrase read from just after the request word (or from the request index when that
+// is no request word); empty when the question has no asked phrase at all.
+PhraseWords asked_phrase_words(std::span<const Token> tokens) {
+  if (asked_phrase(tokens).empty()) return {};
+  const RequestSpan span = find_request(tokens);
+  std::size_t start = span.request;
+  if (opens_request(tokens, start)) ++start;
+  return phrase_words(tokens, start, span.end);
+}
 
 void read_asked_output(ReaderState& s) {
   s.asked_tokens = s.tokens;

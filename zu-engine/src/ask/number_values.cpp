@@ -253,6 +253,26 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
+// "rho(2)", "acf(3)": the autocorrelation at a lag, for the one open whole-number lag.
+void place_lag_symbol(ReaderState& s) {
+  const InputSpec* lag = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    if (in->type != "integer" || !input_word_set(*in).contains("lag")) continue;
+    if (lag) return;
+    lag = in;
+  }
+  if (lag == nullptr) return;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 3 < t.size(); ++i) {
+    const std::string& w = t[i].lower;
+    if (t[i].kind != TokenKind::Word || (w != "rho" && w != "acf" && w != "gamma")) continue;
+    if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")") continue;
+    if (!whole(t[i + 2].value)) continue;
+    s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{saturating_int(t[i + 2].value)}});
+    return;
+  }
+}
+
 // "second differences", "a first-order model": an ordinal before "order" or before a form of a
 // word of the capability's name is the value of its one open whole-number order.
 void place_ordinal_order(ReaderState& s) {
@@ -554,6 +574,7 @@ void read_number_values(ReaderState& s) {
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
+  place_lag_symbol(s);
   place_ordinal_order(s);
   place_season_word(s);
   place_fitted_parameters(s);

@@ -80,6 +80,9 @@ void close_inputs(ReaderState& s);
 // The second half, in the order run_second_half calls them: the asked output and the doubt on its
 // modifier; the checks that tell this capability from others; the asked phrase with the bonus.
 void read_asked_output(ReaderState& s);
+// The asked phrase read from just after the request word (or from the request index when that is
+// no request word); empty when the question has no asked phrase at all.
+PhraseWords asked_phrase_words(std::span<const Token> tokens);
 void read_asked_phrase(ReaderState& s);
 
 // The checks of the second half that tell this capability from others: words of the question it
