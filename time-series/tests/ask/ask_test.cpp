@@ -260,6 +260,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "linearly_weighted_moving_average", R"({"k":3,"x":[12,15,14,18,17]})"},
       {"AR(1) with phi = 0.5 and sigma2 = 2: variance and rho(3)?", "ar1_properties",
        R"({"phi":0.5,"sigma2":2,"k":3})"},
+      // A window written as a span of time; an American spelling of a name word; Q(h) of a
+      // portmanteau test.
+      {"Just want a 3-week moving average of these: 20, 24, 22, 27, 25", "simple_moving_average",
+       R"({"k":3,"x":[20,24,22,27,25]})"},
+      {"centered moving average with k = 4 of 10, 12, 14, 11, 13, 15, 12, 14",
+       "centred_moving_average", R"({"k":4,"x":[10,12,14,11,13,15,12,14]})"},
+      {"LB Q(3) on residuals 0.5 -0.2 0.3 -0.6 0.1 0.4 -0.3 0.2", "ljung_box_test",
+       R"({"h":3,"x":[0.5,-0.2,0.3,-0.6,0.1,0.4,-0.3,0.2]})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

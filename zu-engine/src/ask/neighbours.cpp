@@ -26,10 +26,18 @@ Step classify(const Token& t) {
   return Step::Count;
 }
 
-void append_pieces(std::vector<WeightedWord>& out, const Token& t, float weight) {
+// A span of time written right after a value ("a 4-week window", "in 3 months") counts periods.
+bool time_unit(std::string_view w) {
+  return w == "day" || w == "week" || w == "month" || w == "quarter" || w == "year";
+}
+
+void append_pieces(std::vector<WeightedWord>& out, const Token& t, float weight, bool unit_place = false) {
   for (std::string_view piece : hyphen_pieces(t.lower)) {
     std::string n = normalize_word(without_apostrophes(piece));
-    if (!STOP_WORDS.contains(n)) out.push_back({std::move(n), weight});
+    if (STOP_WORDS.contains(n)) continue;
+    const bool period = unit_place && time_unit(n);
+    out.push_back({std::move(n), weight});
+    if (period) out.push_back({"period", weight});
   }
 }
 
@@ -84,7 +92,8 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
     const Step s = classify(t);
     if (s == Step::Stop || opens_label(tokens, i)) break;
     if (s == Step::Pass) continue;
-    append_pieces(out, t, kAfterWeights[counted++]);
+    append_pieces(out, t, kAfterWeights[counted], counted == 0);
+    ++counted;
   }
   return out;
 }

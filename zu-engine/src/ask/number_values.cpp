@@ -253,7 +253,8 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
-// "rho(2)", "acf(3)": the autocorrelation at a lag, for the one open whole-number lag.
+// "rho(2)", "acf(3)": the autocorrelation at a lag, and "Q(6)" the portmanteau statistic over
+// lags, for the one open whole-number lag.
 void place_lag_symbol(ReaderState& s) {
   const InputSpec* lag = nullptr;
   for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
@@ -265,7 +266,7 @@ void place_lag_symbol(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 3 < t.size(); ++i) {
     const std::string& w = t[i].lower;
-    if (t[i].kind != TokenKind::Word || (w != "rho" && w != "acf" && w != "gamma")) continue;
+    if (t[i].kind != TokenKind::Word || (w != "rho" && w != "acf" && w != "gamma" && w != "q")) continue;
     if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")") continue;
     if (!whole(t[i + 2].value)) continue;
     s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{saturating_int(t[i + 2].value)}});

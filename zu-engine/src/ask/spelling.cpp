@@ -158,7 +158,7 @@ const std::string_view* written_out(std::string_view word) {
       {"init", "initial"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"},
-      // American spellings of the names' words.
+      // American spellings of the names' words (written out even where a text has them).
       {"centered", "centred"},   {"center", "centre"}};
   for (const auto& [short_form, full] : kShorthand) {
     if (word == short_form) return &full;
@@ -201,7 +201,8 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
     return std::binary_search(vocabulary.begin(), vocabulary.end(), w);
   };
   if (word.empty() || !plain_letters(word)) return std::nullopt;
-  if (const std::string_view* full = written_out(word); full != nullptr && !known(word)) {
+  if (const std::string_view* full = written_out(word);
+      full != nullptr && (!known(word) || word == "centered" || word == "center")) {
     return std::string(*full);
   }
   const std::size_t chars = utf8_count(word);
