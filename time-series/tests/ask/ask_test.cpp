@@ -268,6 +268,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "centred_moving_average", R"({"k":4,"x":[10,12,14,11,13,15,12,14]})"},
       {"LB Q(3) on residuals 0.5 -0.2 0.3 -0.6 0.1 0.4 -0.3 0.2", "ljung_box_test",
        R"({"h":3,"x":[0.5,-0.2,0.3,-0.6,0.1,0.4,-0.3,0.2]})"},
+      // Numbered items written without "=", and a pair right after the model with its order.
+      {"YW coefs from rho1 .5 rho2 .2", "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.2]})"},
+      {"MA(2) 0.4, 0.3 invertible?", "ma2_invertibility", R"({"theta1":0.4,"theta2":0.3})"},
       // Shorthand of notes.
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},

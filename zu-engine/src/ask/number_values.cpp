@@ -410,7 +410,13 @@ void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers
       if (second == nullptr || third) continue;
       const float one = neighbour_score(a.words, input_word_set(*first), s.index.idf);
       const float two = neighbour_score(a.words, input_word_set(*second), s.index.idf);
-      if (!(one > 0.0f) || one != two) continue;
+      // "MA(2) 0.5, 0.2": right after the model written with its order, the pair is its two
+      // coefficients.
+      const bool after_model = a.position >= 4 && s.tokens[a.position - 1].text == ")" &&
+                               s.tokens[a.position - 3].text == "(" &&
+                               ((s.tokens[a.position - 4].lower == "ma" && base == "theta") ||
+                                (s.tokens[a.position - 4].lower == "ar" && base == "phi"));
+      if (!after_model && (!(one > 0.0f) || one != two)) continue;
       s.assigned.insert_or_assign(first->symbol, ArgValue{ArgValue::Float{s.tokens[a.position].value}});
       s.assigned.insert_or_assign(second->symbol, ArgValue{ArgValue::Float{s.tokens[b.position].value}});
       free_rows.erase(free_rows.begin() + static_cast<std::ptrdiff_t>(i),

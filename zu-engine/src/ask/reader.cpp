@@ -173,7 +173,7 @@ void read_explicit_assignments(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   if (tokens.size() < kAssignmentMinTokens) return;
   std::map<std::string, std::map<std::int64_t, double>> numbered;  // list input -> item -> value
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
     std::string name = tokens[i].lower;
@@ -183,7 +183,17 @@ void read_explicit_assignments(ReaderState& s) {
       name += tokens[e + 1].text;
       e += 2;
     }
-    if (tokens[e].text != "=" && tokens[e].text != ":") continue;
+    if (tokens[e].text != "=" && tokens[e].text != ":") {
+      // "rho1 .6 rho2 .3", "rho1 is 0.6": numbered items written without "=".
+      std::size_t v = e;
+      if (v < tokens.size() && (tokens[v].lower == "is" || tokens[v].lower == "of")) ++v;
+      if (v < tokens.size() && find_input(s.procedure, name, name) == nullptr &&
+          numbered_item(s, name, v, numbered)) {
+        for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
+      }
+      continue;
+    }
+    if (e + 1 >= tokens.size()) continue;
     const std::string written = tokens[i].text + name.substr(tokens[i].lower.size());
     const InputSpec* input = find_input(s.procedure, name, written);
     // "a=.4 b=.2 g=.3": the smoothing constants by their initials, where no input has that name.
