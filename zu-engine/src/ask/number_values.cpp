@@ -320,8 +320,9 @@ std::optional<std::int64_t> model_parameter_count(std::span<const Token> t) {
       const std::optional<JsonValue> list = read_list_value(t[i + 1].text);
       if (!list) continue;
       for (const JsonValue& v : list->items()) {
-        if (!v.is_number()) return std::nullopt;
-        orders.push_back(*json_number_double(v.number_text()));
+        const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+        if (!d) return std::nullopt;
+        orders.push_back(*d);
       }
     } else if (i + 3 < t.size() && t[i + 1].text == "(" && t[i + 2].kind == TokenKind::Number &&
                t[i + 3].text == ")") {
