@@ -272,6 +272,7 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"YW coefs from rho1 .5 rho2 .2", "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.2]})"},
       {"MA(2) 0.4, 0.3 invertible?", "ma2_invertibility", R"({"theta1":0.4,"theta2":0.3})"},
       // Shorthand of notes.
+      {"quad trend, 2 ahead: 3 6 11 18 27", "quadratic_trend_forecast", R"({"h":2,"x":[3,6,11,18,27]})"},
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},
       // Without a request word the last sentence may set the task.

@@ -99,7 +99,7 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
   // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
   // is no horizon.
-  static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into"};
+  static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into", "more"};
   if (unit != "lag" && unit != "lagged" && (i + 2 >= tokens.size() ||
                         std::find(std::begin(kAhead), std::end(kAhead), tokens[i + 2].lower) ==
                             std::end(kAhead))) {
@@ -155,7 +155,7 @@ const std::string_view* written_out(std::string_view word) {
       {"adj", "adjusted"},       {"seas", "seasonal"},      {"exp", "exponential"},
       {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
-      {"init", "initial"},
+      {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"},
       // American spellings of the names' words (written out even where a text has them).
