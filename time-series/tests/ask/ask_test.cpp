@@ -273,6 +273,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"MA(2) 0.4, 0.3 invertible?", "ma2_invertibility", R"({"theta1":0.4,"theta2":0.3})"},
       // Shorthand of notes.
       {"quad trend, 2 ahead: 3 6 11 18 27", "quadratic_trend_forecast", R"({"h":2,"x":[3,6,11,18,27]})"},
+      {"exponential trend forecast for 2, 3.1, 4.4, 6.5, 9.6? three more periods",
+       "exponential_trend_forecast", R"({"h":3,"x":[2,3.1,4.4,6.5,9.6]})"},
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},
       // Without a request word the last sentence may set the task.

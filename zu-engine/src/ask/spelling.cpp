@@ -95,11 +95,16 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
       std::find(std::begin(kLater), std::end(kLater), normalize_word(tokens[i + 1].lower)) != std::end(kLater)) {
     return value;
   }
+  // "two more periods": more of the units, ahead of the data.
+  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size() &&
+      std::find(std::begin(kUnits), std::end(kUnits), normalize_word(tokens[i + 2].lower)) != std::end(kUnits)) {
+    return value;
+  }
   const std::string unit = normalize_word(tokens[i + 1].lower);
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
   // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
   // is no horizon.
-  static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into", "more"};
+  static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into"};
   if (unit != "lag" && unit != "lagged" && (i + 2 >= tokens.size() ||
                         std::find(std::begin(kAhead), std::end(kAhead), tokens[i + 2].lower) ==
                             std::end(kAhead))) {
