@@ -271,6 +271,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // Numbered items written without "=", and a pair right after the model with its order.
       {"YW coefs from rho1 .5 rho2 .2", "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.2]})"},
       {"MA(2) 0.4, 0.3 invertible?", "ma2_invertibility", R"({"theta1":0.4,"theta2":0.3})"},
+      // A reading the engine refuses (a series read as autocorrelations above 1) is no rival.
+      {"Yule-Walker AR(2) fit, data 5 7 6 8 7 9 8 10", "ar_yule_walker",
+       R"({"p":2,"x":[5,7,6,8,7,9,8,10]})"},
       // Shorthand of notes.
       {"quad trend, 2 ahead: 3 6 11 18 27", "quadratic_trend_forecast", R"({"h":2,"x":[3,6,11,18,27]})"},
       {"exponential trend forecast for 2, 3.1, 4.4, 6.5, 9.6? three more periods",

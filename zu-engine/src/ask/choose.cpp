@@ -9,6 +9,7 @@
 #include "ask/phrase.h"
 #include "ask/words.h"
 #include "engine/pack.h"
+#include "engine/solve.h"
 #include "runtime/messages.h"
 
 namespace zu {
@@ -41,6 +42,14 @@ bool same_quantity(const ModelPack& pack, const CandidateReading& a, const Candi
   const auto wa = target_meaning_words(pack, a);
   const auto wb = target_meaning_words(pack, b);
   return wa && wb && *wa == *wb;
+}
+
+// True when the engine computes the reading. A reading it refuses, such as a data series read as
+// autocorrelations above 1, is no rival to one that computes.
+bool computes(const ModelPack& pack, const CandidateReading& r) {
+  std::optional<std::string_view> target;
+  if (find_procedure(pack.procedures, r.key) == nullptr && r.target) target = *r.target;
+  return engine_solve(pack, r.key, r.inputs, target).outcome == "SOLVED";
 }
 
 // Turns an answer into an AMBIGUOUS one: no computed answer, and the given message.
@@ -83,8 +92,9 @@ JsonValue choose_reading(const ModelPack& pack, std::span<const CandidateReading
   for (std::size_t i = b + 1; i < readings.size(); ++i) {
     const CandidateReading& r = readings[i];
     if (!r.complete()) continue;
-    if (chosen.score <= kCloseRival * r.score ||
-        (chosen.score <= kSameQuantityRival * r.score && same_quantity(pack, chosen, r))) {
+    if ((chosen.score <= kCloseRival * r.score ||
+         (chosen.score <= kSameQuantityRival * r.score && same_quantity(pack, chosen, r))) &&
+        computes(pack, r)) {
       rivals.push_back(r.key);
     }
   }

@@ -166,6 +166,7 @@ CandidateReading reading(std::string key, float score, bool complete) {
                 EngineArg{"actual", ArgValue{ArgValue::Float{14.0}}},
                 EngineArg{"alpha", ArgValue{ArgValue::Float{0.5}}}};
   }
+  if (r.key == "square_of") r.inputs = {EngineArg{"v", ArgValue{ArgValue::Float{7.0}}}};
   if (!complete) r.needs = {"x"};
   return r;
 }
@@ -204,6 +205,11 @@ TEST(ChooseReading, AnswersTheBestCompleteReadingOrSaysItIsAmbiguous) {
   rs[1].target = "forecast";
   EXPECT_EQ(text_of(choose_reading(pack(), rs), "outcome"), "AMBIGUOUS");
   rs[1].score = 2.9f;
+  EXPECT_EQ(text_of(choose_reading(pack(), rs), "outcome"), "SOLVED");
+
+  // A complete reading that the engine refuses is no rival.
+  rs = {reading("ses_step", 6.0f, true), reading("square_of", 5.5f, true)};
+  rs[1].inputs.clear();
   EXPECT_EQ(text_of(choose_reading(pack(), rs), "outcome"), "SOLVED");
 
   // No complete reading: the best one's needs, other capabilities as alternatives.
