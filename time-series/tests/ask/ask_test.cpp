@@ -275,6 +275,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Yule-Walker AR(2) fit, data 5 7 6 8 7 9 8 10", "ar_yule_walker",
        R"({"p":2,"x":[5,7,6,8,7,9,8,10]})"},
       // Shorthand of notes.
+      {"3-pt SMA: 8 10 9 12 11", "simple_moving_average", R"({"k":3,"x":[8,10,9,12,11]})"},
+      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "holt_winters_additive",
+       R"({"m":2,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[10,14,11,15,12,16]})"},
+      {"var of ARMA(1,1), phi 0.4, theta 0.2, sigma^2 2", "arma_variance",
+       R"({"phi":[0.4],"theta":[0.2],"sigma2":2})"},
       {"quad trend, 2 ahead: 3 6 11 18 27", "quadratic_trend_forecast", R"({"h":2,"x":[3,6,11,18,27]})"},
       {"exponential trend forecast for 2, 3.1, 4.4, 6.5, 9.6? three more periods",
        "exponential_trend_forecast", R"({"h":3,"x":[2,3.1,4.4,6.5,9.6]})"},

@@ -178,7 +178,7 @@ void read_explicit_assignments(ReaderState& s) {
     // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
     std::string name = tokens[i].lower;
     std::size_t e = i + 1;
-    if (tokens[e].text == "^" && e + 3 < tokens.size() && tokens[e + 1].kind == TokenKind::Number &&
+    if (tokens[e].text == "^" && e + 2 < tokens.size() && tokens[e + 1].kind == TokenKind::Number &&
         !tokens[e].spaced && !tokens[e + 1].spaced) {
       name += tokens[e + 1].text;
       e += 2;
@@ -190,6 +190,22 @@ void read_explicit_assignments(ReaderState& s) {
       if (v < tokens.size() && find_input(s.procedure, name, name) == nullptr &&
           numbered_item(s, name, v, numbered)) {
         for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
+        continue;
+      }
+      // "sigma^2 1", "a .5 b .3": a symbol written with its exponent, or a smoothing constant by
+      // its initial, right before one number (not a series).
+      const InputSpec* named = nullptr;
+      if (e > i + 1) named = find_input(s.procedure, name, name);
+      if ((name == "a" || name == "b" || name == "g") && find_input(s.procedure, name, name) == nullptr) {
+        const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
+        named = find_input(s.procedure, full, full);
+      }
+      if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
+          !starts_series(tokens, e)) {
+        if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
+          s.assigned.insert_or_assign(named->symbol, std::move(*value));
+          for (std::size_t k = i; k <= e; ++k) s.used[k] = true;
+        }
       }
       continue;
     }

@@ -161,6 +161,7 @@ const std::string_view* written_out(std::string_view word) {
       {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
+      {"pt", "point"},           {"pts", "points"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"},
       // American spellings of the names' words (written out even where a text has them).
