@@ -98,13 +98,7 @@ bool describes_series(std::span<const Token> tokens, std::size_t i) {
   for (std::size_t k = i + 1, words = 0; k < tokens.size() && words <= 3; ++k) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::List) return true;
-    if (t.kind == TokenKind::Number) {
-      std::size_t run = 1;
-      for (std::size_t n = k; run < 3 && starts_series(tokens, n); ++run) {
-        n += tokens[n + 1].kind == TokenKind::Number ? 1 : 2;
-      }
-      return run >= 3;
-    }
+    if (t.kind == TokenKind::Number) return starts_data_series(tokens, k);
     if (t.kind == TokenKind::Word) {
       if (k > i + 1 && !STOP_WORDS.contains(normalize_word(t.lower))) return false;
       ++words;
@@ -241,13 +235,32 @@ void check_siblings(ReaderState& s) {
       whole_question.insert(normalize_word(without_apostrophes(t.lower)));
     }
   }
+  const StemmedSet mine(own);
+  const std::vector<std::string> own_name = content_words(s.procedure.name);
+  const StemmedSet own_all(WordSet(own_name.begin(), own_name.end()));
+  // True when the question says a word of the sibling's name that this name lacks, or all the
+  // words of an initialism of it ("cumulative sums" the CUSUM) that this name does not have.
+  const auto sibling_said = [&](const Procedure& sibling, const WordSet& their_words) {
+    if (std::any_of(their_words.begin(), their_words.end(),
+                    [&](const std::string& w) { return !mine.holds(w) && said(w); })) {
+      return true;
+    }
+    for (const auto& [abbreviation, words] : name_abbreviations(sibling.name)) {
+      if (!words.empty() && std::all_of(words.begin(), words.end(), said) &&
+          !std::all_of(words.begin(), words.end(), [&](const std::string& w) { return own_all.holds(w); })) {
+        return true;
+      }
+    }
+    return false;
+  };
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
     if (examined++ == kSiblingLimit) break;
     const Procedure* sibling = find_procedure(s.pack.procedures, key);
     if (sibling == nullptr) continue;
-    const StemmedSet theirs(name_word_set(sibling->name));
+    const WordSet their_words = name_word_set(sibling->name);
+    const StemmedSet theirs(their_words);
     std::vector<std::string> distinguishing;
     for (const std::string& w : own) {
       if (!theirs.holds(w)) distinguishing.push_back(w);
@@ -270,21 +283,7 @@ void check_siblings(ReaderState& s) {
     const bool plain_kind = std::any_of(distinguishing.begin(), distinguishing.end(), [](const std::string& w) {
       return w == "simple" || w == "single" || w == "linear" || w == "regular" || w == "plain";
     });
-    if (plain_kind) {
-      const StemmedSet mine(own);
-      const WordSet their_words = name_word_set(sibling->name);
-      bool sibling_said = std::any_of(their_words.begin(), their_words.end(), [&](const std::string& w) {
-        return !mine.holds(w) && said(w);
-      });
-      // "cumulative sums" says the CUSUM of a sibling's name, unless this name has those words.
-      const std::vector<std::string> own_name = content_words(s.procedure.name);
-      const StemmedSet own_all(WordSet(own_name.begin(), own_name.end()));
-      for (const auto& [abbreviation, words] : name_abbreviations(sibling->name)) {
-        sibling_said |= !words.empty() && std::all_of(words.begin(), words.end(), said) &&
-                        !std::all_of(words.begin(), words.end(), [&](const std::string& w) { return own_all.holds(w); });
-      }
-      if (!sibling_said) continue;
-    }
+    if (plain_kind && !sibling_said(*sibling, their_words)) continue;
     std::sort(distinguishing.begin(), distinguishing.end());
     s.doubt(msg(Msg::DoubtSibling, distinguishing.front(), sibling->name));
     return;

@@ -16,7 +16,6 @@ namespace zu {
 namespace {
 
 constexpr std::array<std::string_view, 3> kListTypes = {"edges", "vector", "matrix"};
-constexpr std::size_t kMinRun = 3;
 constexpr float kListDominance = 1.25f;
 
 bool is_list_type(std::string_view type) {
@@ -107,8 +106,8 @@ void read_list_values(ReaderState& s) {
     }
     if (t.kind == TokenKind::Number && !s.used[p] && has_list_input) {
       std::vector<std::size_t> run = number_run(s, p);
-      if (run.size() < kMinRun) run = blank_run(s, p);
-      if (run.size() >= kMinRun) {
+      if (run.size() < kDataSeriesMin) run = blank_run(s, p);
+      if (run.size() >= kDataSeriesMin) {
         JsonValue items = JsonValue::array();
         for (std::size_t q : run) {
           items.push(JsonValue::number(s.tokens[q].value));

@@ -27,10 +27,6 @@ Step classify(const Token& t) {
 }
 
 // A span of time written right after a value ("a 4-week window", "in 3 months") counts periods.
-bool time_unit(std::string_view w) {
-  return w == "day" || w == "week" || w == "month" || w == "quarter" || w == "year";
-}
-
 void append_pieces(std::vector<WeightedWord>& out, const Token& t, float weight, bool unit_place = false) {
   for (std::string_view piece : hyphen_pieces(t.lower)) {
     std::string n = normalize_word(without_apostrophes(piece));
@@ -51,6 +47,10 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
          (tokens[next].kind == TokenKind::Number || tokens[next].kind == TokenKind::List);
 }
 
+bool time_unit(std::string_view w) {
+  return w == "day" || w == "week" || w == "month" || w == "quarter" || w == "year";
+}
+
 bool opens_label(std::span<const Token> tokens, std::size_t i) {
   for (std::size_t k = i; k < tokens.size() && k < i + 3; ++k) {
     if (tokens[k].kind != TokenKind::Word) return false;
@@ -59,14 +59,18 @@ bool opens_label(std::span<const Token> tokens, std::size_t i) {
     std::size_t v = k + 1;
     if (tokens[v].text == "=") ++v;
     if (tokens[v].kind != TokenKind::Number) return true;  // a bracketed list is one value
-    // A series of three numbers or more is the data, not a value named ("adjust 6, 10, 8").
-    std::size_t run = 1;
-    for (std::size_t n = v; run < 3 && starts_series(tokens, n); ++run) {
-      n += tokens[n + 1].kind == TokenKind::Number ? 1 : 2;
-    }
-    return run < 3;
+    // A series is the data, not a value named ("adjust 6, 10, 8").
+    return !starts_data_series(tokens, v);
   }
   return false;
+}
+
+bool starts_data_series(std::span<const Token> tokens, std::size_t v) {
+  std::size_t run = 1;
+  for (std::size_t n = v; run < kDataSeriesMin && starts_series(tokens, n); ++run) {
+    n += tokens[n + 1].kind == TokenKind::Number ? 1 : 2;
+  }
+  return run >= kDataSeriesMin;
 }
 
 bool starts_series(std::span<const Token> tokens, std::size_t v) {

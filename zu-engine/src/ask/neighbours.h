@@ -23,6 +23,9 @@ struct WeightedWord {
 // ("alpha 0.45 beta 0.15", "F=75 A=69"): it belongs to that value, not to the one before it.
 bool labels_next_value(std::span<const Token> tokens, std::size_t i);
 
+// True for a normalised word that is a span of calendar time (day, week, month, quarter, year).
+bool time_unit(std::string_view w);
+
 // True when the word at i opens the words that name the one value after them: "trend 2", "new obs
 // 53", "min segment length 3" (up to three words right before a number, none a stop word but the
 // first). A word before a series ("seasonally adjust 6, 10, 8") names what is done to it.
@@ -31,6 +34,13 @@ bool opens_label(std::span<const Token> tokens, std::size_t i);
 // True when the number at v is the first of a series: another number follows after a comma, or
 // right after a blank ("3.3, 3.6, 3.1", "1.1 1.9 3.2").
 bool starts_series(std::span<const Token> tokens, std::size_t v);
+
+// Numbers in a series that make it the data rather than a few stated values.
+inline constexpr std::size_t kDataSeriesMin = 3;
+
+// True when a series of kDataSeriesMin numbers or more (joined by commas or blanks) starts at the
+// number at v.
+bool starts_data_series(std::span<const Token> tokens, std::size_t v);
 
 // Up to six words before the value at `index` (weights 1, 1, 0.8, 0.8, 0.8, 0.8, nearest first)
 // and three after it (1.5, 0.5, 0.5), the `skip` tokens right after the value (its unit) left

@@ -234,6 +234,18 @@ bool named_setting_fits(const ReaderState& s, const FreeNumber& n, const std::ve
          names_method(s, s.tokens[p - 1]) && only_required_integer(s) == &in;
 }
 
+// The one open whole-number input whose words hold `word` ("order", "lag"): nullptr when there is
+// none, no value when there are several.
+std::optional<const InputSpec*> sole_open_integer(const ReaderState& s, std::string_view word) {
+  const InputSpec* found = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    if (in->type != "integer" || !input_word_set(*in).contains(word)) continue;
+    if (found) return std::nullopt;
+    found = in;
+  }
+  return found;
+}
+
 // The order written in a model's name ("fit an AR(2)") is the value of the one open whole-number
 // input that is an order, and of nothing else; written after the name a method goes by ("SMA(5)")
 // it is that method's one whole-number setting.
@@ -241,12 +253,9 @@ void place_model_order(ReaderState& s) {
   if (!s.model_order) return;
   const Token& t = s.tokens[*s.model_order];
   if (!(t.value == std::trunc(t.value))) return;
-  const InputSpec* order = nullptr;
-  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    if (in->type != "integer" || !input_word_set(*in).contains("order")) continue;
-    if (order) return;
-    order = in;
-  }
+  const std::optional<const InputSpec*> sole = sole_open_integer(s, "order");
+  if (!sole) return;
+  const InputSpec* order = *sole;
   if (!order && *s.model_order >= 2 && names_method(s, s.tokens[*s.model_order - 2])) {
     order = only_required_integer(s);
   }
@@ -256,13 +265,9 @@ void place_model_order(ReaderState& s) {
 // "rho(2)", "acf(3)": the autocorrelation at a lag, and "Q(6)" the portmanteau statistic over
 // lags, for the one open whole-number lag.
 void place_lag_symbol(ReaderState& s) {
-  const InputSpec* lag = nullptr;
-  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    if (in->type != "integer" || !input_word_set(*in).contains("lag")) continue;
-    if (lag) return;
-    lag = in;
-  }
-  if (lag == nullptr) return;
+  const std::optional<const InputSpec*> sole = sole_open_integer(s, "lag");
+  if (!sole || *sole == nullptr) return;
+  const InputSpec* lag = *sole;
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 3 < t.size(); ++i) {
     const std::string& w = t[i].lower;

@@ -90,10 +90,9 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   }
   if (tokens[i + 1].lower == "times") return value;
   // "in three months", "in two weeks": a time from now.
-  static constexpr std::string_view kLater[] = {"day", "week", "month", "quarter", "year", "period"};
-  if (i > 0 && tokens[i - 1].lower == "in" && value > 1 &&
-      std::find(std::begin(kLater), std::end(kLater), normalize_word(tokens[i + 1].lower)) != std::end(kLater)) {
-    return value;
+  if (i > 0 && tokens[i - 1].lower == "in" && value > 1) {
+    const std::string later = normalize_word(tokens[i + 1].lower);
+    if (time_unit(later) || later == "period") return value;
   }
   // "two more periods": more of the units, ahead of the data.
   if (tokens[i + 1].lower == "more" && i + 2 < tokens.size() &&
@@ -163,11 +162,20 @@ const std::string_view* written_out(std::string_view word) {
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       {"pt", "point"},           {"pts", "points"},
       // Misspellings common enough to be written as words of their own.
-      {"indeces", "indices"},    {"indecies", "indices"},
-      // American spellings of the names' words (written out even where a text has them).
-      {"centered", "centred"},   {"center", "centre"}};
+      {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
     if (word == short_form) return &full;
+  }
+  return nullptr;
+}
+
+// The names' spelling of an American one ("centered" for the centred moving average). Read as
+// the names write it even where some text has the American word.
+const std::string_view* names_spelling(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+      {"centered", "centred"}, {"center", "centre"}};
+  for (const auto& [american, names] : kSpellings) {
+    if (word == american) return &names;
   }
   return nullptr;
 }
@@ -207,8 +215,8 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
     return std::binary_search(vocabulary.begin(), vocabulary.end(), w);
   };
   if (word.empty() || !plain_letters(word)) return std::nullopt;
-  if (const std::string_view* full = written_out(word);
-      full != nullptr && (!known(word) || word == "centered" || word == "center")) {
+  if (const std::string_view* spelt = names_spelling(word)) return std::string(*spelt);
+  if (const std::string_view* full = written_out(word); full != nullptr && !known(word)) {
     return std::string(*full);
   }
   const std::size_t chars = utf8_count(word);
