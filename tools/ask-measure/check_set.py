@@ -102,7 +102,7 @@ def check_line(n, row, caps, probe):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("set", nargs="?", default=os.path.join(HERE, "fresh.jsonl"))
+    ap.add_argument("set", nargs="?", default=os.path.join(HERE, "answerable-tune-1.jsonl"))
     ap.add_argument("--probe", default=os.path.join(ROOT, "build/rel/tools/zu-probe/zu-probe"))
     ap.add_argument("--capabilities", default="/work/briefs/capabilities-for-fresh-set.json")
     args = ap.parse_args()

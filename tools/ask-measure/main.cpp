@@ -3,7 +3,8 @@
 // the capability it opens, the input values it reads, and all three together, by style and by
 // expected outcome.
 //
-//   kestov-ask-measure [--verbose] [--fail-list] [--explain] [set.jsonl]  (default: tune.jsonl)
+//   kestov-ask-measure [--verbose] [--fail-list] [--explain] [set.jsonl]
+//   (default: answerable-tune-1.jsonl; README.md says what each set is and which were tuned on)
 //
 // --explain adds, under each question of --verbose, the words as the reader mends them, the
 // request word, the asked phrase and the output it names for the expected capability.
@@ -17,6 +18,11 @@
 // An expected input left unread, or an input read that the line does not list, still counts as
 // right when solving what was read gives the same response as solving what the question states
 // (an optional input at its default, stated or not).
+//
+// A confident wrong answer is one that ends SOLVED but is not the expected one: another
+// capability, other values, or a question that should not be solved at all (expected
+// OUT_OF_SCOPE, INVALID_INPUT or NEEDS_INPUT). The user trusts a solved number, so these are
+// counted on their own line.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -178,6 +184,7 @@ int main(int argc, char** argv) {
   Tally total;
   std::map<std::string, std::vector<std::string>> failures;  // cause -> lines
   int answerable = 0, answerable_right = 0, answerable_opened = 0, off_topic_solved = 0;
+  int confident_wrong = 0;
 
   for (const Question& q : *set) {
     const JsonValue answer = zu::ask(pack, q.q);
@@ -206,6 +213,8 @@ int main(int argc, char** argv) {
       answerable_opened += v.capability;
     }
     if (q.key.empty() && outcome == "SOLVED") ++off_topic_solved;
+    const bool wrong_solved = outcome == "SOLVED" && !(q.outcome == "SOLVED" && v.all());
+    confident_wrong += wrong_solved;
 
     const std::string message = zu::json_string(answer, "message");
     if (verbose) {
@@ -223,6 +232,7 @@ int main(int argc, char** argv) {
     if (!v.outcome) failures["outcome"].push_back(line);
     if (!v.capability) failures["capability"].push_back(line);
     if (!v.inputs) failures["inputs"].push_back(line + " |" + fault);
+    if (wrong_solved) failures["confident wrong"].push_back(line + " |" + fault);
   }
 
   std::printf("%s: %d questions\n", path.c_str(), total.n);
@@ -236,9 +246,11 @@ int main(int argc, char** argv) {
   std::printf("answerable questions opening the right capability: %d of %d (%s%%)\n",
               answerable_opened, answerable, percent(answerable_opened, answerable).c_str());
   std::printf("off-topic questions answered SOLVED: %d\n", off_topic_solved);
+  std::printf("confident wrong answers (SOLVED, but not the expected answer): %d of %d\n",
+              confident_wrong, total.n);
 
   if (fail_list) {
-    for (const char* cause : {"outcome", "capability", "inputs"}) {
+    for (const char* cause : {"outcome", "capability", "inputs", "confident wrong"}) {
       const auto& lines = failures[cause];
       std::printf("\nwrong %s (%zu):\n", cause, lines.size());
       for (const std::string& l : lines) std::printf("  %s\n", l.c_str());
