@@ -344,5 +344,73 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
   }
 }
 
+// Questions that no capability answers, close to the model's words: a generic statistic of a
+// list, arithmetic, another field's formula, a method the model does not have. None may end
+// SOLVED: a word that a capability's name merely contains ("mean", "average", "sum") does not
+// make the question about that capability.
+TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
+  const zu::ModelPack& pack = time_series_model();
+  const char* const questions[] = {
+      "What is the sum of 1, 2, 3?",
+      "What is the average of 1, 2, 3, 4?",
+      "What is the mean of 4, 8, 6 and 9?",
+      "total sales over 5 weeks: 120, 135, 128, 140, 150",
+      "median of my monthly demand 14, 18, 11, 20, 16",
+      "standard deviation of 3.2, 4.1, 3.8, 4.4, 3.9",
+      "What is the average monthly rainfall of 78, 64, 59, 41, 30, 12?",
+      "whats the avrage of my weekly sales 230, 245, 210, 260, 255",
+      "moving median with window 3 of 5, 9, 2, 8, 7, 3, 6",
+      "What is 12 percent of 250?",
+      "Fit a GARCH(1,1) to the returns 0.5, -0.3, 1.2, -0.8, 0.4, 0.9, -1.1",
+      "Durbin-Watson statistic of the residuals 0.5, -0.2, 0.3, -0.6, 0.1, 0.4",
+  };
+  for (const char* q : questions) {
+    const JsonValue answer = zu::ask(pack, q);
+    EXPECT_NE(text_of(answer, "outcome"), "SOLVED") << q << "\n" << zu::json_write(answer);
+  }
+}
+
+// A unit-root test's deterministic terms said in words, as people say them; a negation that
+// does not fit the choices is asked back, never read as the choice of none.
+TEST(TimeSeriesAsk, ChoicesSaidInWords) {
+  const zu::ModelPack& pack = time_series_model();
+  const std::string series = " on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13";
+  struct Row {
+    std::string question;
+    const char* outcome;
+    const char* regression;  // the choice read; "" when none is read (the default holds)
+  };
+  const Row rows[] = {
+      {"Dickey-Fuller test without trend" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with a constant but no trend" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with drift" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with an intercept only" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with no constant" + series, "SOLVED", "n"},
+      {"Dickey-Fuller test with no intercept or trend" + series, "SOLVED", "n"},
+      {"Dickey-Fuller test with no deterministic terms" + series, "SOLVED", "n"},
+      {"Dickey-Fuller test with a constant and a linear trend" + series, "SOLVED", "ct"},
+      {"Dickey-Fuller test with trend" + series, "SOLVED", "ct"},
+      {"Dickey-Fuller test" + series, "SOLVED", ""},
+      {"KPSS test for trend-stationarity with 2 lags" + series, "SOLVED", "ct"},
+      {"KPSS test with 2 lags, stationary around a level, not around a trend" + series, "SOLVED",
+       "c"},
+      // A trend model keeps its constant: the two cannot both hold.
+      {"Dickey-Fuller test with a trend but no constant" + series, "NEEDS_INPUT", ""},
+      // A negation of something else than the choices is not followed.
+      {"Dickey-Fuller test, not on the logs" + series, "NEEDS_INPUT", ""},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    const std::string shown = zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "outcome"), row.outcome) << row.question << "\n" << shown;
+    const JsonValue* inputs = answer.member("inputs");
+    ASSERT_NE(inputs, nullptr) << row.question;
+    const JsonValue* regression = inputs->member("regression");
+    EXPECT_EQ(regression != nullptr && regression->is_string() ? regression->as_string() : "",
+              row.regression)
+        << row.question << "\n" << shown;
+  }
+}
+
 }  // namespace
 }  // namespace ts

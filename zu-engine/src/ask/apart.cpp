@@ -24,19 +24,6 @@ namespace {
 
 constexpr std::size_t kSiblingLimit = 64;
 
-// At least two characters, each an upper-case letter or an ASCII digit, at least one a letter.
-bool all_capitals(std::string_view text) {
-  std::size_t chars = 0;
-  bool letter = false;
-  for (char32_t c : code_points(text)) {
-    ++chars;
-    if (c >= U'0' && c <= U'9') continue;
-    if (!((c >= U'A' && c <= U'Z') || (is_uppercase(c) && is_letter(c)))) return false;
-    letter = true;
-  }
-  return chars >= 2 && letter;
-}
-
 bool capability_has_word(const IndexEntry& entry, std::string_view word) {
   return std::any_of(entry.fields.begin(), entry.fields.end(),
                      [&](const WordField& f) { return f.words.contains(word); });
@@ -112,7 +99,7 @@ bool describes_series(std::span<const Token> tokens, std::size_t i) {
 std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEntry& entry) {
   const TextMap<float>& idf = s.index.idf;
   for (const Token& t : s.tokens) {
-    if (t.kind != TokenKind::Word || !all_capitals(t.text)) continue;
+    if (t.kind != TokenKind::Word || !written_in_capitals(t.text)) continue;
     std::string w = normalize_word(t.lower);
     if (idf.contains(w) && !capability_has_word(entry, w) && !names_own_symbol(s.procedure, w)) return w;
   }
@@ -136,7 +123,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
       continue;
     }
     if (t.kind != TokenKind::Word) continue;
-    const bool capitals = all_capitals(t.text);
+    const bool capitals = written_in_capitals(t.text);
     for (std::string_view piece : hyphen_pieces(t.lower)) {
       std::string p = normalize_word(without_apostrophes(piece));
       if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ask/index.h"
+#include "ask/naming.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/target.h"
@@ -198,26 +199,53 @@ void read_asked_output(ReaderState& s) {
       if ((s.reading.target = read_target(s.procedure, sentence))) s.asked_tokens = sentence;
     }
   }
+  // The fallbacks below take the capability's main result for a question that does not name
+  // one: only where the question names the capability itself ("damped Holt on ...", "HW
+  // additive ..."). A word its name merely contains ("the mean of 4, 8, 6", "the sum of ...")
+  // leaves the question without a result of this capability, and so incomplete.
+  const NamingTerms* naming = naming_terms_of(s.index, s.procedure.key);
+  const bool named = naming != nullptr && names_capability_itself(*naming, main_words(s.tokens, [&](const std::string& w) { return document_count(s.index, w); }));
   // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
   // data nouns asks for the capability's main result.
-  if (!s.reading.target && asks_for_anything(s.tokens)) {
+  if (!s.reading.target && named && asks_for_anything(s.tokens)) {
     for (const OutputSpec& out : s.procedure.outputs) {
       if (out.symbol == s.procedure.primary) s.reading.target = out.symbol;
     }
   }
-  // "What would the PACF look like?", "Apply Holt's exponential smoothing to ...": a head word
-  // that no capability names a quantity with, or that names this capability itself, asks for no
-  // other result; the request's sentence decides, failing that the main result is meant. A
-  // reading that placed no value is left without one: it shares no more than a word.
-  if (!s.reading.target && !s.reading.inputs.empty()) {
-    const std::string head = asked_head_word(s.tokens);
+  // "Mann-Kendall on 4.2, 5.6, 3.9", "damped Holt ...": a head word of the capability's own
+  // words names the capability, whose main result is meant. "What would the PACF look like?": a
+  // head word that no capability names a quantity with asks for no other result; the request's
+  // sentence decides, failing that the main result is meant. "Is the MA(2) ... invertible?": a
+  // question without an asked phrase means the main result when it is among the outputs its
+  // request sentence speaks of most. Without a request word the last sentence may be the one
+  // that asks ("... Mann-Kendall please."). A reading that placed no value is left without a
+  // result: it shares no more than a word.
+  if (!s.reading.target && named && !s.reading.inputs.empty() &&
+      output_named(s.procedure, s.procedure.primary) != nullptr) {
     const StemmedSet own(capability_vocabulary(s.procedure, nullptr));
-    if (!head.empty() && (names_nothing(s, head) || own.holds(head))) {
-      s.reading.target = by_request_sentence(s.procedure, s.tokens);
-      if (!s.reading.target && output_named(s.procedure, s.procedure.primary) != nullptr) {
-        s.reading.target = s.procedure.primary;
+    std::vector<std::span<const Token>> spans = {s.tokens};
+    if (!has_request_word(s.tokens)) {
+      if (const std::optional<std::size_t> last = last_sentence(s.tokens)) {
+        spans.push_back(s.tokens.subspan(*last));
       }
-      s.target_unnamed = s.reading.target.has_value();
+    }
+    for (const std::span<const Token> span : spans) {
+      const std::string head = asked_head_word(span);
+      if (head.empty()) {
+        if (asked_phrase(span).empty() && primary_shares_most(s.procedure, span)) {
+          s.reading.target = s.procedure.primary;
+        }
+      } else if (own.holds(head)) {
+        s.reading.target = s.procedure.primary;
+      } else if (names_nothing(s, head)) {
+        s.reading.target = by_request_sentence(s.procedure, span);
+        if (!s.reading.target) s.reading.target = s.procedure.primary;
+      }
+      if (s.reading.target) {
+        s.target_unnamed = true;
+        s.asked_tokens = span;
+        break;
+      }
     }
   }
   if (!s.reading.target) {

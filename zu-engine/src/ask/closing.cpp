@@ -21,32 +21,170 @@ constexpr std::array<std::string_view, 1> kChoiceTypes = {"choice"};
 
 }  // namespace
 
-std::vector<std::string> choice_words(const InputSpec& in) {
+std::vector<std::vector<std::string>> choice_words(const InputSpec& in) {
   const std::size_t open = in.meaning.rfind('(');
   const std::size_t close = in.meaning.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close < open) return {};
-  std::vector<std::string> words;
+  std::vector<std::vector<std::string>> ways;
   std::string_view inside = std::string_view(in.meaning).substr(open + 1, close - open - 1);
   while (!inside.empty()) {
     const std::size_t comma = inside.find(',');
-    const std::vector<std::string> piece = content_words(inside.substr(0, comma));
-    if (piece.size() != 1) return {};
-    words.push_back(piece.front());
+    std::vector<std::string> piece = content_words(inside.substr(0, comma));
+    if (piece.empty()) return {};
+    ways.push_back(std::move(piece));
     if (comma == std::string_view::npos) break;
     inside.remove_prefix(comma + 1);
   }
-  if (words.size() != in.choices.size()) return {};
-  return words;
+  if (ways.size() != in.choices.size()) return {};
+  return ways;
 }
 
-std::optional<std::string> negated_word(std::span<const std::string> words, std::size_t i) {
-  if (i + 1 >= words.size() || (words[i] != "no" && words[i] != "without")) return std::nullopt;
-  return normalize_word(words[i + 1]);
+namespace {
+
+// Words that may stand between a negation and the choice word it denies: "no linear time
+// trend", "not around a trend", "no intercept or trend".
+constexpr std::array<std::string_view, 12> kDenialBridge = {
+    "a", "an", "the", "any", "linear", "time", "deterministic", "around", "with", "about", "or", "nor"};
+
+bool bridges(std::string_view w) {
+  return std::find(kDenialBridge.begin(), kDenialBridge.end(), w) != kDenialBridge.end();
+}
+
+// Negations that deny what follows them; the others ("instead", "except") the reader does not
+// follow for choices.
+bool denies(std::string_view w) {
+  return w == "no" || w == "not" || w == "without" || w == "excluding" || w == "nor" ||
+         w == "neither";
+}
+
+// Other words people use for a choice's word: a model "with an intercept" or "with drift" has
+// its constant, and a series "stationary around a constant" or "an intercept" its level.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kChoiceSynonyms = {{
+    {"intercept", "constant"}, {"drift", "constant"}, {"constant", "level"}, {"intercept", "level"}}};
+
+// The choice that word `w` says, if any: one of its ways, or a word used for one of them.
+std::optional<std::size_t> choice_of(const std::vector<std::vector<std::string>>& ways,
+                                     const std::string& w) {
+  for (std::size_t k = 0; k < ways.size(); ++k) {
+    for (const std::string& way : ways[k]) {
+      if (way == w) return k;
+      for (const auto& [said, meant] : kChoiceSynonyms) {
+        if (said == w && meant == way) return k;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The position of the negation that denies the choice word at i: walking back over bridge
+// words, and over another choice word only when "or" or "nor" joins the two ("no intercept or
+// trend").
+std::optional<std::size_t> denial_of(const std::vector<std::vector<std::string>>& ways,
+                                     std::span<const std::string> words, std::size_t i) {
+  bool joined = false;
+  for (std::size_t j = i; j-- > 0;) {
+    const std::string& w = words[j];
+    if (denies(w)) return j;
+    if (bridges(w)) {
+      joined = w == "or" || w == "nor";
+      continue;
+    }
+    if (joined && choice_of(ways, normalize_word(w))) {
+      joined = false;
+      continue;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words) {
+  ChoiceByWords out;
+  const std::vector<std::vector<std::string>> ways = choice_words(in);
+  if (ways.empty()) return out;
+  std::optional<std::size_t> none;
+  for (std::size_t k = 0; k < ways.size(); ++k) {
+    if (std::find(ways[k].begin(), ways[k].end(), "none") != ways[k].end()) none = k;
+  }
+  // "no deterministic terms": the words of what the choices are, denied, deny them all.
+  const std::size_t open = in.meaning.rfind('(');
+  std::vector<std::string> kind = content_words(std::string_view(in.meaning).substr(0, open));
+  std::erase_if(kind, [](const std::string& w) { return DATA_NOUNS.contains(w); });
+  std::vector<bool> said(ways.size(), false), denied(ways.size(), false);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string w = normalize_word(words[i]);
+    if (std::find(kind.begin(), kind.end(), w) != kind.end()) {
+      if (const std::optional<std::size_t> neg = denial_of(ways, words, i)) {
+        if (none) {
+          said[*none] = true;
+        } else {
+          out.contradictory = true;
+        }
+        out.negations.push_back(*neg);
+      }
+      continue;
+    }
+    const std::optional<std::size_t> k = choice_of(ways, w);
+    if (!k) continue;
+    if (const std::optional<std::size_t> neg = denial_of(ways, words, i)) {
+      denied[*k] = true;
+      out.negations.push_back(*neg);
+    } else {
+      said[*k] = true;
+    }
+  }
+  std::sort(out.negations.begin(), out.negations.end());
+  out.negations.erase(std::unique(out.negations.begin(), out.negations.end()), out.negations.end());
+
+  std::optional<std::size_t> latest;
+  std::size_t said_count = 0;
+  for (std::size_t k = 0; k < ways.size(); ++k) {
+    if (!said[k]) continue;
+    ++said_count;
+    if (k != none) latest = k;
+    if (denied[k]) out.contradictory = true;
+  }
+  if (none && said[*none]) {
+    if (said_count > 1) out.contradictory = true;
+    latest = none;
+  }
+  if (latest) {
+    // A choice other than none holds the first choice: its word may not be denied beside it.
+    if (*latest != none && denied[0]) out.contradictory = true;
+  } else if (denied[0]) {
+    if (none) latest = none;
+    else out.contradictory = true;
+  } else if (std::find(denied.begin(), denied.end(), true) != denied.end()) {
+    latest = 0;
+  }
+  if (!out.contradictory) out.choice = latest;
+  return out;
+}
+
+bool negations_read_by_choices(const Procedure& proc, std::span<const std::string> words) {
+  std::vector<std::size_t> read;
+  for (const InputSpec& in : proc.inputs) {
+    if (in.type != "choice") continue;
+    const ChoiceByWords c = choice_by_words(in, words);
+    if (c.contradictory) return false;
+    read.insert(read.end(), c.negations.begin(), c.negations.end());
+  }
+  bool any = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!NEGATION_WORDS.contains(words[i])) continue;
+    // "stationary or not", "whether or not": the other half of a yes-or-no question negates
+    // nothing.
+    if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
+    if (std::find(read.begin(), read.end(), i) == read.end()) return false;
+    any = true;
+  }
+  return any;
 }
 
 void read_choices(ReaderState& s) {
   const std::vector<std::string> words = word_parts(s.tokens);
-  const WordSet question = question_word_set(s.tokens);
   for (const InputSpec* in : s.open_inputs(kChoiceTypes)) {
     const std::string* written = nullptr;
     std::size_t count = 0;
@@ -56,32 +194,22 @@ void read_choices(ReaderState& s) {
         if (written == nullptr) written = &choice;
       }
     }
-    if (count == 1) {
-      s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{*written}});
+    // "a KPSS test for trend stationarity", "DF test without a trend": the choice said in words.
+    const ChoiceByWords by_words = choice_by_words(*in, words);
+    if (by_words.contradictory) {
+      s.doubt(msg(Msg::DoubtChoiceWords, in->symbol));
     } else if (count > 1) {
       s.doubt(msg(Msg::DoubtSeveralChoices, in->symbol));
-    } else {
-      // "a KPSS test for trend stationarity": the choice written as its word. Of several words,
-      // the later choice is the fuller one ("constant plus trend" is ct).
-      // "no constant", "without a trend" say the choice is not that one: with no choice said
-      // otherwise, the one named "none" is meant ("DF test, no constant": n).
-      const std::vector<std::string> named = choice_words(*in);
-      WordSet negated;
-      for (std::size_t i = 0; i < words.size(); ++i) {
-        if (std::optional<std::string> w = negated_word(words, i)) negated.insert(std::move(*w));
+    } else if (count == 1) {
+      // The choice's own text is read as the question writes it, unless its words say another
+      // ("n = 20 values, with trend"): then the reader cannot tell which is meant.
+      if (by_words.choice && in->choices[*by_words.choice] != *written) {
+        s.doubt(msg(Msg::DoubtSeveralChoices, in->symbol));
+      } else {
+        s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{*written}});
       }
-      std::optional<std::size_t> chosen;
-      for (std::size_t k = named.size(); k-- > 0;) {
-        if (!question.contains(named[k]) || negated.contains(named[k])) continue;
-        chosen = k;
-        break;
-      }
-      const auto none = std::find(named.begin(), named.end(), "none");
-      if (!chosen && none != named.end() &&
-          std::any_of(named.begin(), named.end(), [&](const std::string& w) { return negated.contains(w); })) {
-        chosen = static_cast<std::size_t>(none - named.begin());
-      }
-      if (chosen) s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{in->choices[*chosen]}});
+    } else if (by_words.choice) {
+      s.assigned.insert_or_assign(in->symbol, ArgValue{ArgValue::Text{in->choices[*by_words.choice]}});
     }
   }
 }

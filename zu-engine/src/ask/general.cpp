@@ -134,14 +134,6 @@ void prefer_named_model(const ModelPack& pack, std::span<const Token> tokens,
   }
 }
 
-// Words that change a question's meaning in a way the reader does not follow.
-constexpr std::array<std::string_view, 27> kNegationWords = {
-    "no",      "not",      "nor",       "cant",     "dont",       "isnt",
-    "wont",    "omit",     "never",     "arent",    "except",     "ignore",
-    "rather",  "cannot",   "doesnt",    "without",  "neither",    "instead",
-    "neglect", "ignoring", "shouldnt",  "omitting", "excluding",  "clockwise",
-    "neglecting", "anticlockwise", "counterclockwise"};
-
 constexpr std::string_view kWordingNote = "the wording";
 
 bool debug_enabled() {
@@ -155,32 +147,9 @@ std::optional<std::string> first_negation(std::span<const Token> tokens) {
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
-    if (std::find(kNegationWords.begin(), kNegationWords.end(), words[i]) != kNegationWords.end()) {
-      return words[i];
-    }
+    if (NEGATION_WORDS.contains(words[i])) return words[i];
   }
   return std::nullopt;
-}
-
-// True when every negation of the question denies a choice of the capability ("DF test, no
-// constant"), which the choice reading follows.
-bool negates_choice_only(const ModelPack& pack, std::string_view key, std::span<const Token> tokens) {
-  const Procedure* proc = find_procedure(pack.procedures, key);
-  if (proc == nullptr) return false;
-  WordSet choices;
-  for (const InputSpec& in : proc->inputs) {
-    for (std::string& w : choice_words(in)) choices.insert(std::move(w));
-  }
-  const std::vector<std::string> words = word_parts(tokens);
-  bool any = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (std::find(kNegationWords.begin(), kNegationWords.end(), words[i]) == kNegationWords.end()) continue;
-    if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
-    const std::optional<std::string> denied = negated_word(words, i);
-    if (!denied || !choices.contains(*denied)) return false;
-    any = true;
-  }
-  return any;
 }
 
 bool is_relation_key(std::span<const Relation> relations, std::string_view key) {
@@ -231,8 +200,12 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
   prefer_named_model(pack, tokens, readings);
 
   if (const std::optional<std::string> word = first_negation(tokens)) {
+    const std::vector<std::string> words = word_parts(tokens);
     for (CandidateReading& r : readings) {
-      if (!negates_choice_only(pack, r.key, tokens)) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
+      const Procedure* proc = find_procedure(pack.procedures, r.key);
+      if (proc == nullptr || !negations_read_by_choices(*proc, words)) {
+        r.doubts.push_back(msg(Msg::DoubtNegation, *word));
+      }
     }
   }
   if (!pack.relations.empty()) {

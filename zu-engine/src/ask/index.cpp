@@ -187,6 +187,10 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
     ix.name_words.push_back(std::move(nw));
   }
 
+  ix.df = std::move(df);
+  ix.naming = build_naming_terms(
+      ix.entries, [&](const std::string& w) { return document_count(ix, w); });
+
   for (const Procedure& p : pack.procedures) {
     ix.signatures[input_signature(p.inputs, true)].push_back(p.key);
     InputSignature all = input_signature(p.inputs, false);
@@ -194,6 +198,18 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
     ix.signatures[std::move(all)].push_back(p.key);
   }
   return ix;
+}
+
+std::size_t document_count(const ReaderIndex& index, const std::string& word) {
+  const auto it = index.df.find(word);
+  return it == index.df.end() ? 0 : it->second;
+}
+
+const NamingTerms* naming_terms_of(const ReaderIndex& index, std::string_view key) {
+  for (std::size_t i = 0; i < index.entries.size() && i < index.naming.size(); ++i) {
+    if (index.entries[i].key == key) return &index.naming[i];
+  }
+  return nullptr;
 }
 
 std::uint64_t pack_fingerprint(const ModelPack& pack) {

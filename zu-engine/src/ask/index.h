@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ask/documented.h"
+#include "ask/naming.h"
 #include "base/text_map.h"
 
 namespace zu {
@@ -57,12 +58,20 @@ struct ReaderIndex {
   std::vector<DocumentedQuestion> forms;
   std::vector<NameWords> name_words;    // parallel to `entries`
   TextMap<float> idf;                   // ln(N / df + 1) for every word of any field
+  TextMap<std::size_t> df;              // how many entries use each word of any field
   TextSet input_symbols;                // lower-cased input and formula symbols
   // The words some procedure names itself or its quantities with (its naming fields); a word
   // outside them is a word of free text only.
   TextSet naming_words;
   std::map<InputSignature, std::vector<std::string>> signatures;  // keys, in pack order
+  std::vector<NamingTerms> naming;      // parallel to `entries`
 };
+
+// How many entries use the normalised word (0 for a word of none).
+std::size_t document_count(const ReaderIndex& index, const std::string& word);
+
+// The naming terms of the entry with this key; none when no entry has it.
+const NamingTerms* naming_terms_of(const ReaderIndex& index, std::string_view key);
 
 // Field weights of an entry, in field order.
 inline constexpr float kProcedureFieldWeights[7] = {4.0f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f};

@@ -29,8 +29,9 @@ bool is_number_type(std::string_view type) {
 bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
   if (v + 1 >= tokens.size()) return true;
   const Token& next = tokens[v + 1];
+  // A colon ends the clause too ("regression = n: [0.8, -0.3, ...]"): the data follows it.
   return next.text == "!" || next.text == "," || next.text == "." || next.text == ";" ||
-         next.text == "?" || next.lower == "and";
+         next.text == "?" || next.text == ":" || next.lower == "and";
 }
 
 // The input named `written` (its lower-cased form `name`): the one of exactly that case when two

@@ -36,13 +36,34 @@ WordSet name_word_set(std::string_view name);
 // it belongs to at most 15 capabilities.
 float mention_threshold(const ReaderIndex& index);
 
-// The words a choice input's meaning gives its choices in its last brackets, one per choice and
-// in the same order ("the deterministic terms (constant, trend, none)" for c, ct and n); empty
-// when the brackets do not hold one plain word per choice.
-std::vector<std::string> choice_words(const InputSpec& in);
+// The ways of saying each choice of a choice input, from the last brackets of its meaning: one
+// comma-separated piece per choice, in the order of its choices, each piece's content words
+// being its ways ("the deterministic terms (constant or intercept or drift, trend, none)" gives
+// c, ct and n the words constant, intercept, drift; trend; none). Empty when the brackets do not
+// hold one piece per choice.
+std::vector<std::vector<std::string>> choice_words(const InputSpec& in);
 
-// The normal form of the word that "no" or "without" at position i of `words` denies ("no
-// constant"), or none.
-std::optional<std::string> negated_word(std::span<const std::string> words, std::size_t i);
+// What the question's words (word_parts) say of a choice input in words rather than by the
+// choice's own text. A choice's word counts as said, or as denied when a negation word stands
+// before it ("no constant", "without a linear trend", "no intercept or trend"). The choices are
+// read as nested, each later one holding the first (a trend model keeps its constant), and the
+// one meaning none as holding nothing:
+// - said words: the latest choice said ("constant and trend" gives the trend choice);
+// - only denials: denying the first choice's word means the choice of none ("no constant"),
+//   denying only a later one leaves the first ("without trend", "constant but no trend");
+// - a choice said and denied, none said beside another, or the first choice's word denied
+//   beside a choice that holds it ("a trend but no constant") contradict each other: nothing is
+//   chosen and the reading says so.
+struct ChoiceByWords {
+  std::optional<std::size_t> choice;  // position in the input's choices
+  bool contradictory = false;
+  std::vector<std::size_t> negations;  // positions in `words` of the negation words it read
+};
+ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
+
+// True when the question has a negation word and every one of them is read by some choice input
+// of the procedure without contradiction ("DF test, no constant"): the negation then changes
+// nothing the reader does not follow.
+bool negations_read_by_choices(const Procedure& procedure, std::span<const std::string> words);
 
 }  // namespace zu

@@ -57,12 +57,6 @@ bool last_main_word_is(std::string_view text, std::string_view head) {
   return !words.empty() && normalize_word(words.back()) == head;
 }
 
-// True when `head` is one of the content words of the capability's name.
-bool name_holds(std::string_view name, std::string_view head) {
-  const std::vector<std::string> words = content_words(name);
-  return std::find(words.begin(), words.end(), head) != words.end();
-}
-
 bool names_output(const OutputSpec& out, std::string_view head) {
   if (last_main_word_is(out.meaning, head)) return true;
   const std::vector<std::string> pieces = symbol_pieces(out.symbol);
@@ -71,8 +65,12 @@ bool names_output(const OutputSpec& out, std::string_view head) {
 
 }  // namespace
 
-std::optional<std::string> by_request_sentence(const Procedure& proc,
-                                               std::span<const Token> tokens) {
+namespace {
+
+// The outputs, each with the number of words it shares with the request's sentence, most first
+// (declared order among equals).
+std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
+    const Procedure& proc, std::span<const Token> tokens) {
   const RequestSpan span = find_request(tokens);
   WordSet question;
   for (std::size_t i = span.request; i < span.end; ++i) {
@@ -87,20 +85,27 @@ std::optional<std::string> by_request_sentence(const Procedure& proc,
     set.insert(normalize_word(to_lower(out.symbol)));
     counts.emplace_back(shared_word_count(question, set), &out.symbol);
   }
-  if (counts.empty()) return std::nullopt;
-  if (counts.size() == 1) {
-    if (counts[0].first >= 1) return *counts[0].second;
-    return std::nullopt;
-  }
   std::stable_sort(counts.begin(), counts.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  if (counts[0].first >= 1 && counts[0].first > counts[1].first) return *counts[0].second;
-  // "Is the MA(2) ... invertible?": of the outputs that share the most words with the sentence,
-  // the main result is meant when it is one of them.
-  for (std::size_t k = 0; k < counts.size() && counts[0].first >= 1 && counts[k].first == counts[0].first; ++k) {
-    if (*counts[k].second == proc.primary) return proc.primary;
-  }
+  return counts;
+}
+
+}  // namespace
+
+std::optional<std::string> by_request_sentence(const Procedure& proc,
+                                               std::span<const Token> tokens) {
+  const auto counts = request_sentence_counts(proc, tokens);
+  if (counts.empty() || counts[0].first < 1) return std::nullopt;
+  if (counts.size() == 1 || counts[0].first > counts[1].first) return *counts[0].second;
   return std::nullopt;
+}
+
+bool primary_shares_most(const Procedure& proc, std::span<const Token> tokens) {
+  const auto counts = request_sentence_counts(proc, tokens);
+  for (std::size_t k = 0; k < counts.size() && counts[0].first >= 1 && counts[k].first == counts[0].first; ++k) {
+    if (*counts[k].second == proc.primary) return true;
+  }
+  return false;
 }
 
 std::string asked_head_word(std::span<const Token> tokens) {
@@ -156,19 +161,12 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
     }
     if (meanings == 1) return by_meaning->symbol;
     if (meanings == 0 && symbols == 1) return by_symbol->symbol;
-    // "Kalman measurement update: ...": when the head word names the capability itself, its
-    // main result is meant, if it is among the tied outputs.
-    if (last_main_word_is(proc.name, head) || name_holds(proc.name, head)) {
-      for (const OutputSpec* out : tied) {
-        if (out->symbol == proc.primary) return out->symbol;
-      }
-    }
     return std::nullopt;
   }
 
   // No output holds the head word: the capability's own name may name its main result, as in
   // "Mann-Kendall on 4.2, 5.6, 3.9" or "the Yule-Walker estimates".
-  if (!proc.outputs.empty() && (last_main_word_is(proc.name, head) || name_holds(proc.name, head))) {
+  if (!proc.outputs.empty() && last_main_word_is(proc.name, head)) {
     for (const OutputSpec& out : proc.outputs) {
       if (out.symbol == proc.primary) return proc.primary;
     }

@@ -21,9 +21,13 @@ std::optional<std::string> read_target(const Procedure& procedure, std::span<con
 // when the phrase gives none.
 std::string asked_head_word(std::span<const Token> tokens);
 
-// The one output that shares most words with the request's sentence (the main result among
-// those that share most), or none.
+// The one output that shares most words with the request's sentence, or none (when none shares
+// a word, or several share the most).
 std::optional<std::string> by_request_sentence(const Procedure& procedure,
                                                std::span<const Token> tokens);
+
+// True when the capability's main result is among the outputs that share most words (one at
+// least) with the request's sentence: "Is the MA(2) ... invertible?".
+bool primary_shares_most(const Procedure& procedure, std::span<const Token> tokens);
 
 }  // namespace zu

@@ -106,6 +106,16 @@ constexpr std::array<W, 30> kArithmetic = {
     "total",   "combined"};
 constexpr std::array<W, kArithmetic.size()> kArithmeticSorted = sorted_copy(kArithmetic);
 
+// Words that change a question's meaning in a way the reader does not follow (except where the
+// choice reader reads them: "no constant", "without a trend").
+constexpr std::array<W, 27> kNegation = {
+    "no",      "not",      "nor",       "cant",     "dont",       "isnt",
+    "wont",    "omit",     "never",     "arent",    "except",     "ignore",
+    "rather",  "cannot",   "doesnt",    "without",  "neither",    "instead",
+    "neglect", "ignoring", "shouldnt",  "omitting", "excluding",  "clockwise",
+    "neglecting", "anticlockwise", "counterclockwise"};
+constexpr std::array<W, kNegation.size()> kNegationSorted = sorted_copy(kNegation);
+
 }  // namespace
 
 // Constant-initialised, so other files may use the lists while their own statics are built.
@@ -121,5 +131,6 @@ constinit const WordList DATA_NOUNS(kDataNouns, kDataNounsSorted);
 constinit const WordList SENTENCE_END_MARKS(kSentenceEnd, kSentenceEndSorted);
 constinit const WordList CLAUSE_END_MARKS(kClauseEnd, kClauseEndSorted);
 constinit const WordList ARITHMETIC_WORDS(kArithmetic, kArithmeticSorted);
+constinit const WordList NEGATION_WORDS(kNegation, kNegationSorted);
 
 }  // namespace zu

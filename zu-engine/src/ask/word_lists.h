@@ -53,5 +53,8 @@ extern const WordList CLAUSE_END_MARKS;
 // Words of arithmetic on results: a question that uses one asks for something a capability must
 // name itself, however common the word is.
 extern const WordList ARITHMETIC_WORDS;
+// Words that change a question's meaning in a way the reader does not follow, compared with a
+// word without its apostrophes ("don't" as "dont").
+extern const WordList NEGATION_WORDS;
 
 }  // namespace zu

@@ -6,6 +6,7 @@
 
 #include "ask/token.h"
 #include "ask/word_lists.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -79,6 +80,18 @@ std::vector<std::string_view> hyphen_pieces(std::string_view word) {
     pieces.push_back(word.substr(start, dash - start));
     start = dash + 1;
   }
+}
+
+bool written_in_capitals(std::string_view text) {
+  std::size_t chars = 0;
+  bool letter = false;
+  for (char32_t c : code_points(text)) {
+    ++chars;
+    if (c >= U'0' && c <= U'9') continue;
+    if (!((c >= U'A' && c <= U'Z') || (is_uppercase(c) && is_letter(c)))) return false;
+    letter = true;
+  }
+  return chars >= 2 && letter;
 }
 
 std::string word_stem(std::string_view word) {

@@ -20,6 +20,10 @@ std::vector<std::string> content_words(std::string_view text);
 // The pieces of a word between its hyphens, empty ones included ("a--b" gives "a", "", "b").
 std::vector<std::string_view> hyphen_pieces(std::string_view word);
 
+// True when the text is written in capitals: at least two characters, each an upper-case letter
+// or an ASCII digit, at least one a letter ("ADF", "AR2").
+bool written_in_capitals(std::string_view text);
+
 // The word without its apostrophes ("what's" -> "whats").
 std::string without_apostrophes(std::string_view word);
 

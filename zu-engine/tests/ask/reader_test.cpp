@@ -226,8 +226,10 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
        {"the question does not name a result this capability gives",
         "the question asks about 'ratio', which this capability does not mention",
         "the asked 'ratio' is not a word of this capability"}},
+      // A question that names neither a result nor the capability itself has no result of it.
       {"series_mean", "What is the central tendency of [1, 2, 3]?",
-       {"the question does not say 'mean', which tells this capability from Unit root test"}},
+       {"the question does not name a result this capability gives",
+        "the question does not say 'mean', which tells this capability from Unit root test"}},
   };
   for (const AskedCase& c : cases) {
     const CandidateReading r = read(c.key, c.question);
