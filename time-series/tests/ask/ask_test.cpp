@@ -108,6 +108,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"theta1":0.5,"theta2":0.4})"},
       {"mann-kendall on 4.2, 5.6, 3.9, 6.1, 6.8", "mann_kendall_test",
        R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
+      // A count in figures before the words a name counts is the name's count, not a penalty.
+      {"2 change pts in mean: 1 1.2 0.9 5 5.1 4.9 9 9.2 8.8 9.1", "two_change_points",
+       R"({"x":[1,1.2,0.9,5,5.1,4.9,9,9.2,8.8,9.1]})"},
       {"MAE actual 10, 12, 15, 11 forecast 9, 13, 14, 12.5", "mean_absolute_error",
        R"({"y":[10,12,15,11],"f":[9,13,14,12.5]})"},
       {"mean absolute error of actual 10, 12, 15, 11 and forecast 9, 13, 14, 12.5",

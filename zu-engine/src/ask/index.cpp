@@ -190,6 +190,7 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
   ix.df = std::move(df);
   ix.naming = build_naming_terms(
       ix.entries, [&](const std::string& w) { return document_count(ix, w); });
+  ix.name_counts = build_name_counts(ix.entries);
 
   for (const Procedure& p : pack.procedures) {
     ix.signatures[input_signature(p.inputs, true)].push_back(p.key);

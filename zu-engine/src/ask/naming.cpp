@@ -97,6 +97,26 @@ std::vector<NamingTerms> build_naming_terms(
   return out;
 }
 
+std::vector<NameCount> build_name_counts(std::span<const IndexEntry> entries) {
+  static constexpr std::pair<std::string_view, int> kCounts[] = {
+      {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}};
+  std::vector<NameCount> out;
+  for (const IndexEntry& e : entries) {
+    std::vector<std::string> words;  // the name's main words, lower-cased, count words kept
+    for (const std::string& w : word_parts(tokenize_question(e.name))) {
+      if (main_piece(w) || w == "one" || w == "two" || w == "three") words.push_back(w);
+    }
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+      for (const auto& [word, count] : kCounts) {
+        if (words[i] != word) continue;
+        out.push_back({count, words[i], word_stem(normalize_word(words[i + 1])),
+                       word_stem(normalize_word(words[i + 2]))});
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<MainWord> main_words(std::span<const Token> tokens,
                                  const std::function<std::size_t(const std::string&)>& document_counts) {
   std::vector<MainWord> out;

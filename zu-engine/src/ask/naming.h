@@ -37,6 +37,17 @@ struct MainWord {
   bool rare = false;
 };
 
+// A count that a capability's name writes in words before two main words: "Two change points"
+// gives 2 with the stems of "change" and "point".
+struct NameCount {
+  int count = 0;
+  std::string word;           // the count as the name writes it, lower-cased ("two", "single")
+  std::string first, second;  // stems of the two main words after it
+};
+
+// The counts of all the entries' names.
+std::vector<NameCount> build_name_counts(std::span<const IndexEntry> entries);
+
 // The naming terms of every entry, parallel to `entries`; `document_counts` gives, for a
 // normalised word, how many entries use it in any field.
 std::vector<NamingTerms> build_naming_terms(

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -275,6 +276,27 @@ std::optional<int> autocorrelation_symbol(std::span<const Token> tokens, std::si
   return lag;
 }
 
+// "2 change points", "1 Kalman filter step": a count in figures right before the words that a
+// capability's name counts in words is that name's count, not a stated value.
+void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    Token& t = tokens[i];
+    if (t.kind != TokenKind::Number || t.text.find_first_not_of("0123456789") != std::string::npos ||
+        tokens[i + 1].kind != TokenKind::Word || tokens[i + 2].kind != TokenKind::Word) {
+      continue;
+    }
+    const std::string first = word_stem(normalize_word(without_apostrophes(tokens[i + 1].lower)));
+    const std::string second = word_stem(normalize_word(without_apostrophes(tokens[i + 2].lower)));
+    for (const NameCount& c : index.name_counts) {
+      if (t.value != c.count || first != c.first || second != c.second) continue;
+      t.kind = TokenKind::Word;
+      t.lower = t.text = c.word;
+      t.value = std::numeric_limits<double>::quiet_NaN();
+      break;
+    }
+  }
+}
+
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   drop_lag_range_starts(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -333,6 +355,7 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       t.text = mended;
     }
   }
+  spell_name_counts(index, tokens);
 }
 
 }  // namespace zu
