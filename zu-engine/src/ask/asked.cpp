@@ -135,6 +135,19 @@ bool names_nothing(const ReaderState& s, const std::string& word) {
          !s.index.naming_words.contains(word);
 }
 
+// Verbs that, as the head of an asked phrase, ask for no quantity of their own: "what would the
+// PACF look like?", "how do I check it?", "what can I expect?". Any other word no capability
+// names anything with ("how persistent is ...", "the decay of ...") may name a quantity this
+// capability does not give, and leaves the question without a result.
+bool asks_no_quantity(std::string_view head) {
+  static constexpr std::string_view kVerbs[] = {
+      "look",  "like",   "check",  "expect",  "happen", "happened", "seem",  "seems",
+      "want",  "need",   "see",    "know",    "get",    "give",     "show",  "tell",
+      "help",  "do",     "run",    "use",     "apply",  "try",      "work",  "come",
+      "go",    "end",    "start",  "write",   "written", "say",     "said",  "mean"};
+  return std::find(std::begin(kVerbs), std::end(kVerbs), head) != std::end(kVerbs);
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
   // Without a request word the phrase is read from the question's first word, and what comes
@@ -235,11 +248,8 @@ void read_asked_output(ReaderState& s) {
         if (asked_phrase(span).empty() && primary_shares_most(s.procedure, span)) {
           s.reading.target = s.procedure.primary;
         }
-      } else if (own.holds(head)) {
+      } else if (own.holds(head) || asks_no_quantity(head)) {
         s.reading.target = s.procedure.primary;
-      } else if (names_nothing(s, head)) {
-        s.reading.target = by_request_sentence(s.procedure, span);
-        if (!s.reading.target) s.reading.target = s.procedure.primary;
       }
       if (s.reading.target) {
         s.target_unnamed = true;
