@@ -150,21 +150,29 @@ bool asks_no_quantity(std::string_view head) {
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
-  // Without a request word the phrase is read from the question's first word, and what comes
-  // before the capability's own words ("single Kalman step", "quick one") is no part of it.
+  // Without a request word the phrase is read from the question's first word, and the words
+  // before the capability's own ones may be no part of what is asked ("quick one: ...", "boss
+  // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
+  // a word of another name ("prediction error variance") says which quantity is meant.
   bool leading = !has_request_word(s.asked_tokens);
-  for (const std::string& head : phrase.head) {
+  for (std::size_t i = 0; i < phrase.head.size(); ++i) {
+    const std::string& head = phrase.head[i];
     const std::string w = normalize_word(head);
+    const bool last = i + 1 == phrase.head.size();
     if (dropped(w)) continue;
-    if (leading && &head != &phrase.head.back() && !vocabulary.holds(w) &&
+    if (asks_no_quantity(w)) continue;
+    if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
         !pieces_known(head, vocabulary)) {
       continue;
     }
     leading = false;
-    if (names_nothing(s, w)) continue;
+    // A word no capability names anything with ("take", "derive", "robust") says nothing of
+    // which result is meant, except right before the head word, where it qualifies the result
+    // ("the pessimistic forecast").
+    if (names_nothing(s, w) && i + 2 < phrase.head.size()) continue;
     // "the first four psi weights", "the second differences": an ordinal before the head word
     // says which or how many, not what.
-    if (&head != &phrase.head.back() && (w == "first" || w == "second" || w == "third")) continue;
+    if (!last && (w == "first" || w == "second" || w == "third")) continue;
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol.
     if (vocabulary.holds(w)) continue;

@@ -191,6 +191,7 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
   ix.naming = build_naming_terms(
       ix.entries, [&](const std::string& w) { return document_count(ix, w); });
   ix.name_counts = build_name_counts(ix.entries);
+  for (const NameWords& nw : ix.name_words) ix.name_vocabulary.insert(nw.words.begin(), nw.words.end());
 
   for (const Procedure& p : pack.procedures) {
     ix.signatures[input_signature(p.inputs, true)].push_back(p.key);

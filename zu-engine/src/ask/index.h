@@ -66,6 +66,7 @@ struct ReaderIndex {
   std::map<InputSignature, std::vector<std::string>> signatures;  // keys, in pack order
   std::vector<NamingTerms> naming;      // parallel to `entries`
   std::vector<NameCount> name_counts;   // counts the names write in words ("Two change points")
+  TextSet name_vocabulary;              // the content words of all entries' names
 };
 
 // How many entries use the normalised word (0 for a word of none).
