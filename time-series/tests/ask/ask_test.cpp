@@ -373,6 +373,30 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
   }
 }
 
+// A count of calendar time is a count of the data's periods only when the data come at that
+// frequency, or the question does not say.
+TEST(TimeSeriesAsk, CalendarTimeCountsPeriodsOfItsOwnFrequency) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    bool solved;
+  };
+  const Row rows[] = {
+      {"Monthly demand 50, 52, 55, 53, 58, 60. Drift forecast in 3 months?", true},
+      {"Demand 50, 52, 55, 53, 58, 60. Drift forecast in 3 months?", true},
+      {"Weekly demand 50, 52, 55, 53, 58, 60. Drift forecast in 3 months?", false},
+      {"Daily sales were 10, 12, 13, 15, 16, 18, 19. What is the linear trend forecast in two weeks?",
+       false},
+      {"Weekly sales were 10, 12, 13, 15, 16, 18, 19. What is the linear trend forecast in two weeks?",
+       true},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    EXPECT_EQ(text_of(answer, "outcome") == "SOLVED", row.solved)
+        << row.question << "\n" << zu::json_write(answer);
+  }
+}
+
 // A unit-root test's deterministic terms said in words, as people say them; a negation that
 // does not fit the choices is asked back, never read as the choice of none.
 TEST(TimeSeriesAsk, ChoicesSaidInWords) {

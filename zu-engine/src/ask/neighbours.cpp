@@ -26,12 +26,14 @@ Step classify(const Token& t) {
   return Step::Count;
 }
 
-// A span of time written right after a value ("a 4-week window", "in 3 months") counts periods.
-void append_pieces(std::vector<WeightedWord>& out, const Token& t, float weight, bool unit_place = false) {
+// A span of time written right after a value ("a 4-week window", "in 3 months") counts periods,
+// unless the question says its data come at another frequency.
+void append_pieces(std::vector<WeightedWord>& out, std::span<const Token> tokens, const Token& t,
+                   float weight, bool unit_place = false) {
   for (std::string_view piece : hyphen_pieces(t.lower)) {
     std::string n = normalize_word(without_apostrophes(piece));
     if (STOP_WORDS.contains(n)) continue;
-    const bool period = unit_place && time_unit(n);
+    const bool period = unit_place && time_unit(n) && !other_frequency(tokens, n);
     out.push_back({std::move(n), weight});
     if (period) out.push_back({"period", weight});
   }
@@ -49,6 +51,19 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
 
 bool time_unit(std::string_view w) {
   return w == "day" || w == "week" || w == "month" || w == "quarter" || w == "year";
+}
+
+bool other_frequency(std::span<const Token> tokens, std::string_view unit) {
+  static constexpr std::pair<std::string_view, std::string_view> kFrequencies[] = {
+      {"daily", "day"},         {"weekly", "week"},   {"monthly", "month"}, {"quarterly", "quarter"},
+      {"yearly", "year"},       {"annual", "year"},   {"annually", "year"}, {"hourly", "hour"}};
+  for (const Token& t : tokens) {
+    if (t.kind != TokenKind::Word) continue;
+    for (const auto& [word, of] : kFrequencies) {
+      if (t.lower == word && of != unit) return true;
+    }
+  }
+  return false;
 }
 
 bool opens_label(std::span<const Token> tokens, std::size_t i) {
@@ -88,7 +103,7 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
     const Step s = classify(t);
     if (s == Step::Stop) break;
     if (s == Step::Pass) continue;
-    append_pieces(out, t, kBeforeWeights[counted++]);
+    append_pieces(out, tokens, t, kBeforeWeights[counted++]);
   }
   counted = 0;
   for (std::size_t i = index + skip + 1; i < tokens.size() && counted < kAfterWeights.size(); ++i) {
@@ -96,7 +111,7 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
     const Step s = classify(t);
     if (s == Step::Stop || opens_label(tokens, i)) break;
     if (s == Step::Pass) continue;
-    append_pieces(out, t, kAfterWeights[counted], counted == 0);
+    append_pieces(out, tokens, t, kAfterWeights[counted], counted == 0);
     ++counted;
   }
   return out;

@@ -26,6 +26,10 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i);
 // True for a normalised word that is a span of calendar time (day, week, month, quarter, year).
 bool time_unit(std::string_view w);
 
+// True when the question says its data come at another frequency than the calendar unit `unit`
+// ("weekly demand ... in 3 months"): a count of that unit is then no count of the data's periods.
+bool other_frequency(std::span<const Token> tokens, std::string_view unit);
+
 // True when the word at i opens the words that name the one value after them: "trend 2", "new obs
 // 53", "min segment length 3" (up to three words right before a number, none a stop word but the
 // first). A word before a series ("seasonally adjust 6, 10, 8") names what is done to it.

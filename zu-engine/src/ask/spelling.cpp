@@ -93,15 +93,19 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   // "in three months", "in two weeks": a time from now.
   if (i > 0 && tokens[i - 1].lower == "in" && value > 1) {
     const std::string later = normalize_word(tokens[i + 1].lower);
-    if (time_unit(later) || later == "period") return value;
+    if ((time_unit(later) && !other_frequency(tokens, later)) || later == "period") return value;
   }
   // "two more periods": more of the units, ahead of the data.
-  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size() &&
-      std::find(std::begin(kUnits), std::end(kUnits), normalize_word(tokens[i + 2].lower)) != std::end(kUnits)) {
-    return value;
+  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size()) {
+    const std::string more = normalize_word(tokens[i + 2].lower);
+    if (std::find(std::begin(kUnits), std::end(kUnits), more) != std::end(kUnits) &&
+        !(time_unit(more) && other_frequency(tokens, more))) {
+      return value;
+    }
   }
   const std::string unit = normalize_word(tokens[i + 1].lower);
   if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return std::nullopt;
+  if (time_unit(unit) && other_frequency(tokens, unit)) return std::nullopt;
   // Steps, periods and times count only ahead: "one step of the filter" or "over four years"
   // is no horizon.
   static constexpr std::string_view kAhead[] = {"ahead", "out", "forward", "later", "into"};
