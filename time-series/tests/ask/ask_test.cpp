@@ -279,7 +279,7 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"p":2,"x":[5,7,6,8,7,9,8,10]})"},
       // Shorthand of notes.
       {"3-pt SMA: 8 10 9 12 11", "simple_moving_average", R"({"k":3,"x":[8,10,9,12,11]})"},
-      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "holt_winters_additive",
+      {"HW additive, m=2, a=.4 b=.2 g=.3: 10 14 11 15 12 16", "holt_winters_additive",
        R"({"m":2,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[10,14,11,15,12,16]})"},
       {"var of ARMA(1,1), phi 0.4, theta 0.2, sigma^2 2", "arma_variance",
        R"({"phi":[0.4],"theta":[0.2],"sigma2":2})"},
@@ -338,6 +338,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "
        "at least 2 values?",
        "NEEDS_INPUT", "change_point_mean_shift"},
+      // A smoothing constant's initial is read only with "=": "a .4" could be an article.
+      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -370,6 +372,59 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
     EXPECT_NE(text_of(answer, "outcome"), "SOLVED") << q << "\n" << zu::json_write(answer);
+  }
+}
+
+// Readings that once ended SOLVED with values the question did not give, or with another
+// quantity than the one asked for, are asked back; the values they read rightly stay read.
+TEST(TimeSeriesAsk, NoConfidentWrongReading) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    const char* outcome;
+    const char* inputs;  // the inputs read when SOLVED
+  };
+  const Row rows[] = {
+      // A coefficient list of another length than the model's order.
+      {"Theoretical ACF of an MA(2) process with theta 0.6", "NEEDS_INPUT", ""},
+      {"psi weights of ARMA(2,1) with phi1 = 0.5 and theta1 = 0.4", "NEEDS_INPUT", ""},
+      // One number is no data series.
+      {"The current estimate is 10 with variance 2. A new measurement of 12 arrives. With process "
+       "variance 0.5 and measurement variance 1, perform one Kalman filter step (predict and "
+       "update).",
+       "NEEDS_INPUT", ""},
+      // A number right after a single-value input's symbol starts no series.
+      {"Holt alpha .5 beta .3 h 2 10 12 13 15 16", "SOLVED",
+       R"({"x":[10,12,13,15,16],"alpha":0.5,"beta":0.3,"h":2})"},
+      {"Linear trend forecast h 3 5 7 9 11 13 15", "SOLVED", R"({"x":[5,7,9,11,13,15],"h":3})"},
+      // A quantity no capability gives, or a modifier of the asked one.
+      {"How persistent is an AR(1) with phi 0.9, mean 10 and last value 12?", "NEEDS_INPUT", ""},
+      {"What is the pessimistic forecast 2 steps ahead for an AR(1) with mean 10, phi 0.5 and "
+       "last value 12?",
+       "NEEDS_INPUT", ""},
+      {"prediction error variance of ARMA(1,1), phi 0.7 theta 0.2, sigma2 = 1", "NEEDS_INPUT", ""},
+      // The article "a" is no alpha.
+      {"Holt's linear trend with beta 0.3 on 10, 12, 13, 15, 16, a 1-step forecast please",
+       "NEEDS_INPUT", ""},
+      // Two lists joined by "and" after the words of both are not paired by their order.
+      {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
+       "NEEDS_INPUT", ""},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    const std::string shown = zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "outcome"), row.outcome) << row.question << "\n" << shown;
+    if (std::string_view(row.outcome) != "SOLVED") continue;
+    const JsonValue* inputs = answer.member("inputs");
+    ASSERT_NE(inputs, nullptr) << row.question;
+    const zu::JsonParseResult expected = zu::json_parse(row.inputs);
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(inputs->members().size(), expected.value().members().size()) << shown;
+    for (const zu::JsonMember& m : expected.value().members()) {
+      const JsonValue* got = inputs->member(m.key);
+      ASSERT_NE(got, nullptr) << m.key << " not read in " << row.question;
+      EXPECT_TRUE(agrees(*got, m.value)) << m.key << " read as " << zu::json_write(*got);
+    }
   }
 }
 

@@ -214,6 +214,41 @@ void read_choices(ReaderState& s) {
   }
 }
 
+namespace {
+
+// The order that the model written gives a coefficient list input: the AR order for the AR
+// coefficients, the MA order for the MA ones.
+std::optional<std::int64_t> written_order(const InputSpec& in, const ModelOrders& orders) {
+  const std::vector<std::string> words = content_words(in.meaning);
+  const auto says = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+  if (!says("coefficient")) return std::nullopt;
+  if (says("ar")) return orders.ar;
+  if (says("ma")) return orders.ma;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// "psi weights of an ARMA(2,1) with phi1 = 0.5 and theta1 = 0.4", "an MA(2) with theta 0.6": a
+// coefficient list of another length than the order of the model written is asked back.
+void check_model_orders(ReaderState& s) {
+  const std::optional<ModelOrders> orders = written_model_orders(s.tokens);
+  if (!orders) return;
+  for (const EngineArg& arg : s.reading.inputs) {
+    const auto* json = std::get_if<ArgValue::Json>(&arg.value.data);
+    if (json == nullptr || !json->value.is_array()) continue;
+    for (const InputSpec& in : s.procedure.inputs) {
+      if (in.symbol != arg.name || in.type != "vector") continue;
+      const std::optional<std::int64_t> order = written_order(in, *orders);
+      const std::size_t n = json->value.items().size();
+      if (order && static_cast<std::size_t>(*order) != n) {
+        s.doubt(msg(Msg::DoubtModelOrder, in.symbol, std::to_string(n), std::to_string(*order)));
+        return;
+      }
+    }
+  }
+}
+
 void close_inputs(ReaderState& s) {
   const WordSet question = question_word_set(s.tokens);
   const float threshold = mention_threshold(s.index);

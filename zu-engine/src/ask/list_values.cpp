@@ -10,6 +10,7 @@
 #include "ask/values.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 
 namespace zu {
 
@@ -79,6 +80,22 @@ std::vector<std::size_t> blank_run(const ReaderState& s, std::size_t p) {
   return run;
 }
 
+// True when the list at p is joined by "and" to the list right before it ("test values and
+// history: [...] and [...]"): the words before the first may name either, in the order written.
+bool joined_to_list(const ReaderState& s, std::size_t p) {
+  return p >= 2 && s.tokens[p - 1].lower == "and" && s.tokens[p - 2].kind == TokenKind::List;
+}
+
+// True when the number at p follows the symbol of one of the capability's single-value inputs
+// ("Holt alpha .5 beta .3 h 2 10 12 13"): it is that input's value, and starts no list.
+bool follows_own_symbol(const ReaderState& s, std::size_t p) {
+  if (p == 0 || s.tokens[p - 1].kind != TokenKind::Word) return false;
+  const std::string& w = s.tokens[p - 1].lower;
+  return std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+    return !is_list_type(in.type) && to_lower(in.symbol) == w;
+  });
+}
+
 }  // namespace
 
 void read_list_values(ReaderState& s) {
@@ -104,7 +121,7 @@ void read_list_values(ReaderState& s) {
       ++p;
       continue;
     }
-    if (t.kind == TokenKind::Number && !s.used[p] && has_list_input) {
+    if (t.kind == TokenKind::Number && !s.used[p] && has_list_input && !follows_own_symbol(s, p)) {
       std::vector<std::size_t> run = number_run(s, p);
       if (run.size() < kDataSeriesMin) run = blank_run(s, p);
       if (run.size() >= kDataSeriesMin) {
@@ -138,10 +155,12 @@ void place_list_values(ReaderState& s) {
       }
     }
     ValueAssignment a = assign_values(scores, kListDominance);
-    // "times 0, 10, 20 and values 800, 1300, 1900": the words place the times only; the lists
-    // left over go to the inputs left over, one to one in order, when each fits its input.
+    // "times 0, 10, 20 and values 800, 1300, 1900": the words place the times only; the one list
+    // left over goes to the one input left over when it fits it. Two or more left over are not
+    // paired by their order: which is which stays for the question to say.
     const bool leftovers_fit =
-        !a.pairs.empty() && a.free_rows.size() == a.free_columns.size() &&
+        !a.pairs.empty() && a.free_rows.size() == 1 && a.free_columns.size() == 1 &&
+        !joined_to_list(s, s.lists[a.free_rows[0]].position) &&
         std::equal(a.free_rows.begin(), a.free_rows.end(), a.free_columns.begin(),
                    [&](std::size_t row, std::size_t col) { return fits(s.lists[row].items, *open[col]); });
     if (leftovers_fit) {

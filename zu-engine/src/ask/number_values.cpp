@@ -11,6 +11,7 @@
 
 #include "ask/index.h"
 #include "ask/neighbours.h"
+#include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
 #include "ask/word_lists.h"
@@ -315,32 +316,9 @@ void place_ordinal_order(ReaderState& s) {
 // The number of coefficients of the one model the question writes with its orders ("AR(1)" 1,
 // "ARMA(1,1)" 2, "ARIMA(2,1,1)" 3), or none.
 std::optional<std::int64_t> model_parameter_count(std::span<const Token> t) {
-  std::optional<std::int64_t> count;
-  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || t[i + 1].spaced) continue;
-    const std::string& w = t[i].lower;
-    if (w != "ar" && w != "ma" && w != "arma" && w != "arima") continue;
-    std::vector<double> orders;
-    if (t[i + 1].kind == TokenKind::List && t[i + 1].text.starts_with("(")) {
-      const std::optional<JsonValue> list = read_list_value(t[i + 1].text);
-      if (!list) continue;
-      for (const JsonValue& v : list->items()) {
-        const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
-        if (!d) return std::nullopt;
-        orders.push_back(*d);
-      }
-    } else if (i + 3 < t.size() && t[i + 1].text == "(" && t[i + 2].kind == TokenKind::Number &&
-               t[i + 3].text == ")") {
-      orders.push_back(t[i + 2].value);
-    }
-    const std::size_t expected = w == "arma" ? 2 : w == "arima" ? 3 : 1;
-    if (orders.size() != expected) continue;
-    double n = w == "arima" ? orders[0] + orders[2] : orders[0] + (expected == 2 ? orders[1] : 0.0);
-    if (!(n >= 0 && n <= 100 && std::trunc(n) == n)) return std::nullopt;
-    if (count && *count != static_cast<std::int64_t>(n)) return std::nullopt;
-    count = static_cast<std::int64_t>(n);
-  }
-  return count;
+  const std::optional<ModelOrders> orders = written_model_orders(t);
+  if (!orders) return std::nullopt;
+  return orders->ar.value_or(0) + orders->ma.value_or(0);
 }
 
 // "the residuals of an AR(1) fit", "after fitting an ARMA(1,1)": the number of fitted parameters
@@ -432,6 +410,15 @@ void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers
   }
 }
 
+// A list of a model's parameters (its coefficients, autocorrelations or candidate constants),
+// which one or two numbers may fill; a data series never is.
+bool parameter_list(const InputSpec& in) {
+  for (const std::string& w : content_words(in.meaning)) {
+    if (w == "coefficient" || w == "autocorrelation" || w == "candidate") return true;
+  }
+  return false;
+}
+
 void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
                        std::vector<std::size_t>& free_rows) {
   constexpr std::array<std::string_view, 1> kVectorType = {"vector"};
@@ -465,6 +452,9 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
                                s.tokens[at - 2].kind == TokenKind::Word;
     for (std::size_t c = 0; all_plain && c < open.size(); ++c) {
       if (assigned_form && end == i + 1 && to_lower(open[c]->symbol) == s.tokens[at - 2].lower) continue;
+      // One number is a series of one only where the question says so; "a new measurement of 12"
+      // is no data series.
+      if (end == i + 1 && !parameter_list(*open[c])) continue;
       const float score = neighbour_score(first.words, sets[c], s.index.idf);
       if (score > best_score) {
         rival = best_score;
@@ -488,6 +478,44 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
 }
 
 }  // namespace
+
+std::optional<ModelOrders> written_model_orders(std::span<const Token> t) {
+  std::optional<ModelOrders> found;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || t[i + 1].spaced) continue;
+    const std::string& w = t[i].lower;
+    if (w != "ar" && w != "ma" && w != "arma" && w != "arima") continue;
+    std::vector<double> orders;
+    if (t[i + 1].kind == TokenKind::List && t[i + 1].text.starts_with("(")) {
+      const std::optional<JsonValue> list = read_list_value(t[i + 1].text);
+      if (!list) continue;
+      for (const JsonValue& v : list->items()) {
+        const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+        if (!d) return std::nullopt;
+        orders.push_back(*d);
+      }
+    } else if (i + 3 < t.size() && t[i + 1].text == "(" && t[i + 2].kind == TokenKind::Number &&
+               t[i + 3].text == ")") {
+      orders.push_back(t[i + 2].value);
+    }
+    const std::size_t expected = w == "arma" ? 2 : w == "arima" ? 3 : 1;
+    if (orders.size() != expected) continue;
+    for (const double o : orders) {
+      if (!(o >= 0 && o <= 100 && std::trunc(o) == o)) return std::nullopt;
+    }
+    ModelOrders m;
+    if (w == "ar") m.ar = static_cast<std::int64_t>(orders[0]);
+    if (w == "ma") m.ma = static_cast<std::int64_t>(orders[0]);
+    if (w == "arma") m = {static_cast<std::int64_t>(orders[0]), static_cast<std::int64_t>(orders[1])};
+    if (w == "arima") m = {static_cast<std::int64_t>(orders[0]), static_cast<std::int64_t>(orders[2])};
+    // Two models written with other orders: none is the question's.
+    if (found && (found->ar.value_or(0) != m.ar.value_or(0) || found->ma.value_or(0) != m.ma.value_or(0))) {
+      return std::nullopt;
+    }
+    found = m;
+  }
+  return found;
+}
 
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;

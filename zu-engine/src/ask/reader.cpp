@@ -193,14 +193,11 @@ void read_explicit_assignments(ReaderState& s) {
         for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
         continue;
       }
-      // "sigma^2 1", "a .5 b .3": a symbol written with its exponent, or a smoothing constant by
-      // its initial, right before one number (not a series).
+      // "sigma^2 1": a symbol written with its exponent right before one number (not a series).
+      // (A smoothing constant's initial without "=" is not read: "a 1-step forecast" is no
+      // alpha.)
       const InputSpec* named = nullptr;
       if (e > i + 1) named = find_input(s.procedure, name, name);
-      if ((name == "a" || name == "b" || name == "g") && find_input(s.procedure, name, name) == nullptr) {
-        const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
-        named = find_input(s.procedure, full, full);
-      }
       if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
           !starts_series(tokens, e)) {
         if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
@@ -290,6 +287,7 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
   read_number_values(s);
   read_choices(s);
   close_inputs(s);
+  check_model_orders(s);
   read_asked_output(s);
   check_unmentioned_words(s);
   check_siblings(s);

@@ -2,6 +2,7 @@
 // what it still needs, the values it could not place, the asked output and its doubts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,14 @@ struct ChoiceByWords {
   std::vector<std::size_t> negations;  // positions in `words` of the negation words it read
 };
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
+
+// The orders of the model the question writes ("AR(2)", "MA(1)", "ARMA(2,1)", "ARIMA(1,1,0)"): the
+// AR order, the MA order (an ARMA or ARIMA gives both). None when it writes none, or two models
+// with different orders.
+struct ModelOrders {
+  std::optional<std::int64_t> ar, ma;
+};
+std::optional<ModelOrders> written_model_orders(std::span<const Token> tokens);
 
 // True when the question has a negation word and every one of them is read by some choice input
 // of the procedure without contradiction ("DF test, no constant"): the negation then changes

@@ -76,6 +76,8 @@ void place_list_values(ReaderState& s);
 void read_number_values(ReaderState& s);
 void read_choices(ReaderState& s);
 void close_inputs(ReaderState& s);
+// A coefficient list whose length is not the order of the model the question writes.
+void check_model_orders(ReaderState& s);
 
 // The second half, in the order run_second_half calls them: the asked output and the doubt on its
 // modifier; the checks that tell this capability from others; the asked phrase with the bonus.

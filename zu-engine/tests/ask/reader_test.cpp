@@ -106,9 +106,10 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
        "a list that is not a list of numbers"},
       {"series_mean", "What is the mean of (1, 2) and (3, 4)?", {"x=[1,2]"}, {}, 1,
        "points written as pairs are read only by a documented form"},
-      // One number, or two joined by "," or "and", go to the list input their words name...
+      // Two numbers joined by "," or "and" go to the list input their words name; one number
+      // is no series of data...
       {"accuracy", "What is the mean absolute error of the actual values 3, 4 and the forecasts 5?",
-       {"actual=[3,4]", "forecast=[5]"}, {}, 0, nullptr},
+       {"actual=[3,4]"}, {"forecast"}, 1, nullptr},
       {"series_mean", "What is the mean of the observations 3 and 5?", {"x=[3,5]"}, {}, 0, nullptr},
       // A number glued to a word by "-" that no input takes names something; it is not left over.
       {"series_mean", "What is the lag-1 mean of 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
@@ -229,7 +230,8 @@ TEST(ReadValues, AskedQuantityAndOtherCapabilities) {
       // A question that names neither a result nor the capability itself has no result of it.
       {"series_mean", "What is the central tendency of [1, 2, 3]?",
        {"the question does not name a result this capability gives",
-        "the question does not say 'mean', which tells this capability from Unit root test"}},
+        "the question does not say 'mean', which tells this capability from Unit root test",
+        "the asked 'central' is not a word of this capability"}},
   };
   for (const AskedCase& c : cases) {
     const CandidateReading r = read(c.key, c.question);
