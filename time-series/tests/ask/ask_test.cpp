@@ -38,6 +38,20 @@ bool agrees(const JsonValue& got, const JsonValue& expected) {
   return got == expected;
 }
 
+// The answer read exactly the inputs `json` writes (values compared as the reader's own check).
+void expect_inputs(const JsonValue& answer, const char* json, std::string_view question) {
+  const JsonValue* inputs = answer.member("inputs");
+  ASSERT_NE(inputs, nullptr) << question;
+  const zu::JsonParseResult expected = zu::json_parse(json);
+  ASSERT_TRUE(expected.ok());
+  EXPECT_EQ(inputs->members().size(), expected.value().members().size()) << zu::json_write(answer);
+  for (const zu::JsonMember& m : expected.value().members()) {
+    const JsonValue* got = inputs->member(m.key);
+    ASSERT_NE(got, nullptr) << m.key << " not read in " << question;
+    EXPECT_TRUE(agrees(*got, m.value)) << m.key << " read as " << zu::json_write(*got);
+  }
+}
+
 TEST(TimeSeriesAsk, EveryDocumentedQuestionGivesItsOutcome) {
   const zu::ModelPack& pack = time_series_model();
   std::size_t solved = 0;
@@ -301,16 +315,7 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
     const std::string shown = zu::json_write(answer);
     EXPECT_EQ(text_of(answer, "outcome"), "SOLVED") << row.question << "\n" << shown;
     EXPECT_EQ(text_of(answer, "capability"), row.capability) << row.question;
-    const JsonValue* inputs = answer.member("inputs");
-    ASSERT_NE(inputs, nullptr) << row.question;
-    const zu::JsonParseResult expected = zu::json_parse(row.inputs);
-    ASSERT_TRUE(expected.ok());
-    EXPECT_EQ(inputs->members().size(), expected.value().members().size()) << shown;
-    for (const zu::JsonMember& m : expected.value().members()) {
-      const JsonValue* got = inputs->member(m.key);
-      ASSERT_NE(got, nullptr) << m.key << " not read in " << row.question;
-      EXPECT_TRUE(agrees(*got, m.value)) << m.key << " read as " << zu::json_write(*got);
-    }
+    expect_inputs(answer, row.inputs, row.question);
   }
 }
 
@@ -415,16 +420,7 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
     const std::string shown = zu::json_write(answer);
     EXPECT_EQ(text_of(answer, "outcome"), row.outcome) << row.question << "\n" << shown;
     if (std::string_view(row.outcome) != "SOLVED") continue;
-    const JsonValue* inputs = answer.member("inputs");
-    ASSERT_NE(inputs, nullptr) << row.question;
-    const zu::JsonParseResult expected = zu::json_parse(row.inputs);
-    ASSERT_TRUE(expected.ok());
-    EXPECT_EQ(inputs->members().size(), expected.value().members().size()) << shown;
-    for (const zu::JsonMember& m : expected.value().members()) {
-      const JsonValue* got = inputs->member(m.key);
-      ASSERT_NE(got, nullptr) << m.key << " not read in " << row.question;
-      EXPECT_TRUE(agrees(*got, m.value)) << m.key << " read as " << zu::json_write(*got);
-    }
+    expect_inputs(answer, row.inputs, row.question);
   }
 }
 
