@@ -221,8 +221,6 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // own name.
       {"additive seasonal indices of the quarterly figures 12, 20, 15, 9, 13, 22, 16, 10",
        "seasonal_indices_additive", R"({"m":4,"x":[12,20,15,9,13,22,16,10]})"},
-      {"LWMA 4: 3, 5, 4, 6, 7, 8", "linearly_weighted_moving_average",
-       R"({"k":4,"x":[3,5,4,6,7,8]})"},
       {"SMA(3) of 4, 6, 5, 8, 7", "simple_moving_average", R"({"k":3,"x":[4,6,5,8,7]})"},
       // Another form of a name word says it ("differences" of "differencing"), and an ordinal
       // before it is the order.
@@ -343,6 +341,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "
        "at least 2 values?",
        "NEEDS_INPUT", "change_point_mean_shift"},
+      // A stray number after the method's name is not read as its setting.
+      {"LWMA 4: 3, 5, 4, 6, 7, 8", "NEEDS_INPUT", "linearly_weighted_moving_average"},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
       {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
   };

@@ -153,29 +153,14 @@ ValueAssignment assign_values(const std::vector<std::vector<float>>& scores, flo
         }
       }
       if (br == rows) break;
-      // A rival that clearly belongs elsewhere is none: in "q 0.2, r 0.6, initial variance 5",
-      // the 5 scores a little on q and r but far better on the initial variance, so it keeps
-      // neither 0.2 from q nor 0.6 from r.
-      const auto column_owned_elsewhere = [&](std::size_t c, std::size_t r) {
-        for (std::size_t other = 0; other < rows; ++other) {
-          if (other != r && scores[other][c] > factor * scores[r][c]) return true;
-        }
-        return false;
-      };
-      const auto row_belongs_elsewhere = [&](std::size_t r, std::size_t c) {
-        for (std::size_t other = 0; other < cols; ++other) {
-          if (other != c && scores[r][other] > factor * scores[r][c]) return true;
-        }
-        return false;
-      };
       float row_rival = 0.0f, col_rival = 0.0f;
       for (std::size_t c = 0; c < cols; ++c) {
-        if (c != bc && scores[br][c] > row_rival && !column_owned_elsewhere(c, br)) {
+        if (c != bc && scores[br][c] > row_rival) {
           row_rival = scores[br][c];
         }
       }
       for (std::size_t r = 0; r < rows; ++r) {
-        if (r != br && scores[r][bc] > col_rival && !row_belongs_elsewhere(r, bc)) {
+        if (r != br && scores[r][bc] > col_rival) {
           col_rival = scores[r][bc];
         }
       }

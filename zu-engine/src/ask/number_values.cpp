@@ -53,44 +53,9 @@ struct FreeNumber {
   bool plain = true;    // no unit, or a dimensionless one
   bool percent = false; // "%" right after it
   std::vector<WeightedWord> words;
-  std::vector<WeightedWord> owner_words;  // for a variance: the nearest words of its value
 };
 
 bool whole(double v) { return std::trunc(v) == v; }
-
-// "prior 12 var 9", "prior 5 (var 2)", "start at 20 with variance 2", "my estimate is 20, its
-// variance 4": a value named only as a variance, right after another value, is the variance of
-// what that value is: the number it follows, when the words between say nothing but "variance"
-// and no clause ends between them unless "its" says whose variance it is.
-std::optional<std::size_t> variance_of(std::span<const Token> tokens, std::size_t p) {
-  bool variance = false;
-  bool clause_ended = false;
-  bool its = false;
-  for (std::size_t i = p; i > 0; --i) {
-    const Token& t = tokens[i - 1];
-    if (t.kind == TokenKind::Number) {
-      if (!variance || (clause_ended && !its)) return std::nullopt;
-      return i - 1;
-    }
-    if (t.kind == TokenKind::List || t.lower == "and") return std::nullopt;
-    if (t.kind == TokenKind::Symbol) {
-      if (SENTENCE_END_MARKS.contains(t.text)) return std::nullopt;
-      if (CLAUSE_END_MARKS.contains(t.text)) clause_ended = true;
-      continue;
-    }
-    const std::string w = normalize_word(without_apostrophes(t.lower));
-    if (clause_ended) return std::nullopt;
-    if (w == "variance" || w == "uncertainty") {
-      if (variance) return std::nullopt;
-      variance = true;
-    } else if (t.lower == "its") {
-      its = true;
-    } else if (!STOP_WORDS.contains(w)) {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
 
 // "prior estimate 12, variance 4, process variance 0.5, measurement variance 2": a value that
 // stayed free because its words fit several inputs equally, when all of them but one went to
@@ -133,9 +98,6 @@ void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<floa
     }
   }
 }
-
-// Words of the value a variance belongs to count for half.
-constexpr float kOwnerWordWeight = 0.5f;
 
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
@@ -221,18 +183,6 @@ const InputSpec* only_required_integer(const ReaderState& s) {
     found = in;
   }
   return found;
-}
-
-// "LWMA 3: 10, 12, ...", "SMA 4 of ...": one stray whole number written right after the name the
-// capability goes by is its one whole-number setting.
-bool named_setting_fits(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
-                        const InputSpec& in) {
-  for (float score : row) {
-    if (!(score == 0.0f)) return false;
-  }
-  const std::size_t p = n.position;
-  return in.type == "integer" && whole(s.tokens[p].value) && !n.percent && !n.unit && p > 0 &&
-         names_method(s, s.tokens[p - 1]) && only_required_integer(s) == &in;
 }
 
 // The one open whole-number input whose words hold `word` ("order", "lag"): nullptr when there is
@@ -531,18 +481,6 @@ void read_number_values(ReaderState& s) {
     const std::size_t span = n.percent ? 1 : n.unit ? n.unit->tokens : 0;
     n.words = neighbour_words(tokens, p, span);
   }
-  for (FreeNumber& n : numbers) {
-    const std::optional<std::size_t> of = variance_of(tokens, n.position);
-    if (!of) continue;
-    const auto owner = std::find_if(numbers.begin(), numbers.end(),
-                                    [&](const FreeNumber& m) { return m.position == *of; });
-    if (owner == numbers.end()) continue;
-    // The nearest words before that value name it ("prior" of "prior 12 var 9").
-    for (const WeightedWord& w : neighbour_words(tokens, *of, 0)) {
-      if (w.weight < 1.0f) break;
-      n.owner_words.push_back({w.word, w.weight * kOwnerWordWeight});
-    }
-  }
   const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
   std::vector<WordSet> input_sets;
   for (const InputSpec* in : open) input_sets.push_back(input_word_set(*in));
@@ -552,16 +490,11 @@ void read_number_values(ReaderState& s) {
     for (std::size_t c = 0; c < open.size(); ++c) {
       if (eligible(s, numbers[r], *open[c])) {
         scores[r][c] = neighbour_score(numbers[r].words, input_sets[c], s.index.idf);
-        // Only among the inputs its own words fit: the owner's words choose whose variance.
-        if (scores[r][c] > 0.0f) {
-          scores[r][c] += neighbour_score(numbers[r].owner_words, input_sets[c], s.index.idf);
-        }
       }
     }
   }
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
-  std::optional<std::size_t> named_setting;  // the row placed as the method's named setting
   if (a.free_rows.size() == 1) {
     const InputSpec* required = nullptr;
     std::size_t required_count = 0;
@@ -573,12 +506,7 @@ void read_number_values(ReaderState& s) {
       column = c;
     }
     const std::size_t row = a.free_rows[0];
-    const bool leftover = required_count == 1 && leftover_fits(s, numbers[row], scores[row], *required);
-    if (!leftover && required_count == 1 &&
-        named_setting_fits(s, numbers[row], scores[row], *required)) {
-      named_setting = row;
-    }
-    if (leftover || named_setting) {
+    if (required_count == 1 && leftover_fits(s, numbers[row], scores[row], *required)) {
       a.pairs.emplace_back(row, column);
       a.free_rows.clear();
     }
@@ -593,8 +521,7 @@ void read_number_values(ReaderState& s) {
     const float own = neighbour_score(n.words, input_sets[col], s.index.idf);
     // "damped Holt alpha 0.7": a value written right after its input's own word is that input,
     // whatever the words further back describe.
-    const bool labelled =
-        labelled_by_input(tokens, n.position, input_sets[col]) || named_setting == row;
+    const bool labelled = labelled_by_input(tokens, n.position, input_sets[col]);
     for (const WordSet& out : output_sets) {
       if (labelled) break;
       if (neighbour_score(n.words, out, s.index.idf) > own) {
@@ -606,13 +533,6 @@ void read_number_values(ReaderState& s) {
   }
   place_numbered_pairs(s, numbers, a.free_rows);
   place_short_lists(s, numbers, a.free_rows);
-  // "the lag-1 autocovariance": a number glued to a word by "-" that no input took is part of a
-  // name, not a stated value left over.
-  std::erase_if(a.free_rows, [&](std::size_t row) {
-    const std::size_t p = numbers[row].position;
-    return p >= 2 && !tokens[p].spaced && tokens[p - 1].text == "-" && !tokens[p - 1].spaced &&
-           tokens[p - 2].kind == TokenKind::Word;
-  });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
   place_lag_symbol(s);

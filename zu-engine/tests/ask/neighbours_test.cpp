@@ -86,11 +86,10 @@ TEST(AssignValues, DominanceClosesRowsAndColumns) {
       {{{3.0f, 1.0f}, {2.0f, 2.5f}}, 1.5f, {{0, 0}}, {1}, {1}},
       {{{3.0f, 0.0f}, {1.0f, 2.5f}}, 1.5f, {{0, 0}, {1, 1}}, {}, {}},
       {{}, 1.5f, {}, {}, {}},
-      // A rival that clearly belongs to another column or row is no rival: "q 0.2, r 0.6,
-      // initial variance 5" places all three.
-      {{{2.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, {1.5f, 1.5f, 4.0f}}, 1.5f, {{2, 2}, {0, 0}, {1, 1}}, {}, {}},
-      // "measurement 3.4, measurement variance 0.2": the variance takes r, so the 3.4 is z's.
-      {{{1.7f, 1.7f}, {0.0f, 3.4f}}, 1.5f, {{1, 1}, {0, 0}}, {}, {}},
+      // A rival counts wherever it belongs best: "q 0.2, r 0.6, initial variance 5" places only
+      // the variance, whose rivals on q and r close them.
+      {{{2.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, {1.5f, 1.5f, 4.0f}}, 1.5f, {{2, 2}}, {0, 1}, {0, 1}},
+      {{{1.7f, 1.7f}, {0.0f, 3.4f}}, 1.5f, {{1, 1}}, {0}, {0}},
       // A rival with nowhere better to go still closes the column.
       {{{2.0f, 0.0f}, {1.5f, 0.0f}}, 1.5f, {}, {0, 1}, {0, 1}},
   };

@@ -111,8 +111,8 @@ TEST(ReadValues, ListsByWordsAndInOrder) {
       {"accuracy", "What is the mean absolute error of the actual values 3, 4 and the forecasts 5?",
        {"actual=[3,4]"}, {"forecast"}, 1, nullptr},
       {"series_mean", "What is the mean of the observations 3 and 5?", {"x=[3,5]"}, {}, 0, nullptr},
-      // A number glued to a word by "-" that no input takes names something; it is not left over.
-      {"series_mean", "What is the lag-1 mean of 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 0, nullptr},
+      // A number glued to a word by "-" that no input takes is a value left over.
+      {"series_mean", "What is the lag-1 mean of 3, 5, 4 and 6?", {"x=[3,5,4,6]"}, {}, 1, nullptr},
       // ... but not one written as "x = 3", which asks a capability that takes a number.
       {"series_mean", "What is the mean for x = 3?", {}, {"x"}, 1, nullptr},
   };
