@@ -32,10 +32,10 @@ std::vector<std::string> hyphen_parts(std::string_view word) {
 
 // The first text of at least three characters that is no stop word or data noun and that the
 // set lacks.
-std::optional<std::string> first_unsaid_word(const StemmedSet& set,
+std::optional<std::string> first_unsaid_word(const WordSet& set,
                                              const std::vector<std::string>& texts) {
   for (const std::string& t : texts) {
-    if (utf8_count(t) >= 3 && !dropped(t) && !set.holds(t)) return t;
+    if (utf8_count(t) >= 3 && !dropped(t) && !set.contains(t)) return t;
   }
   return std::nullopt;
 }
@@ -274,11 +274,9 @@ void read_asked_output(ReaderState& s) {
   if (out == nullptr) return;
   const std::vector<std::string> head = text_phrase_head(out->meaning);
   if (head.size() < 2) return;
-  const StemmedSet question(question_word_set(s.tokens));
-  // The output's modifiers ("new" of "the new forecast") must be said; its last word need not,
-  // nor the "whether" that opens a yes-or-no result ("whether the model is invertible").
+  const WordSet question = question_word_set(s.tokens);
+  // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
-    if (head[i] == "whether") continue;
     if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
       s.doubt(msg(Msg::DoubtUnsaidModifier, *w));
       return;
