@@ -474,6 +474,10 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
        "c"},
       // A trend model keeps its constant: the two cannot both hold.
       {"Dickey-Fuller test with a trend but no constant" + series, "NEEDS_INPUT", ""},
+      // The choice's code beside words that say another.
+      {"Dickey-Fuller test with trend, regression n" + series, "NEEDS_INPUT", ""},
+      // A colon ends the word value of an assignment.
+      {"DF, regression=n:" + series.substr(3), "SOLVED", "n"},
       // A negation of something else than the choices is not followed.
       {"Dickey-Fuller test, not on the logs" + series, "NEEDS_INPUT", ""},
   };
