@@ -40,6 +40,8 @@ double change_point_mean_shift(const std::vector<double>& x, std::int64_t ms);
 double mann_kendall(const std::vector<double>& x);
 // Median of all pairwise slopes.
 double sens_slope(const std::vector<double>& x);
+// The same median by the product's selection among the slopes, on the doubles.
+double sens_slope_selection(const std::vector<double>& x);
 // Position gain of the constant-velocity steady state by iterating the Riccati recursion.
 double cv_steady_state(double dt, double q, double r);
 // Sum of the autocorrelations at lags 1..k.

@@ -44,28 +44,47 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Params = std::vector<std::pair<std::string, std::string>>;
 
+// The next double of a splitmix64 stream, uniform on [0, 1).
+double next_uniform(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+// Appends v to a series text, after ", " unless it is the first.
+void append_value(std::string& text, double v, std::chars_format format, int precision) {
+  std::array<char, 32> buf{};
+  const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), v, format, precision);
+  if (!text.empty()) text += ", ";
+  text.append(buf.data(), written.ptr);
+}
+
 // Three stretches of different means, a season of 12 and uniform noise, rounded to three
 // decimals as measured data would be (so long series have ties). Deterministic (splitmix64).
 std::string series_text(std::size_t n) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-  const auto uniform = [&state]() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * 0x1.0p-53;
-  };
+  const auto uniform = [&state]() { return next_uniform(state); };
   std::string text;
   text.reserve(n * 9);
   for (std::size_t t = 0; t < n; ++t) {
     const double level = t < n / 3 ? 20.0 : t < 2 * n / 3 ? 23.5 : 21.0;
     const double season = static_cast<double>(static_cast<int>(t % 12) - 6) * 0.25;
     const double v = std::round((level + season + 2.0 * uniform() - 1.0) * 1000.0) / 1000.0;
-    std::array<char, 32> buf{};
-    const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                       std::chars_format::fixed, 3);
-    if (t > 0) text += ", ";
-    text.append(buf.data(), written.ptr);
+    append_value(text, v, std::chars_format::fixed, 3);
+  }
+  return text;
+}
+
+// Uniform noise on [0, 100) written with six significant digits (as "%.6g" would): next to no
+// equal values or slopes, so no run of tied slopes holds the median. Deterministic (splitmix64).
+std::string uniform_text(std::size_t n) {
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  std::string text;
+  text.reserve(n * 10);
+  for (std::size_t t = 0; t < n; ++t) {
+    append_value(text, 100.0 * next_uniform(state), std::chars_format::general, 6);
   }
   return text;
 }
@@ -82,6 +101,8 @@ struct Case {
   // The Python peer's name in the script below and its numeric parameters; empty for none.
   const char* python;
   std::function<std::vector<double>(std::size_t)> python_params;
+  // The series of n values.
+  std::string (*series)(std::size_t) = series_text;
 };
 
 // The Python peers. Imports happen before the clock starts; the timed part reads the series
@@ -264,6 +285,9 @@ std::vector<Case> cases() {
       {"sens_slope", "sens_slope", {1000, 3000}, 2, no_params,
        [](const std::vector<double>& x, std::size_t) { return bench::sens_slope(x); }, "sen",
        no_python_params},
+      {"sens_slope (uniform noise)", "sens_slope", {10000, 20000, 100000}, 1.2, no_params,
+       [](const std::vector<double>& x, std::size_t) { return bench::sens_slope_selection(x); },
+       nullptr, no_python_params, uniform_text},
       {"kalman_steady_state_constant_velocity (1, 1e13, 2)",
        "kalman_steady_state_constant_velocity", {0}, 0,
        [](std::size_t) { return Params{{"dt", "1"}, {"q", "1e13"}, {"r", "2"}}; },
@@ -355,7 +379,7 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::size_t n = c.sizes.front() == 0 ? 0 : responses;
-      const std::string text = n == 0 ? std::string() : series_text(n);
+      const std::string text = n == 0 ? std::string() : c.series(n);
       const EngineRun run = engine_time(c.key, text, c.params(n));
       std::printf("%s\n%s\n", c.label, run.response.c_str());
     }
@@ -386,7 +410,7 @@ int main(int argc, char** argv) {
           continue;
         }
       }
-      const std::string text = n == 0 ? std::string() : series_text(n);
+      const std::string text = n == 0 ? std::string() : c.series(n);
       const EngineRun engine = engine_time(c.key, text, c.params(n));
 
       const Clock::time_point start = Clock::now();

@@ -7,7 +7,9 @@
 // with the counted operations it stands for, so a huge request still ends with "work limit".
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,6 +35,36 @@ std::optional<double> runtime_square(double e);
 // Counts `steps` work steps at once; "work limit" (as from any counted operation) once the count
 // passes the limit.
 Status charge_steps(std::uint64_t steps);
+
+// A stable bottom-up merge sort of `items` by `less` that shows its inversions: before an item
+// of a right block goes ahead of the left block's items still waiting (each of them strictly
+// after it), passed(waiting, item) sees them, and its failure ends the sort. One step per item
+// and merge level.
+template <class T, class Less, class Passed>
+Status merge_sort_passing(std::vector<T>& items, Less less, Passed&& passed) {
+  const std::size_t n = items.size();
+  std::vector<T> merged(n);
+  for (std::size_t width = 1; width < n; width *= 2) {
+    ZU_TRY(charge_steps(n));
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, n);
+      const std::size_t hi = std::min(lo + 2 * width, n);
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) {
+        if (less(items[j], items[i])) {
+          ZU_TRY(passed(std::span<const T>(items.data() + i, mid - i), items[j]));
+          merged[k++] = items[j++];
+        } else {
+          merged[k++] = items[i++];
+        }
+      }
+      while (i < mid) merged[k++] = items[i++];
+      while (j < hi) merged[k++] = items[j++];
+    }
+    items.swap(merged);
+  }
+  return zu::ok_status();
+}
 
 // math.fsum of the doubles (the runtime's exactly rounded sum, no work step). A compensated sum
 // (Ogita, Rump and Oishi 2005, Sum2) answers whenever its error bound leaves one rounding

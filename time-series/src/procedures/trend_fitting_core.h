@@ -1,6 +1,6 @@
 // Method cores of the trend-fitting bodies: the median of a list, the median of the pairwise
-// slopes, Kendall's S with its tie groups, and the design row of a linear trend with seasonal
-// dummies.
+// slopes (pairwise_slopes.h), Kendall's S with its tie groups, and the design row of a linear
+// trend with seasonal dummies.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "procedures/kit.h"
+#include "procedures/pairwise_slopes.h"
 
 namespace ts {
 
@@ -16,18 +17,6 @@ namespace ts {
 // stable sort on the runtime's three-way comparison; a comparison that fails counts as "not
 // less", the sort runs to its end, and the last such failure is then the result.
 ProcedureResult list_median(const PyValue& values);
-
-// The median of the slopes (x[j] - x[i]) / (j - i) over the pairs i < j, as list_median gives it
-// for the list of slopes in row order (i, then j): the same Float, the zero of a stable sort
-// included when +0.0 and -0.0 meet in the middle. O(n^2) time, selection instead of a sort, and
-// at most about `held_slopes` slopes in memory: with more pairs, a sample of the slopes gives
-// bounds around the median and a second scan keeps only the slopes between them (zeros and
-// slopes equal to a bound are counted, not held; the sign of a zero in the middle takes one more
-// scan). Each scan charges the work budget three steps per pair (the two subtractions and the
-// division). At least two values.
-constexpr std::uint64_t kHeldSlopes = std::uint64_t{1} << 23;
-ProcedureResult median_pairwise_slope(std::span<const double> x,
-                                      std::uint64_t held_slopes = kHeldSlopes);
 
 // Kendall's S = sum over i < j of sign(x[j] - x[i]) by merge counting (Knight 1966), and the
 // sizes of the groups of equal values (in ascending order of value, only groups of two or

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "all_slopes.h"
 #include "engine_call.h"
 #include "procedures/bodies.h"
 #include "procedures/capability.h"
@@ -284,7 +285,7 @@ TEST(KendallCounts, AgainstThePairwiseCount) {
 
 // The median of the pairwise slopes against a stable sort of all of them, for odd and even
 // counts of slopes, and with +0.0 and -0.0 in the middle, where the sort's order decides; both
-// with every slope held and with a few hundred held (a sample's bounds, then a window).
+// with every slope held and with a few hundred held (rounds of draws and counts, then a window).
 TEST(MedianPairwiseSlope, AgainstAStableSortOfAllSlopes) {
   std::vector<std::vector<double>> series = {rounded_walk(400, 3), rounded_walk(401, 4),
                                              rounded_walk(402, 5)};
@@ -306,17 +307,8 @@ TEST(MedianPairwiseSlope, AgainstAStableSortOfAllSlopes) {
   series.push_back(line);
   series.push_back(flat);
   for (const std::vector<double>& x : series) {
-    std::vector<double> slopes;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      for (std::size_t j = i + 1; j < x.size(); ++j) {
-        slopes.push_back((x[j] - x[i]) / static_cast<double>(j - i));
-      }
-    }
-    std::stable_sort(slopes.begin(), slopes.end());
-    const std::size_t half = slopes.size() / 2;
-    const double want =
-        slopes.size() % 2 == 1 ? slopes[half] : (slopes[half - 1] + slopes[half]) / 2.0;
-    for (const std::uint64_t held : {kHeldSlopes, std::uint64_t{300}}) {
+    const double want = test::all_slopes_median(x);
+    for (const std::uint64_t held : {std::uint64_t{1} << 23, std::uint64_t{300}}) {
       const ProcedureResult got = median_pairwise_slope(x, held);
       ASSERT_TRUE(got.ok());
       const double value = zu::py_to_float(*got).value();
