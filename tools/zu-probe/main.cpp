@@ -7,6 +7,8 @@
 //   zu-probe --list           the entries
 //   zu-probe solve [--pack FILE]  one engine request (JSON) from standard input, the response
 //                             out; the built-in Time Series pack without --pack
+//   zu-probe ask [--pack FILE]    one question in words from standard input, the reader's
+//                             answer out (JSON)
 #include <algorithm>
 #include <iostream>
 #include <span>
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> argl(argv + 1, argv + argc);
   if (!argl.empty() && (argl[0] == "--list" || argl[0] == "-h" || argl[0] == "--help")) {
     std::cout << "usage: zu-probe ENTRY ARG... | zu-probe < lines of [\"ENTRY\", ARG...]"
-                 " | zu-probe solve [--pack FILE] < request.json\n";
+                 " | zu-probe solve [--pack FILE] < request.json"
+                 " | zu-probe ask [--pack FILE] < question.txt\n";
     for (const probe::Entry& e : probe::entries()) {
       std::cout << "  " << e.name << "\t" << e.help << "\n";
     }
@@ -105,6 +108,9 @@ int main(int argc, char** argv) {
   }
   if (!argl.empty() && argl[0] == "solve") {
     return probe::solve_main(std::span(argl).subspan(1));
+  }
+  if (!argl.empty() && argl[0] == "ask") {
+    return probe::ask_main(std::span(argl).subspan(1));
   }
   if (argl.empty() || (argl.size() == 1 && argl[0] == "-")) {
     int worst = 0;

@@ -38,4 +38,8 @@ zu::Result<std::string> shown(const zu::ProcedureResult& r);
 // Returns 0, or 2 when the call could not be made.
 int solve_main(std::span<const std::string_view> args);
 
+// `zu-probe ask [--pack FILE]`: reads a question in words from standard input and prints the
+// reader's answer (solve_entry.cpp). Returns 0, or 2 when the call could not be made.
+int ask_main(std::span<const std::string_view> args);
+
 }  // namespace probe

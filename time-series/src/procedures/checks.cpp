@@ -128,6 +128,15 @@ ProcedureResult check_positive_values(const PyValue& x, std::string_view what) {
   return none();
 }
 
+ProcedureResult check_normal_values(const PyValue& x, std::string_view what) {
+  for (const PyValue& v : ZU_TRY(items(x))) {
+    if (std::fpclassify(ZU_TRY(to_f64(v))) == FP_SUBNORMAL) {
+      return refusal(what, {text(Text::NormalValues)});
+    }
+  }
+  return none();
+}
+
 ProcedureResult check_same_length(const PyValue& a, const PyValue& b, std::string_view what_a,
                                   std::string_view what_b) {
   const PyValue len_a = ZU_TRY(len(a));

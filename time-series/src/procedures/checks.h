@@ -45,6 +45,13 @@ ProcedureResult check_not_constant(const PyValue& x, std::string_view what);
 // " must contain positive values only".
 ProcedureResult check_positive_values(const PyValue& x, std::string_view what);
 
+// No item nearer to 0 than the smallest normal double (2^-1022, about 2.2e-308) other than 0
+// itself; Ok(None). Below it a double keeps fewer digits than were written, down to one at
+// 5e-324, so a ratio or a logarithm of such a value is not the one asked for (and a ratio to it
+// overflows). A test of each item's double, not counted (like isfinite).
+// " must not contain values too small to compute with (...)".
+ProcedureResult check_normal_values(const PyValue& x, std::string_view what);
+
 // len(a) == len(b); Ok(None). what_a " and " what_b " must have the same length".
 ProcedureResult check_same_length(const PyValue& a, const PyValue& b, std::string_view what_a,
                                   std::string_view what_b);

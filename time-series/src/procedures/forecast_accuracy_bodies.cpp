@@ -1,6 +1,8 @@
 // Bodies of the topic Forecast accuracy: measures of a list of forecasts against the actual values
 // they forecast. The errors are e_t = actual - forecast, so a positive error means the forecast
 // was too low. Every mean is one math.fsum of the terms divided once by the count.
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace {
 // which refuses only a result that the doubles cannot hold. A power of two scales exactly.
 struct Scored {
   PyValue y, f, e, scale;
+  PyValue y_given, f_given;  // the checked values before the scaling
 };
 
 Result<Scored> scored(const PyValue& y, const PyValue& f, const PyValue& same_units = none()) {
@@ -34,7 +37,7 @@ Result<Scored> scored(const PyValue& y, const PyValue& f, const PyValue& same_un
   const PyValue t0 = ZU_TRY(item(t, 0));
   const PyValue t1 = ZU_TRY(item(t, 1));
   const PyValue t2 = ZU_TRY(item(t, 2));
-  return Scored{t0, t1, t2, scale};
+  return Scored{t0, t1, t2, scale, ys, fs};
 }
 
 // math.fsum([term(v) for v in list]) / len(list).
@@ -100,18 +103,33 @@ ProcedureResult root_mean_squared_error(PyValue y, PyValue f) {
 }
 
 // 100 x the mean of |e_t / y_t|; no actual value may be 0 (0.0 and -0.0 alike).
+//
+// The actual values are tested for 0 as given: one that the scaling took below the normal range
+// (or to 0) is no 0, and its term is formed from the values as given, where it keeps its digits
+// (the quotient is the same at every scale). A percentage error or a mean beyond the range of
+// doubles comes from an actual value that small next to its error, which no change of units
+// mends; it is refused as such, not as data too large.
 ProcedureResult mean_absolute_percentage_error(PyValue y, PyValue f) {
   const Scored s = ZU_TRY(scored(y, f));
-  for (const PyValue& v : ZU_TRY(items(s.y))) {
+  for (const PyValue& v : ZU_TRY(items(s.y_given))) {
     if (eq(v, lit(0))) return reject(std::string(text(Text::MapeZeroActual)));
   }
-  const PyValue terms = list_of({});
-  for (const PyValue& pair : ZU_TRY(items(ZU_TRY(zip(s.e, s.y))))) {
-    const PyValue e_t = ZU_TRY(item(pair, 0));
-    ZU_TRY(append(terms, ZU_TRY(abs(ZU_TRY(div(e_t, ZU_TRY(item(pair, 1))))))));
+  const std::int64_t n = ZU_TRY(size(s.e));
+  const PyValue terms = ZU_TRY(generate(0, n, [&](std::int64_t t) -> ProcedureResult {
+    PyValue y_t = ZU_TRY(item(s.y, t));
+    PyValue e_t = ZU_TRY(item(s.e, t));
+    if (std::fabs(ZU_TRY(to_f64(y_t))) < kSmallestNormal) {
+      y_t = ZU_TRY(item(s.y_given, t));
+      e_t = ZU_TRY(sub(y_t, ZU_TRY(item(s.f_given, t))));
+    }
+    return abs(ZU_TRY(div(e_t, y_t)));
+  }));
+  const ProcedureResult mape = percent_mean(terms, ZU_TRY(len(s.e)));
+  if (!mape && mape.error().kind != zu::ErrKind::Overflow) return mape.error();
+  if (!mape || !truth(ZU_TRY(isfinite(*mape)))) {
+    return reject(std::string(text(Text::MapeBeyondRange)));
   }
-  const PyValue mape = ZU_TRY(percent_mean(terms, ZU_TRY(len(s.e))));
-  return measure_and_count("mape", mape, ZU_TRY(len(s.e)));
+  return measure_and_count("mape", *mape, ZU_TRY(len(s.e)));
 }
 
 // 100 x the mean of 2|y_t - f_t| / (|y_t| + |f_t|), each term between 0 and 2; only a pair that

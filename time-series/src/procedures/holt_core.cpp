@@ -6,6 +6,7 @@
 // Athanasopoulos, Forecasting: Principles and Practice, ch. 8).
 #include "procedures/holt_core.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "procedures/checks.h"
 #include "procedures/native_kernels.h"
+#include "procedures/numerics.h"
 #include "procedures/texts.h"
 
 namespace ts {
@@ -159,7 +161,18 @@ ProcedureResult holt_winters_core(PyValue x, PyValue m, PyValue alpha, PyValue b
   for (std::size_t i = 0; i < xs.size(); ++i) {
     const PyValue& xt = xs[i];
     const PyValue si = ZU_TRY(item(s, static_cast<std::int64_t>(i)));
+    // A seasonal factor below the normal range comes from a value that much smaller than the
+    // level (5e-324 among values near 30): dividing by it would fail at 0 or send the level
+    // beyond the range of doubles, and neither is the data being too large.
+    if (multiplicative && std::fabs(ZU_TRY(to_f64(si))) < kSmallestNormal) {
+      return reject(std::string(text(Text::SeasonalFactorTooSmall)));
+    }
     const PyValue base = ZU_TRY(add(l, b));
+    // A steep fall can bring l + b to exactly 0, which the season's update divides by: a
+    // property of the data and the constants, not a fault to report as one.
+    if (multiplicative && eq(base, lit(0))) {
+      return reject(std::string(text(Text::LevelAndTrendCancel)));
+    }
     const PyValue f = ZU_TRY(multiplicative ? mul(base, si) : add(base, si));
     const PyValue e = ZU_TRY(sub(xt, f));
     sse = ZU_TRY(add(sse, ZU_TRY(pow(e, lit(2)))));

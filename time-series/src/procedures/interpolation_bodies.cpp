@@ -23,7 +23,11 @@ ProcedureResult exponential_interpolation(PyValue t, PyValue y, PyValue t0) {
   ZU_TRY(check_positive_values(b.y, "the values"));
   const PyValue w = ZU_TRY(interval_weight(b));
   const PyValue y_i = ZU_TRY(item(b.y, b.i));
-  const PyValue ratio = ZU_TRY(div(ZU_TRY(item(b.y, ZU_TRY(int_add(b.i, 1)))), y_i));
+  const PyValue y_next = ZU_TRY(item(b.y, ZU_TRY(int_add(b.i, 1))));
+  // The ratio of the two values about t0: one below the normal range has lost its digits, and
+  // the ratio overflows (no sign of values too large) or vanishes (a wrong answer of 0).
+  ZU_TRY(check_normal_values(list_of({y_i, y_next}), "the values"));
+  const PyValue ratio = ZU_TRY(div(y_next, y_i));
   const PyValue value = ZU_TRY(mul(y_i, ZU_TRY(pow(ratio, w))));
   return outputs({{"value", ZU_TRY(round12(value))}});
 }

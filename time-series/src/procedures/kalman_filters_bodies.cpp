@@ -126,11 +126,15 @@ ProcedureResult kalman_steady_state_constant_velocity(PyValue dt, PyValue q, PyV
   constexpr double kLeastShare = 1e-6;
   constexpr std::int64_t kMaxIterations = 1000000;
   const std::optional<CvGains> g = kalman_cv_closed_form(step, ZU_TRY(to_f64(q)), noise);
-  std::optional<CvPrior> prior;
+  CvIteration iteration;
   if (!g || g->measurement_share >= kLeastShare) {
-    prior = ZU_TRY(kalman_cv_iterate(step, q_entries, noise, kMaxIterations));
+    iteration = ZU_TRY(kalman_cv_iterate(step, q_entries, noise, kMaxIterations));
   }
+  const std::optional<CvPrior>& prior = iteration.prior;
   if (!prior) {
+    // Variances that overflow (a large q with a long time step) are data too large for the
+    // doubles, which a change of units mends; they are no failure of the iteration to converge.
+    if (!g && iteration.overflowed) return values_too_large();
     if (!g) return reject(std::string(text(Text::RiccatiNoConvergence)));
     return outputs({{"k_position", lit(g->k_position)},
                     {"k_velocity", lit(g->k_velocity)},

@@ -114,8 +114,8 @@ ProcedureResult kalman_cv_update(const PyValue& P, const PyValue& r) {
   return tuple_of({updated, tuple_of({k1, k2})});
 }
 
-Result<std::optional<CvPrior>> kalman_cv_iterate(double dt, const double (&Q)[2][2], double r,
-                                                 std::int64_t max_iterations) {
+Result<CvIteration> kalman_cv_iterate(double dt, const double (&Q)[2][2], double r,
+                                      std::int64_t max_iterations) {
   // The counted operations of one iteration on runtime values: 11 in the update, 11 in the
   // prediction, 4 differences and 6 comparisons for the two largest entries, the product with
   // 1e-15 and the final comparison.
@@ -143,9 +143,12 @@ Result<std::optional<CvPrior>> kalman_cv_iterate(double dt, const double (&Q)[2]
     p12 = a12;
     p21 = a12;
     p22 = a22;
-    if (diff <= 1e-15 * scale) return std::optional<CvPrior>(CvPrior{p11, p12});
+    // An infinite entry (or the NaN of infinities met) never passes the test: the variances are
+    // beyond the range of doubles, and iterating on would only end at the cap.
+    if (!std::isfinite(diff) || !std::isfinite(scale)) return CvIteration{std::nullopt, true};
+    if (diff <= 1e-15 * scale) return CvIteration{CvPrior{p11, p12}, false};
   }
-  return std::optional<CvPrior>();
+  return CvIteration{};
 }
 
 std::optional<CvGains> kalman_cv_closed_form(double dt, double q, double r) {

@@ -35,12 +35,17 @@ ProcedureResult kalman_cv_update(const PyValue& P, const PyValue& r);
 // (the same operations in the same order, so the same predicted covariance) until no entry moves
 // by more than 1e-15 times the largest entry, for at most `max_iterations` iterations. Each
 // iteration charges the work budget the 34 counted operations it stands for. Ok(the predicted
-// p11 and p12 at the fixed point), or Ok(nullopt) when the test was not passed in time.
+// p11 and p12 at the fixed point), or Ok without them when the test was not passed in time or an
+// entry left the range of doubles (overflowed; the iteration stops there).
 struct CvPrior {
   double p11, p12;
 };
-Result<std::optional<CvPrior>> kalman_cv_iterate(double dt, const double (&Q)[2][2], double r,
-                                                 std::int64_t max_iterations);
+struct CvIteration {
+  std::optional<CvPrior> prior;
+  bool overflowed = false;
+};
+Result<CvIteration> kalman_cv_iterate(double dt, const double (&Q)[2][2], double r,
+                                      std::int64_t max_iterations);
 
 // The steady-state gains in closed form (the alpha-beta filter; Kalata, "The tracking index",
 // IEEE Trans. AES 20 (1984) 174-182), written without cancellation for every tracking index

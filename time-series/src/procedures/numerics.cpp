@@ -109,7 +109,7 @@ ProcedureResult rescaled(const PyValue& v, const PyValue& scale, int power) {
   for (int i = 0; i < power; ++i) r = ZU_TRY(mul(r, scale));
   if (!truth(ZU_TRY(isfinite(r)))) return values_too_large();
   // Below the smallest normal double the digits run out before the value does.
-  if (ZU_TRY(lt(ZU_TRY(abs(r)), lit(2.2250738585072014e-308))) && ne(v, lit(0))) {
+  if (ZU_TRY(lt(ZU_TRY(abs(r)), lit(kSmallestNormal))) && ne(v, lit(0))) {
     return values_too_small();
   }
   return r;

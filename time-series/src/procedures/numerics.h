@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include "procedures/kit.h"
 
 namespace ts {
+
+// The smallest normal double, 2^-1022 (about 2.2e-308): nearer to 0 a double keeps fewer
+// significant digits, down to one at 5e-324.
+inline constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
 // float(format(v, ".12g")) + 0.0: v rounded to 12 significant digits (not decimal places), -0.0
 // reported as 0.0, NaN and the infinities unchanged. One work step (the addition).

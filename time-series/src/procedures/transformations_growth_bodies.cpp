@@ -57,6 +57,9 @@ ProcedureResult compound_average_growth_rate(PyValue x) {
   x = ZU_TRY(check_series(x, "the series"));
   ZU_TRY(check_min_count(x, lit(2), "the series"));
   ZU_TRY(check_positive_values(x, "the series"));
+  // The first value divides the last: below the normal range it has lost its digits, and the
+  // ratio to it overflows, which says nothing of the values being too large.
+  ZU_TRY(check_normal_values(list_of({ZU_TRY(item(x, 0))}), "the series"));
   const PyValue periods = ZU_TRY(sub(ZU_TRY(len(x)), lit(1)));
 
   const auto ends_ratio = [&]() -> ProcedureResult {

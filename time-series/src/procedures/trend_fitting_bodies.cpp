@@ -128,8 +128,11 @@ ProcedureResult quadratic_trend_forecast(PyValue x, PyValue h) {
 // logarithms; every output rounded to 12 significant digits. The growth rate per period is
 // e^b - 1, formed by expm1 so that a small b keeps its digits.
 ProcedureResult exponential_trend_forecast(PyValue x, PyValue h) {
+  // Logarithms of the values: a value below the normal range has lost the digits its logarithm
+  // would carry into the fit.
   const auto positive = [](const PyValue& s) -> ProcedureResult {
     ZU_TRY(check_positive_values(s, "the series"));
+    ZU_TRY(check_normal_values(s, "the series"));
     return none();
   };
   std::tie(x, h) = ZU_TRY(series_and_horizon(std::move(x), std::move(h), 3, positive));
@@ -144,13 +147,26 @@ ProcedureResult exponential_trend_forecast(PyValue x, PyValue h) {
   const PyValue b0 = ZU_TRY(item(beta, 0));
   const PyValue b1 = ZU_TRY(item(beta, 1));
   const PyValue A = ZU_TRY(zu::call_math("exp", b0));
+  // A scale a below the normal range would be shown as 0 or with digits it does not have; data
+  // in smaller units (larger numbers) move it up.
+  if (ZU_TRY(to_f64(A)) < kSmallestNormal) return values_too_small();
 
   const PyValue a_out = ZU_TRY(round12(A));
   const PyValue b_out = ZU_TRY(round12(b1));
   const PyValue growth = ZU_TRY(round12(ZU_TRY(zu::call_math("expm1", b1))));
   const PyValue T = ZU_TRY(add(n, h));
-  const PyValue ahead = ZU_TRY(zu::call_math("exp", ZU_TRY(mul(b1, T))));
-  const PyValue forecast = ZU_TRY(round12(ZU_TRY(mul(A, ahead))));
+  const PyValue bT = ZU_TRY(mul(b1, T));
+  const ProcedureResult ahead = zu::call_math("exp", bT);
+  PyValue forecast;
+  if (ahead) {
+    forecast = ZU_TRY(round12(ZU_TRY(mul(A, *ahead))));
+  } else if (ahead.error().kind == zu::ErrKind::Overflow) {
+    // A steep rise from a small scale: e^(b T) alone overflows while a e^(b T) need not, so the
+    // exponent b0 + b T is formed first. Only a forecast beyond the range is refused as too large.
+    forecast = ZU_TRY(round12(ZU_TRY(zu::call_math("exp", ZU_TRY(add(b0, bT))))));
+  } else {
+    return ahead.error();
+  }
   return outputs({{"a", a_out}, {"b", b_out}, {"growth_rate", growth}, {"forecast", forecast}});
 }
 

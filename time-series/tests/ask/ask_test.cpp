@@ -101,6 +101,27 @@ TEST(TimeSeriesAsk, WhichWrittenSeriesAreRead) {
   }
 }
 
+// A number beyond the doubles in a question is refused as it was written, in a series of any
+// written form and as a single value, rather than as None or nan.
+TEST(TimeSeriesAsk, NumbersBeyondTheDoublesAreQuotedAsWritten) {
+  const zu::ModelPack& pack = time_series_model();
+  const std::string mae = "What is the mean absolute error of actual ";
+  const std::string tail = " is too large a number; numbers go up to about 1.8e308 in size.";
+  const std::pair<std::string, std::string> rows[] = {
+      {mae + "1e999, 2, 3 and forecast 1, 2, 3?", "y: 1e999" + tail},
+      {mae + "[1e999, 2, 3] and forecast [1, 2, 3]?", "y: 1e999" + tail},
+      {mae + "[-1e999, 2, 3] and forecast [1, 2, 3]?", "y: -1e999" + tail},
+      {mae + "1 2 3 and forecast 1 2 -2.5e400?", "f: -2.5e400" + tail},
+      {"What is the Kalman measurement update with prior mean m = 1e999, prior variance p = 4, "
+       "measurement z = 12 and r = 1?",
+       "m: 1e999" + tail},
+  };
+  for (const auto& [question, message] : rows) {
+    const JsonValue answer = zu::ask(pack, question);
+    EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << question;
+    EXPECT_EQ(text_of(answer, "message"), message) << question << "\n" << zu::json_write(answer);
+  }
+}
 
 // Ordinary ways of asking that the reader once left unanswered: a typing error, "what's" after
 // the givens, a yes-or-no question, the capability's name as the whole request, an

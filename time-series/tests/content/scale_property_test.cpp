@@ -216,14 +216,16 @@ TEST(ScaleProperty, ScaleFreeStatisticsAnswerAlikeAtEveryScale) {
   }
 }
 
+// The smallest doubles (5e-324 holds one significant bit) are refused, where they are, as what
+// they are: never as data too large, nor as a 0.
 TEST(ScaleProperty, ExtremeValuesAnswerOrRefuseClearly) {
   int requests = 0;
   for (const auto& [key, example] : worked_examples()) {
     for (std::size_t input = 0; input < example.size(); ++input) {
       const std::vector<std::string> parts = split_list(example[input].second);
       for (std::size_t at = 0; at < parts.size(); ++at) {
-        // The negative extreme at the first position of each input only, to keep the run short.
-        for (const char* extreme : {"1e160", "1e-200", "-1e160"}) {
+        // The negative extremes at the first position of each input only, to keep the run short.
+        for (const std::string extreme : {"1e160", "1e-200", "5e-324", "-1e160", "-5e-324"}) {
           if (at > 0 && extreme[0] == '-') continue;
           std::vector<std::string> changed = parts;
           changed[at] = extreme;
@@ -232,12 +234,17 @@ TEST(ScaleProperty, ExtremeValuesAnswerOrRefuseClearly) {
           const Answer a = solve(key, inputs);
           ++requests;
           if (a.outcome == "SOLVED") continue;
-          expect_clear_refusal(a, key + " " + inputs[input].first + "=" + inputs[input].second);
+          const std::string what = key + " " + inputs[input].first + "=" + inputs[input].second;
+          expect_clear_refusal(a, what);
+          if (extreme.ends_with("e-324")) {
+            EXPECT_EQ(a.message.find("the values are too large"), std::string::npos) << what;
+            EXPECT_EQ(a.message.find(" is 0"), std::string::npos) << what;
+          }
         }
       }
     }
   }
-  EXPECT_GT(requests, 77 * 3);
+  EXPECT_GT(requests, 77 * 5);
 }
 
 // The inputs in the data's units, with the power of the units each carries (a level 1, a

@@ -33,6 +33,7 @@ const std::map<std::string, std::function<ProcedureResult(const Args&)>>& checks
       {"not_constant", [](const Args& a) { return check_not_constant(a[0], label(a[1])); }},
       {"positive_values",
        [](const Args& a) { return check_positive_values(a[0], label(a[1])); }},
+      {"normal_values", [](const Args& a) { return check_normal_values(a[0], label(a[1])); }},
       {"same_length",
        [](const Args& a) { return check_same_length(a[0], a[1], label(a[2]), label(a[3])); }},
       {"actual_forecast", [](const Args& a) { return check_actual_forecast(a[0], a[1]); }},
@@ -127,6 +128,16 @@ const CheckCase kCases[] = {
      R"(Value("the values must contain positive values only"))"},
     {"positive_values", R"([[1.0, {"float": "nan"}, 2], "the series"])", "None"},
     {"positive_values", R"([[1.0, "a"], "the series"])", R"(Type("'<' not supported"))"},
+    // Below the smallest normal double, 2.2250738585072014e-308, of either sign; 0 has its digits.
+    {"normal_values", R"([[1.0, 5e-324], "the series"])",
+     R"(Value("the series must not contain values too small to compute with (nearer to 0 than )"
+     R"(about 2.2e-308): rescale them (for example, change the units to thousandths or )"
+     R"(millionths) or check the smallest ones"))"},
+    {"normal_values", R"([[-2.225073858507201e-308], "the values"])",
+     R"(Value("the values must not contain values too small to compute with (nearer to 0 than )"
+     R"(about 2.2e-308): rescale them (for example, change the units to thousandths or )"
+     R"(millionths) or check the smallest ones"))"},
+    {"normal_values", R"([[0.0, -0.0, 2.2250738585072014e-308, -1e308], "the series"])", "None"},
     {"same_length", R"([[1, 2], [1], "x", "y"])", R"(Value("x and y must have the same length"))"},
     {"same_length", R"([[1, 2], {"tuple": [3, 4]}, "the times", "the values"])", "None"},
     // check_actual_forecast: y, then f, then the lengths; the errors actual minus forecast.
@@ -182,6 +193,7 @@ TEST(Checks, CountedSteps) {
       {"min_count", R"([[1, 2, 3], 2, "x"])", 1},
       {"not_constant", R"([[1, 2, 3], "x"])", 4},
       {"positive_values", R"([[-1, 2, 3], "x"])", 3},
+      {"normal_values", R"([[1.0, 2.0, 3.0], "x"])", 0},
       {"actual_forecast", R"([[3, 5], [1, 1]])", 2},
   };
   for (const StepCase& c : cases) {

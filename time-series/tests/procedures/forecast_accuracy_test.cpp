@@ -153,6 +153,26 @@ TEST(ForecastAccuracy, ThroughTheDispatcher) {
        "outputs {mase: 1.2, mae: 2.0, scale: 1.6666666666666667} residual 0"},
       {"mean_absolute_percentage_error", arg_map({{"y", vector({0, 1})}, {"f", vector({1, 1})}}),
        "rejected: MAPE is undefined when an actual value is 0"},
+      // An actual value too small to survive the division by the data's scale is no 0. Its
+      // percentage error is formed from the values as given: beyond the doubles next to an
+      // error of 11, 0 for a forecast equal to it (the mean is then (1/14 + 2/13) x 25).
+      {"mean_absolute_percentage_error",
+       arg_map({{"y", vector({5e-324, 12, 14, 13})}, {"f", vector(f)}}),
+       "rejected: MAPE is too large to compute: an actual value is too close to 0 next to its "
+       "forecast error"},
+      {"mean_absolute_percentage_error",
+       arg_map({{"y", vector({-5e-324, 12, 14, 13})}, {"f", vector({-5e-324, 12, 13, 15})}}),
+       "outputs {mape: 5.631868131868132, n: 4} residual 0"},
+      // Two terms of 1e308, whose sum is beyond the doubles; one term of 1e308 before the
+      // percent is taken (an error of 1e308 next to an actual value of 10).
+      {"mean_absolute_percentage_error",
+       arg_map({{"y", vector({1e-300, 1e-300})}, {"f", vector({1e8, 1e8})}}),
+       "rejected: MAPE is too large to compute: an actual value is too close to 0 next to its "
+       "forecast error"},
+      {"mean_absolute_percentage_error",
+       arg_map({{"y", vector({10, 12})}, {"f", vector({1e308, 12})}}),
+       "rejected: MAPE is too large to compute: an actual value is too close to 0 next to its "
+       "forecast error"},
   });
 }
 

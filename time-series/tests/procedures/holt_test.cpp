@@ -129,6 +129,38 @@ TEST(HoltMethods, ErrorWhoseSquareOverflowsIsRefused) {
         "the units to thousands or millions) and try again"}});
 }
 
+// The multiplicative season divides by its seasonal factors and by l + b. A factor below the
+// normal range (from a value that much smaller than the level, in the first season or, with
+// gamma = 1, in a later one) and an l + b of exactly 0 are refused for what they are, not
+// declined or blamed on values too large; a tiny value whose factor stays in range is answered.
+TEST(HoltMethods, MultiplicativeSeasonRefusesWhatItCannotDivideBy) {
+  std::vector<double> tiny_first = kSeasonal, tiny_later = kSeasonal;
+  tiny_first[0] = 5e-324;
+  tiny_later[4] = 1e-307;
+  const std::string too_small =
+      "rejected: a value is too small next to the level of the series for a multiplicative "
+      "season (their ratio is beyond the range of numbers): check the smallest values";
+  const zu::ArgMap falling = arg_map({{"x", vector({100, 20, 20, 50, 20, 8, 4, 1, 2})},
+                                      {"m", integer(4)},
+                                      {"alpha", number(1)},
+                                      {"beta", number(1)},
+                                      {"gamma", number(0.25)},
+                                      {"h", integer(4)}});
+  test::expect_dispatch_cases({
+      {"holt_winters_multiplicative", holt_winters_inputs(tiny_first, 0.5, 0.3, 0.2, 0),
+       too_small.c_str()},
+      {"holt_winters_multiplicative", holt_winters_inputs(tiny_later, 0.5, 0.3, 1.0, 0),
+       too_small.c_str()},
+      {"holt_winters_multiplicative", falling,
+       "rejected: the level plus the trend falls to exactly 0 at a step, where a multiplicative "
+       "season is undefined (an additive one is not)"},
+  });
+  const ProcedureResult last = call_capability_body(
+      "holt_winters_multiplicative",
+      val("[[30, 21, 29, 31, 40, 30, 39, 41, 50, 39, 48, 5e-324], 4, 0.5, 0.3, 0.2, 1, true]"));
+  ASSERT_TRUE(last) << shown(last);
+}
+
 // Exactly two seasons is the shortest series Holt-Winters accepts.
 TEST(HoltMethods, HoltWintersOnTwoSeasons) {
   const zu::ArgMap in = arg_map({{"x", vector({1, 2, 3, 4})},

@@ -56,6 +56,19 @@ TEST(Interpolation, Cases) {
        "Value(\"the values must contain positive values only\")"},
       {"exponential_interpolation", "[[1.0, 2.0, 3.0], [4.0, 0.0, 2.0], 5.0]",
        "Value(\"t0 must lie between the first and last time (no extrapolation)\")"},
+      // A value about t0 below the normal range: its ratio would overflow (refused as too large)
+      // or vanish (an answer of 0 where 120 (5e-324 / 120)^0.5 is about 2.4e-160). A value
+      // outside the interval does not enter.
+      {"exponential_interpolation", "[[1, 2, 3, 4], [100, 5e-324, 150, 170], 2.5]",
+       "Value(\"the values must not contain values too small to compute with (nearer to 0 than "
+       "about 2.2e-308): rescale them (for example, change the units to thousandths or "
+       "millionths) or check the smallest ones\")"},
+      {"exponential_interpolation", "[[1, 2, 3, 4], [100, 120, 5e-324, 170], 2.5]",
+       "Value(\"the values must not contain values too small to compute with (nearer to 0 than "
+       "about 2.2e-308): rescale them (for example, change the units to thousandths or "
+       "millionths) or check the smallest ones\")"},
+      {"exponential_interpolation", "[[1, 2, 3, 4], [5e-324, 120, 150, 170], 2.5]",
+       "{'value': 134.16407865}"},
   });
 }
 

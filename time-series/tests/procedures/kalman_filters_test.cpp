@@ -176,6 +176,8 @@ TEST(KalmanFilters, SteadyStateDependsOnTheRatioOfTheVariances) {
       // (3 sqrt(5) - 5) / 2 and 3 - sqrt(5), for the tracking index 2.
       {"[1.0, 4e-30, 1e-30]", 0.8541019662496845, 0.7639320225002103},
       {"[1.0, 4.0, 1.0]", 0.8541019662496845, 0.7639320225002103},
+      // Near the top of the doubles the iteration overflows; the closed form answers.
+      {"[1.0, 4e+307, 1e+307]", 0.8541019662496845, 0.7639320225002103},
   };
   for (const Case& c : cases) {
     const ProcedureResult r = call("kalman_steady_state_constant_velocity", c.args);
@@ -205,6 +207,24 @@ TEST(KalmanFilters, SteadyStateWhereTheIterationDoesNotSettle) {
   EXPECT_EQ(shown(call("kalman_steady_state_constant_velocity", "[1e-06, 1.0, 1.0]")),
             "Unsupported(\"work limit\")");
   EXPECT_TRUE(run.finish().exceeded);
+}
+
+// Variances beyond the doubles are refused as too large (the iteration met infinities, which
+// never settle), not as an iteration that did not converge. A measurement variance at the top of
+// the range with a small q is answered: for a tracking index lam = sqrt(q / r) dt^2 near 0 the
+// gains are sqrt(2 lam) and lam / dt to first order.
+TEST(KalmanFilters, SteadyStateAtTheEdgesOfTheDoubles) {
+  EXPECT_EQ(shown(call("kalman_steady_state_constant_velocity", "[1e10, 1e300, 1.0]")),
+            "Value(\"the values are too large to compute with: rescale them (for example, change "
+            "the units to thousands or millions) and try again\")");
+  const ProcedureResult r = call("kalman_steady_state_constant_velocity", "[1.0, 0.1, 1e308]");
+  ASSERT_TRUE(r.ok()) << shown(r);
+  const auto get = [&](const char* name) {
+    return zu::py_to_float(zu::py_getitem(*r, zu::py_new_str(name)).value()).value();
+  };
+  const double lam = std::sqrt(0.1) / std::sqrt(1e308);
+  EXPECT_NEAR(get("k_position"), std::sqrt(2 * lam), 1e-12 * std::sqrt(2 * lam));
+  EXPECT_NEAR(get("k_velocity"), lam, 1e-12 * lam);
 }
 
 // statsmodels' Kalman filter and smoother on the same models, with the same prior, and the

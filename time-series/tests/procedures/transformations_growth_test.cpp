@@ -77,6 +77,17 @@ TEST(CompoundAverageGrowthRate, Cases) {
        "Value(\"the series needs at least 2 values\")"},
       {"compound_average_growth_rate", "[[100.0, {\"float\": \"inf\"}]]",
        "Value(\"the series must contain finite numbers only\")"},
+      // A first value below the normal range: the ratio to it would overflow. Elsewhere such a
+      // value is no divisor (the middle does not enter; a tiny last value gives a rate of -1).
+      {"compound_average_growth_rate", "[[5e-324, 110.0, 150.0]]",
+       "Value(\"the series must not contain values too small to compute with (nearer to 0 than "
+       "about 2.2e-308): rescale them (for example, change the units to thousandths or "
+       "millionths) or check the smallest ones\")"},
+      {"compound_average_growth_rate", "[[100.0, 5e-324, 150.0]]",
+       "{'rate': 0.224744871392, 'rate_percent': 22.4744871392, 'total_growth': 0.5, "
+       "'periods': 2}"},
+      {"compound_average_growth_rate", "[[100.0, 5e-324]]",
+       "{'rate': -1.0, 'rate_percent': -100.0, 'total_growth': -1.0, 'periods': 1}"},
   });
 }
 

@@ -170,6 +170,15 @@ TEST(TrendFittingBodies, ThroughTheEngine) {
       {"trend_seasonal_regression", {{"x", "1, 2, 3, 4, 5, 6"}, {"m", "53"}},
        "rejected: the season length m must be at most 52"},
       {"mann_kendall_test", {{"x", "3, 3, 3, 3, 3"}}, "rejected: the series must not be constant"},
+      // A value below the normal range has lost the digits its logarithm would carry; a scale a
+      // below it (a steep rise from far below 1) cannot be shown.
+      {"exponential_trend_forecast", {{"x", "100, 5e-324, 124, 140, 155"}},
+       "rejected: the series must not contain values too small to compute with (nearer to 0 than "
+       "about 2.2e-308): rescale them (for example, change the units to thousandths or "
+       "millionths) or check the smallest ones"},
+      {"exponential_trend_forecast", {{"x", "1e-300, 1e-200, 1e-100"}},
+       "rejected: the values are too small to compute with: rescale them (for example, change the "
+       "units to thousandths or millionths) and try again"},
   };
   test::check_engine_cases(calls);
 
@@ -196,6 +205,25 @@ TEST(TrendFittingBodies, ThroughTheEngine) {
   EXPECT_EQ(test::describe(engine_call("trend_seasonal_regression", {{"x", seasonal}, {"m", "4"}})),
             test::describe(engine_call("trend_seasonal_regression",
                                        {{"x", seasonal}, {"m", "4"}, {"h", "1"}})));
+}
+
+// A steep rise from a small scale: e^(b T) alone is beyond the doubles while the forecast
+// a e^(b T) is not, and the forecast is answered. With five values and h = 1 the fitted curve at
+// T = 6 is exp(mean of ln x + 3 b), b being the least-squares slope sum (t - 3)(ln x_t) / 10.
+TEST(TrendFittingBodies, ExponentialForecastOfASteepRise) {
+  const double x[] = {1e-300, 112, 124, 140, 155};
+  double mean = 0, slope = 0;
+  for (int t = 1; t <= 5; ++t) {
+    mean += std::log(x[t - 1]) / 5;
+    slope += (t - 3) * std::log(x[t - 1]) / 10;
+  }
+  const zu::NativeOutcome out =
+      engine_call("exponential_trend_forecast", {{"x", "1e-300, 112, 124, 140, 155"}});
+  const auto* outputs = std::get_if<zu::NativeOutcome::Outputs>(&out.data);
+  ASSERT_NE(outputs, nullptr) << test::describe(out);
+  ASSERT_EQ(outputs->outputs.at(3).name, "forecast");
+  const double forecast = std::stod(zu::json_write(outputs->outputs.at(3).value));
+  EXPECT_NEAR(std::log(forecast), mean + 3 * slope, 1e-9 * (mean + 3 * slope));
 }
 
 // Through the JSON entry a rejection reaches the user after the capability's name; the engine's

@@ -127,7 +127,7 @@ void read_list_values(ReaderState& s) {
       if (run.size() >= kDataSeriesMin) {
         JsonValue items = JsonValue::array();
         for (std::size_t q : run) {
-          items.push(JsonValue::number(s.tokens[q].value));
+          items.push(number_json(s.tokens[q].value, s.tokens[q].text));
           s.used[q] = true;
         }
         s.lists.push_back({p, std::move(items)});

@@ -416,7 +416,10 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
     }
     if (best < open.size() && !taken[best] && rival * kListDominance <= best_score) {
       JsonValue items = JsonValue::array();
-      for (std::size_t k = i; k < end; ++k) items.push(JsonValue::number(s.tokens[numbers[free_rows[k]].position].value));
+      for (std::size_t k = i; k < end; ++k) {
+        const Token& t = s.tokens[numbers[free_rows[k]].position];
+        items.push(number_json(t.value, t.text));
+      }
       s.assigned.insert_or_assign(open[best]->symbol, ArgValue{ArgValue::Json{std::move(items)}});
       taken[best] = true;
     } else {

@@ -2,6 +2,7 @@
 // explicit assignments such as "alpha = 0.3".
 #include "ask/reader.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -61,7 +62,7 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
       if (in.type == "vector" && in.min_length && *in.min_length <= 1 && !starts_series(s.tokens, v) &&
           !(v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%")) {
         JsonValue one = JsonValue::array();
-        one.push(JsonValue::number(t.value));
+        one.push(number_json(t.value, t.text));
         return ArgValue{ArgValue::Json{std::move(one)}};
       }
       if (!is_number_type(in.type)) return std::nullopt;
@@ -84,6 +85,7 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
         s.used[v + 1] = true;
         return ArgValue{ArgValue::Float{t.value / 100.0}};
       }
+      if (std::isinf(t.value)) return ArgValue{ArgValue::Json{number_json(t.value, t.text)}};
       return ArgValue{ArgValue::Float{t.value}};
     }
     case TokenKind::List:

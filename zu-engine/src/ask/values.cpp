@@ -84,9 +84,10 @@ class LooseListReader {
       } else {
         const std::size_t start = i_;
         while (i_ < s_.size() && number_run_char(s_[i_])) ++i_;
-        const std::optional<double> d = parse_py_float(s_.substr(start, i_ - start));
-        if (i_ == start || !d || !std::isfinite(*d)) return std::nullopt;
-        items.push_back(JsonValue::number(*d));
+        const std::string_view written = s_.substr(start, i_ - start);
+        const std::optional<double> d = parse_py_float(written);
+        if (i_ == start || !d || std::isnan(*d)) return std::nullopt;
+        items.push_back(number_json(*d, written));
       }
       if (items.size() > kListItemLimit) return std::nullopt;
       skip_white_space();
@@ -149,6 +150,28 @@ std::optional<JsonValue> read_list_value(std::string_view text) {
   }
   if (!v || !list_shape_ok(*v, 1)) return std::nullopt;
   return v;
+}
+
+JsonValue number_json(double value, std::string_view written) {
+  if (!std::isinf(value)) return JsonValue::number(value);
+  std::string_view rest = written;
+  std::string text;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    if (rest[0] == '-') text += '-';
+    rest.remove_prefix(1);
+  }
+  while (rest.size() > 1 && rest[0] == '0' && rest[1] != '.' && rest[1] != 'e' && rest[1] != 'E') {
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty() && rest[0] == '.') text += '0';
+  text += rest;
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos &&
+      (point + 1 == text.size() || text[point + 1] < '0' || text[point + 1] > '9')) {
+    text.erase(point, 1);  // "1.e999"
+  }
+  if (!JsonValue::is_number_text(text)) return JsonValue::number(value);
+  return JsonValue::number_text(std::move(text));
 }
 
 bool values_close(const JsonValue& a, const JsonValue& b) {

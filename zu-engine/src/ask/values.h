@@ -48,6 +48,12 @@ std::optional<FoundUnit> value_unit(std::span<const Token> tokens, std::size_t p
 // more than 2000 items in one list, or for items that are not numbers.
 std::optional<JsonValue> read_list_value(std::string_view text);
 
+// A number of a question, its value read from its text `written`, as a JSON number. Beyond the
+// range of doubles it keeps its text (a JSON number holds any size; a "+", leading zeros and a
+// point without digits on one side are dropped or completed as JSON needs), so that the engine
+// refuses it as written rather than as null or nan.
+JsonValue number_json(double value, std::string_view written);
+
 // Two numbers close within kReaderTolerance, or two arrays of equal length whose items are
 // pairwise close. Anything else, two equal strings included, is not close.
 bool values_close(const JsonValue& a, const JsonValue& b);

@@ -510,6 +510,9 @@ CoerceResult coerce_input(const InputSpec& spec, const ArgValue& value) {
 }
 
 OrMessage<double> read_number_element(const ArgValue& value, std::string_view symbol) {
+  if (std::optional<std::string> written = number_beyond_range(value)) {
+    return Failure{msg(Msg::CoerceNumberTooLarge, symbol, *written)};
+  }
   auto not_a_number = [&] {
     return Failure{msg(Msg::CoerceNotNumber, symbol, arg_value_repr(value))};
   };
@@ -532,6 +535,22 @@ OrMessage<double> read_number_element(const ArgValue& value, std::string_view sy
   }
   if (!std::isfinite(x)) return Failure{msg(Msg::CoerceNotFinite, symbol, arg_value_repr(value))};
   return x;
+}
+
+std::optional<std::string> number_beyond_range(const ArgValue& value) {
+  std::optional<double> x;
+  std::string_view written;
+  if (const std::string* text = written_text(value)) {
+    written = strip_white_space(*text);
+    // Only digits make a number too large: the words inf and infinity are no such number.
+    if (written.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+    x = parse_py_float(erase_chars(replace_all(written, kMinusSign, "-"), ","));
+  } else if (const JsonValue* j = json_of(value); j && j->is_number()) {
+    written = j->number_text();
+    x = json_number_double(written);
+  }
+  if (!x || !std::isinf(*x)) return std::nullopt;
+  return std::string(written);
 }
 
 std::optional<std::vector<ArgValue>> arg_json_items(const ArgValue& value) {

@@ -51,6 +51,14 @@ CoerceResult coerce_input(const InputSpec& spec, const ArgValue& value);
 // may use U+2212 as a minus sign and "," between digit groups.
 OrMessage<double> read_number_element(const ArgValue& value, std::string_view symbol);
 
+// A number written beyond the range of doubles ("1e999", "-2.5e400", 400 digits), as a text or a
+// JSON number: its text as written (trimmed), for the refusal that quotes it. Read as a double it
+// would be an infinity, which a message could only show as inf or, from JSON, as nan, and which
+// the user did not write. None for every other value, the words inf and infinity included. A
+// number below the range ("1e-999") is no such number: it reads as the nearest double, 0, as
+// every number written with more digits than a double holds reads as the nearest one.
+std::optional<std::string> number_beyond_range(const ArgValue& value);
+
 // The items a JSON list or object holds: a list's elements converted as json_to_arg_value
 // converts them, an object's member names as Texts. None for a Text, Int, Float or any other
 // JSON value.

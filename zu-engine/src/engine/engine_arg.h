@@ -20,8 +20,8 @@ struct EngineArg {
 };
 
 // A JSON string gives Text; a number gives Int when its whole text is a signed 64-bit integer,
-// otherwise Float (NaN when the text is beyond the double range); null, booleans, lists and
-// objects give Json with a copy of the value.
+// otherwise Float; a number beyond the double range, null, booleans, lists and objects give Json
+// with a copy of the value (so that a refusal can quote the number as written).
 ArgValue json_to_arg_value(const JsonValue& v);
 
 // An independent copy of the same form and content (texts and JSON values are deep copies).

@@ -123,6 +123,11 @@ StepFailure read_with_unit(const EngineArg& arg, const Kind& kind, double& x) {
 
 StepFailure bind_number(const ModelPack& pack, const InputSpec& spec, const EngineArg& arg,
                         CallState& state) {
+  // Refused here with the number as written: read on, it would reach the procedure as an
+  // infinity and be refused as not finite, or as nan when it came as JSON.
+  if (std::optional<std::string> written = number_beyond_range(arg.value)) {
+    return plain_invalid(msg(Msg::CoerceNumberTooLarge, spec.symbol, *written) + ".");
+  }
   double x = 0.0;
   auto kind = spec.kind == "number" ? pack.kinds.end() : pack.kinds.find(spec.kind);
   if (kind != pack.kinds.end()) {

@@ -1,11 +1,15 @@
-// The unit after a number, lists written as text, and closeness of numbers and lists.
+// The unit after a number, lists written as text, numbers as JSON, and closeness of numbers and
+// lists.
 #include "ask/values.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/float_literal.h"
 
 namespace zu {
 namespace {
@@ -100,7 +104,8 @@ TEST(ReadListValue, AcceptedAndRefusedTexts) {
       {"[[[[.5]]]]", ""},
       {"[1, 2", ""},
       {"[1 2]", ""},
-      {"[1e999, .5]", ""},
+      {"[1e999, .5]", "[1e999,0.5]"},  // beyond the doubles, kept as written
+      {"[-1.e999]", "[-1e999]"},
       {"5", ""},
       {"()", "[]"},
       {full, "x"},
@@ -117,6 +122,18 @@ TEST(ReadListValue, AcceptedAndRefusedTexts) {
       ASSERT_TRUE(v.has_value()) << c.text;
       EXPECT_EQ(json_write(*v), c.json) << c.text;
     }
+  }
+}
+
+// A number beyond the doubles keeps its text, made a JSON number; within them its value.
+TEST(NumberJson, BeyondTheDoublesAsWritten) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1e999", "1e999"},   {"-2.5E400", "-2.5E400"}, {"+1e999", "1e999"},
+      {"-.5e999", "-0.5e999"}, {"007e999", "7e999"},   {"1.e999", "1e999"},
+      {"2.50", "2.5"},      {"1e-999", "0"},
+  };
+  for (const auto& [written, json] : cases) {
+    EXPECT_EQ(json_write(number_json(*parse_py_float(written), written)), json) << written;
   }
 }
 

@@ -214,6 +214,7 @@ TEST(CoerceInput, IntegerRefusals) {
       {x, T(""), "x: '' is not a number"},
       {x, T("inf"), "x: 'inf' is not a finite number"},
       {x, F(kNaN), "x: nan is not a finite number"},
+      {x, T("1e999"), "x: 1e999 is too large a number; numbers go up to about 1.8e308 in size"},
       {x, J("null"), "x: None is not a number"},
       {x, J("[3]"), "x: [3] is not a number"},
   });
@@ -254,7 +255,10 @@ TEST(CoerceInput, VectorTexts) {
        "vec [-0.0, 0.5, 5.0, 1e+22, 1e+23, 9007199254740992.0, 1000.0, -0.25]"},
       {x, T("1\t2\v3\f4\r5\xC2\x85" "6"), "vec [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]"},
       {x, T("1 2\x1c" "3"), "x: '2\\x1c3' is not a number"},
-      {x, T("1 1e400"), "x: '1e400' is not a finite number"},
+      // Beyond the doubles, quoted as written; below them, the nearest double, 0 (as every
+      // number with more digits than a double holds is read as the nearest one).
+      {x, T("1 1e400"), "x: 1e400 is too large a number; numbers go up to about 1.8e308 in size"},
+      {x, T("1, -1e999"), "x: -1e999 is too large a number; numbers go up to about 1.8e308 in size"},
       {x, T("1 1e-400"), "vec [1.0, 0.0]"},
       // A JSON string kept whole is not a written list.
       {x, J(R"("1 2")"), "MISMATCH"},
@@ -293,7 +297,8 @@ TEST(CoerceInput, VectorValues) {
       {x, J(R"([1, "q"])"), "x: 'q' is not a number"},
       {x, J("[1, null]"), "x: None is not a number"},
       {x, J("[1, [2]]"), "x: [2] is not a number"},
-      {x, J("[1e400]"), "x: nan is not a finite number"},
+      {x, J("[1e400]"), "x: 1e400 is too large a number; numbers go up to about 1.8e308 in size"},
+      {x, J(R"([2, "-1e999"])"), "x: -1e999 is too large a number; numbers go up to about 1.8e308 in size"},
   });
 }
 
@@ -397,7 +402,8 @@ TEST(ReadNumberElement, NumbersAndMessages) {
       {J(R"("7")"), 7.0, ""},
       {J("2.50"), 2.5, ""},
       {J("true"), kNaN, "s: expected a number, got True"},
-      {J("1e400"), kNaN, "s: nan is not a number"},
+      {J("1e400"), kNaN, "s: 1e400 is too large a number; numbers go up to about 1.8e308 in size"},
+      {T(" 1,000e400 "), kNaN, "s: 1,000e400 is too large a number; numbers go up to about 1.8e308 in size"},
       {J(R"({"a": 1})"), kNaN, "s: {'a': 1} is not a number"},
       {T("1__0"), kNaN, "s: '1__0' is not a number"},
       {T("-Infinity"), kNaN, "s: '-Infinity' is not a finite number"},
@@ -422,8 +428,9 @@ TEST(ArgJsonItems, ListsGiveArgumentsObjectsGiveTheirNames) {
       arg_json_items(J(R"([1, "a", 2.5, null, 1e400, [true]])"));
   ASSERT_TRUE(list);
   EXPECT_EQ(arg_list_repr(*list), "[1, 'a', 2.5, None, nan, [True]]");
+  // A number beyond the doubles stays JSON, to be quoted as written.
   const ArgValue::Tag tags[] = {ArgValue::Tag::Int,  ArgValue::Tag::Text, ArgValue::Tag::Float,
-                                ArgValue::Tag::Json, ArgValue::Tag::Float, ArgValue::Tag::Json};
+                                ArgValue::Tag::Json, ArgValue::Tag::Json, ArgValue::Tag::Json};
   ASSERT_EQ(list->size(), std::size(tags));
   for (std::size_t i = 0; i < list->size(); ++i) EXPECT_EQ((*list)[i].tag(), tags[i]) << i;
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -22,11 +21,10 @@ struct NumberCase {
   const char* json;
   ArgValue::Tag tag;
   std::int64_t i = 0;
-  double f = 0.0;  // NaN: the Float must be NaN
+  double f = 0.0;
 };
 
 TEST(JsonToArgValue, NumbersByTheirText) {
-  constexpr double kNaN = std::nan("");
   const NumberCase cases[] = {
       {"58", ArgValue::Tag::Int, 58},
       {"-0", ArgValue::Tag::Int, 0},
@@ -38,8 +36,9 @@ TEST(JsonToArgValue, NumbersByTheirText) {
       {"-9223372036854775809", ArgValue::Tag::Float, 0, -9223372036854775808.0},
       {"0.1", ArgValue::Tag::Float, 0, 0.1},
       {"1e-400", ArgValue::Tag::Float, 0, 0.0},
-      {"1e400", ArgValue::Tag::Float, 0, kNaN},
-      {"-1e400", ArgValue::Tag::Float, 0, kNaN},
+      // Beyond the doubles a number stays JSON, its text as written.
+      {"1e400", ArgValue::Tag::Json},
+      {"-1e400", ArgValue::Tag::Json},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.json);
@@ -47,8 +46,8 @@ TEST(JsonToArgValue, NumbersByTheirText) {
     ASSERT_EQ(v.tag(), c.tag);
     if (c.tag == ArgValue::Tag::Int) {
       EXPECT_EQ(std::get<ArgValue::Int>(v.data).value, c.i);
-    } else if (std::isnan(c.f)) {
-      EXPECT_TRUE(std::isnan(std::get<ArgValue::Float>(v.data).value));
+    } else if (c.tag == ArgValue::Tag::Json) {
+      EXPECT_EQ(std::get<ArgValue::Json>(v.data).value.number_text(), c.json);
     } else {
       EXPECT_EQ(std::get<ArgValue::Float>(v.data).value, c.f);
     }

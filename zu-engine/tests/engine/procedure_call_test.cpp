@@ -82,7 +82,6 @@ TEST_F(SolveTest, PlainNumbersAreRead) {
       {text("scale", "inf/1"), kInf},
       {text("scale", "-Infinity / 2"), -kInf},
       {text("scale", "1/nan"), kNaN},
-      {text("scale", "1e400"), kInf},
       {integer("scale", 9007199254740993), 9007199254740992.0},
       {real("scale", kNaN), kNaN},
       {json("scale", "true"), 1.0},
@@ -117,6 +116,26 @@ TEST_F(SolveTest, TextsThatAreNotPlainNumbers) {
   };
   const EngineArg required[] = {text("x", "1"), integer("k", 1)};
   expect_refused(pack_, "sma", required, cases);
+  EXPECT_EQ(native_script().calls, 0);
+}
+
+// A number beyond the doubles is refused as written, before any reading: as text or as a JSON
+// number, on the plain road and on the unit road alike. (A quotient may still reach infinity.)
+TEST_F(SolveTest, NumbersBeyondTheDoublesAreQuotedAsWritten) {
+  const Refused plain[] = {
+      {text("scale", "1e400"),
+       "scale: 1e400 is too large a number; numbers go up to about 1.8e308 in size."},
+      {text("scale", " \u2212" "2.5e999 "),
+       "scale: \u2212" "2.5e999 is too large a number; numbers go up to about 1.8e308 in size."},
+      {json("scale", "-1e999"),
+       "scale: -1e999 is too large a number; numbers go up to about 1.8e308 in size."},
+  };
+  const EngineArg required[] = {text("x", "1"), integer("k", 1)};
+  expect_refused(pack_, "sma", required, plain);
+  const Refused with_unit[] = {
+      {text("d", "1e400"), "d: 1e400 is too large a number; numbers go up to about 1.8e308 in size."},
+  };
+  expect_refused(pack_, "heat", {}, with_unit);
   EXPECT_EQ(native_script().calls, 0);
 }
 

@@ -185,7 +185,8 @@ TEST(SolveRequest, ReadsObjectsAndListsOfPairs) {
   EXPECT_EQ(r.args[0].name, "a");
   EXPECT_EQ(std::get<ArgValue::Text>(r.args[0].value.data).value, "58");
   EXPECT_EQ(std::get<ArgValue::Int>(r.args[1].value.data).value, 58);
-  EXPECT_TRUE(std::isnan(std::get<ArgValue::Float>(r.args[2].value.data).value));
+  // Beyond the doubles a number stays as written, for a refusal that quotes it.
+  EXPECT_EQ(std::get<ArgValue::Json>(r.args[2].value.data).value.number_text(), "1e400");
   EXPECT_EQ(r.args[3].name, "d");
   EXPECT_TRUE(std::get<ArgValue::Json>(r.args[3].value.data).value.is_null());
   EXPECT_EQ(r.args[4].name, "");
