@@ -9,6 +9,7 @@
 // in place of the argument.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "procedures/kit.h"
@@ -40,6 +41,8 @@ ProcedureResult check_min_count(const PyValue& x, const PyValue& n, std::string_
 // max(x) != min(x); Ok(None). " must not be constant". An empty x fails with max()'s own
 // Value error.
 ProcedureResult check_not_constant(const PyValue& x, std::string_view what);
+// The same on the doubles of a series.
+ProcedureResult check_not_constant(std::span<const double> x, std::string_view what);
 
 // No item <= 0 (every item is compared before the verdict; a NaN passes); Ok(None).
 // " must contain positive values only".
