@@ -118,27 +118,28 @@ ProcedureResult binary_scale(std::initializer_list<PyValue> lists) {
   return lit(power_of_two_below(ZU_TRY(to_f64(largest))));
 }
 
-Status divide_by(std::span<double> x, double scale) {
+Result<std::vector<double>> divided(std::span<const double> x, double scale) {
   ZU_TRY(charge_steps(x.size()));
-  for (double& v : x) v = ZU_TRY(quotient(v, scale));
-  return zu::ok_status();
+  // Each division refuses a zero divisor, the first one included.
+  if (scale == 0.0 && !x.empty()) return PyError::zero_division();
+  std::vector<double> out(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) out[i] = x[i] / scale;
+  return out;
 }
 
 ProcedureResult divided(const PyValue& x, const PyValue& scale) {
   if (all_floats(x) && scale.is(Tag::Float)) {
     // Floats by a Float: each true division on the doubles.
-    std::vector<double> xs = ZU_TRY(float_values(x));
-    ZU_TRY(divide_by(xs, scale.as_float()));
-    return zu::py_new_float_list(xs);
+    return zu::py_new_float_list(ZU_TRY(divided(ZU_TRY(float_values(x)), scale.as_float())));
   }
   const PyValue out = list_of({});
   for (const PyValue& v : ZU_TRY(items(x))) ZU_TRY(append(out, ZU_TRY(div(v, scale))));
   return out;
 }
 
-Result<double> scale_down(std::span<double> x) {
+Result<double> scale_down(std::vector<double>& x) {
   const double scale = ZU_TRY(binary_scale(x));
-  ZU_TRY(divide_by(x, scale));
+  x = ZU_TRY(divided(x, scale));
   return scale;
 }
 

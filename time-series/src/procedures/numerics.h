@@ -55,9 +55,9 @@ ProcedureResult binary_scale(std::initializer_list<PyValue> lists);
 // The same for the doubles of one series.
 Result<double> binary_scale(std::span<const double> x);
 
-// [v / scale for v in x], a new List; on doubles, in place.
+// [v / scale for v in x], a new List; on doubles, a new vector.
 ProcedureResult divided(const PyValue& x, const PyValue& scale);
-Status divide_by(std::span<double> x, double scale);
+Result<std::vector<double>> divided(std::span<const double> x, double scale);
 
 // A checked series divided by binary_scale({x}), and that scale.
 struct ScaledSeries {
@@ -65,8 +65,8 @@ struct ScaledSeries {
   PyValue scale;
 };
 Result<ScaledSeries> scaled_down(const PyValue& x);
-// The same on a series' doubles, in place; the scale.
-Result<double> scale_down(std::span<double> x);
+// The same on a series' doubles, which it replaces; the scale.
+Result<double> scale_down(std::vector<double>& x);
 
 // v * scale ** power (power 1 or 2, one multiplication by scale each) for an output in the
 // data's units computed from data divided by scale. A result that leaves the range of doubles

@@ -69,10 +69,10 @@ Result<LeastSquares> ols_qr_columns(std::span<const std::vector<double>> X,
   if (n <= k) return reject(std::string(text(Text::TooFewObservations)));
 
   // The working copy A by columns, each divided by the power of two of its own size.
-  std::vector<std::vector<double>> A(X.begin(), X.end());
   std::vector<double> scales(k);
-  for (std::size_t c = 0; c < k; ++c) scales[c] = ZU_TRY(binary_scale(A[c]));
-  for (std::size_t c = 0; c < k; ++c) ZU_TRY(divide_by(A[c], scales[c]));
+  for (std::size_t c = 0; c < k; ++c) scales[c] = ZU_TRY(binary_scale(X[c]));
+  std::vector<std::vector<double>> A(k);
+  for (std::size_t c = 0; c < k; ++c) A[c] = ZU_TRY(divided(X[c], scales[c]));
   std::vector<double> b(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
 
   // Householder reflections. Per column: the sign test, [0.0] * n, A[j][j] - alpha and j + 1;
