@@ -219,9 +219,9 @@ double holt_winters_additive(const std::vector<double>& x, std::int64_t m, doubl
 namespace {
 
 // Least squares by Householder QR on the columns of X (n rows each): the coefficients, the
-// residual sum of squares and the first diagonal element of (X^T X)^-1.
+// residuals and their sum of squares, and the first diagonal element of (X^T X)^-1.
 struct PlainFit {
-  std::vector<double> beta;
+  std::vector<double> beta, residuals;
   double ssr = 0.0;
   double w0 = 0.0;
 };
@@ -265,10 +265,12 @@ PlainFit householder_fit(std::vector<std::vector<double>> X, std::vector<double>
     r0[c] = s / X[c][c];
     fit.w0 += r0[c] * r0[c];
   }
+  fit.residuals.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     double fitted = 0.0;
     for (std::size_t c = 0; c < k; ++c) fitted += X0[c][i] * fit.beta[c];
     const double e = y0[i] - fitted;
+    fit.residuals[i] = e;
     fit.ssr += e * e;
   }
   return fit;
@@ -303,21 +305,14 @@ double kpss(const std::vector<double>& x, std::int64_t nlags, bool trend) {
   double mean = 0.0;
   for (const double v : x) mean += v;
   mean /= static_cast<double>(n);
-  // About the mean, or about the least-squares line through (t, x[t]), t = 1 .. n.
-  const double tbar = (static_cast<double>(n) + 1.0) / 2.0;
-  double slope = 0.0;
-  if (trend) {
-    double sxy = 0.0, sxx = 0.0;
-    for (std::size_t t = 0; t < n; ++t) {
-      const double dt = static_cast<double>(t + 1) - tbar;
-      sxy += dt * (x[t] - mean);
-      sxx += dt * dt;
-    }
-    slope = sxy / sxx;
-  }
+  // About the mean, or about the least-squares line through (t, x[t]), t = 1 .. n, fitted by
+  // the same QR as the unit-root regression.
   std::vector<double> e(n);
-  for (std::size_t t = 0; t < n; ++t) {
-    e[t] = x[t] - mean - slope * (static_cast<double>(t + 1) - tbar);
+  for (std::size_t t = 0; t < n; ++t) e[t] = x[t] - mean;
+  if (trend) {
+    std::vector<double> ones(n, 1.0), times(n);
+    for (std::size_t t = 0; t < n; ++t) times[t] = static_cast<double>(t + 1);
+    e = householder_fit({std::move(ones), std::move(times)}, std::move(e)).residuals;
   }
   double s = 0.0, eta = 0.0, acc = 0.0;
   for (const double v : e) {

@@ -6,16 +6,19 @@
 // (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
 // (counted runtime operations of the first run and the replay) are shown beside its time.
 //
-//   kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] [--python PATH]
+//   kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
 //
 // --only keeps the rows whose capability contains TEXT; --cap (default 60) skips a size whose
-// engine time, extrapolated from the previous size, would pass that many seconds. --responses
-// prints instead each capability's response text for a series of N values (to compare two
-// builds' answers). Build it
-// optimised (a Release tree) for numbers that mean something.
+// engine time, extrapolated from the previous size, would pass that many seconds. --best-of
+// (default 1) times the engine and the plain loop N times each and shows the fastest of each:
+// the first large request of a process pays for faulting in the pages its lists take, which on
+// some (virtual) machines costs more than the computation. --responses prints instead each
+// capability's response text for a series of N values (to compare two builds' answers). Build
+// it optimised (a Release tree) for numbers that mean something.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -420,6 +423,7 @@ int main(int argc, char** argv) {
   zu::configure_allocator();  // measure the program as it runs
   std::string only;
   double cap = 60.0;
+  int best_of = 1;
   bool use_python = true;
   std::string interpreter = "/usr/bin/python3";
   std::size_t responses = 0;
@@ -429,6 +433,8 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (a == "--cap" && i + 1 < argc) {
       cap = std::strtod(argv[++i], nullptr);
+    } else if (a == "--best-of" && i + 1 < argc) {
+      best_of = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--responses" && i + 1 < argc) {
       responses = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
     } else if (a == "--no-python") {
@@ -437,8 +443,8 @@ int main(int argc, char** argv) {
       interpreter = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] "
-                   "[--python PATH] [--responses N]\n");
+                   "usage: kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] "
+                   "[--no-python] [--python PATH] [--responses N]\n");
       return 2;
     }
   }
@@ -481,13 +487,17 @@ int main(int argc, char** argv) {
         }
       }
       const std::string text = n == 0 ? std::string() : series_text(n);
-      const EngineRun engine = engine_time(c.key, text, c.params(n));
+      EngineRun engine = engine_time(c.key, text, c.params(n));
+      for (int r = 1; r < best_of; ++r) {
+        EngineRun again = engine_time(c.key, text, c.params(n));
+        if (again.seconds < engine.seconds) engine = std::move(again);
+      }
 
-      const Clock::time_point start = Clock::now();
-      const std::vector<double> x = bench::parse_series(text);
-      volatile double sink = c.kernel(x, n);
-      (void)sink;
-      const double plain = bench::seconds_since(start);
+      const double plain = bench::best_of(best_of, [&] {
+        const std::vector<double> x = bench::parse_series(text);
+        volatile double sink = c.kernel(x, n);
+        (void)sink;
+      });
 
       std::string py = "-";
       if (python && c.python != nullptr) {
