@@ -33,6 +33,23 @@ Result<bool> is_finite_number(const PyValue& x) {
   return truth(ZU_TRY(isfinite(x)));
 }
 
+// A List of Floats (as the series text reads) is checked in place: the loop of check_series
+// would refuse at its first non-finite item and else copy every Float as it is.
+Status check_float_series(const PyValue& x, std::string_view what) {
+  for (const PyValue& v : x.as_list().read()) {
+    if (!std::isfinite(v.as_float())) return refusal(what, {text(Text::FiniteSeries)});
+  }
+  return zu::ok_status();
+}
+
+// count >= n, the test of check_min_count.
+ProcedureResult check_count(const PyValue& count, const PyValue& n, std::string_view what) {
+  if (ZU_TRY(lt(count, n))) {
+    return refusal(what, {text(Text::NeedsAtLeast), ZU_TRY(shown(n)), text(Text::Values)});
+  }
+  return none();
+}
+
 }  // namespace
 
 ProcedureResult check_finite(const PyValue& x, std::string_view what) {
@@ -70,14 +87,18 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what) {
   return v;
 }
 
-ProcedureResult check_series(const PyValue& x, std::string_view what) {
-  // A List of Floats (as the series text reads) is checked in place: the loop below would
-  // refuse at its first non-finite item and else copy every Float as it is.
+Result<std::vector<double>> check_series_values(const PyValue& x, std::string_view what) {
   if (all_floats(x)) {
+    ZU_TRY(check_float_series(x, what));
+    return float_values(x);
+  }
+  return float_values(ZU_TRY(check_series(x, what)));
+}
+
+ProcedureResult check_series(const PyValue& x, std::string_view what) {
+  if (all_floats(x)) {
+    ZU_TRY(check_float_series(x, what));
     const auto xs = x.as_list().read();
-    for (const PyValue& v : xs) {
-      if (!std::isfinite(v.as_float())) return refusal(what, {text(Text::FiniteSeries)});
-    }
     return list_of(std::vector<PyValue>(xs.begin(), xs.end()));
   }
   const PyValue r = list_of({});
@@ -89,11 +110,12 @@ ProcedureResult check_series(const PyValue& x, std::string_view what) {
 }
 
 ProcedureResult check_min_count(const PyValue& x, const PyValue& n, std::string_view what) {
-  const PyValue count = ZU_TRY(len(x));
-  if (ZU_TRY(lt(count, n))) {
-    return refusal(what, {text(Text::NeedsAtLeast), ZU_TRY(shown(n)), text(Text::Values)});
-  }
-  return none();
+  return check_count(ZU_TRY(len(x)), n, what);
+}
+
+ProcedureResult check_min_count(std::span<const double> x, const PyValue& n,
+                                std::string_view what) {
+  return check_count(lit(static_cast<std::int64_t>(x.size())), n, what);
 }
 
 ProcedureResult check_not_constant(std::span<const double> x, std::string_view what) {

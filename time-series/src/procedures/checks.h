@@ -11,6 +11,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "procedures/kit.h"
 
@@ -34,9 +35,13 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what);
 // Every item of the iterable x a finite number; Ok(a new List of float(item)), [] for an empty x.
 // " must contain finite numbers only".
 ProcedureResult check_series(const PyValue& x, std::string_view what);
+// The same check, giving the doubles of the List it returns (a List of Floats is read in place).
+Result<std::vector<double>> check_series_values(const PyValue& x, std::string_view what);
 
-// len(x) >= n (an Int); Ok(None). " needs at least " n " values".
+// len(x) >= n (an Int); Ok(None). " needs at least " n " values". Also on a series' doubles.
 ProcedureResult check_min_count(const PyValue& x, const PyValue& n, std::string_view what);
+ProcedureResult check_min_count(std::span<const double> x, const PyValue& n,
+                                std::string_view what);
 
 // max(x) != min(x); Ok(None). " must not be constant". An empty x fails with max()'s own
 // Value error.

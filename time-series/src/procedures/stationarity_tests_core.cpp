@@ -38,7 +38,7 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
                         const PyValue& by_rows) {
   // Every statistic here is free of the data's scale: computed on values near 1, no square or
   // product of the data leaves the range of doubles, whatever the data's size.
-  std::vector<double> x = ZU_TRY(float_values(ZU_TRY(check_series(x_in, "the series"))));
+  std::vector<double> x = ZU_TRY(check_series_values(x_in, "the series"));
   ZU_TRY(scale_down(x));
   const PyValue p = ZU_TRY(check_whole(p_in, "the number of lagged differences", lit(0), lit(12)));
   if (!truth(regression)) regression = lit("c");
@@ -101,10 +101,9 @@ ProcedureResult df_core(const PyValue& x_in, const PyValue& p_in, PyValue regres
 ProcedureResult kpss_core(const PyValue& x_in, const PyValue& nlags_in, PyValue regression,
                           const PyValue& flat_weights) {
   // The statistic is free of the data's scale; the long-run variance is scaled back.
-  const PyValue checked = ZU_TRY(check_series(x_in, "the series"));
-  std::vector<double> x = ZU_TRY(float_values(checked));
+  std::vector<double> x = ZU_TRY(check_series_values(x_in, "the series"));
   const PyValue scale = lit(ZU_TRY(scale_down(x)));
-  ZU_TRY(check_min_count(checked, lit(4), "the series"));
+  ZU_TRY(check_min_count(x, lit(4), "the series"));
   ZU_TRY(check_not_constant(x, "the series"));
   const PyValue nlags = ZU_TRY(check_whole(nlags_in, "the number of lags", lit(0), none()));
   if (!truth(regression)) regression = lit("c");
