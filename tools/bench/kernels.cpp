@@ -1,6 +1,7 @@
 // Plain loops over doubles: prefix sums for the segment costs, merge counting for Kendall's S,
 // nth_element for the median of slopes (selection beyond a few thousand values), straightforward
-// recursions for the filters.
+// recursions for the filters, Householder QR for the unit-root regression, running sums for the
+// moving averages.
 #include "kernels.h"
 
 #include <algorithm>
@@ -221,6 +222,222 @@ double holt_winters_additive(const std::vector<double>& x, std::int64_t m, doubl
     l = l_new;
   }
   return sse;
+}
+
+namespace {
+
+// Least squares by Householder QR on the columns of X (n rows each): the coefficients, the
+// residuals and their sum of squares, and the first diagonal element of (X^T X)^-1.
+struct PlainFit {
+  std::vector<double> beta, residuals;
+  double ssr = 0.0;
+  double w0 = 0.0;
+};
+
+PlainFit householder_fit(std::vector<std::vector<double>> X, std::vector<double> y) {
+  const std::vector<std::vector<double>> X0 = X;
+  const std::vector<double> y0 = y;
+  const std::size_t k = X.size(), n = y.size();
+  std::vector<double> v(n);
+  for (std::size_t j = 0; j < k; ++j) {
+    double sq = 0.0;
+    for (std::size_t i = j; i < n; ++i) sq += X[j][i] * X[j][i];
+    const double norm = std::sqrt(sq);
+    const double alpha = X[j][j] >= 0.0 ? -norm : norm;
+    double q = 0.0;
+    for (std::size_t i = j; i < n; ++i) {
+      v[i] = i == j ? X[j][j] - alpha : X[j][i];
+      q += v[i] * v[i];
+    }
+    const auto reflect = [&](std::vector<double>& c) {
+      double s = 0.0;
+      for (std::size_t i = j; i < n; ++i) s += v[i] * c[i];
+      const double f = 2.0 * s / q;
+      for (std::size_t i = j; i < n; ++i) c[i] -= f * v[i];
+    };
+    for (std::size_t c = j; c < k; ++c) reflect(X[c]);
+    reflect(y);
+  }
+  PlainFit fit;
+  fit.beta.assign(k, 0.0);
+  for (std::size_t i = k; i-- > 0;) {
+    double s = y[i];
+    for (std::size_t c = i + 1; c < k; ++c) s -= X[c][i] * fit.beta[c];
+    fit.beta[i] = s / X[i][i];
+  }
+  // Row 0 of R^-1 by forward substitution on R^T.
+  std::vector<double> r0(k, 0.0);
+  for (std::size_t c = 0; c < k; ++c) {
+    double s = c == 0 ? 1.0 : 0.0;
+    for (std::size_t m = 0; m < c; ++m) s -= r0[m] * X[c][m];
+    r0[c] = s / X[c][c];
+    fit.w0 += r0[c] * r0[c];
+  }
+  fit.residuals.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    double fitted = 0.0;
+    for (std::size_t c = 0; c < k; ++c) fitted += X0[c][i] * fit.beta[c];
+    const double e = y0[i] - fitted;
+    fit.residuals[i] = e;
+    fit.ssr += e * e;
+  }
+  return fit;
+}
+
+}  // namespace
+
+double dickey_fuller(const std::vector<double>& x, std::int64_t p, int terms) {
+  const auto lags = static_cast<std::size_t>(p);
+  const std::size_t rows = x.size() - 1 - lags;
+  std::vector<double> dx(x.size() - 1);
+  for (std::size_t i = 0; i + 1 < x.size(); ++i) dx[i] = x[i + 1] - x[i];
+  std::vector<std::vector<double>> X(1 + lags + static_cast<std::size_t>(terms),
+                                     std::vector<double>(rows));
+  std::vector<double> y(rows);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::size_t t = r + lags;
+    X[0][r] = x[t];
+    for (std::size_t j = 1; j <= lags; ++j) X[j][r] = dx[t - j];
+    if (terms >= 1) X[lags + 1][r] = 1.0;
+    if (terms == 2) X[lags + 2][r] = static_cast<double>(r + 1);
+    y[r] = dx[t];
+  }
+  const std::size_t columns = X.size();
+  const PlainFit fit = householder_fit(std::move(X), std::move(y));
+  const double s2 = fit.ssr / static_cast<double>(rows - columns);
+  return fit.beta[0] / std::sqrt(s2 * fit.w0);
+}
+
+double kpss(const std::vector<double>& x, std::int64_t nlags, bool trend) {
+  const std::size_t n = x.size();
+  double mean = 0.0;
+  for (const double v : x) mean += v;
+  mean /= static_cast<double>(n);
+  // About the mean, or about the least-squares line through (t, x[t]), t = 1 .. n, fitted by
+  // the same QR as the unit-root regression.
+  std::vector<double> e(n);
+  for (std::size_t t = 0; t < n; ++t) e[t] = x[t] - mean;
+  if (trend) {
+    std::vector<double> ones(n, 1.0), times(n);
+    for (std::size_t t = 0; t < n; ++t) times[t] = static_cast<double>(t + 1);
+    e = householder_fit({std::move(ones), std::move(times)}, std::move(e)).residuals;
+  }
+  double s = 0.0, eta = 0.0, acc = 0.0;
+  for (const double v : e) {
+    s += v;
+    eta += s * s;
+    acc += v * v;
+  }
+  eta /= static_cast<double>(n) * static_cast<double>(n);
+  for (std::int64_t j = 1; j <= nlags; ++j) {
+    const double w = 1.0 - static_cast<double>(j) / (static_cast<double>(nlags) + 1.0);
+    double g = 0.0;
+    for (std::size_t t = static_cast<std::size_t>(j); t < n; ++t) {
+      g += e[t] * e[t - static_cast<std::size_t>(j)];
+    }
+    acc += 2.0 * w * g;
+  }
+  return eta / (acc / static_cast<double>(n));
+}
+
+namespace {
+
+double sum_of(const std::vector<double>& v) {
+  double s = 0.0;
+  for (const double a : v) s += a;
+  return s;
+}
+
+// The centred moving average of length k at t = h .. n - h - 1, h = k / 2.
+std::vector<double> centred_averages(const std::vector<double>& x, std::size_t k) {
+  const std::size_t h = k / 2, n = x.size();
+  const auto d = static_cast<double>(k);
+  std::vector<double> out;
+  out.reserve(n - 2 * h);
+  if (k % 2 == 1) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < k; ++i) s += x[i];
+    out.push_back(s / d);
+    for (std::size_t t = h + 1; t + h < n; ++t) {
+      s += x[t + h] - x[t - h - 1];
+      out.push_back(s / d);
+    }
+    return out;
+  }
+  double inner = 0.0;  // x[t-h+1 .. t+h-1]
+  for (std::size_t i = 1; i < k; ++i) inner += x[i];
+  for (std::size_t t = h; t + h < n; ++t) {
+    if (t > h) inner += x[t + h - 1] - x[t - h];
+    out.push_back((0.5 * x[t - h] + inner + 0.5 * x[t + h]) / d);
+  }
+  return out;
+}
+
+}  // namespace
+
+double simple_moving_average(const std::vector<double>& x, std::int64_t k) {
+  const auto w = static_cast<std::size_t>(k);
+  std::vector<double> out;
+  out.reserve(x.size() - w + 1);
+  double s = 0.0;
+  for (std::size_t i = 0; i < w; ++i) s += x[i];
+  out.push_back(s / static_cast<double>(w));
+  for (std::size_t i = w; i < x.size(); ++i) {
+    s += x[i] - x[i - w];
+    out.push_back(s / static_cast<double>(w));
+  }
+  return sum_of(out);
+}
+
+double linearly_weighted_moving_average(const std::vector<double>& x, std::int64_t k) {
+  const auto w = static_cast<std::size_t>(k);
+  const double d = static_cast<double>(k) * static_cast<double>(k + 1) / 2.0;
+  std::vector<double> out;
+  out.reserve(x.size() - w + 1);
+  double plain = 0.0, weighted = 0.0;
+  for (std::size_t j = 0; j < w; ++j) {
+    plain += x[j];
+    weighted += static_cast<double>(j + 1) * x[j];
+  }
+  out.push_back(weighted / d);
+  for (std::size_t i = w; i < x.size(); ++i) {
+    // Every weight drops by one and the new value enters with weight k.
+    weighted += static_cast<double>(k) * x[i] - plain;
+    plain += x[i] - x[i - w];
+    out.push_back(weighted / d);
+  }
+  return sum_of(out);
+}
+
+double centred_moving_average(const std::vector<double>& x, std::int64_t k) {
+  return sum_of(centred_averages(x, static_cast<std::size_t>(k)));
+}
+
+double seasonal_indices(const std::vector<double>& x, std::int64_t m, bool multiplicative,
+                        bool adjust) {
+  const auto season = static_cast<std::size_t>(m);
+  const std::size_t h = season / 2;
+  const std::vector<double> trend = centred_averages(x, season);
+  std::vector<double> total(season, 0.0);
+  std::vector<std::size_t> count(season, 0);
+  for (std::size_t i = 0; i < trend.size(); ++i) {
+    const std::size_t t = i + h;
+    total[t % season] += multiplicative ? x[t] / trend[i] : x[t] - trend[i];
+    ++count[t % season];
+  }
+  double mean = 0.0;
+  for (std::size_t j = 0; j < season; ++j) {
+    total[j] /= static_cast<double>(count[j]);
+    mean += total[j];
+  }
+  mean /= static_cast<double>(season);
+  for (double& a : total) a = multiplicative ? a / mean : a - mean;
+  if (!adjust) return sum_of(total);
+  std::vector<double> adjusted(x.size());
+  for (std::size_t t = 0; t < x.size(); ++t) {
+    adjusted[t] = multiplicative ? x[t] / total[t % season] : x[t] - total[t % season];
+  }
+  return sum_of(adjusted);
 }
 
 }  // namespace bench

@@ -56,5 +56,23 @@ double kalman_filter_local_level(const std::vector<double>& x, double q, double 
 // The sum of squared one-step errors of additive Holt-Winters.
 double holt_winters_additive(const std::vector<double>& x, std::int64_t m, double alpha,
                              double beta, double gamma);
+// The augmented Dickey-Fuller t-ratio with p lagged differences and `terms` deterministic terms
+// (0 none, 1 a constant, 2 a constant and a trend), by Householder QR.
+double dickey_fuller(const std::vector<double>& x, std::int64_t p, int terms);
+// The KPSS statistic about the mean (or a fitted line when `trend`) with a Bartlett long-run
+// variance of nlags lags.
+double kpss(const std::vector<double>& x, std::int64_t nlags, bool trend);
+// The moving averages of windows of k values by a running sum; their sum.
+double simple_moving_average(const std::vector<double>& x, std::int64_t k);
+// The weighted (1..k) moving averages by running sums of the values and of the weighted values;
+// their sum.
+double linearly_weighted_moving_average(const std::vector<double>& x, std::int64_t k);
+// The centred (2 x k for even k) moving averages by a running sum; their sum.
+double centred_moving_average(const std::vector<double>& x, std::int64_t k);
+// The seasonal indices of classical decomposition (differences or ratios about the centred
+// moving average, averaged by season, normalised), and with `adjust` the seasonally adjusted
+// series; the sum of what was asked for.
+double seasonal_indices(const std::vector<double>& x, std::int64_t m, bool multiplicative,
+                        bool adjust);
 
 }  // namespace bench

@@ -6,16 +6,19 @@
 // (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
 // (counted runtime operations of the first run and the replay) are shown beside its time.
 //
-//   kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] [--python PATH]
+//   kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
 //
 // --only keeps the rows whose capability contains TEXT; --cap (default 60) skips a size whose
-// engine time, extrapolated from the previous size, would pass that many seconds. --responses
-// prints instead each capability's response text for a series of N values (to compare two
-// builds' answers). Build it
-// optimised (a Release tree) for numbers that mean something.
+// engine time, extrapolated from the previous size, would pass that many seconds. --best-of
+// (default 1) times the engine and the plain loop N times each and shows the fastest of each:
+// the first large request of a process pays for faulting in the pages its lists take, which on
+// some (virtual) machines costs more than the computation. --responses prints instead each
+// capability's response text for a series of N values (to compare two builds' answers). Build
+// it optimised (a Release tree) for numbers that mean something.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -171,6 +174,26 @@ elif name == 'hw':
     ExponentialSmoothing(x, trend='add', seasonal='add', seasonal_periods=int(p[0]),
                          initialization_method='legacy-heuristic').fit(
         smoothing_level=p[1], smoothing_trend=p[2], smoothing_seasonal=p[3], optimized=False)
+elif name == 'adf':
+    st.adfuller(x, maxlag=int(p[0]), autolag=None, regression=['n', 'c', 'ct'][int(p[1])])
+elif name == 'kpss':
+    st.kpss(x, regression=['c', 'ct'][int(p[1])], nlags=int(p[0]))
+elif name == 'sma':
+    np.convolve(x, np.full(int(p[0]), 1.0 / p[0]), 'valid')
+elif name == 'lwma':
+    k = int(p[0])
+    np.convolve(x, np.arange(k, 0, -1) / (k * (k + 1) / 2), 'valid')
+elif name == 'cma':
+    k = int(p[0])
+    w = np.ones(k + 1 - k % 2)
+    if k % 2 == 0:
+        w[0] = w[-1] = 0.5
+    np.convolve(x, w / k, 'valid')
+elif name == 'decompose':
+    from statsmodels.tsa.seasonal import seasonal_decompose
+    r = seasonal_decompose(x, model=['additive', 'multiplicative'][int(p[1])], period=int(p[0]))
+    if p[2]:
+        x / r.seasonal if p[1] else x - r.seasonal
 print(time.perf_counter() - t0)
 )PY";
 
@@ -341,6 +364,80 @@ std::vector<Case> cases() {
          return bench::holt_winters_additive(x, 12, 0.3, 0.1, 0.2);
        },
        "hw", [](std::size_t) { return std::vector<double>{12, 0.3, 0.1, 0.2}; }},
+      {"dickey_fuller_test", "dickey_fuller_test", {1000, 10000, 100000}, 1, no_params,
+       [](const std::vector<double>& x, std::size_t) { return bench::dickey_fuller(x, 0, 1); },
+       "adf", [](std::size_t) { return std::vector<double>{0, 1}; }},
+      {"augmented_dickey_fuller_test (p 4)", "augmented_dickey_fuller_test",
+       {1000, 10000, 100000}, 1, [](std::size_t) { return Params{{"p", "4"}}; },
+       [](const std::vector<double>& x, std::size_t) { return bench::dickey_fuller(x, 4, 1); },
+       "adf", [](std::size_t) { return std::vector<double>{4, 1}; }},
+      {"augmented_dickey_fuller_test (p 12, ct)", "augmented_dickey_fuller_test",
+       {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"p", "12"}, {"regression", "ct"}}; },
+       [](const std::vector<double>& x, std::size_t) { return bench::dickey_fuller(x, 12, 2); },
+       "adf", [](std::size_t) { return std::vector<double>{12, 2}; }},
+      {"kpss_test (nlags 12)", "kpss_test", {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"nlags", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) { return bench::kpss(x, 12, false); },
+       "kpss", [](std::size_t) { return std::vector<double>{12, 0}; }},
+      {"kpss_test (nlags 12, ct)", "kpss_test", {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"nlags", "12"}, {"regression", "ct"}}; },
+       [](const std::vector<double>& x, std::size_t) { return bench::kpss(x, 12, true); },
+       "kpss", [](std::size_t) { return std::vector<double>{12, 1}; }},
+      {"kpss_test (nlags = n/10)", "kpss_test", {1000, 10000}, 2,
+       [=](std::size_t n) { return Params{{"nlags", std::to_string(lag_tenth(n))}}; },
+       [=](const std::vector<double>& x, std::size_t n) {
+         return bench::kpss(x, lag_tenth(n), false);
+       },
+       "kpss", [=](std::size_t n) { return std::vector<double>{double(lag_tenth(n)), 0}; }},
+      {"simple_moving_average (k 12)", "simple_moving_average", {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"k", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::simple_moving_average(x, 12);
+       },
+       "sma", [](std::size_t) { return std::vector<double>{12}; }},
+      {"simple_moving_average (k = n/10)", "simple_moving_average", {1000, 10000, 100000}, 1,
+       [=](std::size_t n) { return Params{{"k", std::to_string(lag_tenth(n))}}; },
+       [=](const std::vector<double>& x, std::size_t n) {
+         return bench::simple_moving_average(x, lag_tenth(n));
+       },
+       "sma", [=](std::size_t n) { return std::vector<double>{double(lag_tenth(n))}; }},
+      {"centred_moving_average (k 12)", "centred_moving_average", {1000, 10000, 100000}, 1,
+       [](std::size_t) { return Params{{"k", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::centred_moving_average(x, 12);
+       },
+       "cma", [](std::size_t) { return std::vector<double>{12}; }},
+      {"linearly_weighted_moving_average (k 12)", "linearly_weighted_moving_average",
+       {1000, 10000, 100000}, 1, [](std::size_t) { return Params{{"k", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::linearly_weighted_moving_average(x, 12);
+       },
+       "lwma", [](std::size_t) { return std::vector<double>{12}; }},
+      {"seasonal_indices_additive (m 12)", "seasonal_indices_additive", {1000, 10000, 100000},
+       1, [](std::size_t) { return Params{{"m", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::seasonal_indices(x, 12, false, false);
+       },
+       "decompose", [](std::size_t) { return std::vector<double>{12, 0, 0}; }},
+      {"seasonal_indices_multiplicative (m 12)", "seasonal_indices_multiplicative",
+       {1000, 10000, 100000}, 1, [](std::size_t) { return Params{{"m", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::seasonal_indices(x, 12, true, false);
+       },
+       "decompose", [](std::size_t) { return std::vector<double>{12, 1, 0}; }},
+      {"seasonally_adjusted_additive (m 12)", "seasonally_adjusted_additive",
+       {1000, 10000, 100000}, 1, [](std::size_t) { return Params{{"m", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::seasonal_indices(x, 12, false, true);
+       },
+       "decompose", [](std::size_t) { return std::vector<double>{12, 0, 1}; }},
+      {"seasonally_adjusted_multiplicative (m 12)", "seasonally_adjusted_multiplicative",
+       {1000, 10000, 100000}, 1, [](std::size_t) { return Params{{"m", "12"}}; },
+       [](const std::vector<double>& x, std::size_t) {
+         return bench::seasonal_indices(x, 12, true, true);
+       },
+       "decompose", [](std::size_t) { return std::vector<double>{12, 1, 1}; }},
   };
 }
 
@@ -350,6 +447,7 @@ int main(int argc, char** argv) {
   zu::configure_allocator();  // measure the program as it runs
   std::string only;
   double cap = 60.0;
+  int best_of = 1;
   bool use_python = true;
   std::string interpreter = "/usr/bin/python3";
   std::size_t responses = 0;
@@ -359,6 +457,8 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (a == "--cap" && i + 1 < argc) {
       cap = std::strtod(argv[++i], nullptr);
+    } else if (a == "--best-of" && i + 1 < argc) {
+      best_of = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--responses" && i + 1 < argc) {
       responses = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
     } else if (a == "--no-python") {
@@ -367,8 +467,8 @@ int main(int argc, char** argv) {
       interpreter = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] "
-                   "[--python PATH] [--responses N]\n");
+                   "usage: kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] "
+                   "[--no-python] [--python PATH] [--responses N]\n");
       return 2;
     }
   }
@@ -411,13 +511,17 @@ int main(int argc, char** argv) {
         }
       }
       const std::string text = n == 0 ? std::string() : c.series(n);
-      const EngineRun engine = engine_time(c.key, text, c.params(n));
+      EngineRun engine = engine_time(c.key, text, c.params(n));
+      for (int r = 1; r < best_of; ++r) {
+        EngineRun again = engine_time(c.key, text, c.params(n));
+        if (again.seconds < engine.seconds) engine = std::move(again);
+      }
 
-      const Clock::time_point start = Clock::now();
-      const std::vector<double> x = bench::parse_series(text);
-      volatile double sink = c.kernel(x, n);
-      (void)sink;
-      const double plain = bench::seconds_since(start);
+      const double plain = bench::best_of(best_of, [&] {
+        const std::vector<double> x = bench::parse_series(text);
+        volatile double sink = c.kernel(x, n);
+        (void)sink;
+      });
 
       std::string py = "-";
       if (python && c.python != nullptr) {

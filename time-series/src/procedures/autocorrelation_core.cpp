@@ -46,17 +46,19 @@ ScaledDeviations scaled_deviations(const std::vector<double>& x, double mean) {
   return s;
 }
 
-// fsum over t < n - k of d[t] d[t + k], charged as the runtime loop of sample_acov counts it:
-// four steps per term (the two deviations, the index t + k and the product).
-ProcedureResult lag_sum(const ScaledDeviations& s, std::int64_t k) {
-  const auto n = static_cast<std::int64_t>(s.d.size());
-  if (k >= n) return lit(0.0);
-  const auto lag = static_cast<std::size_t>(k);
-  const std::size_t terms = s.d.size() - lag;
-  ZU_TRY(charge_steps(4 * static_cast<std::uint64_t>(terms)));
-  std::vector<double> products(terms);
-  for (std::size_t t = 0; t < terms; ++t) products[t] = s.d[t] * s.d[t + lag];
-  return exact_sum(products);
+// fsum over t < n - k of d[t] d[t + k] for k = first .. last, charged as the runtime loop of
+// sample_acov counts it: four steps per term (the two deviations, the index t + k and the
+// product).
+Result<std::vector<double>> lag_sums(const ScaledDeviations& s, std::int64_t first,
+                                     std::int64_t last) {
+  const auto n = static_cast<std::uint64_t>(s.d.size());
+  std::uint64_t terms = 0;
+  for (auto k = static_cast<std::uint64_t>(first); k <= static_cast<std::uint64_t>(last) && k < n;
+       ++k) {
+    terms += n - k;
+  }
+  ZU_TRY(charge_steps(4 * terms));
+  return lagged_product_sums(s.d, static_cast<std::size_t>(first), static_cast<std::size_t>(last));
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ ProcedureResult sample_acov(const PyValue& x, const PyValue& k, const PyValue& x
   if (lag < 0) return item(x, ZU_TRY(size(x)));
   const ScaledDeviations s = scaled_deviations(ZU_TRY(float_values(x)), ZU_TRY(to_f64(mean)));
   if (m <= 0) return div(lit(0.0), n);
-  const PyValue scaled = ZU_TRY(div(ZU_TRY(lag_sum(s, lag)), n));
+  const PyValue scaled = ZU_TRY(div(lit(ZU_TRY(lag_sums(s, lag, lag))[0]), n));
   // The scale back, where the value has one: ldexp rounds once, like the unscaled arithmetic.
   return lit(std::ldexp(scaled.as_float(), 2 * s.e));
 }
@@ -80,13 +82,13 @@ ProcedureResult sample_acf(const PyValue& x, const PyValue& K) {
   const PyValue n = ZU_TRY(len(x));
   const ScaledDeviations s = scaled_deviations(ZU_TRY(float_values(x)), ZU_TRY(to_f64(xbar)));
   // c_j / c_0 with both in the same scale: the factor 2^-2e cancels exactly.
-  const PyValue c0 = ZU_TRY(div(ZU_TRY(lag_sum(s, 0)), n));
+  const PyValue c0 = ZU_TRY(div(lit(ZU_TRY(lag_sums(s, 0, 0))[0]), n));
   if (eq(c0, lit(0))) return refused(Text::SeriesNotConstant);
   const std::int64_t last = ZU_TRY(to_i64(ZU_TRY(add(K, lit(1)))));
   std::vector<PyValue> r = {lit(1.0)};
-  for (std::int64_t j = 1; j < last; ++j) {
-    r.push_back(ZU_TRY(div(ZU_TRY(div(ZU_TRY(lag_sum(s, j)), n)), c0)));
-  }
+  if (last <= 1) return list_of(std::move(r));
+  const std::vector<double> sums = ZU_TRY(lag_sums(s, 1, last - 1));
+  for (const double sum : sums) r.push_back(ZU_TRY(div(ZU_TRY(div(lit(sum), n)), c0)));
   return list_of(std::move(r));
 }
 
@@ -118,7 +120,13 @@ ProcedureResult durbin_levinson(const PyValue& rho, const PyValue& p) {
   return tuple_of({phi, pacf, v});
 }
 
+ProcedureResult sum_of_squares(std::span<const double> values) {
+  ZU_TRY(charge_steps(values.size()));
+  return exact_dot(values, values);
+}
+
 ProcedureResult sum_of_squares(const PyValue& list) {
+  if (all_floats(list)) return sum_of_squares(ZU_TRY(float_values(list)));
   const std::int64_t n = ZU_TRY(size(list));
   return fsum_range(0, n, [&](std::int64_t i) -> ProcedureResult {
     const PyValue v = ZU_TRY(item(list, i));

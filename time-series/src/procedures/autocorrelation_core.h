@@ -10,6 +10,8 @@
 // for the user; any other error is the failing operation's own.
 #pragma once
 
+#include <span>
+
 #include "procedures/kit.h"
 
 namespace ts {
@@ -35,6 +37,8 @@ ProcedureResult durbin_levinson(const PyValue& rho, const PyValue& p);
 
 // math.fsum of x * x over the items of a list (each square a runtime product).
 ProcedureResult sum_of_squares(const PyValue& list);
+// The same over doubles: the products on the doubles, a step each, charged at once.
+ProcedureResult sum_of_squares(std::span<const double> values);
 
 // The series and one lag: finite numbers, at least 3 of them, not constant, and a whole lag
 // from lo to n - 1. Ok(Tuple(the series as Floats, the lag as an Int)).

@@ -33,6 +33,23 @@ Result<bool> is_finite_number(const PyValue& x) {
   return truth(ZU_TRY(isfinite(x)));
 }
 
+// A List of Floats (as the series text reads) is checked in place: the loop of check_series
+// would refuse at its first non-finite item and else copy every Float as it is.
+Status check_float_series(const PyValue& x, std::string_view what) {
+  for (const PyValue& v : x.as_list().read()) {
+    if (!std::isfinite(v.as_float())) return refusal(what, {text(Text::FiniteSeries)});
+  }
+  return zu::ok_status();
+}
+
+// count >= n, the test of check_min_count.
+ProcedureResult check_count(const PyValue& count, const PyValue& n, std::string_view what) {
+  if (ZU_TRY(lt(count, n))) {
+    return refusal(what, {text(Text::NeedsAtLeast), ZU_TRY(shown(n)), text(Text::Values)});
+  }
+  return none();
+}
+
 }  // namespace
 
 ProcedureResult check_finite(const PyValue& x, std::string_view what) {
@@ -70,14 +87,18 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what) {
   return v;
 }
 
-ProcedureResult check_series(const PyValue& x, std::string_view what) {
-  // A List of Floats (as the series text reads) is checked in place: the loop below would
-  // refuse at its first non-finite item and else copy every Float as it is.
+Result<std::vector<double>> check_series_values(const PyValue& x, std::string_view what) {
   if (all_floats(x)) {
+    ZU_TRY(check_float_series(x, what));
+    return float_values(x);
+  }
+  return float_values(ZU_TRY(check_series(x, what)));
+}
+
+ProcedureResult check_series(const PyValue& x, std::string_view what) {
+  if (all_floats(x)) {
+    ZU_TRY(check_float_series(x, what));
     const auto xs = x.as_list().read();
-    for (const PyValue& v : xs) {
-      if (!std::isfinite(v.as_float())) return refusal(what, {text(Text::FiniteSeries)});
-    }
     return list_of(std::vector<PyValue>(xs.begin(), xs.end()));
   }
   const PyValue r = list_of({});
@@ -89,30 +110,30 @@ ProcedureResult check_series(const PyValue& x, std::string_view what) {
 }
 
 ProcedureResult check_min_count(const PyValue& x, const PyValue& n, std::string_view what) {
-  const PyValue count = ZU_TRY(len(x));
-  if (ZU_TRY(lt(count, n))) {
-    return refusal(what, {text(Text::NeedsAtLeast), ZU_TRY(shown(n)), text(Text::Values)});
+  return check_count(ZU_TRY(len(x)), n, what);
+}
+
+ProcedureResult check_min_count(std::span<const double> x, const PyValue& n,
+                                std::string_view what) {
+  return check_count(lit(static_cast<std::int64_t>(x.size())), n, what);
+}
+
+ProcedureResult check_not_constant(std::span<const double> x, std::string_view what) {
+  // An empty series has no max(): the runtime's own Value error.
+  if (x.empty()) return max_in(list_of({}));
+  // max() and min() on the doubles, each comparison a step, charged at once.
+  ZU_TRY(charge_steps(2 * static_cast<std::uint64_t>(x.size() - 1)));
+  double hi = x[0], lo = hi;
+  for (const double v : x.subspan(1)) {
+    if (hi < v) hi = v;
+    if (v < lo) lo = v;
   }
+  if (hi == lo) return refusal(what, {text(Text::NotConstant)});
   return none();
 }
 
 ProcedureResult check_not_constant(const PyValue& x, std::string_view what) {
-  // Floats: max() and min() below on the doubles, each comparison a step, charged at once.
-  if (all_floats(x) && x.as_list().size() > 0) {
-    const auto xs = x.as_list().read();
-    double hi = xs[0].as_float(), lo = hi;
-    for (std::size_t k = 1; k < xs.size(); ++k) {
-      const double v = xs[k].as_float();
-      if (hi < v) hi = v;
-    }
-    for (std::size_t k = 1; k < xs.size(); ++k) {
-      const double v = xs[k].as_float();
-      if (v < lo) lo = v;
-    }
-    ZU_TRY(charge_steps(2 * static_cast<std::uint64_t>(xs.size() - 1)));
-    if (hi == lo) return refusal(what, {text(Text::NotConstant)});
-    return none();
-  }
+  if (all_floats(x)) return check_not_constant(ZU_TRY(float_values(x)), what);
   const PyValue hi = ZU_TRY(max_in(x));
   const PyValue lo = ZU_TRY(min_in(x));
   if (eq(hi, lo)) return refusal(what, {text(Text::NotConstant)});
@@ -120,6 +141,15 @@ ProcedureResult check_not_constant(const PyValue& x, std::string_view what) {
 }
 
 ProcedureResult check_positive_values(const PyValue& x, std::string_view what) {
+  // Floats: v <= 0 below on the doubles, each comparison a step, charged at once.
+  if (all_floats(x)) {
+    const auto xs = x.as_list().read();
+    ZU_TRY(charge_steps(xs.size()));
+    for (const PyValue& v : xs) {
+      if (v.as_float() <= 0.0) return refusal(what, {text(Text::PositiveValues)});
+    }
+    return none();
+  }
   bool any = false;
   for (const PyValue& v : ZU_TRY(items(x))) {
     if (ZU_TRY(le(v, lit(0)))) any = true;

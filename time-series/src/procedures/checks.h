@@ -9,7 +9,9 @@
 // in place of the argument.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "procedures/kit.h"
 
@@ -33,13 +35,19 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what);
 // Every item of the iterable x a finite number; Ok(a new List of float(item)), [] for an empty x.
 // " must contain finite numbers only".
 ProcedureResult check_series(const PyValue& x, std::string_view what);
+// The same check, giving the doubles of the List it returns (a List of Floats is read in place).
+Result<std::vector<double>> check_series_values(const PyValue& x, std::string_view what);
 
-// len(x) >= n (an Int); Ok(None). " needs at least " n " values".
+// len(x) >= n (an Int); Ok(None). " needs at least " n " values". Also on a series' doubles.
 ProcedureResult check_min_count(const PyValue& x, const PyValue& n, std::string_view what);
+ProcedureResult check_min_count(std::span<const double> x, const PyValue& n,
+                                std::string_view what);
 
 // max(x) != min(x); Ok(None). " must not be constant". An empty x fails with max()'s own
 // Value error.
 ProcedureResult check_not_constant(const PyValue& x, std::string_view what);
+// The same on the doubles of a series.
+ProcedureResult check_not_constant(std::span<const double> x, std::string_view what);
 
 // No item <= 0 (every item is compared before the verdict; a NaN passes); Ok(None).
 // " must contain positive values only".

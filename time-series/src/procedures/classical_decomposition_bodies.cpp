@@ -1,7 +1,11 @@
 // Bodies of the topic Classical decomposition: the seasonal indices and the seasonally adjusted
 // series, each for an additive and a multiplicative season (_m True).
+#include <cstddef>
+#include <vector>
+
 #include "procedures/bodies.h"
 #include "procedures/classical_decomposition_core.h"
+#include "procedures/native_kernels.h"
 
 namespace ts::bodies {
 
@@ -18,15 +22,16 @@ ProcedureResult seasonally_adjusted(PyValue x, PyValue m, PyValue _m) {
   const bool multiplicative = truth(_m);
   const std::vector<PyValue> parts =
       ZU_TRY(items(ZU_TRY(seasonal_indices_core(x, m, multiplicative))));
-  const PyValue& series = parts[0];
-  const PyValue& indices = parts[1];
-  const PyValue season = ZU_TRY(len(indices));
-  const PyValue adjusted = list_of({});
-  for (const PyValue& pair : ZU_TRY(items(ZU_TRY(zu::py_enumerate(series, 0))))) {
-    const std::vector<PyValue> tv = ZU_TRY(items(pair));
-    const PyValue index = ZU_TRY(item(indices, ZU_TRY(mod(tv[0], season))));
-    ZU_TRY(append(adjusted, ZU_TRY(multiplicative ? div(tv[1], index) : sub(tv[1], index))));
+  // The season of position t is t % m: one division or subtraction per value, on the doubles.
+  const std::vector<double> series = ZU_TRY(float_values(parts[0]));
+  const std::vector<double> indices = ZU_TRY(float_values(parts[1]));
+  ZU_TRY(charge_steps(series.size()));
+  std::vector<double> values(series.size());
+  for (std::size_t t = 0; t < series.size(); ++t) {
+    const double index = indices[t % indices.size()];
+    values[t] = multiplicative ? ZU_TRY(quotient(series[t], index)) : series[t] - index;
   }
+  const PyValue adjusted = zu::py_new_float_list(values);
   const PyValue last = ZU_TRY(item(adjusted, -1));
   return outputs({{"adjusted", adjusted}, {"last", last}});
 }

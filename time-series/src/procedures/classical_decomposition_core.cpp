@@ -1,8 +1,16 @@
 // Method core of classical decomposition (Makridakis, Wheelwright and Hyndman, Forecasting:
 // Methods and Applications, sec. 3/4): centred moving average, detrending, season averages.
+// The loops run on the series' doubles with the values of the runtime's operations and charge
+// the operations they stand for.
 #include "procedures/classical_decomposition_core.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "procedures/checks.h"
+#include "procedures/moving_averages_core.h"
+#include "procedures/native_kernels.h"
 
 namespace ts {
 
@@ -18,52 +26,44 @@ ProcedureResult seasonal_indices_core(const PyValue& x_in, const PyValue& m_in,
   const std::int64_t h = ZU_TRY(to_i64(ZU_TRY(floordiv(m, lit(2)))));
   const bool odd = truth(ZU_TRY(mod(m, lit(2))));
 
-  // The trend at t from h to n - h - 1; the first and last h positions have none.
-  const PyValue trend = ZU_TRY(repeat(none(), n));
+  // The trend at t from h to n - h - 1; the first and last h positions have none. Steps: the
+  // list of n places, its end n - h, and per place t - h, t + h, then t + h + 1 for an odd m, or
+  // the two halves, t - h + 1 and the two sums for an even one, and the division.
   const std::int64_t stop = ZU_TRY(int_sub(n, h));
-  for (std::int64_t t = h; t < stop; ++t) {
-    const std::int64_t lo = ZU_TRY(int_sub(t, h));
-    const std::int64_t hi = ZU_TRY(int_add(t, h));
-    PyValue total;
-    if (odd) {
-      const std::int64_t end = ZU_TRY(int_add(hi, 1));
-      total = ZU_TRY(fsum(ZU_TRY(slice(x, lo, end))));
-    } else {
-      // The 2 x m average: half weights on the two ends, full weights on the m - 1 inside.
-      const PyValue left = ZU_TRY(mul(lit(0.5), ZU_TRY(item(x, lo))));
-      const std::int64_t inner_lo = ZU_TRY(int_add(lo, 1));
-      const PyValue inner = ZU_TRY(fsum(ZU_TRY(slice(x, inner_lo, hi))));
-      const PyValue partial = ZU_TRY(add(left, inner));
-      total = ZU_TRY(add(partial, ZU_TRY(mul(lit(0.5), ZU_TRY(item(x, hi))))));
-    }
-    ZU_TRY(set_item(trend, t, ZU_TRY(div(total, m))));
+  const auto places = static_cast<std::uint64_t>(stop - h);
+  ZU_TRY(charge_steps(1 + (odd ? 4 : 8) * places));
+  const std::vector<double> xs = ZU_TRY(float_values(x));
+  const std::vector<double> trend = ZU_TRY(centred_averages(xs, season));
+
+  // The detrended values at the places with a trend, one operation each.
+  ZU_TRY(charge_steps(places));
+  std::vector<double> detrended(trend.size());
+  const auto first = static_cast<std::size_t>(h);
+  for (std::size_t i = 0; i < trend.size(); ++i) {
+    const double xt = xs[first + i];
+    detrended[i] = multiplicative ? ZU_TRY(quotient(xt, trend[i])) : xt - trend[i];
   }
 
-  const PyValue detrended = ZU_TRY(generate(0, n, [&](std::int64_t t) -> ProcedureResult {
-    const PyValue level = ZU_TRY(item(trend, t));
-    if (level.is_none()) return none();
-    const PyValue xt = ZU_TRY(item(x, t));
-    return multiplicative ? div(xt, level) : sub(xt, level);
-  }));
-
-  // Every available detrended value of a season counts, equally weighted.
-  const PyValue raw = list_of({});
-  for (std::int64_t j = 0; j < season; ++j) {
-    std::vector<PyValue> values;
-    for (std::int64_t t = j; t < n; t += season) {
-      PyValue v = ZU_TRY(item(detrended, t));
-      if (!v.is_none()) values.push_back(std::move(v));
+  // Every available detrended value of a season counts, equally weighted: math.fsum over their
+  // count, a division per season; then the mean of the m averages and the m indices.
+  ZU_TRY(charge_steps(2 * static_cast<std::uint64_t>(season) + 1));
+  const auto seasons = static_cast<std::size_t>(season);
+  std::vector<double> raw;
+  std::vector<double> values;
+  for (std::size_t j = 0; j < seasons; ++j) {
+    values.clear();
+    // The season's places with a trend: from its first position at or after h, every m-th.
+    for (std::size_t t = j < first ? j + seasons : j; t - first < trend.size(); t += seasons) {
+      values.push_back(detrended[t - first]);
     }
-    const PyValue count = lit(static_cast<std::int64_t>(values.size()));
-    ZU_TRY(append(raw, ZU_TRY(div(ZU_TRY(fsum(list_of(std::move(values)))), count))));
+    const double total = ZU_TRY(exact_sum(values)).as_float();
+    raw.push_back(total / static_cast<double>(values.size()));
   }
-
-  const PyValue mean = ZU_TRY(div(ZU_TRY(fsum(raw)), m));
-  const PyValue indices = ZU_TRY(generate(0, season, [&](std::int64_t j) -> ProcedureResult {
-    const PyValue a = ZU_TRY(item(raw, j));
-    return multiplicative ? div(a, mean) : sub(a, mean);
-  }));
-  return tuple_of({x, indices, raw});
+  const double mean = ZU_TRY(exact_sum(raw)).as_float() / static_cast<double>(season);
+  std::vector<double> indices;
+  indices.reserve(seasons);
+  for (const double a : raw) indices.push_back(multiplicative ? ZU_TRY(quotient(a, mean)) : a - mean);
+  return tuple_of({x, zu::py_new_float_list(indices), zu::py_new_float_list(raw)});
 }
 
 }  // namespace ts

@@ -70,14 +70,23 @@ ProcedureResult max_in(const PyValue& x) { return zu::py_min_max({&x, 1}, true);
 
 ProcedureResult min_in(const PyValue& x) { return zu::py_min_max({&x, 1}, false); }
 
-ProcedureResult fsum(const PyValue& x) {
-  ProcedureResult r = zu::math_fsum(x);
-  // The items are checked finite numbers, so infinite terms of both signs are products that
-  // overflowed: the data are too large for the computation, which the user can mend.
+namespace {
+
+// The items are checked finite numbers, so infinite terms of both signs are products that
+// overflowed: the data are too large for the computation, which the user can mend.
+ProcedureResult too_large_for_inf_minus_inf(ProcedureResult r) {
   if (!r && r.error().kind == zu::ErrKind::Value) {
     return reject(std::string(text(Text::ValuesTooLarge)));
   }
   return r;
+}
+
+}  // namespace
+
+ProcedureResult fsum(const PyValue& x) { return too_large_for_inf_minus_inf(zu::math_fsum(x)); }
+
+ProcedureResult fsum(std::span<const double> x) {
+  return too_large_for_inf_minus_inf(zu::math_fsum(x));
 }
 
 ProcedureResult sqrt(const PyValue& x) { return zu::call_math("sqrt", x); }

@@ -177,6 +177,8 @@ ProcedureResult generate(std::int64_t lo, std::int64_t hi, Term&& term) {
 // math.fsum(x): the exactly rounded sum of the items' doubles, a Float. Infinite items of both
 // signs (overflowed products of checked data) are refused with the text ValuesTooLarge.
 ProcedureResult fsum(const PyValue& x);
+// The same over doubles, as math.fsum of a List of Floats holding them.
+ProcedureResult fsum(std::span<const double> x);
 // math.fsum([term(i) for i in range(lo, hi)]): the terms are formed first, in ascending i (their
 // operations count as usual), then summed exactly.
 template <class Term>

@@ -1,13 +1,17 @@
 // Bodies of the topic Moving averages: simple, linearly weighted, exponential and centred.
 //
-// Every window is summed afresh with math.fsum rather than by a running total, so each average
-// is the exactly rounded window sum divided once; the work grows with n·k, which the short
-// series these capabilities take can afford.
+// Every window sum is the exactly rounded one (math.fsum), so each average is the window's exact
+// sum rounded once and divided once. The windows' averages come from the core on the series'
+// doubles (moving_averages_core.h), which keeps the sums exactly as it moves along; the bodies
+// charge the operations of the window-by-window method.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "procedures/bodies.h"
 #include "procedures/checks.h"
+#include "procedures/moving_averages_core.h"
+#include "procedures/native_kernels.h"
 #include "procedures/texts.h"
 
 namespace ts::bodies {
@@ -42,12 +46,10 @@ ProcedureResult simple_moving_average(PyValue x, PyValue k) {
   const SeriesAndWindow w = ZU_TRY(checked_window(x, k, "the window k", 1));
   ZU_TRY(check_window_fits(w));
   const PyValue count = ZU_TRY(add(ZU_TRY(sub(ZU_TRY(len(w.x)), w.k)), lit(1)));
-  const std::int64_t k_int = ZU_TRY(to_i64(w.k));
-  const PyValue sma =
-      ZU_TRY(generate(0, ZU_TRY(to_i64(count)), [&](std::int64_t i) -> ProcedureResult {
-        const std::int64_t stop = ZU_TRY(int_add(i, k_int));
-        return div(ZU_TRY(fsum(ZU_TRY(slice(w.x, i, stop)))), w.k);
-      }));
+  // Per window: its stop i + k and the division.
+  ZU_TRY(charge_steps(2 * static_cast<std::uint64_t>(ZU_TRY(to_i64(count)))));
+  const std::vector<double> xs = ZU_TRY(float_values(w.x));
+  const PyValue sma = zu::py_new_float_list(ZU_TRY(simple_averages(xs, ZU_TRY(to_i64(w.k)))));
   const PyValue last = ZU_TRY(item(sma, -1));
   const PyValue length = ZU_TRY(len(sma));
   return outputs({{"sma", sma}, {"last", last}, {"count", length}});
@@ -61,16 +63,12 @@ ProcedureResult linearly_weighted_moving_average(PyValue x, PyValue k) {
   const PyValue d = ZU_TRY(div(ZU_TRY(mul(w.k, ZU_TRY(add(w.k, lit(1))))), lit(2)));
   const std::int64_t k_int = ZU_TRY(to_i64(w.k));
   const PyValue windows = ZU_TRY(add(ZU_TRY(sub(ZU_TRY(len(w.x)), w.k)), lit(1)));
+  // Per window: per term the weight j + 1, the position i + j and the product; the division.
+  const auto terms = static_cast<std::uint64_t>(k_int);
+  ZU_TRY(charge_steps((3 * terms + 1) * static_cast<std::uint64_t>(ZU_TRY(to_i64(windows)))));
+  const std::vector<double> xs = ZU_TRY(float_values(w.x));
   const PyValue lwma =
-      ZU_TRY(generate(0, ZU_TRY(to_i64(windows)), [&](std::int64_t i) -> ProcedureResult {
-        const PyValue weighted =
-            ZU_TRY(fsum_range(0, k_int, [&](std::int64_t j) -> ProcedureResult {
-              const PyValue weight = ZU_TRY(add(lit(j), lit(1)));
-              const PyValue value = ZU_TRY(item(w.x, ZU_TRY(int_add(i, j))));
-              return mul(weight, value);
-            }));
-        return div(weighted, d);
-      }));
+      zu::py_new_float_list(ZU_TRY(weighted_averages(xs, k_int, ZU_TRY(to_f64(d)))));
   const PyValue last = ZU_TRY(item(lwma, -1));
   return outputs({{"lwma", lwma}, {"last", last}});
 }
@@ -105,19 +103,12 @@ ProcedureResult centred_moving_average(PyValue x, PyValue k) {
 
   const std::int64_t h_int = ZU_TRY(to_i64(h));
   const std::int64_t stop = ZU_TRY(to_i64(ZU_TRY(sub(n, h))));
-  const PyValue cma = ZU_TRY(generate(h_int, stop, [&](std::int64_t t) -> ProcedureResult {
-    if (odd) {
-      const std::int64_t lo = ZU_TRY(int_sub(t, h_int));
-      const std::int64_t hi = ZU_TRY(int_add(ZU_TRY(int_add(t, h_int)), 1));
-      return div(ZU_TRY(fsum(ZU_TRY(slice(w.x, lo, hi)))), w.k);
-    }
-    const PyValue older = ZU_TRY(mul(lit(0.5), ZU_TRY(item(w.x, ZU_TRY(int_sub(t, h_int))))));
-    const std::int64_t lo = ZU_TRY(int_add(ZU_TRY(int_sub(t, h_int)), 1));
-    const std::int64_t hi = ZU_TRY(int_add(t, h_int));
-    const PyValue inner = ZU_TRY(add(older, ZU_TRY(fsum(ZU_TRY(slice(w.x, lo, hi))))));
-    const PyValue newer = ZU_TRY(mul(lit(0.5), ZU_TRY(item(w.x, ZU_TRY(int_add(t, h_int))))));
-    return div(ZU_TRY(add(inner, newer)), w.k);
-  }));
+  // Per centre, odd k: the bounds t - h and t + h + 1 (two) and the division; even k: t - h, the
+  // older half, t - h + 1 (two), t + h, the sum, t + h again, the newer half, the sum and the
+  // division.
+  ZU_TRY(charge_steps((odd ? 4 : 10) * static_cast<std::uint64_t>(stop - h_int)));
+  const std::vector<double> xs = ZU_TRY(float_values(w.x));
+  const PyValue cma = zu::py_new_float_list(ZU_TRY(centred_averages(xs, ZU_TRY(to_i64(w.k)))));
   const PyValue first_index = ZU_TRY(add(h, lit(1)));
   const PyValue first = ZU_TRY(item(cma, 0));
   return outputs({{"cma", cma}, {"first_index", first_index}, {"first", first}});

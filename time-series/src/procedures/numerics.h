@@ -37,6 +37,10 @@ std::vector<PyValue> range_list(std::int64_t start, std::int64_t stop, std::int6
 // another kind (a Float n) with Type "an integer is required".
 ProcedureResult time_index(const PyValue& n);
 
+// x less m = series_mean(x), in place, on the doubles of a series with at least one value (the
+// exact sum, the division and a subtraction per value: len(x) + 1 steps); m.
+Result<double> subtract_mean(std::span<double> x);
+
 // [v - m for v in x] with m = series_mean(x), a new List, and m.
 struct Deviations {
   PyValue values;
@@ -53,9 +57,12 @@ ProcedureResult deviations(const PyValue& x);
 // the same at every scale, and no square or product of the data overflows or underflows on the
 // way. The items must be finite Floats (checked series).
 ProcedureResult binary_scale(std::initializer_list<PyValue> lists);
+// The same for the doubles of one series.
+Result<double> binary_scale(std::span<const double> x);
 
-// [v / scale for v in x], a new List.
+// [v / scale for v in x], a new List; on doubles, a new vector.
 ProcedureResult divided(const PyValue& x, const PyValue& scale);
+Result<std::vector<double>> divided(std::span<const double> x, double scale);
 
 // A checked series divided by binary_scale({x}), and that scale.
 struct ScaledSeries {
@@ -63,6 +70,8 @@ struct ScaledSeries {
   PyValue scale;
 };
 Result<ScaledSeries> scaled_down(const PyValue& x);
+// The same on a series' doubles, which it replaces; the scale.
+Result<double> scale_down(std::vector<double>& x);
 
 // v * scale ** power (power 1 or 2, one multiplication by scale each) for an output in the
 // data's units computed from data divided by scale. A result that leaves the range of doubles

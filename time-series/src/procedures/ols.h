@@ -1,6 +1,9 @@
 // Ordinary least squares by Householder QR, shared by the regression procedures.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "procedures/kit.h"
 
 namespace ts {
@@ -18,5 +21,14 @@ namespace ts {
 // is the runtime's own (an empty X: Index; an item float() cannot read; a short row or y: Index).
 // The work steps depend on n and k only: 117 for (3, 2), 224 for (20, 1), 1770 for (30, 4).
 ProcedureResult ols_qr(const PyValue& X, const PyValue& y);
+
+// The same least squares on doubles: X as k >= 1 columns of n values each, y at least n values.
+// The values, rejections and work steps of ols_qr on rows of Floats (which takes this path), the
+// runtime's errors of its operations included (a ZeroDivision, an overflowing square).
+struct LeastSquares {
+  std::vector<double> beta, residuals, w;
+};
+Result<LeastSquares> ols_qr_columns(std::span<const std::vector<double>> X,
+                                    std::span<const double> y);
 
 }  // namespace ts

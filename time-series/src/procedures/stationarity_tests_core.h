@@ -1,6 +1,7 @@
 // Cores of the unit-root and stationarity tests: the (augmented) Dickey-Fuller regression and
-// the KPSS statistic. Both compute through the runtime's operators, keep no state and return the
-// statistic only; critical values are the user's to compare with.
+// the KPSS statistic. Both give the values of the runtime's operations (their loops over the
+// series run on its doubles, native_kernels.h), keep no state and return the statistic only;
+// critical values are the user's to compare with.
 #pragma once
 
 #include "procedures/kit.h"

@@ -1,5 +1,5 @@
-// The native loops' shared pieces: the fast exact sum against math.fsum, bit for bit, and the
-// budget charged in bulk.
+// The native loops' shared pieces: the fast exact sums and products against math.fsum, bit for
+// bit, and the budget charged in bulk.
 #include "procedures/native_kernels.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,10 @@ TEST(ExactSum, SameBitsAsFsum) {
   std::normal_distribution<double> normal(0.0, 1.0);
   std::vector<std::vector<double>> cases = {
       {}, {0.0, -0.0}, {-0.0}, {1.0, 0x1p-53}, {1.0, 0x1p-53, 0x1p-105}, {1e308, 1e308, -1e308},
-      {0.1, 0.2, 0.3, -0.6}, {1e200, 1.0, -1e200}, {1.0, 1e-200, 1e-300}};
+      {0.1, 0.2, 0.3, -0.6}, {1e200, 1.0, -1e200}, {1.0, 1e-200, 1e-300},
+      // From four terms on the sums run in two lanes.
+      {1.0, 0x1p-53, 0.0, 0.0, 0x1p-105}, {-0.0, -0.0, -0.0, -0.0, -0.0}, {0x1p53, 1.0, 0.0, 0.0},
+      {1e308, 1e308, -1e308, 1.0}, {1e200, 1e200, -1e200, 1e200}, {1e16, 1.0, -1e16, 1.0, 1e-16}};
   for (int k = 0; k < 200; ++k) {
     std::vector<double> v;
     const std::size_t n = 1 + static_cast<std::size_t>(gen() % 3000);
@@ -41,15 +44,25 @@ TEST(ExactSum, SameBitsAsFsum) {
     }
     cases.push_back(v);
   }
-  for (const std::vector<double>& v : cases) {
+  const auto fsum_of = [](const std::vector<double>& terms) {
     std::vector<PyValue> items;
-    for (const double x : v) items.push_back(PyValue::from_float(x));
-    const ProcedureResult want = zu::math_fsum(zu::py_new_list(std::move(items)));
-    const ProcedureResult got = exact_sum(v);
-    ASSERT_EQ(got.ok(), want.ok()) << v.size();
-    if (!want.ok()) continue;
+    for (const double x : terms) items.push_back(PyValue::from_float(x));
+    return zu::math_fsum(zu::py_new_list(std::move(items)));
+  };
+  const auto expect_same_bits = [](const ProcedureResult& got, const ProcedureResult& want,
+                                   std::size_t size) {
+    ASSERT_EQ(got.ok(), want.ok()) << size;
+    if (!want.ok()) return;
     EXPECT_EQ(bits(got->as_float()), bits(want->as_float()))
-        << v.size() << ": " << got->as_float() << " " << want->as_float();
+        << size << ": " << got->as_float() << " " << want->as_float();
+  };
+  for (const std::vector<double>& v : cases) {
+    expect_same_bits(exact_sum(v), fsum_of(v), v.size());
+    // The products of v with itself reversed: their own cancellations and ties.
+    const std::vector<double> w(v.rbegin(), v.rend());
+    std::vector<double> products;
+    for (std::size_t i = 0; i < v.size(); ++i) products.push_back(v[i] * w[i]);
+    expect_same_bits(exact_dot(v, w), fsum_of(products), v.size());
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../zu-engine/tests/num/case_table.h"
@@ -188,6 +190,58 @@ TEST(OlsQr, ArgumentsAreNotChanged) {
   ASSERT_TRUE(ols_qr(X, y));
   EXPECT_EQ(shown(X), "[[1, 1], [1, 2], [1, 4]]");
   EXPECT_EQ(shown(y), "[3, 1, 4, 5]");
+}
+
+// Rows given as Lists of Floats are solved on their doubles; rows in a Tuple go through the
+// runtime's operations one by one. Both give the same values and count the same steps, for
+// well-posed, badly scaled, nearly collinear and degenerate designs.
+TEST(OlsQr, DoublesGiveTheRuntimesValuesAndSteps) {
+  std::mt19937_64 gen(11);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  struct Design {
+    std::string name;
+    std::vector<std::vector<double>> rows;
+    std::vector<double> y;
+  };
+  std::vector<Design> designs;
+  for (int r = 0; r < 24; ++r) {
+    const std::size_t k = 1 + static_cast<std::size_t>(r % 8);
+    const std::size_t n = k + 1 + static_cast<std::size_t>(gen() % 60);
+    Design d{"random " + std::to_string(r), {}, {}};
+    for (std::size_t i = 0; i < n; ++i) {
+      std::vector<double> row;
+      for (std::size_t c = 0; c < k; ++c) {
+        // A constant, a trend, and columns of their own scale; some nearly repeat another.
+        double v = std::ldexp(normal(gen), (r * 37 + static_cast<int>(c) * 61) % 200 - 100);
+        if (c == 0 && r % 3 == 0) v = 1.0;
+        if (c == 1 && r % 3 == 0) v = static_cast<double>(i + 1);
+        if (c == 2 && r % 4 == 1) v = row[0] * (1.0 + 1e-12 * normal(gen));
+        row.push_back(v);
+      }
+      d.rows.push_back(row);
+      d.y.push_back(r % 5 == 0 ? row[0] * 3.0 : normal(gen) * 1e3);
+    }
+    designs.push_back(std::move(d));
+  }
+  // x ** 2 of the second x is the double above x * x: the squares are the power's.
+  designs.push_back({"a power above the product",
+                     {{1.0, 1.0}, {1.4839682678832322, 2.0}, {0.0, 3.0}, {0.0, 5.0}},
+                     {1.0, 2.0, 2.5, 4.0}});
+  designs.push_back({"zero column", {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}}, {1.0, 2.0, 4.0}});
+  designs.push_back({"n = k", {{1.0, 2.0}, {3.0, 4.0}}, {1.0, 2.0}});
+  designs.push_back(
+      {"NaN", {{1.0, std::nan("")}, {1.0, 2.0}, {1.0, 3.0}, {1.0, 5.0}}, {1.0, 2.0, 3.0, 4.0}});
+  for (const Design& d : designs) {
+    std::vector<PyValue> rows;
+    for (const std::vector<double>& row : d.rows) rows.push_back(zu::py_new_float_list(row));
+    const PyValue y = zu::py_new_float_list(d.y);
+    const auto solve = [&](const PyValue& X) {
+      const std::uint64_t before = zu::work_budget().steps;
+      const std::string result = shown(ols_qr(X, y));
+      return std::make_pair(result, zu::work_budget().steps - before);
+    };
+    EXPECT_EQ(solve(list_of(rows)), solve(tuple_of(rows))) << d.name;
+  }
 }
 
 // NaN is no failure: it spreads. In X it reaches every result; in y only beta and the residuals.

@@ -2,11 +2,13 @@
 // checks and their messages, and the refusal of a series that its regression fits exactly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "pack_call.h"
 #include "procedures/bodies.h"
 #include "procedures/stationarity_tests_core.h"
+#include "runtime/budget.h"
 #include "test_values.h"
 
 namespace ts {
@@ -104,6 +106,33 @@ TEST(DickeyFullerBodies, NoLagsIsThePlainTest) {
               shown(bodies::dickey_fuller_test(x, val(regression))))
         << regression;
   }
+}
+
+// The counted operations, which the figure builder's budgets rest on. Dickey-Fuller on ten
+// values with a constant: the series scaled (a comparison and a division per value, 20), the
+// bounds of p (2), max() and min() (18), the lag test (3), 1 <= k and the deviations (1 + 11),
+// the differences (9), per row the joined lists and 1 <= k (18), rows <= columns (1), the
+// solve of 9 rows by 2 columns (249), the squared residuals (9), the exact-fit test (11 + 10 +
+// 2), and the divisor, s2, s2 * d and tau (4). KPSS on eight values with two lags: the series
+// scaled (16), its count and max() and min() (1 + 14), the bound of the lags and n <= nlags
+// (2), the deviations (9), the partial sums (24), eta (2), the squared residuals and the
+// exact-fit test (8 + 9 + 8 + 2), per lag its weight, its products and 2 w g (3 + 7 + 3,
+// 3 + 6 + 3), then lrv, its test, the statistic and the scale back (6).
+TEST(StationarityCores, WorkSteps) {
+  const auto steps_of = [](const ProcedureResult& r, std::uint64_t before) {
+    EXPECT_TRUE(r) << shown(r);
+    return zu::work_budget().steps - before;
+  };
+  std::uint64_t before = zu::work_budget().steps;
+  EXPECT_EQ(steps_of(df_core(val("[10.2, 10.8, 10.5, 11.3, 11.0, 11.9, 11.6, 12.4, 12.0, 12.9]"),
+                             val("0"), val("\"c\""), val("false")),
+                     before),
+            368u);
+  before = zu::work_budget().steps;
+  EXPECT_EQ(steps_of(kpss_core(val("[10.2, 10.8, 10.5, 11.3, 11.0, 11.9, 11.6, 12.4]"), val("2"),
+                               val("\"c\""), val("false")),
+                     before),
+            126u);
 }
 
 TEST(KpssCore, ChecksEdgesAndExactTrends) {

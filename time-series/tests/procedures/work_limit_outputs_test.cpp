@@ -20,6 +20,14 @@ TEST(WorkLimitOutputs, EveryStepCanEndTheCall) {
       {"centred_moving_average", "[[1.0, 2.0, 4.0, 8.0, 16.0], 3]"},
       {"sample_autocovariance", "[[1.0, 3.0, 2.0, 5.0, 4.0], 2]"},
       {"penalised_change_points", "[[1.0, 1.1, 0.9, 5.0, 5.2, 4.9], 1.0]"},
+      // Loops over the series' doubles that charge their steps at once.
+      {"simple_moving_average", "[[1.0, 2.0, 4.0, 8.0, 16.0], 3]"},
+      {"linearly_weighted_moving_average", "[[1.0, 2.0, 4.0, 8.0, 16.0], 3]"},
+      {"seasonally_adjusted_multiplicative", "[[3.0, 1.0, 4.0, 1.5, 5.0, 9.0, 2.0, 6.0], 3, true]"},
+      {"dickey_fuller_test", "[[10.2, 10.8, 10.5, 11.3, 11.0, 11.9, 11.6, 12.4, 12.0], \"c\"]"},
+      {"augmented_dickey_fuller_test",
+       "[[5.0, 4.1, 4.6, 3.8, 4.4, 4.0, 4.7, 4.2, 4.5, 3.9, 4.3, 4.1], 1, \"ct\"]"},
+      {"kpss_test", "[[5.0, 4.1, 4.6, 3.8, 4.4, 4.0, 4.7, 4.2, 4.5, 3.9], 2, \"ct\"]"},
   };
   for (const auto& c : cases) {
     const std::uint64_t steps = steps_of(c.key, c.args);

@@ -256,14 +256,19 @@ class ExactCounters {
 // partials, for which the final rounding of the counters costs more than it saves.
 constexpr std::size_t kCountedSumFrom = 64;
 
+// An item's double: a runtime value's by the number conversion, a double as it is.
+Result<double> item_double(const PyValue& item) { return py_to_float(item); }
+Result<double> item_double(double item) { return item; }
+
 // The counted sum, or none when an item is not finite or too large for the counters (the
 // partials then decide, overflow and the special values included). A conversion error is the
 // result, as at the same item in the partials.
-std::optional<ProcedureResult> counted_sum(std::span<const PyValue> items) {
+template <class Item>
+std::optional<ProcedureResult> counted_sum(std::span<const Item> items) {
   if (items.size() >= ExactCounters::kMaxItems) return std::nullopt;
   ExactCounters counters;
-  for (const PyValue& item : items) {
-    const Result<double> x = py_to_float(item);
+  for (const Item& item : items) {
+    const Result<double> x = item_double(item);
     if (!x) return ProcedureResult(x.error());
     if (!(std::fabs(*x) < ExactCounters::kLargest)) return std::nullopt;  // also a NaN
     counters.add(*x);
@@ -271,7 +276,8 @@ std::optional<ProcedureResult> counted_sum(std::span<const PyValue> items) {
   return ProcedureResult(float_value(counters.rounded()));
 }
 
-ProcedureResult exact_sum(std::span<const PyValue> items) {
+template <class Item>
+ProcedureResult exact_sum(std::span<const Item> items) {
   if (items.size() >= kCountedSumFrom) {
     if (std::optional<ProcedureResult> r = counted_sum(items)) return std::move(*r);
   }
@@ -282,8 +288,8 @@ ProcedureResult exact_sum(std::span<const PyValue> items) {
   partials.reserve(32);  // sums of measured data rarely need more than a handful
   double special_sum = 0.0;  // the infinities and NaNs among the items
   double inf_sum = 0.0;      // the infinities alone: NaN when both signs occur
-  for (const PyValue& item : items) {
-    double x = ZU_TRY(py_to_float(item));
+  for (const Item& item : items) {
+    double x = ZU_TRY(item_double(item));
     const double item_value = x;
     std::size_t kept = 0;
     for (const double partial : partials) {
@@ -340,11 +346,13 @@ ProcedureResult math_fsum(const PyValue& iterable) {
   // A List, Set or Tuple is summed in place: reading its items as doubles cannot change it.
   if (iterable.is(Tag::List) || iterable.is(Tag::Set)) {
     const auto items = iterable.as_list().read();
-    return exact_sum(*items);
+    return exact_sum(std::span<const PyValue>(*items));
   }
   if (iterable.is(Tag::Tuple)) return exact_sum(iterable.as_tuple().items());
   const std::vector<PyValue> items = ZU_TRY(py_to_vec(iterable));
-  return exact_sum(items);
+  return exact_sum(std::span<const PyValue>(items));
 }
+
+ProcedureResult math_fsum(std::span<const double> values) { return exact_sum(values); }
 
 }  // namespace zu

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "runtime/value.h"
@@ -28,6 +29,8 @@ ProcedureResult call_math(std::string_view name, const PyValue& arg);
 // overflows are Overflow. A non-iterable or an item without a double value fails with the
 // conversion's error.
 ProcedureResult math_fsum(const PyValue& iterable);
+// math.fsum of a list of Floats holding these doubles, without the list.
+ProcedureResult math_fsum(std::span<const double> values);
 
 // The outcome of gamma and lgamma before it becomes a value or an error.
 enum class MathFault : std::uint8_t { None, Domain, Range };

@@ -7,6 +7,8 @@
 // the counted operators they call.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -184,6 +186,27 @@ ProcedureResult integer_pow(const Integer& base, std::uint64_t e);
 // Python's float ** float: a Float, a Complex for a negative base with a fractional exponent,
 // ZeroDivision for 0.0 to a negative power, Overflow for an infinite result of finite operands.
 ProcedureResult float_pow(double x, double y);
+// x * x when it is certainly the double that x ** 2 gives (float_pow's power kernel lies within
+// 0.52 ulp of the exact power, its tested bound): when the exact square is within 0.47 ulp of the
+// rounded product, every other double is more than 0.52 ulp away; below a power of two the
+// doubles are twice as dense, hence the eighth there. The range keeps the product normal and
+// its error exactly representable. None otherwise, for the kernel to decide.
+inline std::optional<double> certain_square(double x) {
+  const double p = x * x;
+  if (!(p > 0x1p-960 && p < 0x1p1000)) return std::nullopt;  // also a NaN
+  // Exactly x^2 - p by Dekker's product (1971): x split into two halves of at most 26 bits, whose
+  // products are exact. The same value as std::fma(x, x, -p), which on the baseline x86-64
+  // target is a library call.
+  const double c = 134217729.0 * x;  // (2^27 + 1) x
+  const double hi = c - (c - x);
+  const double lo = x - hi;
+  const double error = ((hi * hi - p) + 2.0 * (hi * lo)) + lo * lo;
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(p);
+  const double ulp = std::bit_cast<double>(u & 0x7ff0000000000000ull) * 0x1p-52;
+  const bool power_of_two = (u & 0x000fffffffffffffull) == 0;
+  if (std::fabs(error) <= ulp * (power_of_two ? 0.125 : 0.47)) return p;
+  return std::nullopt;
+}
 // Complex power: repeated multiplication for integral exponents up to 100 in magnitude, the polar
 // formula otherwise. ZeroDivision for zero to a negative or complex power; Overflow when finite
 // operands give an infinite or NaN part.

@@ -99,26 +99,6 @@ Result<PyComplex> complex_pow(PyComplex a, PyComplex b) {
   return r;
 }
 
-namespace {
-
-// x * x when it is certainly the double that math_pow(x, 2.0) gives, else none. math_pow lies
-// within 0.52 ulp of the exact power (its tested bound). When the exact square is within 0.47
-// ulp of the rounded product, every other double is more than 0.52 ulp away, so math_pow gives
-// the product too; below a power of two the doubles are twice as dense, hence the eighth there.
-// The range keeps the product normal and the error of the product exactly representable.
-std::optional<double> certain_square(double x) {
-  const double p = x * x;
-  if (!(p > 0x1p-960 && p < 0x1p1000)) return std::nullopt;  // also a NaN
-  const double error = std::fma(x, x, -p);                    // exactly x^2 - p
-  const std::uint64_t u = std::bit_cast<std::uint64_t>(p);
-  const double ulp = std::bit_cast<double>(u & 0x7ff0000000000000ull) * 0x1p-52;
-  const bool power_of_two = (u & 0x000fffffffffffffull) == 0;
-  if (std::fabs(error) <= ulp * (power_of_two ? 0.125 : 0.47)) return p;
-  return std::nullopt;
-}
-
-}  // namespace
-
 ProcedureResult float_pow(double x, double y) {
   // Squares are the common power of the procedures (squared errors).
   if (y == 2.0) {

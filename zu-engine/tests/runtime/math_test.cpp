@@ -10,6 +10,9 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "num/integer.h"
 #include "num/rational.h"
@@ -124,6 +127,8 @@ TEST(Math, FsumIsTheCorrectlyRoundedExactSum) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(r->as_float()),
               std::bit_cast<std::uint64_t>(rational_to_f64(exact)))
         << "trial " << trial << ": " << py_repr(*r);
+    // The same doubles without a list.
+    EXPECT_EQ(answer(math_fsum(std::span<const double>(xs))), answer(r)) << "trial " << trial;
   }
 }
 
@@ -170,6 +175,7 @@ TEST(Math, FsumOfLongListsIsTheCorrectlyRoundedExactSum) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(r->as_float()),
               std::bit_cast<std::uint64_t>(rational_to_f64(exact)))
         << "list " << k << ": " << py_repr(*r);
+    EXPECT_EQ(answer(math_fsum(std::span<const double>(lists[k]))), answer(r)) << "list " << k;
   }
 }
 
@@ -182,6 +188,9 @@ TEST(Math, FsumOfLongListsKeepsItsFailures) {
     return py_new_float_list(head);
   };
   EXPECT_EQ(answer(math_fsum(with({1e308, 1e308}))).second, "Overflow");
+  std::vector<double> doubles = {1e308, 1e308};
+  doubles.insert(doubles.end(), ones.begin(), ones.end());
+  EXPECT_EQ(answer(math_fsum(std::span<const double>(doubles))).second, "Overflow");
   EXPECT_EQ(answer(math_fsum(with({kInf}))).second, "inf");
   EXPECT_EQ(answer(math_fsum(with({kInf, -kInf}))).second, "Value: " + msg(Msg::FsumInfMinusInf));
   EXPECT_EQ(answer(math_fsum(with({0x1p1000, -0x1p1000, 0.5}))).second, "100.5");
@@ -212,6 +221,7 @@ TEST(Math, FsumSumsInfinitiesApart) {
     const auto [kind, text] = answer(math_fsum(py_new_float_list(c.xs)));
     EXPECT_EQ(kind, c.kind) << text;
     EXPECT_EQ(text, c.text);
+    EXPECT_EQ(answer(math_fsum(std::span<const double>(c.xs))), std::make_pair(kind, text));
   }
 }
 
