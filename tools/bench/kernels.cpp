@@ -1,4 +1,5 @@
-// Plain loops over doubles: prefix sums for the segment costs, merge counting for Kendall's S,
+// Plain loops over doubles: prefix sums for the segment costs and functional pruning of the
+// change-point candidates, merge counting for Kendall's S,
 // nth_element for the median of slopes, straightforward recursions for the filters.
 #include "kernels.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "procedures/trend_fitting_core.h"
 
@@ -46,20 +48,89 @@ struct Prefix {
     const double sum = s[b] - s[a];
     return std::max(0.0, (s2[b] - s2[a]) - sum * sum / static_cast<double>(b - a));
   }
+  double mean(std::size_t a, std::size_t b) const {
+    return (s[b] - s[a]) / static_cast<double>(b - a);
+  }
+};
+
+// Candidate starts of the last segment, each with the cost before it and the levels (means of
+// x - x[0]) where it may still be the cheapest; one without levels is dropped (FPOP).
+class Candidates {
+ public:
+  struct Candidate {
+    std::size_t at;
+    double head;
+    std::vector<std::pair<double, double>> levels;
+  };
+  Candidates(const Prefix& p, const std::vector<double>& x) : p_(p) {
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    range_ = {*lo - x[0], *hi - x[0]};
+  }
+  const std::vector<Candidate>& live() const { return live_; }
+  // Adds `at` with cost `head` before it; costs[k] is the cost of x[live[k].at : at].
+  void add(std::size_t at, double head, const std::vector<double>& costs) {
+    Candidate fresh{at, head, {range_}};
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < live_.size(); ++k) {
+      Candidate& old = live_[k];
+      const double length = static_cast<double>(at - old.at);
+      const double m = p_.mean(old.at, at);
+      const double gap = head - old.head - costs[k];
+      // The old one stays cheaper than the newcomer where length (mu - m)^2 <= gap.
+      if (gap < 0) continue;
+      const double r = std::sqrt(gap / length);
+      std::vector<std::pair<double, double>>& clipped = scratch_;
+      clipped.clear();
+      for (const auto& [lo, hi] : old.levels) {
+        if (std::max(lo, m - r) <= std::min(hi, m + r)) {
+          clipped.emplace_back(std::max(lo, m - r), std::min(hi, m + r));
+        }
+      }
+      old.levels.swap(clipped);
+      // And the newcomer is the dearer one there.
+      std::vector<std::pair<double, double>>& rest = scratch_;
+      rest.clear();
+      for (const auto& [lo, hi] : fresh.levels) {
+        if (hi <= m - r || m + r <= lo) {
+          rest.emplace_back(lo, hi);
+          continue;
+        }
+        if (lo < m - r) rest.emplace_back(lo, m - r);
+        if (m + r < hi) rest.emplace_back(m + r, hi);
+      }
+      fresh.levels.swap(rest);
+      if (old.levels.empty()) continue;
+      if (kept != k) live_[kept] = std::move(old);
+      ++kept;
+    }
+    live_.resize(kept);
+    if (!fresh.levels.empty()) live_.push_back(std::move(fresh));
+  }
+
+ private:
+  const Prefix& p_;
+  std::pair<double, double> range_;
+  std::vector<Candidate> live_;
+  std::vector<std::pair<double, double>> scratch_;  // reused, so that a comparison allocates nothing
 };
 
 }  // namespace
 
 double two_change_points(const std::vector<double>& x, std::int64_t ms) {
   const Prefix p(x);
-  const auto n = static_cast<std::int64_t>(x.size());
+  Candidates candidates(p, x);
+  const auto n = static_cast<std::size_t>(x.size());
+  const auto shortest = static_cast<std::size_t>(ms);
+  std::vector<double> costs;
   double best = std::numeric_limits<double>::infinity();
-  for (std::int64_t i = ms; i <= n - 2 * ms; ++i) {
-    const double head = p.cost(0, static_cast<std::size_t>(i));
-    for (std::int64_t j = i + ms; j <= n - ms; ++j) {
-      const double c = head + p.cost(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) +
-                       p.cost(static_cast<std::size_t>(j), x.size());
-      best = std::min(best, c);
+  for (std::size_t j = 2 * shortest; j + shortest <= n; ++j) {
+    const std::size_t newest = j - shortest;
+    costs.clear();
+    for (const auto& c : candidates.live()) costs.push_back(p.cost(c.at, newest));
+    candidates.add(newest, p.cost(0, newest), costs);
+    const double tail = p.cost(j, n);
+    for (const auto& c : candidates.live()) {
+      best = std::min(best, c.head + p.cost(c.at, j) + tail);
     }
   }
   return best;
@@ -67,13 +138,20 @@ double two_change_points(const std::vector<double>& x, std::int64_t ms) {
 
 double penalised_change_points(const std::vector<double>& x, double penalty) {
   const Prefix p(x);
-  std::vector<double> F(x.size() + 1, 0.0);
+  Candidates candidates(p, x);
+  std::vector<double> costs;
+  double F = 0.0;
+  candidates.add(0, 0.0, costs);
   for (std::size_t b = 1; b <= x.size(); ++b) {
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t a = 0; a < b; ++a) best = std::min(best, F[a] + p.cost(a, b) + penalty);
-    F[b] = best;
+    costs.clear();
+    F = std::numeric_limits<double>::infinity();
+    for (const auto& c : candidates.live()) {
+      costs.push_back(p.cost(c.at, b));
+      F = std::min(F, c.head + costs.back() + penalty);
+    }
+    candidates.add(b, F, costs);
   }
-  return F.back();
+  return F;
 }
 
 double change_point_mean_shift(const std::vector<double>& x, std::int64_t ms) {

@@ -244,10 +244,10 @@ std::vector<double> no_python_params(std::size_t) { return {}; }
 std::vector<Case> cases() {
   const auto lag_tenth = [](std::size_t n) { return static_cast<std::int64_t>(n / 10); };
   return {
-      {"two_change_points", "two_change_points", {500, 1000, 2000}, 3, no_params,
+      {"two_change_points", "two_change_points", {1000, 10000, 100000}, 1.2, no_params,
        [](const std::vector<double>& x, std::size_t) { return bench::two_change_points(x, 2); },
        "two", no_python_params},
-      {"penalised_change_points (penalty 5)", "penalised_change_points", {500, 1000, 2000}, 3,
+      {"penalised_change_points (penalty 5)", "penalised_change_points", {1000, 10000, 100000}, 1.2,
        [](std::size_t) { return Params{{"penalty", "5"}}; },
        [](const std::vector<double>& x, std::size_t) {
          return bench::penalised_change_points(x, 5.0);
