@@ -16,6 +16,7 @@
 // optimised (a Release tree) for numbers that mean something.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -349,6 +350,17 @@ int main(int argc, char** argv) {
     }
   }
   (void)ts::time_series_model();  // built once, outside the timings
+  if (responses == 0) {
+    // One untimed solve at the largest size grows the heap to what a large request needs (the
+    // allocator keeps it, see configure_allocator), so that the first large row does not pay
+    // alone for the page faults that every later row is spared.
+    const std::vector<Case> all = cases();
+    const auto largest = std::max_element(all.begin(), all.end(), [](const Case& a, const Case& b) {
+      return a.sizes.back() < b.sizes.back();
+    });
+    (void)engine_time(largest->key, series_text(largest->sizes.back()),
+                      largest->params(largest->sizes.back()));
+  }
   if (responses > 0) {
     for (const Case& c : cases()) {
       if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {
