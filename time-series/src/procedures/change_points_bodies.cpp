@@ -108,9 +108,11 @@ ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
 
 // The two ends i < j that cut x into three segments of at least min_size values with the least
 // total within-segment sum of squares on the costs from running sums, the first such pair in
-// increasing i and then j; the search prunes the first ends that cannot win (O(n) live ones in
-// the worst case, a handful in practice). The chosen pair's cost is then the exact segment costs
-// of its three segments, added left to right. A constant series takes the first pair unsearched.
+// increasing i and then j; the search sets aside by bounds the blocks of pairs that cannot win
+// and prunes the first ends functionally where bounds do not separate the pairs (about n log n
+// work on trends, steps, noise and random walks; O(n^2) remains possible). The chosen pair's
+// cost is then the exact segment costs of its three segments, added left to right. A constant
+// series takes the first pair unsearched.
 ProcedureResult two_change_points(PyValue x, PyValue min_size) {
   x = ZU_TRY(check_series(x, "the series"));
   const PyValue ms = ZU_TRY(check_segments(x, min_size, 3, Text::TooShortForThreeSegments));

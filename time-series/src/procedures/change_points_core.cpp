@@ -253,9 +253,241 @@ std::size_t LastChangeCandidates::add(std::size_t at, double head,
   return count;
 }
 
-Result<TwoCuts> least_squares_two_cuts(const SegmentSums& sums, std::size_t min_size) {
+namespace {
+
+// The pair chosen so far: the least total, and of equal totals the smallest first end and then
+// second end, which is the pair that a scan in increasing i and then j keeps (it moves only on a
+// strictly smaller total), whatever order the pairs are offered in.
+struct PairChoice {
+  std::size_t first = 0, second = 0;
+  double total = INFINITY;
+  bool found = false;
+  void offer(std::size_t i, std::size_t j, double c) {
+    if (!found || c < total || (c == total && (i < first || (i == first && j < second)))) {
+      first = i;
+      second = j;
+      total = c;
+      found = true;
+    }
+  }
+};
+
+// The totals of pairs as the scan forms them, (cost(0, i) + cost(i, j)) + cost(j, n), with the
+// costs of the first and the last segment computed once for every end.
+class PairTotals {
+ public:
+  explicit PairTotals(const SegmentSums& sums) : sums_(sums), head_(sums.size() + 1),
+                                                  tail_(sums.size() + 1) {
+    const std::size_t n = sums.size();
+    for (std::size_t k = 0; k <= n; ++k) {
+      head_[k] = sums.cost(0, k);
+      tail_[k] = sums.cost(k, n);
+    }
+  }
+  double head(std::size_t i) const { return head_[i]; }
+  double tail(std::size_t j) const { return tail_[j]; }
+  double operator()(std::size_t i, std::size_t j) const {
+    return (head_[i] + sums_.cost(i, j)) + tail_[j];
+  }
+
+ private:
+  const SegmentSums& sums_;
+  std::vector<double> head_, tail_;
+};
+
+// The pairs (i, j) with i in [i_lo, i_hi], j in [j_lo, j_hi] and j - i >= min_size. Kept tight:
+// i_hi + min_size <= j_hi and j_lo >= i_lo + min_size, so the corners that the bound and the
+// representative use are admissible ends.
+struct Block {
+  std::size_t i_lo, i_hi, j_lo, j_hi;
+  double area() const {
+    return static_cast<double>(i_hi - i_lo + 1) * static_cast<double>(j_hi - j_lo + 1);
+  }
+};
+
+// Adds the admissible part of the rectangle to `out`, if it has one.
+void push_block(std::vector<Block>& out, std::size_t i_lo, std::size_t i_hi, std::size_t j_lo,
+                std::size_t j_hi, std::size_t min_size) {
+  if (i_lo > i_hi || j_lo > j_hi || i_lo + min_size > j_hi) return;
+  out.push_back({i_lo, std::min(i_hi, j_hi - min_size), std::max(j_lo, i_lo + min_size), j_hi});
+}
+
+// The least total that a block's pairs can have, exactly: the cost of a stretch never falls when
+// it grows (its sum of squares about the longer stretch's mean is at least that about its own,
+// and the added values add squares), so for every pair of the block C(0, i) >= C(0, i_lo),
+// C(j, n) >= C(j_hi, n) and, where i_hi < j_lo, C(i, j) >= C(i_hi, j_lo). Computed the way a
+// pair's total is, from three costs of disjoint stretches.
+double block_bound(const PairTotals& totals, const SegmentSums& sums, const Block& b) {
+  const double middle = b.i_hi < b.j_lo ? sums.cost(b.i_hi, b.j_lo) : 0.0;
+  return (totals.head(b.i_lo) + middle) + totals.tail(b.j_hi);
+}
+
+// A pair of the block near its middle, whose total may lower the best found.
+void offer_middle(const PairTotals& totals, const Block& b, std::size_t min_size,
+                  PairChoice& choice) {
+  std::size_t i = b.i_lo + (b.i_hi - b.i_lo) / 2;
+  std::size_t j = std::max(b.j_lo + (b.j_hi - b.j_lo) / 2, i + min_size);
+  if (j > b.j_hi) {
+    j = b.j_hi;
+    i = std::min(i, j - min_size);
+  }
+  choice.offer(i, j, totals(i, j));
+}
+
+// When a block may be set aside. With u = 2^-53, E the cost rounding bound and G >= every exact
+// stretch cost (SegmentSums::rounding), a sum (a + b) + c of three computed costs of disjoint
+// stretches lies within D = 3E + 2.01u (G + 3E) of the exact sum of their costs, which is at most
+// C(0, n) <= G (the stretches and the gaps between them partition the series, and splitting never
+// raises a sum of squares): each cost errs by E, and the two roundings by u of sums at most
+// (1 + u)^2 (G + 3E). This holds for a pair's computed total and for a block's computed bound L,
+// so every pair of a block has a computed total of at least L - 2D. A block is set aside when
+// L > fl(best + margin) >= (best + margin)(1 - u), best being a computed total and so at most
+// G + D: its pairs then total more than best whenever margin (1 - u) >= 2D + u (G + D). The
+// margin below is twice that, which also covers the roundings of these few operations; every
+// pair that the scan could keep, a tie with its choice included, therefore stays. Infinite where
+// the bound leaves the double range, and then nothing is set aside.
+double block_margin(const SegmentSums::Rounding& r) {
+  const double d = 3.0 * r.error + 2.01 * kUnit * (r.largest + 3.0 * r.error);
+  const double margin = 2.0 * (2.0 * d + kUnit * (r.largest + d));
+  return std::isfinite(margin) ? margin : INFINITY;
+}
+
+// Each block stands for two totals formed and compared, its bound's and its middle pair's; each
+// block halved, for the three costs, the sums and the comparison that choose the side.
+constexpr std::uint64_t kBlockSteps = 2 * kPriceSteps;
+constexpr std::uint64_t kHalveSteps = 3 * kCostSteps + 5;
+
+// Adds the two halves of a block to `out`, across the ends whose range loosens its bound more:
+// along i the bound gives up at most C(0, i_hi) - C(0, i_lo) on the first segment and
+// C(i_lo, j_lo) - C(i_hi, j_lo) on the middle one, along j at most C(j_lo, n) - C(j_hi, n) on the
+// last segment and C(i_hi, j_hi) - C(i_hi, j_lo) on the middle one. Halving the looser side
+// first is what separates a ridge of near ties, such as a free cut anywhere in a long constant
+// stretch, from the pairs around it. (Computed costs suffice to choose: the choice only steers
+// the search.)
+void halve(const PairTotals& totals, const SegmentSums& sums, const Block& b,
+           std::size_t min_size, std::vector<Block>& out) {
+  bool across_i = b.j_lo == b.j_hi;
+  if (b.i_lo < b.i_hi && b.j_lo < b.j_hi) {
+    const double middle = b.i_hi < b.j_lo ? sums.cost(b.i_hi, b.j_lo) : 0.0;
+    const double along_i = (totals.head(b.i_hi) - totals.head(b.i_lo)) +
+                           (sums.cost(b.i_lo, b.j_lo) - middle);
+    const double along_j = (totals.tail(b.j_lo) - totals.tail(b.j_hi)) +
+                           (sums.cost(b.i_hi, b.j_hi) - middle);
+    across_i = along_i >= along_j;
+  }
+  if (across_i) {
+    const std::size_t mid = b.i_lo + (b.i_hi - b.i_lo) / 2;
+    push_block(out, b.i_lo, mid, b.j_lo, b.j_hi, min_size);
+    push_block(out, mid + 1, b.i_hi, b.j_lo, b.j_hi, min_size);
+  } else {
+    const std::size_t mid = b.j_lo + (b.j_hi - b.j_lo) / 2;
+    push_block(out, b.i_lo, b.i_hi, b.j_lo, mid, min_size);
+    push_block(out, b.i_lo, b.i_hi, mid + 1, b.j_hi, min_size);
+  }
+}
+
+// Branch and bound over blocks of pairs: from the block of all admissible pairs, each round
+// prices every block's middle pair, sets aside the blocks that block_margin shows cannot hold
+// the answer, and halves the rest. It stops when the blocks are single pairs; when the next round
+// would hold more than 4 blocks per value; or when it would hold more than half a block per value
+// and the last two rounds have not shrunk the pairs held by a quarter, which is a flat landscape
+// (noise, a repeated pattern) where bounds from the corners separate pairs only in small blocks,
+// and which the functional pruning of the sweep handles instead. `pairs` is then the number of
+// pairs the blocks held.
+Result<std::vector<Block>> surviving_blocks(const SegmentSums& sums, const PairTotals& totals,
+                                            std::size_t min_size, PairChoice& choice,
+                                            double& pairs) {
+  const std::size_t n = sums.size();
+  const std::size_t few = n / 2 + 4096, most = 4 * n + 4096;
+  const double margin = block_margin(sums.rounding());
+  std::vector<Block> blocks, next;
+  push_block(blocks, min_size, n - 2 * min_size, 2 * min_size, n - min_size, min_size);
+  double held_before = INFINITY, held_two_before = INFINITY;
+  for (;;) {
+    ZU_TRY(charge_steps(blocks.size() * kBlockSteps));
+    for (const Block& b : blocks) offer_middle(totals, b, min_size, choice);
+    const double threshold = choice.total + margin;
+    next.clear();
+    bool singles = true;
+    pairs = 0.0;
+    for (const Block& b : blocks) {
+      if (block_bound(totals, sums, b) > threshold) continue;
+      next.push_back(b);
+      pairs += b.area();
+      singles = singles && b.i_lo == b.i_hi && b.j_lo == b.j_hi;
+    }
+    blocks.swap(next);
+    const bool shrinking = 2 * blocks.size() <= few || pairs <= 0.75 * held_two_before;
+    held_two_before = held_before;
+    held_before = pairs;
+    if (singles || 2 * blocks.size() > most || !shrinking) return blocks;
+    ZU_TRY(charge_steps(blocks.size() * kHalveSteps));
+    next.clear();
+    for (const Block& b : blocks) halve(totals, sums, b, min_size, next);
+    blocks.swap(next);
+  }
+}
+
+// Every admissible pair of the blocks, priced.
+Status price_blocks(const PairTotals& totals, const std::vector<Block>& blocks,
+                    std::size_t min_size, PairChoice& choice) {
+  for (const Block& b : blocks) {
+    ZU_TRY(charge_steps(static_cast<std::uint64_t>(b.area()) * kPriceSteps));
+    for (std::size_t i = b.i_lo; i <= b.i_hi; ++i) {
+      for (std::size_t j = std::max(b.j_lo, i + min_size); j <= b.j_hi; ++j) {
+        choice.offer(i, j, totals(i, j));
+      }
+    }
+  }
+  return zu::ok_status();
+}
+
+// For each first end i, the least j_lo and the greatest j_hi of the blocks that hold it: the
+// second ends it may still pair with. A first end in no block gets [1, 0], no second end at all.
+// Each row is filled once, from the blocks taken in order of that end, by skipping the rows
+// already filled (a union-find with path halving).
+void row_spans(const std::vector<Block>& blocks, std::size_t n, std::vector<std::size_t>& from,
+               std::vector<std::size_t>& to) {
+  from.assign(n + 1, 1);
+  to.assign(n + 1, 0);
+  std::vector<std::size_t> order(blocks.size());
+  std::vector<std::size_t> unfilled(n + 2);
+  const auto fill = [&](std::vector<std::size_t>& row, bool low) {
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return low ? blocks[a].j_lo < blocks[b].j_lo : blocks[a].j_hi > blocks[b].j_hi;
+    });
+    for (std::size_t k = 0; k < unfilled.size(); ++k) unfilled[k] = k;
+    const auto next_unfilled = [&](std::size_t r) {
+      while (unfilled[r] != r) {
+        unfilled[r] = unfilled[unfilled[r]];
+        r = unfilled[r];
+      }
+      return r;
+    };
+    for (const std::size_t k : order) {
+      const Block& b = blocks[k];
+      for (std::size_t r = next_unfilled(b.i_lo); r <= b.i_hi; r = next_unfilled(r)) {
+        row[r] = low ? b.j_lo : b.j_hi;
+        unfilled[r] = r + 1;
+      }
+    }
+  };
+  fill(from, true);
+  fill(to, false);
+}
+
+// The sweep over the second end j within the blocks: first end i joins the candidates at column
+// i + min_size if a block holds it, is priced at the columns of its row span and leaves after
+// them; candidates are also pruned functionally (LastChangeCandidates), which is what keeps a
+// flat landscape's many blocks cheap.
+Status sweep_blocks(const SegmentSums& sums, const PairTotals& totals,
+                    const std::vector<Block>& blocks, std::size_t min_size, PairChoice& choice) {
   const std::size_t n = sums.size();
   const SegmentSums::Rounding r = sums.rounding();
+  std::vector<std::size_t> from, to;
+  row_spans(blocks, n, from, to);
+  ZU_TRY(charge_steps(blocks.size() + n));
   // A head cost(0, i), the exact cost of x[i:j] and cost(j, n) sum to at most the whole
   // series' exact cost plus 2E: splitting a stretch never raises its sum of squares.
   LastChangeCandidates candidates(sums, search_margin(r, r.largest));
@@ -268,46 +500,57 @@ Result<TwoCuts> least_squares_two_cuts(const SegmentSums& sums, std::size_t min_
   constexpr std::size_t kKeptColumns = 64;
   std::vector<std::vector<Priced>> priced(min_size <= kKeptColumns ? min_size : 0);
   std::vector<double> costs;
-  TwoCuts best{min_size, 2 * min_size};
-  double best_cost = 0.0;
-  bool found = false;
-  // Column j takes every live first end i; the end j - min_size joins before it, as that is the
-  // column from which it is admissible. Pairs come in increasing j, so an equal cost moves the
-  // choice only to a smaller i: that gives the first of the least in increasing i, then j.
   for (std::size_t j = 2 * min_size; j + min_size <= n; ++j) {
+    candidates.retain([&](const LastChangeCandidates::Live& c) { return to[c.at] >= j; });
     const std::size_t newest = j - min_size;
     std::vector<Priced> none;
     std::vector<Priced>& kept = priced.empty() ? none : priced[j % min_size];
-    costs.clear();
-    std::size_t fresh = 0;
-    auto p = kept.begin();
-    for (const auto& c : candidates.live()) {
-      while (p != kept.end() && p->at < c.at) ++p;
-      if (p != kept.end() && p->at == c.at) {
-        costs.push_back(p->cost);
-      } else {
-        costs.push_back(sums.cost(c.at, newest));
-        ++fresh;
+    std::size_t fresh = 0, compared = 0;
+    if (to[newest] >= j) {
+      costs.clear();
+      auto p = kept.begin();
+      for (const auto& c : candidates.live()) {
+        while (p != kept.end() && p->at < c.at) ++p;
+        if (p != kept.end() && p->at == c.at) {
+          costs.push_back(p->cost);
+        } else {
+          costs.push_back(sums.cost(c.at, newest));
+          ++fresh;
+        }
       }
+      compared = candidates.add(newest, totals.head(newest), costs);
     }
-    const std::size_t compared = candidates.add(newest, sums.cost(0, newest), costs);
     const auto& live = candidates.live();
-    ZU_TRY(charge_steps((fresh + 2) * kCostSteps + compared * kCompareSteps +
+    ZU_TRY(charge_steps(fresh * kCostSteps + compared * kCompareSteps +
                         live.size() * kPriceSteps));
-    const double tail = sums.cost(j, n);
+    const double tail = totals.tail(j);
     kept.clear();
     for (const auto& c : live) {
+      if (from[c.at] > j) continue;
       const double cost = sums.cost(c.at, j);
       if (!priced.empty()) kept.push_back({c.at, cost});
-      const double total = (c.head + cost) + tail;
-      if (!found || total < best_cost || (total == best_cost && c.at < best.first)) {
-        found = true;
-        best = {c.at, j};
-        best_cost = total;
-      }
+      choice.offer(c.at, j, (c.head + cost) + tail);
     }
   }
-  return best;
+  return zu::ok_status();
+}
+
+}  // namespace
+
+Result<TwoCuts> least_squares_two_cuts(const SegmentSums& sums, std::size_t min_size) {
+  const std::size_t n = sums.size();
+  ZU_TRY(charge_steps(2 * (n + 1) * kCostSteps));
+  const PairTotals totals(sums);
+  PairChoice choice;
+  double pairs = 0.0;
+  const std::vector<Block> blocks = ZU_TRY(surviving_blocks(sums, totals, min_size, choice, pairs));
+  // A few pairs per value are priced one by one.
+  if (pairs <= 16.0 * static_cast<double>(n) + 4096.0) {
+    ZU_TRY(price_blocks(totals, blocks, min_size, choice));
+  } else {
+    ZU_TRY(sweep_blocks(sums, totals, blocks, min_size, choice));
+  }
+  return TwoCuts{choice.first, choice.second};
 }
 
 Result<std::vector<std::int64_t>> penalised_last_changes(const SegmentSums& sums,

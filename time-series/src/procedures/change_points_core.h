@@ -99,6 +99,13 @@ class LastChangeCandidates {
   // `stretch_costs[k]` is sums.cost(live()[k].at, at); drops the live candidates it leaves with
   // no level. Returns how many comparisons that took.
   std::size_t add(std::size_t at, double head, std::span<const double> stretch_costs);
+  // Drops the live candidates for which keep(candidate) is false: those that a search has shown
+  // cannot take part in its answer any more. They no longer undercut later candidates, which
+  // only keeps more.
+  template <typename Keep>
+  void retain(Keep keep) {
+    std::erase_if(live_, [&](const Live& c) { return !keep(c); });
+  }
 
  private:
   const SegmentSums& sums_;
@@ -115,8 +122,10 @@ constexpr std::uint64_t kCostSteps = 5;
 
 // The ends i < j of the first two of three segments of at least min_size values each that a scan
 // over every pair, in increasing i and then j, on (cost(0, i) + cost(i, j)) + cost(j, n) keeps
-// (the first strictly smaller cost wins), for min_size >= 1 and n >= 3 min_size. Charges the
-// work budget.
+// (the first strictly smaller cost wins), for min_size >= 1 and n >= 3 min_size. Blocks of pairs
+// whose least possible total cannot reach the best found are set aside by branch and bound; what
+// is left is priced pair by pair where it is small, and otherwise swept with the first ends
+// pruned functionally. Charges the work budget.
 struct TwoCuts {
   std::size_t first, second;
 };

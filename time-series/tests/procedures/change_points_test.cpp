@@ -312,10 +312,11 @@ TEST(ChangePointBodies, LongSeriesAgainstASlowSearch) {
 }
 
 // The searches still count their work: a long series under a small budget stops with the work
-// limit instead of running to its end.
+// limit instead of running to its end. Two change points sets most pairs aside by bounds, so its
+// series is the longer one.
 TEST(ChangePointBodies, WorkLimitStopsALongSearch) {
-  const PyValue x = float_list(three_levels(3000, 0.0, 1.0, 3));
   for (const bool penalised : {false, true}) {
+    const PyValue x = float_list(three_levels(penalised ? 3000 : 30000, 0.0, 1.0, 3));
     zu::BudgetRun run(200000);
     const ProcedureResult r = penalised ? bodies::penalised_change_points(x, lit(5.0))
                                         : bodies::two_change_points(x, lit(2));
@@ -404,11 +405,50 @@ std::vector<double> with_last(std::vector<double> x, double last) {
   return x;
 }
 
+std::vector<double> joined(std::vector<double> x, const std::vector<double>& y) {
+  x.insert(x.end(), y.begin(), y.end());
+  return x;
+}
+
+// Rounded to three decimals, as measured values are.
+double decimals(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// from + slope t plus uniform noise of the given size, t = 0..n-1.
+std::vector<double> trend(std::size_t n, double from, double slope, double noise, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) {
+    x.push_back(decimals(from + slope * static_cast<double>(t) + noise * u(gen)));
+  }
+  return x;
+}
+
+std::vector<double> sawtooth(std::size_t n, std::size_t period) {
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) x.push_back(static_cast<double>(t % period) / 10.0);
+  return x;
+}
+
+// Three levels, a season of 12 and uniform noise, in three decimals: measured data with changes.
+std::vector<double> seasonal_levels(std::size_t n, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) {
+    const double level = t < n / 3 ? 20.0 : t < 2 * n / 3 ? 23.5 : 21.0;
+    x.push_back(decimals(level + static_cast<double>(static_cast<int>(t % 12) - 6) * 0.25 + u(gen)));
+  }
+  return x;
+}
+
 // The pruned searches choose exactly what the scans over every candidate choose: the same two
 // ends, and the same last change for every prefix, on series full of ties (equal values, repeated
 // blocks, mirrored series whose mirrored splits tie in exact arithmetic but not in rounding), at
 // the shortest admissible lengths, far from zero, at magnitudes whose squares are subnormal or
-// near overflow, and on noisy series of a few thousand values.
+// near overflow, on noisy series of a few thousand values, and on the shapes where few first ends
+// can be pruned functionally: trends, long constant stretches (where a free cut ties everywhere
+// in the stretch), a sawtooth and random walks.
 TEST(ChangePointSearches, ChooseWhatAScanOverEveryCandidateChooses) {
   const struct {
     const char* name;
@@ -442,6 +482,23 @@ TEST(ChangePointSearches, ChooseWhatAScanOverEveryCandidateChooses) {
       {"coarse noise", coarse_noise(2000, 9, 10.0, 9), {1, 2}, {0.01, 0.1}},
       {"small whole numbers", coarse_noise(1500, 2, 1.0, 10), {1, 3}, {0.5, 2.0}},
       {"random walk", random_walk(1500, 4), {2}, {1.0, 10.0}},
+      {"linear trend", trend(2000, 0.0, 0.001, 0.0, 1), {1, 2, 40}, {0.5}},
+      {"steep trend far from zero", trend(2000, 1e6, 0.37, 0.0, 1), {2}, {10.0}},
+      {"noisy trend", trend(2000, 5.0, 0.005, 1.0, 2), {2, 9}, {2.0}},
+      // Up and down again: mirrored pairs tie in exact arithmetic.
+      {"trend up and down", mirrored(trend(1000, 0.0, 0.01, 0.0, 1)), {1, 3}, {0.5}},
+      {"constant, then a step", joined(std::vector<double>(1500, 20.0),
+                                        std::vector<double>(500, 23.5)), {1, 2, 7}, {0.5}},
+      {"constant, then noise", joined(std::vector<double>(1400, 20.0),
+                                       trend(600, 23.5, 0.0, 1.0, 3)), {2, 25}, {1.0}},
+      // A free cut anywhere in either stretch; the costs in the second are rounded, not zero.
+      {"a step, then constant", joined(std::vector<double>(500, 0.4),
+                                        std::vector<double>(1500, 0.1)), {1, 2, 30}, {0.01}},
+      {"constant, then noise at its level", joined(std::vector<double>(1000, 0.0),
+                                                    trend(400, 0.0, 0.0, 1.0, 4)), {2}, {1.0}},
+      {"sawtooth", sawtooth(2400, 50), {1, 2}, {1.0}},
+      {"long random walk", random_walk(2500, 9), {2, 100}, {5.0}},
+      {"seasonal levels", seasonal_levels(2400, 5), {2, 12}, {5.0}},
   };
   for (const auto& c : cases) {
     const SegmentSums sums(c.x);
