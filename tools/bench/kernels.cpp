@@ -1,5 +1,5 @@
-// Plain loops over doubles: prefix sums for the segment costs and functional pruning of the
-// change-point candidates, merge counting for Kendall's S,
+// Plain loops over doubles: prefix sums for the segment costs, bounds on blocks of pairs and
+// functional pruning of the change-point candidates, merge counting for Kendall's S,
 // nth_element for the median of slopes, straightforward recursions for the filters.
 #include "kernels.h"
 
@@ -67,6 +67,10 @@ class Candidates {
     range_ = {*lo - x[0], *hi - x[0]};
   }
   const std::vector<Candidate>& live() const { return live_; }
+  template <typename Keep>
+  void retain(Keep keep) {
+    std::erase_if(live_, [&](const Candidate& c) { return !keep(c); });
+  }
   // Adds `at` with cost `head` before it; costs[k] is the cost of x[live[k].at : at].
   void add(std::size_t at, double head, const std::vector<double>& costs) {
     Candidate fresh{at, head, {range_}};
@@ -116,21 +120,103 @@ class Candidates {
 
 }  // namespace
 
+// Blocks of pairs (first ends [i0, i1] by second ends [j0, j1]) set aside by their least
+// possible total C(0, i0) + C(i1, j0) + C(j1, n), halved across the looser side, as the engine's
+// search does; then the pairs left one by one, or the pruned sweep within their rows where many
+// are left.
+namespace {
+struct Block {
+  std::size_t i0, i1, j0, j1;
+};
+}  // namespace
+
 double two_change_points(const std::vector<double>& x, std::int64_t ms) {
   const Prefix p(x);
-  Candidates candidates(p, x);
   const auto n = static_cast<std::size_t>(x.size());
   const auto shortest = static_cast<std::size_t>(ms);
-  std::vector<double> costs;
   double best = std::numeric_limits<double>::infinity();
+  const auto total = [&](std::size_t i, std::size_t j) {
+    return p.cost(0, i) + p.cost(i, j) + p.cost(j, n);
+  };
+  const auto push = [&](std::vector<Block>& out, std::size_t i0, std::size_t i1, std::size_t j0,
+                        std::size_t j1) {
+    if (i0 > i1 || j0 > j1 || i0 + shortest > j1) return;
+    out.push_back({i0, std::min(i1, j1 - shortest), std::max(j0, i0 + shortest), j1});
+  };
+  const auto middle = [&](const Block& b) { return b.i1 < b.j0 ? p.cost(b.i1, b.j0) : 0.0; };
+  std::vector<Block> blocks, next;
+  push(blocks, shortest, n - 2 * shortest, 2 * shortest, n - shortest);
+  double pairs = 0.0, before = INFINITY, two_before = INFINITY;
+  for (;;) {
+    for (const Block& b : blocks) {
+      std::size_t i = (b.i0 + b.i1) / 2, j = std::max((b.j0 + b.j1) / 2, i + shortest);
+      if (j > b.j1) j = b.j1, i = std::min(i, j - shortest);
+      best = std::min(best, total(i, j));
+    }
+    next.clear();
+    pairs = 0.0;
+    bool singles = true;
+    for (const Block& b : blocks) {
+      if (p.cost(0, b.i0) + middle(b) + p.cost(b.j1, n) > best) continue;
+      next.push_back(b);
+      pairs += static_cast<double>(b.i1 - b.i0 + 1) * static_cast<double>(b.j1 - b.j0 + 1);
+      singles = singles && b.i0 == b.i1 && b.j0 == b.j1;
+    }
+    blocks.swap(next);
+    const bool shrinking = 2 * blocks.size() <= n / 2 + 4096 || pairs <= 0.75 * two_before;
+    two_before = before;
+    before = pairs;
+    if (singles || 2 * blocks.size() > 4 * n + 4096 || !shrinking) break;
+    next.clear();
+    for (const Block& b : blocks) {
+      bool across_i = b.j0 == b.j1;
+      if (b.i0 < b.i1 && b.j0 < b.j1) {
+        const double along_i = p.cost(0, b.i1) - p.cost(0, b.i0) + p.cost(b.i0, b.j0) - middle(b);
+        const double along_j = p.cost(b.j0, n) - p.cost(b.j1, n) + p.cost(b.i1, b.j1) - middle(b);
+        across_i = along_i >= along_j;
+      }
+      const std::size_t im = (b.i0 + b.i1) / 2, jm = (b.j0 + b.j1) / 2;
+      if (across_i) {
+        push(next, b.i0, im, b.j0, b.j1);
+        push(next, im + 1, b.i1, b.j0, b.j1);
+      } else {
+        push(next, b.i0, b.i1, b.j0, jm);
+        push(next, b.i0, b.i1, jm + 1, b.j1);
+      }
+    }
+    blocks.swap(next);
+  }
+  if (pairs <= 16.0 * static_cast<double>(n) + 4096.0) {
+    for (const Block& b : blocks) {
+      for (std::size_t i = b.i0; i <= b.i1; ++i) {
+        for (std::size_t j = std::max(b.j0, i + shortest); j <= b.j1; ++j) {
+          best = std::min(best, total(i, j));
+        }
+      }
+    }
+    return best;
+  }
+  // The second ends each first end may pair with (the hull of its blocks).
+  std::vector<std::size_t> from(n + 1, n + 1), to(n + 1, 0);
+  for (const Block& b : blocks) {
+    for (std::size_t i = b.i0; i <= b.i1; ++i) {
+      from[i] = std::min(from[i], b.j0);
+      to[i] = std::max(to[i], b.j1);
+    }
+  }
+  Candidates candidates(p, x);
+  std::vector<double> costs;
   for (std::size_t j = 2 * shortest; j + shortest <= n; ++j) {
+    candidates.retain([&](const Candidates::Candidate& c) { return to[c.at] >= j; });
     const std::size_t newest = j - shortest;
-    costs.clear();
-    for (const auto& c : candidates.live()) costs.push_back(p.cost(c.at, newest));
-    candidates.add(newest, p.cost(0, newest), costs);
+    if (to[newest] >= j) {
+      costs.clear();
+      for (const auto& c : candidates.live()) costs.push_back(p.cost(c.at, newest));
+      candidates.add(newest, p.cost(0, newest), costs);
+    }
     const double tail = p.cost(j, n);
     for (const auto& c : candidates.live()) {
-      best = std::min(best, c.head + p.cost(c.at, j) + tail);
+      if (from[c.at] <= j) best = std::min(best, c.head + p.cost(c.at, j) + tail);
     }
   }
   return best;

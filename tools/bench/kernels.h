@@ -31,7 +31,7 @@ double best_of(int reps, F&& f) {
 std::vector<double> parse_series(std::string_view text);
 
 // Least total within-segment sum of squares over all pairs of cuts (segments >= ms values), with
-// the first cuts that cannot win pruned.
+// the blocks of pairs and the first cuts that cannot win pruned.
 double two_change_points(const std::vector<double>& x, std::int64_t ms);
 // Optimal partitioning with a penalty per segment, the last changes that cannot win pruned; the
 // penalised cost of the whole series.

@@ -4,7 +4,9 @@
 // read with std::from_chars included), measured in the same run; and, where Debian's python3
 // with numpy, scipy and statsmodels is installed, the Python tools' time for the same work
 // (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
-// (counted runtime operations of the first run and the replay) are shown beside its time.
+// (counted runtime operations of the first run and the replay) are shown beside its time. The
+// change-point searches also run on the shapes that defeat their pruning the most (a trend, a
+// long constant stretch, a sawtooth, a random walk).
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
@@ -45,23 +47,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-// Three stretches of different means, a season of 12 and uniform noise, rounded to three
-// decimals as measured data would be (so long series have ties). Deterministic (splitmix64).
-std::string series_text(std::size_t n) {
-  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-  const auto uniform = [&state]() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+// Deterministic uniform numbers in [0, 1) (splitmix64).
+class Uniform {
+ public:
+  double operator()() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z ^= z >> 31;
     return static_cast<double>(z >> 11) * 0x1.0p-53;
-  };
+  }
+
+ private:
+  std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
+};
+
+// The values for t = 0..n-1 rounded to three decimals, as measured data would be, in the text
+// the program reads.
+std::string decimals_text(std::size_t n, const std::function<double(std::size_t)>& value) {
   std::string text;
   text.reserve(n * 9);
   for (std::size_t t = 0; t < n; ++t) {
-    const double level = t < n / 3 ? 20.0 : t < 2 * n / 3 ? 23.5 : 21.0;
-    const double season = static_cast<double>(static_cast<int>(t % 12) - 6) * 0.25;
-    const double v = std::round((level + season + 2.0 * uniform() - 1.0) * 1000.0) / 1000.0;
+    const double v = std::round(value(t) * 1000.0) / 1000.0;
     std::array<char, 32> buf{};
     const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), v,
                                        std::chars_format::fixed, 3);
@@ -69,6 +76,44 @@ std::string series_text(std::size_t n) {
     text.append(buf.data(), written.ptr);
   }
   return text;
+}
+
+// Three stretches of different means, a season of 12 and uniform noise (so long series have
+// ties). Deterministic.
+std::string series_text(std::size_t n) {
+  Uniform uniform;
+  return decimals_text(n, [&](std::size_t t) {
+    const double level = t < n / 3 ? 20.0 : t < 2 * n / 3 ? 23.5 : 21.0;
+    const double season = static_cast<double>(static_cast<int>(t % 12) - 6) * 0.25;
+    return level + season + 2.0 * uniform() - 1.0;
+  });
+}
+
+// The shapes where the change-point searches can prune few candidates functionally: a steady
+// trend, a trend in noise, a long exactly constant stretch before a change, a sawtooth and a
+// random walk.
+std::string trend_text(std::size_t n) {
+  return decimals_text(n, [](std::size_t t) { return 0.001 * static_cast<double>(t); });
+}
+std::string noisy_trend_text(std::size_t n) {
+  Uniform uniform;
+  return decimals_text(n, [&](std::size_t t) {
+    return 10.0 * static_cast<double>(t) / static_cast<double>(n) + 2.0 * uniform() - 1.0;
+  });
+}
+std::string constant_then_change_text(std::size_t n) {
+  Uniform uniform;
+  return decimals_text(n, [&](std::size_t t) {
+    return t < 2 * n / 3 ? 20.0 : 23.5 + 2.0 * uniform() - 1.0;
+  });
+}
+std::string sawtooth_text(std::size_t n) {
+  return decimals_text(n, [](std::size_t t) { return static_cast<double>(t % 100) / 10.0; });
+}
+std::string random_walk_text(std::size_t n) {
+  Uniform uniform;
+  double walk = 0.0;
+  return decimals_text(n, [&](std::size_t) { return walk += 2.0 * uniform() - 1.0; });
 }
 
 struct Case {
@@ -83,6 +128,8 @@ struct Case {
   // The Python peer's name in the script below and its numeric parameters; empty for none.
   const char* python;
   std::function<std::vector<double>(std::size_t)> python_params;
+  // The series of n values.
+  std::string (*series)(std::size_t) = series_text;
 };
 
 // The Python peers. Imports happen before the clock starts; the timed part reads the series
@@ -244,16 +291,18 @@ std::vector<double> no_python_params(std::size_t) { return {}; }
 
 std::vector<Case> cases() {
   const auto lag_tenth = [](std::size_t n) { return static_cast<std::int64_t>(n / 10); };
-  return {
-      {"two_change_points", "two_change_points", {1000, 10000, 100000}, 1.2, no_params,
-       [](const std::vector<double>& x, std::size_t) { return bench::two_change_points(x, 2); },
+  const auto two = [](const std::vector<double>& x, std::size_t) {
+    return bench::two_change_points(x, 2);
+  };
+  const auto penalty_5 = [](std::size_t) { return Params{{"penalty", "5"}}; };
+  const auto penalised = [](const std::vector<double>& x, std::size_t) {
+    return bench::penalised_change_points(x, 5.0);
+  };
+  std::vector<Case> all = {
+      {"two_change_points", "two_change_points", {1000, 10000, 100000}, 1.2, no_params, two,
        "two", no_python_params},
       {"penalised_change_points (penalty 5)", "penalised_change_points", {1000, 10000, 100000}, 1.2,
-       [](std::size_t) { return Params{{"penalty", "5"}}; },
-       [](const std::vector<double>& x, std::size_t) {
-         return bench::penalised_change_points(x, 5.0);
-       },
-       "penalised", [](std::size_t) { return std::vector<double>{5.0}; }},
+       penalty_5, penalised, "penalised", [](std::size_t) { return std::vector<double>{5.0}; }},
       {"change_point_mean_shift", "change_point_mean_shift", {1000, 10000, 100000}, 2, no_params,
        [](const std::vector<double>& x, std::size_t) {
          return bench::change_point_mean_shift(x, 2);
@@ -319,6 +368,37 @@ std::vector<Case> cases() {
        },
        "hw", [](std::size_t) { return std::vector<double>{12, 0.3, 0.1, 0.2}; }},
   };
+  // The change-point searches on each shape, after their rows on the series above; without the
+  // Python peers, whose work does not depend on the shape.
+  const struct {
+    const char* two;
+    const char* penalised;
+    std::string (*series)(std::size_t);
+  } shapes[] = {
+      {"two_change_points (linear trend)", "penalised_change_points (penalty 5, linear trend)",
+       trend_text},
+      {"two_change_points (noisy trend)", "penalised_change_points (penalty 5, noisy trend)",
+       noisy_trend_text},
+      {"two_change_points (constant, then a change)",
+       "penalised_change_points (penalty 5, constant, then a change)", constant_then_change_text},
+      {"two_change_points (sawtooth)", "penalised_change_points (penalty 5, sawtooth)",
+       sawtooth_text},
+      {"two_change_points (random walk)", "penalised_change_points (penalty 5, random walk)",
+       random_walk_text},
+  };
+  std::vector<Case> shaped;
+  for (const bool penalised_rows : {false, true}) {
+    for (const auto& shape : shapes) {
+      shaped.push_back(penalised_rows
+                           ? Case{shape.penalised, "penalised_change_points", {1000, 10000, 100000},
+                                  1.2, penalty_5, penalised, nullptr, no_python_params,
+                                  shape.series}
+                           : Case{shape.two, "two_change_points", {1000, 10000, 100000}, 1.2,
+                                  no_params, two, nullptr, no_python_params, shape.series});
+    }
+  }
+  all.insert(all.begin() + 2, shaped.begin(), shaped.end());
+  return all;
 }
 
 }  // namespace
@@ -358,7 +438,7 @@ int main(int argc, char** argv) {
     const auto largest = std::max_element(all.begin(), all.end(), [](const Case& a, const Case& b) {
       return a.sizes.back() < b.sizes.back();
     });
-    (void)engine_time(largest->key, series_text(largest->sizes.back()),
+    (void)engine_time(largest->key, largest->series(largest->sizes.back()),
                       largest->params(largest->sizes.back()));
   }
   if (responses > 0) {
@@ -367,7 +447,7 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::size_t n = c.sizes.front() == 0 ? 0 : responses;
-      const std::string text = n == 0 ? std::string() : series_text(n);
+      const std::string text = n == 0 ? std::string() : c.series(n);
       const EngineRun run = engine_time(c.key, text, c.params(n));
       std::printf("%s\n%s\n", c.label, run.response.c_str());
     }
@@ -398,7 +478,7 @@ int main(int argc, char** argv) {
           continue;
         }
       }
-      const std::string text = n == 0 ? std::string() : series_text(n);
+      const std::string text = n == 0 ? std::string() : c.series(n);
       const EngineRun engine = engine_time(c.key, text, c.params(n));
 
       const Clock::time_point start = Clock::now();
