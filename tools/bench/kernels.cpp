@@ -166,7 +166,7 @@ double two_change_points(const std::vector<double>& x, std::int64_t ms) {
     const bool shrinking = 2 * blocks.size() <= n / 2 + 4096 || pairs <= 0.75 * two_before;
     two_before = before;
     before = pairs;
-    if (singles || 2 * blocks.size() > 4 * n + 4096 || !shrinking) break;
+    if (singles || 2 * blocks.size() > 2 * n + 4096 || !shrinking) break;
     next.clear();
     for (const Block& b : blocks) {
       bool across_i = b.j0 == b.j1;

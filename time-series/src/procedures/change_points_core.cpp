@@ -389,7 +389,7 @@ void halve(const PairTotals& totals, const SegmentSums& sums, const Block& b,
 // Branch and bound over blocks of pairs: from the block of all admissible pairs, each round
 // prices every block's middle pair, sets aside the blocks that block_margin shows cannot hold
 // the answer, and halves the rest. It stops when the blocks are single pairs; when the next round
-// would hold more than 4 blocks per value; or when it would hold more than half a block per value
+// would hold more than 2 blocks per value; or when it would hold more than half a block per value
 // and the last two rounds have not shrunk the pairs held by a quarter, which is a flat landscape
 // (noise, a repeated pattern) where bounds from the corners separate pairs only in small blocks,
 // and which the functional pruning of the sweep handles instead. `pairs` is then the number of
@@ -398,7 +398,7 @@ Result<std::vector<Block>> surviving_blocks(const SegmentSums& sums, const PairT
                                             std::size_t min_size, PairChoice& choice,
                                             double& pairs) {
   const std::size_t n = sums.size();
-  const std::size_t few = n / 2 + 4096, most = 4 * n + 4096;
+  const std::size_t few = n / 2 + 4096, most = 2 * n + 4096;
   const double margin = block_margin(sums.rounding());
   std::vector<Block> blocks, next;
   push_block(blocks, min_size, n - 2 * min_size, 2 * min_size, n - min_size, min_size);
