@@ -296,8 +296,8 @@ class PairTotals {
 };
 
 // The pairs (i, j) with i in [i_lo, i_hi], j in [j_lo, j_hi] and j - i >= min_size. Kept tight:
-// i_hi + min_size <= j_hi and j_lo >= i_lo + min_size, so the corners that the bound and the
-// representative use are admissible ends.
+// i_hi + min_size <= j_hi and j_lo >= i_lo + min_size, so every end of the block is admissible
+// with some end of the other side.
 struct Block {
   std::size_t i_lo, i_hi, j_lo, j_hi;
   double area() const {
