@@ -1,4 +1,5 @@
-// Plain loops over doubles: prefix sums for the segment costs, merge counting for Kendall's S,
+// Plain loops over doubles: prefix sums for the segment costs, bounds on blocks of pairs and
+// functional pruning of the change-point candidates, merge counting for Kendall's S,
 // nth_element for the median of slopes (selection beyond a few thousand values), straightforward
 // recursions for the filters, Householder QR for the unit-root regression, running sums for the
 // moving averages.
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "procedures/trend_fitting_core.h"
 
@@ -48,20 +50,175 @@ struct Prefix {
     const double sum = s[b] - s[a];
     return std::max(0.0, (s2[b] - s2[a]) - sum * sum / static_cast<double>(b - a));
   }
+  double mean(std::size_t a, std::size_t b) const {
+    return (s[b] - s[a]) / static_cast<double>(b - a);
+  }
+};
+
+// Candidate starts of the last segment, each with the cost before it and the levels (means of
+// x - x[0]) where it may still be the cheapest; one without levels is dropped (FPOP).
+class Candidates {
+ public:
+  struct Candidate {
+    std::size_t at;
+    double head;
+    std::vector<std::pair<double, double>> levels;
+  };
+  Candidates(const Prefix& p, const std::vector<double>& x) : p_(p) {
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    range_ = {*lo - x[0], *hi - x[0]};
+  }
+  const std::vector<Candidate>& live() const { return live_; }
+  template <typename Keep>
+  void retain(Keep keep) {
+    std::erase_if(live_, [&](const Candidate& c) { return !keep(c); });
+  }
+  // Adds `at` with cost `head` before it; costs[k] is the cost of x[live[k].at : at].
+  void add(std::size_t at, double head, const std::vector<double>& costs) {
+    Candidate fresh{at, head, {range_}};
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < live_.size(); ++k) {
+      Candidate& old = live_[k];
+      const double length = static_cast<double>(at - old.at);
+      const double m = p_.mean(old.at, at);
+      const double gap = head - old.head - costs[k];
+      // The old one stays cheaper than the newcomer where length (mu - m)^2 <= gap.
+      if (gap < 0) continue;
+      const double r = std::sqrt(gap / length);
+      std::vector<std::pair<double, double>>& clipped = scratch_;
+      clipped.clear();
+      for (const auto& [lo, hi] : old.levels) {
+        if (std::max(lo, m - r) <= std::min(hi, m + r)) {
+          clipped.emplace_back(std::max(lo, m - r), std::min(hi, m + r));
+        }
+      }
+      old.levels.swap(clipped);
+      // And the newcomer is the dearer one there.
+      std::vector<std::pair<double, double>>& rest = scratch_;
+      rest.clear();
+      for (const auto& [lo, hi] : fresh.levels) {
+        if (hi <= m - r || m + r <= lo) {
+          rest.emplace_back(lo, hi);
+          continue;
+        }
+        if (lo < m - r) rest.emplace_back(lo, m - r);
+        if (m + r < hi) rest.emplace_back(m + r, hi);
+      }
+      fresh.levels.swap(rest);
+      if (old.levels.empty()) continue;
+      if (kept != k) live_[kept] = std::move(old);
+      ++kept;
+    }
+    live_.resize(kept);
+    if (!fresh.levels.empty()) live_.push_back(std::move(fresh));
+  }
+
+ private:
+  const Prefix& p_;
+  std::pair<double, double> range_;
+  std::vector<Candidate> live_;
+  std::vector<std::pair<double, double>> scratch_;  // reused, so that a comparison allocates nothing
 };
 
 }  // namespace
 
+// Blocks of pairs (first ends [i0, i1] by second ends [j0, j1]) set aside by their least
+// possible total C(0, i0) + C(i1, j0) + C(j1, n), halved across the looser side, as the engine's
+// search does; then the pairs left one by one, or the pruned sweep within their rows where many
+// are left.
+namespace {
+struct Block {
+  std::size_t i0, i1, j0, j1;
+};
+}  // namespace
+
 double two_change_points(const std::vector<double>& x, std::int64_t ms) {
   const Prefix p(x);
-  const auto n = static_cast<std::int64_t>(x.size());
+  const auto n = static_cast<std::size_t>(x.size());
+  const auto shortest = static_cast<std::size_t>(ms);
   double best = std::numeric_limits<double>::infinity();
-  for (std::int64_t i = ms; i <= n - 2 * ms; ++i) {
-    const double head = p.cost(0, static_cast<std::size_t>(i));
-    for (std::int64_t j = i + ms; j <= n - ms; ++j) {
-      const double c = head + p.cost(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) +
-                       p.cost(static_cast<std::size_t>(j), x.size());
-      best = std::min(best, c);
+  const auto total = [&](std::size_t i, std::size_t j) {
+    return p.cost(0, i) + p.cost(i, j) + p.cost(j, n);
+  };
+  const auto push = [&](std::vector<Block>& out, std::size_t i0, std::size_t i1, std::size_t j0,
+                        std::size_t j1) {
+    if (i0 > i1 || j0 > j1 || i0 + shortest > j1) return;
+    out.push_back({i0, std::min(i1, j1 - shortest), std::max(j0, i0 + shortest), j1});
+  };
+  const auto middle = [&](const Block& b) { return b.i1 < b.j0 ? p.cost(b.i1, b.j0) : 0.0; };
+  std::vector<Block> blocks, next;
+  push(blocks, shortest, n - 2 * shortest, 2 * shortest, n - shortest);
+  double pairs = 0.0, before = INFINITY, two_before = INFINITY;
+  for (;;) {
+    for (const Block& b : blocks) {
+      std::size_t i = (b.i0 + b.i1) / 2, j = std::max((b.j0 + b.j1) / 2, i + shortest);
+      if (j > b.j1) j = b.j1, i = std::min(i, j - shortest);
+      best = std::min(best, total(i, j));
+    }
+    next.clear();
+    pairs = 0.0;
+    bool singles = true;
+    for (const Block& b : blocks) {
+      if (p.cost(0, b.i0) + middle(b) + p.cost(b.j1, n) > best) continue;
+      next.push_back(b);
+      pairs += static_cast<double>(b.i1 - b.i0 + 1) * static_cast<double>(b.j1 - b.j0 + 1);
+      singles = singles && b.i0 == b.i1 && b.j0 == b.j1;
+    }
+    blocks.swap(next);
+    const bool shrinking = 2 * blocks.size() <= n / 2 + 4096 || pairs <= 0.75 * two_before;
+    two_before = before;
+    before = pairs;
+    if (singles || 2 * blocks.size() > 2 * n + 4096 || !shrinking) break;
+    next.clear();
+    for (const Block& b : blocks) {
+      bool across_i = b.j0 == b.j1;
+      if (b.i0 < b.i1 && b.j0 < b.j1) {
+        const double along_i = p.cost(0, b.i1) - p.cost(0, b.i0) + p.cost(b.i0, b.j0) - middle(b);
+        const double along_j = p.cost(b.j0, n) - p.cost(b.j1, n) + p.cost(b.i1, b.j1) - middle(b);
+        across_i = along_i >= along_j;
+      }
+      const std::size_t im = (b.i0 + b.i1) / 2, jm = (b.j0 + b.j1) / 2;
+      if (across_i) {
+        push(next, b.i0, im, b.j0, b.j1);
+        push(next, im + 1, b.i1, b.j0, b.j1);
+      } else {
+        push(next, b.i0, b.i1, b.j0, jm);
+        push(next, b.i0, b.i1, jm + 1, b.j1);
+      }
+    }
+    blocks.swap(next);
+  }
+  if (pairs <= 16.0 * static_cast<double>(n) + 4096.0) {
+    for (const Block& b : blocks) {
+      for (std::size_t i = b.i0; i <= b.i1; ++i) {
+        for (std::size_t j = std::max(b.j0, i + shortest); j <= b.j1; ++j) {
+          best = std::min(best, total(i, j));
+        }
+      }
+    }
+    return best;
+  }
+  // The second ends each first end may pair with (the hull of its blocks).
+  std::vector<std::size_t> from(n + 1, n + 1), to(n + 1, 0);
+  for (const Block& b : blocks) {
+    for (std::size_t i = b.i0; i <= b.i1; ++i) {
+      from[i] = std::min(from[i], b.j0);
+      to[i] = std::max(to[i], b.j1);
+    }
+  }
+  Candidates candidates(p, x);
+  std::vector<double> costs;
+  for (std::size_t j = 2 * shortest; j + shortest <= n; ++j) {
+    candidates.retain([&](const Candidates::Candidate& c) { return to[c.at] >= j; });
+    const std::size_t newest = j - shortest;
+    if (to[newest] >= j) {
+      costs.clear();
+      for (const auto& c : candidates.live()) costs.push_back(p.cost(c.at, newest));
+      candidates.add(newest, p.cost(0, newest), costs);
+    }
+    const double tail = p.cost(j, n);
+    for (const auto& c : candidates.live()) {
+      if (from[c.at] <= j) best = std::min(best, c.head + p.cost(c.at, j) + tail);
     }
   }
   return best;
@@ -69,13 +226,20 @@ double two_change_points(const std::vector<double>& x, std::int64_t ms) {
 
 double penalised_change_points(const std::vector<double>& x, double penalty) {
   const Prefix p(x);
-  std::vector<double> F(x.size() + 1, 0.0);
+  Candidates candidates(p, x);
+  std::vector<double> costs;
+  double F = 0.0;
+  candidates.add(0, 0.0, costs);
   for (std::size_t b = 1; b <= x.size(); ++b) {
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t a = 0; a < b; ++a) best = std::min(best, F[a] + p.cost(a, b) + penalty);
-    F[b] = best;
+    costs.clear();
+    F = std::numeric_limits<double>::infinity();
+    for (const auto& c : candidates.live()) {
+      costs.push_back(p.cost(c.at, b));
+      F = std::min(F, c.head + costs.back() + penalty);
+    }
+    candidates.add(b, F, costs);
   }
-  return F.back();
+  return F;
 }
 
 double change_point_mean_shift(const std::vector<double>& x, std::int64_t ms) {

@@ -30,9 +30,11 @@ double best_of(int reps, F&& f) {
 // The numbers of a series text "v, v, ..." read with std::from_chars.
 std::vector<double> parse_series(std::string_view text);
 
-// Least total within-segment sum of squares over all pairs of cuts (segments >= ms values).
+// Least total within-segment sum of squares over all pairs of cuts (segments >= ms values), with
+// the blocks of pairs and the first cuts that cannot win pruned.
 double two_change_points(const std::vector<double>& x, std::int64_t ms);
-// Optimal partitioning with a penalty per segment; the penalised cost of the whole series.
+// Optimal partitioning with a penalty per segment, the last changes that cannot win pruned; the
+// penalised cost of the whole series.
 double penalised_change_points(const std::vector<double>& x, double penalty);
 // Least within-segment sum of squares over all single cuts.
 double change_point_mean_shift(const std::vector<double>& x, std::int64_t ms);

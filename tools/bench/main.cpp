@@ -4,7 +4,9 @@
 // read with std::from_chars included), measured in the same run; and, where Debian's python3
 // with numpy, scipy and statsmodels is installed, the Python tools' time for the same work
 // (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
-// (counted runtime operations of the first run and the replay) are shown beside its time.
+// (counted runtime operations of the first run and the replay) are shown beside its time. The
+// change-point searches also run on the shapes that defeat their pruning the most (a trend, a
+// long constant stretch, a sawtooth, a random walk).
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
@@ -90,6 +92,43 @@ std::string uniform_text(std::size_t n) {
     append_value(text, 100.0 * next_uniform(state), std::chars_format::general, 6);
   }
   return text;
+}
+
+// The values for t = 0..n-1 rounded to three decimals, as measured data would be.
+std::string decimals_text(std::size_t n, const std::function<double(std::size_t)>& value) {
+  std::string text;
+  text.reserve(n * 9);
+  for (std::size_t t = 0; t < n; ++t) {
+    append_value(text, std::round(value(t) * 1000.0) / 1000.0, std::chars_format::fixed, 3);
+  }
+  return text;
+}
+
+// The shapes where the change-point searches can prune few candidates functionally: a steady
+// trend, a trend in noise, a long exactly constant stretch before a change, a sawtooth and a
+// random walk.
+std::string trend_text(std::size_t n) {
+  return decimals_text(n, [](std::size_t t) { return 0.001 * static_cast<double>(t); });
+}
+std::string noisy_trend_text(std::size_t n) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  return decimals_text(n, [&](std::size_t t) {
+    return 10.0 * static_cast<double>(t) / static_cast<double>(n) + 2.0 * next_uniform(state) - 1.0;
+  });
+}
+std::string constant_then_change_text(std::size_t n) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  return decimals_text(n, [&](std::size_t t) {
+    return t < 2 * n / 3 ? 20.0 : 23.5 + 2.0 * next_uniform(state) - 1.0;
+  });
+}
+std::string sawtooth_text(std::size_t n) {
+  return decimals_text(n, [](std::size_t t) { return static_cast<double>(t % 100) / 10.0; });
+}
+std::string random_walk_text(std::size_t n) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  double walk = 0.0;
+  return decimals_text(n, [&](std::size_t) { return walk += 2.0 * next_uniform(state) - 1.0; });
 }
 
 struct Case {
@@ -287,16 +326,18 @@ std::vector<double> no_python_params(std::size_t) { return {}; }
 
 std::vector<Case> cases() {
   const auto lag_tenth = [](std::size_t n) { return static_cast<std::int64_t>(n / 10); };
-  return {
-      {"two_change_points", "two_change_points", {500, 1000, 2000}, 3, no_params,
-       [](const std::vector<double>& x, std::size_t) { return bench::two_change_points(x, 2); },
+  const auto two = [](const std::vector<double>& x, std::size_t) {
+    return bench::two_change_points(x, 2);
+  };
+  const auto penalty_5 = [](std::size_t) { return Params{{"penalty", "5"}}; };
+  const auto penalised = [](const std::vector<double>& x, std::size_t) {
+    return bench::penalised_change_points(x, 5.0);
+  };
+  std::vector<Case> all = {
+      {"two_change_points", "two_change_points", {1000, 10000, 100000}, 1.2, no_params, two,
        "two", no_python_params},
-      {"penalised_change_points (penalty 5)", "penalised_change_points", {500, 1000, 2000}, 3,
-       [](std::size_t) { return Params{{"penalty", "5"}}; },
-       [](const std::vector<double>& x, std::size_t) {
-         return bench::penalised_change_points(x, 5.0);
-       },
-       "penalised", [](std::size_t) { return std::vector<double>{5.0}; }},
+      {"penalised_change_points (penalty 5)", "penalised_change_points", {1000, 10000, 100000}, 1.2,
+       penalty_5, penalised, "penalised", [](std::size_t) { return std::vector<double>{5.0}; }},
       {"change_point_mean_shift", "change_point_mean_shift", {1000, 10000, 100000}, 2, no_params,
        [](const std::vector<double>& x, std::size_t) {
          return bench::change_point_mean_shift(x, 2);
@@ -439,6 +480,37 @@ std::vector<Case> cases() {
        },
        "decompose", [](std::size_t) { return std::vector<double>{12, 1, 1}; }},
   };
+  // The change-point searches on each shape, after their rows on the series above; without the
+  // Python peers, whose work does not depend on the shape.
+  const struct {
+    const char* two;
+    const char* penalised;
+    std::string (*series)(std::size_t);
+  } shapes[] = {
+      {"two_change_points (linear trend)", "penalised_change_points (penalty 5, linear trend)",
+       trend_text},
+      {"two_change_points (noisy trend)", "penalised_change_points (penalty 5, noisy trend)",
+       noisy_trend_text},
+      {"two_change_points (constant, then a change)",
+       "penalised_change_points (penalty 5, constant, then a change)", constant_then_change_text},
+      {"two_change_points (sawtooth)", "penalised_change_points (penalty 5, sawtooth)",
+       sawtooth_text},
+      {"two_change_points (random walk)", "penalised_change_points (penalty 5, random walk)",
+       random_walk_text},
+  };
+  std::vector<Case> shaped;
+  for (const bool penalised_rows : {false, true}) {
+    for (const auto& shape : shapes) {
+      shaped.push_back(penalised_rows
+                           ? Case{shape.penalised, "penalised_change_points", {1000, 10000, 100000},
+                                  1.2, penalty_5, penalised, nullptr, no_python_params,
+                                  shape.series}
+                           : Case{shape.two, "two_change_points", {1000, 10000, 100000}, 1.2,
+                                  no_params, two, nullptr, no_python_params, shape.series});
+    }
+  }
+  all.insert(all.begin() + 2, shaped.begin(), shaped.end());
+  return all;
 }
 
 }  // namespace
@@ -473,6 +545,17 @@ int main(int argc, char** argv) {
     }
   }
   (void)ts::time_series_model();  // built once, outside the timings
+  if (responses == 0) {
+    // One untimed solve at the largest size grows the heap to what a large request needs (the
+    // allocator keeps it, see configure_allocator), so that the first large row does not pay
+    // alone for the page faults that every later row is spared.
+    const std::vector<Case> all = cases();
+    const auto largest = std::max_element(all.begin(), all.end(), [](const Case& a, const Case& b) {
+      return a.sizes.back() < b.sizes.back();
+    });
+    (void)engine_time(largest->key, largest->series(largest->sizes.back()),
+                      largest->params(largest->sizes.back()));
+  }
   if (responses > 0) {
     for (const Case& c : cases()) {
       if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {

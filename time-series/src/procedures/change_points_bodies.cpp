@@ -1,6 +1,6 @@
 // Bodies of the topic Change points: one shift in the mean (CUSUM and least squares), two or
-// penalised many shifts by exhaustive least-squares segmentation on segment costs from running
-// sums, and the tabular CUSUM chart.
+// penalised many shifts by least-squares segmentation on segment costs from running sums, and
+// the tabular CUSUM chart.
 // Change indices are 1-based ends of segments: k means the first segment is x_1..x_k, which is
 // the slice x[:k].
 #include <cstdint>
@@ -29,11 +29,6 @@ ProcedureResult check_segments(const PyValue& x, const PyValue& min_size, std::i
   if (ZU_TRY(lt(n, ZU_TRY(mul(lit(segments), ms))))) return reject(std::string(text(too_short)));
   return ms;
 }
-
-// The counted operations that one segment cost from running sums stands for: the two
-// differences of running sums, the square of the sum, its division by the count and the
-// subtraction.
-constexpr std::uint64_t kCostSteps = 5;
 
 }  // namespace
 
@@ -112,48 +107,26 @@ ProcedureResult change_point_mean_shift(PyValue x, PyValue min_size) {
 }
 
 // The two ends i < j that cut x into three segments of at least min_size values with the least
-// total within-segment sum of squares, trying every admissible pair on the costs from running
-// sums (O(1) per pair, O(n^2) in all); the chosen pair's cost is then the exact segment costs of
-// its three segments, added left to right. A constant series takes the first pair unsearched.
+// total within-segment sum of squares on the costs from running sums, the first such pair in
+// increasing i and then j; the search sets aside by bounds the blocks of pairs that cannot win
+// and prunes the first ends functionally where bounds do not separate the pairs (about n log n
+// work on trends, steps, noise and random walks; O(n^2) remains possible). The chosen pair's
+// cost is then the exact segment costs of its three segments, added left to right. A constant
+// series takes the first pair unsearched.
 ProcedureResult two_change_points(PyValue x, PyValue min_size) {
   x = ZU_TRY(check_series(x, "the series"));
   const PyValue ms = ZU_TRY(check_segments(x, min_size, 3, Text::TooShortForThreeSegments));
-  const PyValue n = ZU_TRY(len(x));
 
-  // i in ms .. n - 2 ms and j in i + ms .. n - ms, both ends included.
-  const std::int64_t i_first = ZU_TRY(to_i64(ms));
-  const PyValue i_end = ZU_TRY(add(ZU_TRY(sub(n, ZU_TRY(mul(lit(2), ms)))), lit(1)));
-  const std::int64_t i_last = ZU_TRY(to_i64(i_end));
-  const std::int64_t j_last = ZU_TRY(to_i64(ZU_TRY(add(ZU_TRY(sub(n, ms)), lit(1)))));
+  const std::int64_t shortest = ZU_TRY(to_i64(ms));
   const std::vector<double> xs = ZU_TRY(float_values(x));
-  std::int64_t best_i = i_first;
-  std::int64_t best_j = ZU_TRY(int_add(i_first, i_first));
+  std::int64_t best_i = shortest;
+  std::int64_t best_j = ZU_TRY(int_add(shortest, shortest));
   if (!all_equal(xs)) {
     const SegmentSums sums(xs);
     if (!sums.finite()) return PyError::overflow();
-    const std::size_t end = xs.size();
-    std::vector<double> tail(end + 1);
-    for (std::size_t j = 0; j <= end; ++j) tail[j] = sums.cost(j, end);
-    double best_cost = 0.0;
-    bool found = false;
-    for (std::int64_t i = i_first; i < i_last; ++i) {
-      const auto cut = static_cast<std::size_t>(i);
-      const std::int64_t j_first = i + i_first;
-      // Each pair stands for a segment cost, two additions and the comparison.
-      ZU_TRY(charge_steps(static_cast<std::uint64_t>(j_last - j_first) * (kCostSteps + 3)));
-      const double head = sums.cost(0, cut);
-      for (std::int64_t j = j_first; j < j_last; ++j) {
-        const auto cut2 = static_cast<std::size_t>(j);
-        const double c = (head + sums.cost(cut, cut2)) + tail[cut2];
-        // Ties keep the smallest i and, for it, the smallest j.
-        if (!found || c < best_cost) {
-          found = true;
-          best_i = i;
-          best_j = j;
-          best_cost = c;
-        }
-      }
-    }
+    const TwoCuts cuts = ZU_TRY(least_squares_two_cuts(sums, static_cast<std::size_t>(shortest)));
+    best_i = static_cast<std::int64_t>(cuts.first);
+    best_j = static_cast<std::int64_t>(cuts.second);
   }
   const PyValue head = ZU_TRY(segment_cost(ZU_TRY(slice(x, 0, best_i))));
   const PyValue two = ZU_TRY(add(head, ZU_TRY(segment_cost(ZU_TRY(slice(x, best_i, best_j))))));
@@ -169,11 +142,11 @@ ProcedureResult two_change_points(PyValue x, PyValue min_size) {
 }
 
 // Optimal partitioning (Jackson et al. 2005): F(b) = min over a < b of F(a) + SS(x[a:b]) + penalty,
-// F(0) = 0, so every segment, the first included, carries one penalty. Every a is tried for every
-// b, with no pruning, on the segment costs from running sums (O(1) each, O(n^2) in all), and
-// equal candidates keep the earlier last change. The reported cost is the exact within-segment
-// sum of squares of the chosen segments, without the penalties. A constant series is one
-// segment: any change would add a penalty and remove nothing.
+// F(0) = 0, so every segment, the first included, carries one penalty; equal candidates keep the
+// earlier last change. The candidates that cannot win are pruned (O(n^2) work in the worst case,
+// about linear in practice), on the segment costs from running sums. The reported cost is the
+// exact within-segment sum of squares of the chosen segments, without the penalties. A constant
+// series is one segment: any change would add a penalty and remove nothing.
 ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {
   x = ZU_TRY(check_series(x, "the series"));
   ZU_TRY(check_min_count(x, lit(2), "the series"));
@@ -189,24 +162,7 @@ ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {
   if (!all_equal(xs)) {
     const SegmentSums sums(xs);
     if (!sums.finite()) return PyError::overflow();
-    const double per_change = ZU_TRY(to_f64(beta));
-    std::vector<double> F(static_cast<std::size_t>(slots), 0.0);
-    for (std::int64_t b = 1; b < slots; ++b) {
-      // Each candidate stands for a segment cost, two additions and the comparison.
-      ZU_TRY(charge_steps(static_cast<std::uint64_t>(b) * (kCostSteps + 3)));
-      const auto to = static_cast<std::size_t>(b);
-      std::size_t best_a = 0;
-      double best_value = (F[0] + sums.cost(0, to)) + per_change;
-      for (std::size_t a = 1; a < to; ++a) {
-        const double c = (F[a] + sums.cost(a, to)) + per_change;
-        if (c < best_value) {
-          best_a = a;
-          best_value = c;
-        }
-      }
-      F[to] = best_value;
-      last[to] = static_cast<std::int64_t>(best_a);
-    }
+    last = ZU_TRY(penalised_last_changes(sums, ZU_TRY(to_f64(beta))));
   }
 
   // Back from the end through the last change of each prefix.

@@ -1,17 +1,31 @@
-// Segment costs: the exactly summed squared deviations of a segment from its mean, and the same
-// costs from double-double running sums (Dekker 1971; Hida, Li and Bailey 2001).
+// Segment costs: the exactly summed squared deviations of a segment from its mean, the same costs
+// from double-double running sums (Dekker 1971; Hida, Li and Bailey 2001), and the two searches
+// over them, pruned functionally (Maidstone, Eckley, Fearnhead and Rigaill 2017) with a margin
+// that covers the rounding of the costs, so that they choose what a scan over every candidate
+// chooses.
 #include "procedures/change_points_core.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "base/fatal.h"
 #include "procedures/native_kernels.h"
 #include "procedures/numerics.h"
 
 namespace ts {
+
+namespace {
+
+// The unit roundoff of double arithmetic.
+constexpr double kUnit = 0x1p-53;
+// The least subnormal: the most that one rounding of a product or quotient loses on underflow.
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+
+}  // namespace
 
 ProcedureResult segment_ss(const PyValue& values) {
   const PyValue m = ZU_TRY(series_mean(values));
@@ -30,30 +44,38 @@ ProcedureResult segment_cost(const PyValue& segment) {
 
 SegmentSums::SegmentSums(std::span<const double> x) {
   const std::size_t n = x.size();
-  sum_hi_.assign(n + 1, 0.0);
-  sum_lo_.assign(n + 1, 0.0);
-  square_hi_.assign(n + 1, 0.0);
-  square_lo_.assign(n + 1, 0.0);
+  running_.assign(n + 1, Running{0.0, 0.0, 0.0, 0.0});
   if (n == 0) return;
   const double reference = x[0];
   DD sum, squares;
+  double low = reference, high = reference, largest_sum = 0.0, largest_squares = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     // The deviation from the first value exactly, as hi + lo.
     const DD d = two_sum(x[i], -reference);
     sum = sum + d;
     squares = squares + d * d;
-    sum_hi_[i + 1] = sum.hi;
-    sum_lo_[i + 1] = sum.lo;
-    square_hi_[i + 1] = squares.hi;
-    square_lo_[i + 1] = squares.lo;
+    running_[i + 1] = {sum.hi, sum.lo, squares.hi, squares.lo};
+    low = std::min(low, x[i]);
+    high = std::max(high, x[i]);
+    largest_sum = std::max(largest_sum, std::fabs(sum.hi));
+    largest_squares = std::max(largest_squares, squares.hi);
   }
+  // A rounded deviation is within half an ulp of the exact one, so one step out covers it.
+  lowest_ = std::nextafter(low - reference, -INFINITY);
+  highest_ = std::nextafter(high - reference, INFINITY);
+  largest_sum_ = largest_sum * (1.0 + 4.0 * kUnit);
+  largest_squares_ = largest_squares * (1.0 + 4.0 * kUnit);
+  // See rounding(): twice 6.1 (n + 1) u^2 S.
+  sum_error_ = 12.2 * (static_cast<double>(n) + 1.0) * kUnit * kUnit * largest_sum_;
 }
 
 double SegmentSums::cost(std::size_t a, std::size_t b) const {
   // One value (or none) is its own mean.
   if (b <= a + 1) return 0.0;
-  const DD s = DD{sum_hi_[b], sum_lo_[b]} - DD{sum_hi_[a], sum_lo_[a]};
-  const DD q = DD{square_hi_[b], square_lo_[b]} - DD{square_hi_[a], square_lo_[a]};
+  const Running& from = running_[a];
+  const Running& to = running_[b];
+  const DD s = DD{to.sum_hi, to.sum_lo} - DD{from.sum_hi, from.sum_lo};
+  const DD q = DD{to.square_hi, to.square_lo} - DD{from.square_hi, from.square_lo};
   // sum of squares about the mean = sum of squares - (sum)^2 / count, never below 0.
   const DD ss = q - (s * s) / static_cast<double>(b - a);
   return std::max(0.0, ss.hi + ss.lo);
@@ -61,7 +83,507 @@ double SegmentSums::cost(std::size_t a, std::size_t b) const {
 
 bool SegmentSums::finite() const {
   // The running sums of squares never decrease, so the last one is the largest.
-  return std::isfinite(square_hi_.back()) && std::isfinite(sum_hi_.back());
+  return std::isfinite(running_.back().square_hi) && std::isfinite(running_.back().sum_hi);
+}
+
+double SegmentSums::centre(std::size_t a, std::size_t b) const {
+  return (running_[b].sum_hi - running_[a].sum_hi) / static_cast<double>(b - a);
+}
+
+double SegmentSums::centre_error(std::size_t a, std::size_t b, double centre) const {
+  // The two high words differ by the exact stretch sum within sum_error_ / 2 (the running sums'
+  // error) plus their low words, each at most u S; the difference and the division round by u/2
+  // of the mean each. Twice that, and a subnormal's worth for an underflowing quotient.
+  const double count = static_cast<double>(b - a);
+  return (sum_error_ + 4.0 * kUnit * largest_sum_) / count + 2.1 * kUnit * std::fabs(centre) +
+         2.0 * kTiny;
+}
+
+// The error of cost(a, b), with u = 2^-53, n values, S >= every |running sum| and Q >= every
+// running sum of squares, and the relative errors of the double-double steps (Joldes, Muller and
+// Popescu 2017, "Tight and rigorous error bounds for basic building blocks of double-word
+// arithmetic"; the steps of native_kernels.h are their accurate sum, DWTimesDW1 and DWDivFP1):
+// a sum or difference within 3u^2/(1 - 4u) < 3.01u^2, a product within 7u^2 (8u^2 used here), a
+// quotient by a double within 3.5u^2.
+// - The running sums: each step errs by 3.01u^2 of its result and each square by 8u^2, so a
+//   running sum is within e_S = 3.01 n u^2 S of the exact one, a running sum of squares within
+//   e_Q = (3.01 n + 8.1) u^2 Q.
+// - The stretch's sum s: 2 e_S + 3.01u^2 2S <= 6.1 (n + 1) u^2 S =: e_s; its sum of squares q:
+//   2 e_Q + 3.01u^2 Q <= (6.1 n + 20) u^2 Q.
+// - s^2 / L (L >= 2; shorter stretches cost an exact 0): the product and quotient add 11.6u^2 of
+//   it, and since s*^2 <= L q* <= L Q (Cauchy-Schwarz), the error of s adds at most
+//   e_s (2 |s*| + e_s) / L <= 1.42 sqrt(Q) e_s + e_s^2; in all within 11.7u^2 Q + 1.42 sqrt(Q) e_s
+//   + e_s^2.
+// - q - s^2 / L: 3.01u^2 of the larger, both at most about Q: 3.1u^2 Q.
+// Before its last rounding the cost is so within A = (6.1 n + 35) u^2 Q + 1.5 sqrt(Q) e_s + e_s^2
+// of the exact C, and the rounding of hi + lo adds u (C + A). Underflow: additions stay exact
+// (two-sum and fast-two-sum are error-free, and a sum that lands below 2^-1022 is exact), while
+// each product or quotient may lose a subnormal, at most 3 n + 10 of them along one cost.
+// Every exact cost is at most the whole series' (a stretch's sum of squares about its own mean
+// never exceeds that of a longer stretch containing it), so C <= largest =
+// (cost(0, n) + (1 + u) A) / (1 - u). The error returned is twice u largest + (1 + u) A, the
+// factor 2 covering the rounding of these bounds themselves.
+SegmentSums::Rounding SegmentSums::rounding() const {
+  const double n = static_cast<double>(size());
+  const double u2 = kUnit * kUnit;
+  const double es = sum_error_ / 2.0;
+  const double underflow = (3.0 * n + 10.0) * kTiny;
+  const double before = (6.1 * n + 35.0) * u2 * largest_squares_ +
+                        1.5 * std::sqrt(largest_squares_) * es + es * es + underflow;
+  const double largest = (cost(0, size()) + (1.0 + kUnit) * before) * (1.0 + 4.0 * kUnit);
+  const double error = 2.0 * (kUnit * largest + (1.0 + kUnit) * before);
+  return {std::isfinite(error) ? error : INFINITY, std::isfinite(largest) ? largest : INFINITY};
+}
+
+namespace {
+
+// Each comparison of a live candidate with a newcomer stands for a segment cost, the stretch's
+// mean (a difference of sums and a division), two radii (three additions or subtractions, a
+// division, a square root and a comparison each) and the two ends of a span.
+constexpr std::uint64_t kCompareSteps = kCostSteps + 2 + 2 * 6 + 2;
+// Each candidate priced stands for a segment cost, two additions and the comparison.
+constexpr std::uint64_t kPriceSteps = kCostSteps + 3;
+
+using Span = LastChangeCandidates::Span;
+
+// Keeps of `spans` only what lies in [lo, hi].
+std::uint32_t clip(std::array<Span, LastChangeCandidates::kSpans>& spans, std::uint32_t count,
+                   double lo, double hi) {
+  std::uint32_t kept = 0;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const Span s{std::max(spans[k].lo, lo), std::min(spans[k].hi, hi)};
+    if (s.lo <= s.hi) spans[kept++] = s;
+  }
+  return kept;
+}
+
+// Takes the open interval (lo, hi) out of `spans`, keeping both ends (a little more than needed,
+// which is safe); where that makes one span too many, the two closest neighbours are joined.
+std::uint32_t cut(std::array<Span, LastChangeCandidates::kSpans>& spans, std::uint32_t count,
+                  double lo, double hi) {
+  std::array<Span, LastChangeCandidates::kSpans + 1> out{};
+  std::uint32_t made = 0;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const Span s = spans[k];
+    if (s.hi <= lo || hi <= s.lo) {
+      out[made++] = s;
+      continue;
+    }
+    if (s.lo <= lo) out[made++] = {s.lo, lo};
+    if (hi <= s.hi) out[made++] = {hi, s.hi};
+  }
+  if (made > LastChangeCandidates::kSpans) {
+    std::uint32_t join = 0;
+    for (std::uint32_t k = 1; k + 1 < made; ++k) {
+      if (out[k + 1].lo - out[k].hi < out[join + 1].lo - out[join].hi) join = k;
+    }
+    out[join].hi = out[join + 1].hi;
+    for (std::uint32_t k = join + 1; k + 1 < made; ++k) out[k] = out[k + 1];
+    --made;
+  }
+  std::copy(out.begin(), out.begin() + made, spans.begin());
+  return made;
+}
+
+// The margin: with T the exact total of a candidate (its head, the exact cost of its stretch and
+// the term added last, all exact doubles but the cost) and c the computed one,
+// |c - T| <= E + 2.01u (T + E), E being the cost's rounding bound (two roundings of sums of
+// non-negative terms). A dropped candidate's T exceeds some other's T' by more than the margin,
+// and T' <= B + 2E, B bounding every exact total (below), so c - c' >= margin (1 - 2.01u) - 2E -
+// 4.02u (B + 3E) > 0 for margin = 2 (2E + 4.1u (B + 3E)): the dropped one is strictly worse,
+// never even tied.
+double search_margin(const SegmentSums::Rounding& r, double bound) {
+  return 2.0 * (2.0 * r.error + 4.1 * kUnit * (bound + 3.0 * r.error));
+}
+
+}  // namespace
+
+LastChangeCandidates::LastChangeCandidates(const SegmentSums& sums, double margin)
+    : sums_(sums),
+      margin_(margin),
+      slack_(sums.rounding().error),
+      prunes_(std::isfinite(margin) && std::isfinite(slack_) &&
+              std::isfinite(sums.lowest()) && std::isfinite(sums.highest())) {}
+
+std::size_t LastChangeCandidates::add(std::size_t at, double head,
+                                      std::span<const double> stretch_costs) {
+  Live fresh{at, head, 1, {}};
+  fresh.keep[0] = {sums_.lowest(), sums_.highest()};
+  if (!prunes_) {
+    live_.push_back(fresh);
+    return 0;
+  }
+  const std::size_t count = live_.size();
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    Live& old = live_[k];
+    // With m the exact mean of x[old.at:at], L its length and C its exact sum of squares,
+    // q_old - q_fresh = old.head - head + C + L (mu - m)^2, and C is within slack_ of the cost.
+    const double length = static_cast<double>(at - old.at);
+    const double c = stretch_costs[k];
+    const double m = sums_.centre(old.at, at);
+    const double off = sums_.centre_error(old.at, at, m);
+    // Four roundings below, each within u/2 of the sum of the magnitudes: 4u of it is ample.
+    const double rounding = 4.0 * kUnit * (margin_ + slack_ + head + old.head + c);
+    // The old candidate stays within the margin of the newcomer only where
+    // L (mu - m)^2 <= margin + head - old.head - C: an interval about m, taken wide.
+    const double room = (((margin_ + slack_) + head) - (old.head + c)) + rounding;
+    if (room < 0.0) continue;
+    // Widened by 4u of itself and of |m| beyond the roundings above, so that the rounded ends
+    // m - reach and m + reach still lie outside the exact interval.
+    const double reach =
+        (std::sqrt(room / length) * (1.0 + 4.0 * kUnit) + off) * (1.0 + 4.0 * kUnit) +
+        4.0 * kUnit * std::fabs(m) + kTiny;
+    old.spans = clip(old.keep, old.spans, m - reach, m + reach);
+    // The newcomer is undercut by more than the margin where
+    // L (mu - m)^2 < head - old.head - C - margin: an interval about m, taken narrow.
+    const double deficit = ((head - (old.head + c)) - (slack_ + margin_)) - rounding;
+    if (deficit > 0.0 && fresh.spans > 0) {
+      const double inner =
+          (std::sqrt(deficit / length) * (1.0 - 4.0 * kUnit) - off) * (1.0 - 4.0 * kUnit) -
+          4.0 * kUnit * std::fabs(m) - kTiny;
+      if (inner > 0.0) fresh.spans = cut(fresh.keep, fresh.spans, m - inner, m + inner);
+    }
+    if (old.spans == 0) continue;
+    if (kept != k) live_[kept] = old;
+    ++kept;
+  }
+  live_.resize(kept);
+  if (fresh.spans > 0) live_.push_back(fresh);
+  return count;
+}
+
+namespace {
+
+// The pair chosen so far: the least total, and of equal totals the smallest first end and then
+// second end, which is the pair that a scan in increasing i and then j keeps (it moves only on a
+// strictly smaller total), whatever order the pairs are offered in.
+struct PairChoice {
+  std::size_t first = 0, second = 0;
+  double total = INFINITY;
+  bool found = false;
+  void offer(std::size_t i, std::size_t j, double c) {
+    if (!found || c < total || (c == total && (i < first || (i == first && j < second)))) {
+      first = i;
+      second = j;
+      total = c;
+      found = true;
+    }
+  }
+};
+
+// The totals of pairs as the scan forms them, (cost(0, i) + cost(i, j)) + cost(j, n), with the
+// costs of the first and the last segment computed once for every end.
+class PairTotals {
+ public:
+  explicit PairTotals(const SegmentSums& sums) : sums_(sums), head_(sums.size() + 1),
+                                                  tail_(sums.size() + 1) {
+    const std::size_t n = sums.size();
+    for (std::size_t k = 0; k <= n; ++k) {
+      head_[k] = sums.cost(0, k);
+      tail_[k] = sums.cost(k, n);
+    }
+  }
+  double head(std::size_t i) const { return head_[i]; }
+  double tail(std::size_t j) const { return tail_[j]; }
+  double operator()(std::size_t i, std::size_t j) const {
+    return (head_[i] + sums_.cost(i, j)) + tail_[j];
+  }
+
+ private:
+  const SegmentSums& sums_;
+  std::vector<double> head_, tail_;
+};
+
+// The pairs (i, j) with i in [i_lo, i_hi], j in [j_lo, j_hi] and j - i >= min_size. Kept tight:
+// i_hi + min_size <= j_hi and j_lo >= i_lo + min_size, so every end of the block is admissible
+// with some end of the other side.
+struct Block {
+  std::size_t i_lo, i_hi, j_lo, j_hi;
+  double area() const {
+    return static_cast<double>(i_hi - i_lo + 1) * static_cast<double>(j_hi - j_lo + 1);
+  }
+};
+
+// Adds the admissible part of the rectangle to `out`, if it has one.
+void push_block(std::vector<Block>& out, std::size_t i_lo, std::size_t i_hi, std::size_t j_lo,
+                std::size_t j_hi, std::size_t min_size) {
+  if (i_lo > i_hi || j_lo > j_hi || i_lo + min_size > j_hi) return;
+  out.push_back({i_lo, std::min(i_hi, j_hi - min_size), std::max(j_lo, i_lo + min_size), j_hi});
+}
+
+// The least total that a block's pairs can have, exactly: the cost of a stretch never falls when
+// it grows (its sum of squares about the longer stretch's mean is at least that about its own,
+// and the added values add squares), so for every pair of the block C(0, i) >= C(0, i_lo),
+// C(j, n) >= C(j_hi, n) and, where i_hi < j_lo, C(i, j) >= C(i_hi, j_lo). Computed the way a
+// pair's total is, from three costs of disjoint stretches.
+double block_bound(const PairTotals& totals, const SegmentSums& sums, const Block& b) {
+  const double middle = b.i_hi < b.j_lo ? sums.cost(b.i_hi, b.j_lo) : 0.0;
+  return (totals.head(b.i_lo) + middle) + totals.tail(b.j_hi);
+}
+
+// A pair of the block near its middle, whose total may lower the best found.
+void offer_middle(const PairTotals& totals, const Block& b, std::size_t min_size,
+                  PairChoice& choice) {
+  std::size_t i = b.i_lo + (b.i_hi - b.i_lo) / 2;
+  std::size_t j = std::max(b.j_lo + (b.j_hi - b.j_lo) / 2, i + min_size);
+  if (j > b.j_hi) {
+    j = b.j_hi;
+    i = std::min(i, j - min_size);
+  }
+  choice.offer(i, j, totals(i, j));
+}
+
+// When a block may be set aside. With u = 2^-53, E the cost rounding bound and G >= every exact
+// stretch cost (SegmentSums::rounding), a sum (a + b) + c of three computed costs of disjoint
+// stretches lies within D = 3E + 2.01u (G + 3E) of the exact sum of their costs, which is at most
+// C(0, n) <= G (the stretches and the gaps between them partition the series, and splitting never
+// raises a sum of squares): each cost errs by E, and the two roundings by u of sums at most
+// (1 + u)^2 (G + 3E). This holds for a pair's computed total and for a block's computed bound L,
+// so every pair of a block has a computed total of at least L - 2D. A block is set aside when
+// L > fl(best + margin) >= (best + margin)(1 - u), best being a computed total and so at most
+// G + D: its pairs then total more than best whenever margin (1 - u) >= 2D + u (G + D). The
+// margin below is twice that, which also covers the roundings of these few operations; every
+// pair that the scan could keep, a tie with its choice included, therefore stays. Infinite where
+// the bound leaves the double range, and then nothing is set aside.
+double block_margin(const SegmentSums::Rounding& r) {
+  const double d = 3.0 * r.error + 2.01 * kUnit * (r.largest + 3.0 * r.error);
+  const double margin = 2.0 * (2.0 * d + kUnit * (r.largest + d));
+  return std::isfinite(margin) ? margin : INFINITY;
+}
+
+// Each block stands for two totals formed and compared, its bound's and its middle pair's; each
+// block halved, for the three costs, the sums and the comparison that choose the side.
+constexpr std::uint64_t kBlockSteps = 2 * kPriceSteps;
+constexpr std::uint64_t kHalveSteps = 3 * kCostSteps + 5;
+
+// Adds the two halves of a block to `out`, across the ends whose range loosens its bound more:
+// along i the bound gives up at most C(0, i_hi) - C(0, i_lo) on the first segment and
+// C(i_lo, j_lo) - C(i_hi, j_lo) on the middle one, along j at most C(j_lo, n) - C(j_hi, n) on the
+// last segment and C(i_hi, j_hi) - C(i_hi, j_lo) on the middle one. Halving the looser side
+// first is what separates a ridge of near ties, such as a free cut anywhere in a long constant
+// stretch, from the pairs around it. (Computed costs suffice to choose: the choice only steers
+// the search.)
+void halve(const PairTotals& totals, const SegmentSums& sums, const Block& b,
+           std::size_t min_size, std::vector<Block>& out) {
+  bool across_i = b.j_lo == b.j_hi;
+  if (b.i_lo < b.i_hi && b.j_lo < b.j_hi) {
+    const double middle = b.i_hi < b.j_lo ? sums.cost(b.i_hi, b.j_lo) : 0.0;
+    const double along_i = (totals.head(b.i_hi) - totals.head(b.i_lo)) +
+                           (sums.cost(b.i_lo, b.j_lo) - middle);
+    const double along_j = (totals.tail(b.j_lo) - totals.tail(b.j_hi)) +
+                           (sums.cost(b.i_hi, b.j_hi) - middle);
+    across_i = along_i >= along_j;
+  }
+  if (across_i) {
+    const std::size_t mid = b.i_lo + (b.i_hi - b.i_lo) / 2;
+    push_block(out, b.i_lo, mid, b.j_lo, b.j_hi, min_size);
+    push_block(out, mid + 1, b.i_hi, b.j_lo, b.j_hi, min_size);
+  } else {
+    const std::size_t mid = b.j_lo + (b.j_hi - b.j_lo) / 2;
+    push_block(out, b.i_lo, b.i_hi, b.j_lo, mid, min_size);
+    push_block(out, b.i_lo, b.i_hi, mid + 1, b.j_hi, min_size);
+  }
+}
+
+// Branch and bound over blocks of pairs: from the block of all admissible pairs, each round
+// prices every block's middle pair, sets aside the blocks that block_margin shows cannot hold
+// the answer, and halves the rest. It stops when the blocks are single pairs; when the next round
+// would hold more than 2 blocks per value; or when it would hold more than half a block per value
+// and the last two rounds have not shrunk the pairs held by a quarter, which is a flat landscape
+// (noise, a repeated pattern) where bounds from the corners separate pairs only in small blocks,
+// and which the functional pruning of the sweep handles instead. `pairs` is then the number of
+// pairs the blocks held.
+Result<std::vector<Block>> surviving_blocks(const SegmentSums& sums, const PairTotals& totals,
+                                            std::size_t min_size, PairChoice& choice,
+                                            double& pairs) {
+  const std::size_t n = sums.size();
+  const std::size_t few = n / 2 + 4096, most = 2 * n + 4096;
+  const double margin = block_margin(sums.rounding());
+  std::vector<Block> blocks, next;
+  push_block(blocks, min_size, n - 2 * min_size, 2 * min_size, n - min_size, min_size);
+  double held_before = INFINITY, held_two_before = INFINITY;
+  for (;;) {
+    ZU_TRY(charge_steps(blocks.size() * kBlockSteps));
+    for (const Block& b : blocks) offer_middle(totals, b, min_size, choice);
+    const double threshold = choice.total + margin;
+    next.clear();
+    bool singles = true;
+    pairs = 0.0;
+    for (const Block& b : blocks) {
+      if (block_bound(totals, sums, b) > threshold) continue;
+      next.push_back(b);
+      pairs += b.area();
+      singles = singles && b.i_lo == b.i_hi && b.j_lo == b.j_hi;
+    }
+    blocks.swap(next);
+    const bool shrinking = 2 * blocks.size() <= few || pairs <= 0.75 * held_two_before;
+    held_two_before = held_before;
+    held_before = pairs;
+    if (singles || 2 * blocks.size() > most || !shrinking) return blocks;
+    ZU_TRY(charge_steps(blocks.size() * kHalveSteps));
+    next.clear();
+    for (const Block& b : blocks) halve(totals, sums, b, min_size, next);
+    blocks.swap(next);
+  }
+}
+
+// Every admissible pair of the blocks, priced.
+Status price_blocks(const PairTotals& totals, const std::vector<Block>& blocks,
+                    std::size_t min_size, PairChoice& choice) {
+  for (const Block& b : blocks) {
+    ZU_TRY(charge_steps(static_cast<std::uint64_t>(b.area()) * kPriceSteps));
+    for (std::size_t i = b.i_lo; i <= b.i_hi; ++i) {
+      for (std::size_t j = std::max(b.j_lo, i + min_size); j <= b.j_hi; ++j) {
+        choice.offer(i, j, totals(i, j));
+      }
+    }
+  }
+  return zu::ok_status();
+}
+
+// For each first end i, the least j_lo and the greatest j_hi of the blocks that hold it: the
+// second ends it may still pair with. A first end in no block gets [1, 0], no second end at all.
+// Each row is filled once, from the blocks taken in order of that end, by skipping the rows
+// already filled (a union-find with path halving).
+void row_spans(const std::vector<Block>& blocks, std::size_t n, std::vector<std::size_t>& from,
+               std::vector<std::size_t>& to) {
+  from.assign(n + 1, 1);
+  to.assign(n + 1, 0);
+  std::vector<std::size_t> order(blocks.size());
+  std::vector<std::size_t> unfilled(n + 2);
+  const auto fill = [&](std::vector<std::size_t>& row, bool low) {
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return low ? blocks[a].j_lo < blocks[b].j_lo : blocks[a].j_hi > blocks[b].j_hi;
+    });
+    for (std::size_t k = 0; k < unfilled.size(); ++k) unfilled[k] = k;
+    const auto next_unfilled = [&](std::size_t r) {
+      while (unfilled[r] != r) {
+        unfilled[r] = unfilled[unfilled[r]];
+        r = unfilled[r];
+      }
+      return r;
+    };
+    for (const std::size_t k : order) {
+      const Block& b = blocks[k];
+      for (std::size_t r = next_unfilled(b.i_lo); r <= b.i_hi; r = next_unfilled(r)) {
+        row[r] = low ? b.j_lo : b.j_hi;
+        unfilled[r] = r + 1;
+      }
+    }
+  };
+  fill(from, true);
+  fill(to, false);
+}
+
+// The sweep over the second end j within the blocks: first end i joins the candidates at column
+// i + min_size if a block holds it, is priced at the columns of its row span and leaves after
+// them; candidates are also pruned functionally (LastChangeCandidates), which is what keeps a
+// flat landscape's many blocks cheap.
+Status sweep_blocks(const SegmentSums& sums, const PairTotals& totals,
+                    const std::vector<Block>& blocks, std::size_t min_size, PairChoice& choice) {
+  const std::size_t n = sums.size();
+  const SegmentSums::Rounding r = sums.rounding();
+  std::vector<std::size_t> from, to;
+  row_spans(blocks, n, from, to);
+  ZU_TRY(charge_steps(blocks.size() + n));
+  // A head cost(0, i), the exact cost of x[i:j] and cost(j, n) sum to at most the whole
+  // series' exact cost plus 2E: splitting a stretch never raises its sum of squares.
+  LastChangeCandidates candidates(sums, search_margin(r, r.largest));
+  // The costs priced at each of the last min_size columns, where that is few: the end of a column
+  // joins the candidates min_size columns later and is compared with them on the same costs.
+  struct Priced {
+    std::size_t at;
+    double cost;
+  };
+  constexpr std::size_t kKeptColumns = 64;
+  std::vector<std::vector<Priced>> priced(min_size <= kKeptColumns ? min_size : 0);
+  std::vector<double> costs;
+  for (std::size_t j = 2 * min_size; j + min_size <= n; ++j) {
+    candidates.retain([&](const LastChangeCandidates::Live& c) { return to[c.at] >= j; });
+    const std::size_t newest = j - min_size;
+    std::vector<Priced> none;
+    std::vector<Priced>& kept = priced.empty() ? none : priced[j % min_size];
+    std::size_t fresh = 0, compared = 0;
+    if (to[newest] >= j) {
+      costs.clear();
+      auto p = kept.begin();
+      for (const auto& c : candidates.live()) {
+        while (p != kept.end() && p->at < c.at) ++p;
+        if (p != kept.end() && p->at == c.at) {
+          costs.push_back(p->cost);
+        } else {
+          costs.push_back(sums.cost(c.at, newest));
+          ++fresh;
+        }
+      }
+      compared = candidates.add(newest, totals.head(newest), costs);
+    }
+    const auto& live = candidates.live();
+    ZU_TRY(charge_steps(fresh * kCostSteps + compared * kCompareSteps +
+                        live.size() * kPriceSteps));
+    const double tail = totals.tail(j);
+    kept.clear();
+    for (const auto& c : live) {
+      if (from[c.at] > j) continue;
+      const double cost = sums.cost(c.at, j);
+      if (!priced.empty()) kept.push_back({c.at, cost});
+      choice.offer(c.at, j, (c.head + cost) + tail);
+    }
+  }
+  return zu::ok_status();
+}
+
+}  // namespace
+
+Result<TwoCuts> least_squares_two_cuts(const SegmentSums& sums, std::size_t min_size) {
+  const std::size_t n = sums.size();
+  ZU_TRY(charge_steps(2 * (n + 1) * kCostSteps));
+  const PairTotals totals(sums);
+  PairChoice choice;
+  double pairs = 0.0;
+  const std::vector<Block> blocks = ZU_TRY(surviving_blocks(sums, totals, min_size, choice, pairs));
+  // A few pairs per value are priced one by one.
+  if (pairs <= 16.0 * static_cast<double>(n) + 4096.0) {
+    ZU_TRY(price_blocks(totals, blocks, min_size, choice));
+  } else {
+    ZU_TRY(sweep_blocks(sums, totals, blocks, min_size, choice));
+  }
+  return TwoCuts{choice.first, choice.second};
+}
+
+Result<std::vector<std::int64_t>> penalised_last_changes(const SegmentSums& sums,
+                                                         double penalty) {
+  const std::size_t n = sums.size();
+  const SegmentSums::Rounding r = sums.rounding();
+  // A candidate's exact total F(a) + C(a, b) + penalty: F(a) is at most the computed one-segment
+  // total, within (C(0, a) + penalty + E)(1 + 2.01u), and C(0, a) + C(a, b) <= C(0, n).
+  const double bound = (r.largest + 2.0 * penalty + r.error) * (1.0 + 2.1 * kUnit);
+  LastChangeCandidates candidates(sums, search_margin(r, bound));
+  std::vector<std::int64_t> last(n + 1, 0);
+  std::vector<double> costs;
+  candidates.add(0, 0.0, costs);
+  for (std::size_t b = 1; b <= n; ++b) {
+    const auto& live = candidates.live();
+    if (live.empty()) zu::fatal("the best last change is never pruned");
+    ZU_TRY(charge_steps(live.size() * kPriceSteps));
+    costs.resize(live.size());
+    std::size_t best_a = 0;
+    double best_value = 0.0;
+    for (std::size_t k = 0; k < live.size(); ++k) {
+      costs[k] = sums.cost(live[k].at, b);
+      const double value = (live[k].head + costs[k]) + penalty;
+      // Only a strictly smaller value moves the choice: equal ones keep the earlier last change.
+      if (k == 0 || value < best_value) {
+        best_a = live[k].at;
+        best_value = value;
+      }
+    }
+    last[b] = static_cast<std::int64_t>(best_a);
+    ZU_TRY(charge_steps(candidates.add(b, best_value, costs) * kCompareSteps));
+  }
+  return last;
 }
 
 }  // namespace ts

@@ -199,6 +199,58 @@ TEST(SegmentCost, RunningSumsAgreeWithExactCosts) {
   }
 }
 
+// The rounding bounds that the pruned searches rely on hold against exact arithmetic: on whole
+// numbers times a power of two, the deviations from the first value, their sums and L times a
+// stretch's sum of squares are exact in 128-bit integers. The series put the first value far from
+// the rest (where the running sums carry the most), sit near 2^52, follow a wide trend, swing by
+// 2^50, and have squares in the subnormal range, where products lose digits.
+TEST(SegmentCost, RoundingBoundsHoldAgainstExactArithmetic) {
+  std::mt19937_64 gen(12);
+  std::uniform_int_distribution<int> small(-1000, 1000);
+  struct Series {
+    std::vector<double> whole;  // the values are these times `scale`
+    long double scale;
+  };
+  std::vector<Series> series(5, Series{{}, 1.0L});
+  series[0].whole.push_back(0x1p40);
+  for (int t = 1; t < 300; ++t) series[0].whole.push_back(small(gen) + 1000.0);
+  for (int t = 0; t < 300; ++t) series[1].whole.push_back(0x1p52 + small(gen));
+  for (int t = 0; t < 300; ++t) series[2].whole.push_back(static_cast<double>(t) * t - 40000.0);
+  for (int t = 0; t < 300; ++t) series[3].whole.push_back((t % 2 ? 0x1p50 : -0x1p50) + small(gen));
+  for (int t = 0; t < 300; ++t) series[4].whole.push_back(small(gen));
+  series[4].scale = 0x1p-540L;
+  for (const Series& c : series) {
+    std::vector<double> x;
+    for (const double k : c.whole) x.push_back(static_cast<double>(k * c.scale));
+    const SegmentSums sums(x);
+    const SegmentSums::Rounding r = sums.rounding();
+    std::vector<__int128> s{0}, q{0};
+    for (const double k : c.whole) {
+      const auto d = static_cast<__int128>(k - c.whole[0]);
+      s.push_back(s.back() + d);
+      q.push_back(q.back() + d * d);
+    }
+    for (std::size_t a = 0; a < x.size(); a += 7) {
+      for (std::size_t b = a + 1; b <= x.size(); b += 5) {
+        const auto length = static_cast<__int128>(b - a);
+        const __int128 sum = s[b] - s[a];
+        const long double exact = static_cast<long double>((q[b] - q[a]) * length - sum * sum) /
+                                  static_cast<long double>(length) * c.scale * c.scale;
+        EXPECT_LE(std::fabs(sums.cost(a, b) - exact), r.error + 0x1p-60L * exact) << a << ":" << b;
+        EXPECT_LE(exact, r.largest) << a << ":" << b;
+        const long double mean =
+            static_cast<long double>(sum) / static_cast<long double>(length) * c.scale;
+        const double centre = sums.centre(a, b);
+        EXPECT_LE(std::fabs(centre - mean),
+                  sums.centre_error(a, b, centre) + 0x1p-60L * std::fabs(mean))
+            << a << ":" << b;
+        EXPECT_LE(sums.lowest(), mean);
+        EXPECT_GE(sums.highest(), mean);
+      }
+    }
+  }
+}
+
 // Long noisy series against a slow search over every candidate with straightforward costs: the
 // same change points, and the reported costs within rounding.
 TEST(ChangePointBodies, LongSeriesAgainstASlowSearch) {
@@ -260,15 +312,209 @@ TEST(ChangePointBodies, LongSeriesAgainstASlowSearch) {
 }
 
 // The searches still count their work: a long series under a small budget stops with the work
-// limit instead of running to its end.
+// limit instead of running to its end. Two change points sets most pairs aside by bounds, so its
+// series is the longer one.
 TEST(ChangePointBodies, WorkLimitStopsALongSearch) {
-  const PyValue x = float_list(three_levels(3000, 0.0, 1.0, 3));
   for (const bool penalised : {false, true}) {
+    const PyValue x = float_list(three_levels(penalised ? 3000 : 30000, 0.0, 1.0, 3));
     zu::BudgetRun run(200000);
     const ProcedureResult r = penalised ? bodies::penalised_change_points(x, lit(5.0))
                                         : bodies::two_change_points(x, lit(2));
     EXPECT_TRUE(run.finish().exceeded);
     EXPECT_EQ(shown(r), "Unsupported(\"work limit\")") << penalised;
+  }
+}
+
+// The scans over every candidate on the costs from running sums, in the order and with the tie
+// rule the searches must keep: the reference of the pruned searches, to the index.
+TwoCuts scan_two_cuts(const SegmentSums& sums, std::size_t ms) {
+  const std::size_t n = sums.size();
+  TwoCuts best{ms, 2 * ms};
+  double best_cost = 0.0;
+  bool found = false;
+  for (std::size_t i = ms; i + 2 * ms <= n; ++i) {
+    const double head = sums.cost(0, i);
+    for (std::size_t j = i + ms; j + ms <= n; ++j) {
+      const double c = (head + sums.cost(i, j)) + sums.cost(j, n);
+      if (!found || c < best_cost) {
+        found = true;
+        best = {i, j};
+        best_cost = c;
+      }
+    }
+  }
+  return best;
+}
+
+std::vector<std::int64_t> scan_last_changes(const SegmentSums& sums, double penalty) {
+  const std::size_t n = sums.size();
+  std::vector<double> F(n + 1, 0.0);
+  std::vector<std::int64_t> last(n + 1, 0);
+  for (std::size_t b = 1; b <= n; ++b) {
+    std::size_t best_a = 0;
+    double best_value = (F[0] + sums.cost(0, b)) + penalty;
+    for (std::size_t a = 1; a < b; ++a) {
+      const double c = (F[a] + sums.cost(a, b)) + penalty;
+      if (c < best_value) {
+        best_a = a;
+        best_value = c;
+      }
+    }
+    F[b] = best_value;
+    last[b] = static_cast<std::int64_t>(best_a);
+  }
+  return last;
+}
+
+std::vector<double> repeated(const std::vector<double>& block, std::size_t times) {
+  std::vector<double> x;
+  for (std::size_t k = 0; k < times; ++k) x.insert(x.end(), block.begin(), block.end());
+  return x;
+}
+
+// The values, then the same backwards: splits mirrored about the middle cost exactly the same.
+std::vector<double> mirrored(std::vector<double> x) {
+  x.insert(x.end(), x.rbegin(), x.rend());
+  return x;
+}
+
+// Uniform whole numbers 0..top, divided by `unit`: many equal values and equal costs.
+std::vector<double> coarse_noise(std::size_t n, int top, double unit, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_int_distribution<int> d(0, top);
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) x.push_back(d(gen) / unit);
+  return x;
+}
+
+std::vector<double> random_walk(std::size_t n, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::normal_distribution<double> step;
+  std::vector<double> x{0.0};
+  while (x.size() < n) x.push_back(x.back() + step(gen));
+  return x;
+}
+
+std::vector<double> with_first(double first, std::vector<double> x) {
+  x.insert(x.begin(), first);
+  return x;
+}
+
+std::vector<double> with_last(std::vector<double> x, double last) {
+  x.push_back(last);
+  return x;
+}
+
+std::vector<double> joined(std::vector<double> x, const std::vector<double>& y) {
+  x.insert(x.end(), y.begin(), y.end());
+  return x;
+}
+
+// Rounded to three decimals, as measured values are.
+double decimals(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// from + slope t plus uniform noise of the given size, t = 0..n-1.
+std::vector<double> trend(std::size_t n, double from, double slope, double noise, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) {
+    x.push_back(decimals(from + slope * static_cast<double>(t) + noise * u(gen)));
+  }
+  return x;
+}
+
+std::vector<double> sawtooth(std::size_t n, std::size_t period) {
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) x.push_back(static_cast<double>(t % period) / 10.0);
+  return x;
+}
+
+// Three levels, a season of 12 and uniform noise, in three decimals: measured data with changes.
+std::vector<double> seasonal_levels(std::size_t n, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) {
+    const double level = t < n / 3 ? 20.0 : t < 2 * n / 3 ? 23.5 : 21.0;
+    x.push_back(decimals(level + static_cast<double>(static_cast<int>(t % 12) - 6) * 0.25 + u(gen)));
+  }
+  return x;
+}
+
+// The pruned searches choose exactly what the scans over every candidate choose: the same two
+// ends, and the same last change for every prefix, on series full of ties (equal values, repeated
+// blocks, mirrored series whose mirrored splits tie in exact arithmetic but not in rounding), at
+// the shortest admissible lengths, far from zero, at magnitudes whose squares are subnormal or
+// near overflow, on noisy series of a few thousand values, and on the shapes where few first ends
+// can be pruned functionally: trends, long constant stretches (where a free cut ties everywhere
+// in the stretch), a sawtooth and random walks.
+TEST(ChangePointSearches, ChooseWhatAScanOverEveryCandidateChooses) {
+  const struct {
+    const char* name;
+    std::vector<double> x;
+    std::vector<std::size_t> min_sizes;
+    std::vector<double> penalties;
+  } cases[] = {
+      {"constant", std::vector<double>(40, 2.5), {1, 2, 13}, {0.1, 1.0}},
+      {"constant, inexact mean", std::vector<double>(30, 0.1), {1, 10}, {1e-3}},
+      {"step at the end", with_last(std::vector<double>(59, 0.0), 1.0), {1, 2, 5}, {0.1, 0.5, 1.0}},
+      {"repeated block", repeated({1, 2, 3}, 20), {1, 2, 3, 20}, {0.5, 2.0, 10.0}},
+      {"pairs of levels", repeated({0, 0, 1, 1}, 15), {1, 2, 4}, {0.25, 0.5, 1.0}},
+      {"alternating", repeated({0, 1}, 40), {1, 2, 3}, {0.1, 0.25, 1.0}},
+      // A pruning that ignores rounding drops the chosen last change here (penalty 0.1).
+      {"mirrored decimals", mirrored({0, 0.5, 0.1, 0, 0.7, 0.7, 0.6, 0.8, 0.2, 0.7}), {1, 2, 3, 6},
+       {0.05, 0.1, 0.2}},
+      {"repeated decimals", repeated({0.4, 0.4, 0, 0.3, 0.7, 0.5, 0.4, 0.8, 0.1, 0.6, 0.3, 0.8}, 2),
+       {1, 2, 8}, {0.1}},
+      {"mirrored noise", mirrored(coarse_noise(200, 9, 10.0, 5)), {1, 7}, {0.1, 1.0}},
+      {"three values", {1, 2, 3}, {1}, {0.5}},
+      {"two values", {0, 10}, {}, {10.0, 50.0, 100.0}},
+      {"one pair admissible", {5, 1, 5, 1, 5, 1}, {2}, {1.0}},
+      {"two pairs admissible", {4, 9, 4, 9, 4, 9, 4}, {2}, {1.0}},
+      {"far from zero", three_levels(500, 1e9, 1e-3, 2), {2, 50}, {1e-6, 1e-5}},
+      {"outlier first", with_first(1e8, coarse_noise(400, 20, 4.0, 6)), {2}, {1.0, 5.0}},
+      {"squares near overflow", three_levels(300, 0.0, 1e150, 3), {2}, {1e300}},
+      {"small", three_levels(300, 0.0, 1e-100, 4), {2}, {1e-200}},
+      {"subnormal squares", three_levels(300, 0.0, 1e-160, 5), {2}, {1e-320, 1e-318}},
+      {"three levels", three_levels(2000, 0.0, 1.0, 1), {2, 30}, {0.5, 3.0}},
+      {"three levels, offset", three_levels(2000, 250.0, 1.0, 8), {2}, {0.2, 3.0}},
+      {"coarse noise", coarse_noise(2000, 9, 10.0, 9), {1, 2}, {0.01, 0.1}},
+      {"small whole numbers", coarse_noise(1500, 2, 1.0, 10), {1, 3}, {0.5, 2.0}},
+      {"random walk", random_walk(1500, 4), {2}, {1.0, 10.0}},
+      {"linear trend", trend(2000, 0.0, 0.001, 0.0, 1), {1, 2, 40}, {0.5}},
+      {"steep trend far from zero", trend(2000, 1e6, 0.37, 0.0, 1), {2}, {10.0}},
+      {"noisy trend", trend(2000, 5.0, 0.005, 1.0, 2), {2, 9}, {2.0}},
+      // Up and down again: mirrored pairs tie in exact arithmetic.
+      {"trend up and down", mirrored(trend(1000, 0.0, 0.01, 0.0, 1)), {1, 3}, {0.5}},
+      {"constant, then a step", joined(std::vector<double>(1500, 20.0),
+                                        std::vector<double>(500, 23.5)), {1, 2, 7}, {0.5}},
+      {"constant, then noise", joined(std::vector<double>(1400, 20.0),
+                                       trend(600, 23.5, 0.0, 1.0, 3)), {2, 25}, {1.0}},
+      // A free cut anywhere in either stretch; the costs in the second are rounded, not zero.
+      {"a step, then constant", joined(std::vector<double>(500, 0.4),
+                                        std::vector<double>(1500, 0.1)), {1, 2, 30}, {0.01}},
+      {"constant, then noise at its level", joined(std::vector<double>(1000, 0.0),
+                                                    trend(400, 0.0, 0.0, 1.0, 4)), {2}, {1.0}},
+      {"sawtooth", sawtooth(2400, 50), {1, 2}, {1.0}},
+      {"long random walk", random_walk(2500, 9), {2, 100}, {5.0}},
+      {"seasonal levels", seasonal_levels(2400, 5), {2, 12}, {5.0}},
+  };
+  for (const auto& c : cases) {
+    const SegmentSums sums(c.x);
+    ASSERT_TRUE(sums.finite()) << c.name;
+    for (const std::size_t ms : c.min_sizes) {
+      const Result<TwoCuts> got = least_squares_two_cuts(sums, ms);
+      ASSERT_TRUE(got.ok()) << c.name;
+      const TwoCuts want = scan_two_cuts(sums, ms);
+      EXPECT_EQ(got->first, want.first) << c.name << ", min_size " << ms;
+      EXPECT_EQ(got->second, want.second) << c.name << ", min_size " << ms;
+    }
+    for (const double penalty : c.penalties) {
+      const Result<std::vector<std::int64_t>> got = penalised_last_changes(sums, penalty);
+      ASSERT_TRUE(got.ok()) << c.name;
+      EXPECT_EQ(*got, scan_last_changes(sums, penalty)) << c.name << ", penalty " << penalty;
+    }
   }
 }
 
