@@ -104,12 +104,12 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
     if (idf.contains(w) && !capability_has_word(entry, w) && !names_own_symbol(s.procedure, w)) return w;
   }
   const float threshold = mention_threshold(s.index);
-  const RequestSpan span = find_request(s.tokens);
+  const RequestSpan& span = s.question.asked.request;
   std::optional<StemmedSet> forms;
   for (std::size_t i = span.request; i < span.end; ++i) {
     const Token& t = s.tokens[i];
     // The request word ("state", "predict") asks; it names nothing the capability must mention.
-    if (i == span.request && opens_request(s.tokens, i)) continue;
+    if (i == span.request && s.question.asked.request_word) continue;
     // The signs of a model written as an equation belong to the value read from it.
     if (s.used[i]) continue;
     if (t.kind == TokenKind::Symbol) {
@@ -124,8 +124,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
     }
     if (t.kind != TokenKind::Word) continue;
     const bool capitals = written_in_capitals(t.text);
-    for (std::string_view piece : hyphen_pieces(t.lower)) {
-      std::string p = normalize_word(without_apostrophes(piece));
+    for (const std::string& p : s.question.pieces[i]) {
       if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
       if (capability_has_word(entry, p) || names_own_symbol(s.procedure, p)) continue;
       // Another form of a word the capability uses ("interpolate" beside "interpolation").
@@ -196,7 +195,7 @@ void check_siblings(ReaderState& s) {
   // An abbreviation of the name sets nothing apart by itself; written in the question, it says
   // the words it stands for. Otherwise a word is said only as written: another form of a name
   // word ("segment" beside "segmentation") may describe a value rather than the method.
-  WordSet question = question_word_set(s.tokens);
+  WordSet question = s.question.word_set;
   WordSet own = name_word_set(s.procedure.name);
   for (auto& [abbreviation, words] : name_abbreviations(s.procedure.name)) {
     own.erase(abbreviation);
@@ -205,23 +204,11 @@ void check_siblings(ReaderState& s) {
   // Another form of a name word says it too ("stationary" of "stationarity", "differences" of
   // "differencing"), unless it names the value written right after it ("min segment 3" beside
   // "segmentation").
-  WordSet question_stems;
-  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    if (s.tokens[i].kind != TokenKind::Word || opens_label(s.tokens, i)) continue;
-    for (std::string_view piece : hyphen_pieces(s.tokens[i].lower)) {
-      question_stems.insert(word_stem(normalize_word(without_apostrophes(piece))));
-    }
-  }
   const auto said = [&](const std::string& w) {
-    return question.contains(w) || question_stems.contains(word_stem(w));
+    return question.contains(w) || s.question.stems.contains(word_stem(w));
   };
   const WordSet own_whole = whole_name_words(s.procedure.name);
-  WordSet whole_question;
-  for (const Token& t : s.tokens) {
-    if (t.kind == TokenKind::Word && t.lower.find('-') == std::string::npos) {
-      whole_question.insert(normalize_word(without_apostrophes(t.lower)));
-    }
-  }
+  const WordSet& whole_question = s.question.whole_words;
   const StemmedSet mine(own);
   const std::vector<std::string> own_name = content_words(s.procedure.name);
   const StemmedSet own_all(WordSet(own_name.begin(), own_name.end()));

@@ -10,6 +10,7 @@
 #include "ask/documented.h"
 #include "ask/general.h"
 #include "ask/index.h"
+#include "ask/question_facts.h"
 #include "ask/rank.h"
 #include "ask/spelling.h"
 #include "ask/target.h"
@@ -126,7 +127,7 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
   }
   const std::vector<RankedCapability> ranking = rank_capabilities(*index, lists);
   if (ranking.empty()) return make_outcome("UNRECOGNIZED_FORMAT", msg(Msg::AskNoCapability));
-  return general_reading(pack, *index, ranking, tokens);
+  return general_reading(pack, *index, ranking, question_facts(*index, tokens));
 }
 
 }  // namespace zu

@@ -57,39 +57,6 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
   return nullptr;
 }
 
-// Where the question's last sentence starts, when it has several sentences ending in ".", "?" or
-// "!" and the last holds a word.
-std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
-  for (std::size_t i = tokens.size(); i > 1; --i) {
-    const Token& mark = tokens[i - 2];
-    if (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!")) {
-      continue;
-    }
-    const auto rest = tokens.subspan(i - 1);
-    if (std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {
-      return i - 1;
-    }
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-// True when some word of the question opens a request.
-bool has_request_word(std::span<const Token> tokens) {
-  return opens_request(tokens, find_request(tokens).request);
-}
-
-// True when the question has a request word and an asked phrase after it, and every word of the
-// phrase is a stop word or a data noun.
-bool asks_for_anything(std::span<const Token> tokens) {
-  if (!has_request_word(tokens)) return false;
-  const std::vector<std::string> phrase = asked_phrase(tokens);
-  return !phrase.empty() && std::all_of(phrase.begin(), phrase.end(), [](const std::string& w) {
-    return dropped(normalize_word(w));
-  });
-}
-
-
 // The capability's own words, and those of the asked output when it is known.
 WordSet capability_vocabulary(const Procedure& proc, const OutputSpec* target) {
   WordSet set;
@@ -154,7 +121,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   // before the capability's own ones may be no part of what is asked ("quick one: ...", "boss
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
   // a word of another name ("prediction error variance") says which quantity is meant.
-  bool leading = !has_request_word(s.asked_tokens);
+  bool leading = !s.asked->request_word;
   for (std::size_t i = 0; i < phrase.head.size(); ++i) {
     const std::string& head = phrase.head[i];
     const std::string w = normalize_word(head);
@@ -199,36 +166,24 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 
 }  // namespace
 
-// The asked phrase read from just after the request word (or from the request index when that
-// is no request word); empty when the question has no asked phrase at all.
-PhraseWords asked_phrase_words(std::span<const Token> tokens) {
-  if (asked_phrase(tokens).empty()) return {};
-  const RequestSpan span = find_request(tokens);
-  std::size_t start = span.request;
-  if (opens_request(tokens, start)) ++start;
-  return phrase_words(tokens, start, span.end);
-}
-
 void read_asked_output(ReaderState& s) {
-  s.asked_tokens = s.tokens;
-  s.reading.target = read_target(s.procedure, s.tokens);
+  const QuestionFacts& q = s.question;
+  s.asked = &q.asked;
+  s.reading.target = read_target(s.procedure, q.asked);
   // "An AR(1) has mean 15 ... The last value is 20. Forecast three periods ahead.": without a
   // request word the opening words may only state givens; the last sentence may set the task.
-  if (!s.reading.target && !has_request_word(s.tokens)) {
-    if (const std::optional<std::size_t> last = last_sentence(s.tokens)) {
-      const std::span<const Token> sentence = s.tokens.subspan(*last);
-      if ((s.reading.target = read_target(s.procedure, sentence))) s.asked_tokens = sentence;
-    }
+  if (!s.reading.target && q.last) {
+    if ((s.reading.target = read_target(s.procedure, *q.last))) s.asked = &*q.last;
   }
   // The fallbacks below take the capability's main result for a question that does not name
   // one: only where the question names the capability itself ("damped Holt on ...", "HW
   // additive ..."). A word its name merely contains ("the mean of 4, 8, 6", "the sum of ...")
   // leaves the question without a result of this capability, and so incomplete.
   const NamingTerms* naming = naming_terms_of(s.index, s.procedure.key);
-  const bool named = naming != nullptr && names_capability_itself(*naming, main_words(s.tokens, [&](const std::string& w) { return document_count(s.index, w); }));
+  const bool named = naming != nullptr && names_capability_itself(*naming, q.main_words);
   // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
   // data nouns asks for the capability's main result.
-  if (!s.reading.target && named && asks_for_anything(s.tokens)) {
+  if (!s.reading.target && named && q.asked.asks_for_anything) {
     for (const OutputSpec& out : s.procedure.outputs) {
       if (out.symbol == s.procedure.primary) s.reading.target = out.symbol;
     }
@@ -244,16 +199,12 @@ void read_asked_output(ReaderState& s) {
   if (!s.reading.target && named && !s.reading.inputs.empty() &&
       output_named(s.procedure, s.procedure.primary) != nullptr) {
     const StemmedSet own(capability_vocabulary(s.procedure, nullptr));
-    std::vector<std::span<const Token>> spans = {s.tokens};
-    if (!has_request_word(s.tokens)) {
-      if (const std::optional<std::size_t> last = last_sentence(s.tokens)) {
-        spans.push_back(s.tokens.subspan(*last));
-      }
-    }
-    for (const std::span<const Token> span : spans) {
-      const std::string head = asked_head_word(span);
+    std::vector<const AskedFacts*> spans = {&q.asked};
+    if (q.last) spans.push_back(&*q.last);
+    for (const AskedFacts* span : spans) {
+      const std::string& head = span->head;
       if (head.empty()) {
-        if (asked_phrase(span).empty() && primary_shares_most(s.procedure, span)) {
+        if (span->phrase.head.empty() && primary_shares_most(s.procedure, *span)) {
           s.reading.target = s.procedure.primary;
         }
       } else if (own.holds(head) || asks_no_quantity(head)) {
@@ -261,7 +212,7 @@ void read_asked_output(ReaderState& s) {
       }
       if (s.reading.target) {
         s.target_unnamed = true;
-        s.asked_tokens = span;
+        s.asked = span;
         break;
       }
     }
@@ -274,7 +225,7 @@ void read_asked_output(ReaderState& s) {
   if (out == nullptr) return;
   const std::vector<std::string> head = text_phrase_head(out->meaning);
   if (head.size() < 2) return;
-  const WordSet question = question_word_set(s.tokens);
+  const WordSet& question = q.word_set;
   // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
     if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
@@ -285,7 +236,7 @@ void read_asked_output(ReaderState& s) {
 }
 
 void read_asked_phrase(ReaderState& s) {
-  const PhraseWords phrase = asked_phrase_words(s.asked_tokens);
+  const PhraseWords& phrase = s.asked->phrase;
   if (phrase.head.empty() && !s.reading.target) s.doubt(msg(Msg::DoubtNoAskedQuantity));
   WordSet asked;
   for (const std::string& w : phrase.head) add_asked_word(asked, w);

@@ -184,7 +184,7 @@ bool negations_read_by_choices(const Procedure& proc, std::span<const std::strin
 }
 
 void read_choices(ReaderState& s) {
-  const std::vector<std::string> words = word_parts(s.tokens);
+  const std::vector<std::string>& words = s.question.words;
   for (const InputSpec* in : s.open_inputs(kChoiceTypes)) {
     const std::string* written = nullptr;
     std::size_t count = 0;
@@ -232,7 +232,7 @@ std::optional<std::int64_t> written_order(const InputSpec& in, const ModelOrders
 // "psi weights of an ARMA(2,1) with phi1 = 0.5 and theta1 = 0.4", "an MA(2) with theta 0.6": a
 // coefficient list of another length than the order of the model written is asked back.
 void check_model_orders(ReaderState& s) {
-  const std::optional<ModelOrders> orders = written_model_orders(s.tokens);
+  const std::optional<ModelOrders>& orders = s.question.model_orders;
   if (!orders) return;
   for (const EngineArg& arg : s.reading.inputs) {
     const auto* json = std::get_if<ArgValue::Json>(&arg.value.data);
@@ -250,7 +250,7 @@ void check_model_orders(ReaderState& s) {
 }
 
 void close_inputs(ReaderState& s) {
-  const WordSet question = question_word_set(s.tokens);
+  const WordSet& question = s.question.word_set;
   const float threshold = mention_threshold(s.index);
   for (const InputSpec& in : s.procedure.inputs) {
     if (auto it = s.assigned.find(in.symbol); it != s.assigned.end()) {

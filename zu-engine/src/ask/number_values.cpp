@@ -265,10 +265,9 @@ void place_ordinal_order(ReaderState& s) {
 
 // The number of coefficients of the one model the question writes with its orders ("AR(1)" 1,
 // "ARMA(1,1)" 2, "ARIMA(2,1,1)" 3), or none.
-std::optional<std::int64_t> model_parameter_count(std::span<const Token> t) {
-  const std::optional<ModelOrders> orders = written_model_orders(t);
-  if (!orders) return std::nullopt;
-  return orders->ar.value_or(0) + orders->ma.value_or(0);
+std::optional<std::int64_t> model_parameter_count(const QuestionFacts& q) {
+  if (!q.model_orders) return std::nullopt;
+  return q.model_orders->ar.value_or(0) + q.model_orders->ma.value_or(0);
 }
 
 // "the residuals of an AR(1) fit", "after fitting an ARMA(1,1)": the number of fitted parameters
@@ -284,7 +283,7 @@ void place_fitted_parameters(ReaderState& s) {
     return t.kind == TokenKind::Word && (t.lower == "fit" || t.lower == "fitted" || t.lower == "fitting");
   });
   if (!fit) return;
-  if (const std::optional<std::int64_t> n = model_parameter_count(s.tokens)) {
+  if (const std::optional<std::int64_t> n = model_parameter_count(s.question)) {
     s.assigned.insert_or_assign(fitted->symbol, ArgValue{ArgValue::Int{*n}});
   }
 }

@@ -158,15 +158,20 @@ std::vector<std::string> text_phrase_head(std::string_view text) {
   return phrase_words(tokens, 0, tokens.size()).head;
 }
 
-std::vector<std::string> asked_phrase(std::span<const Token> tokens) {
-  const RequestSpan span = find_request(tokens);
+PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan& span) {
   std::size_t start = span.request;
   if (opens_request(tokens, span.request)) {
     start = span.request + 1;
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
     return {};
   }
-  return phrase_words(tokens, start, span.end).head;
+  PhraseWords phrase = phrase_words(tokens, start, span.end);
+  if (phrase.head.empty()) return {};
+  return phrase;
+}
+
+std::vector<std::string> asked_phrase(std::span<const Token> tokens) {
+  return asked_phrase_words(tokens, find_request(tokens)).head;
 }
 
 std::vector<std::string> word_parts(std::span<const Token> tokens) {

@@ -55,6 +55,10 @@ std::vector<std::string> text_phrase_head(std::string_view text);
 // the question, unless the question opens with a verify word ("is", "check", ...) or a non-word.
 std::vector<std::string> asked_phrase(std::span<const Token> tokens);
 
+// The asked phrase with its qualifiers, read from where asked_phrase reads it in the request's
+// sentence `span` (find_request of the tokens); empty where asked_phrase is.
+PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan& span);
+
 // The question's words: each Word token's lower text split at "-", apostrophes removed, empty
 // pieces dropped; not normalised.
 std::vector<std::string> word_parts(std::span<const Token> tokens);

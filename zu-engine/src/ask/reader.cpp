@@ -122,8 +122,14 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
 }  // namespace
 
 ReaderState::ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
-                         std::span<const Token> t)
-    : index(ix), pack(p), procedure(proc), tokens(t), used(t.size(), false), asked_tokens(t) {
+                         const QuestionFacts& q)
+    : index(ix),
+      pack(p),
+      procedure(proc),
+      tokens(q.tokens),
+      used(q.tokens.size(), false),
+      question(q),
+      asked(&q.asked) {
   reading.key = proc.key;
 }
 
@@ -277,7 +283,12 @@ void skip_model_orders(ReaderState& s) {
 
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens) {
-  ReaderState s(index, pack, procedure, tokens);
+  return read_values(index, pack, procedure, question_facts(index, tokens));
+}
+
+CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
+                             const Procedure& procedure, const QuestionFacts& question) {
+  ReaderState s(index, pack, procedure, question);
   skip_model_orders(s);
   read_equation_values(s);
   read_explicit_assignments(s);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ask/phrase.h"
+#include "ask/question_facts.h"
 #include "ask/reading.h"
 #include "ask/token.h"
 
@@ -25,6 +26,9 @@ struct ReaderIndex;
 // fails; `score` is left 0 for the caller.
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens);
+// The same with the question's facts read once for all its readings.
+CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
+                             const Procedure& procedure, const QuestionFacts& question);
 
 // The normal forms of the question's words (word_parts).
 WordSet question_word_set(std::span<const Token> tokens);
@@ -62,12 +66,8 @@ struct ChoiceByWords {
 };
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
 
-// The orders of the model the question writes ("AR(2)", "MA(1)", "ARMA(2,1)", "ARIMA(1,1,0)"): the
-// AR order, the MA order (an ARMA or ARIMA gives both). None when it writes none, or two models
-// with different orders.
-struct ModelOrders {
-  std::optional<std::int64_t> ar, ma;
-};
+// The orders of the model the question writes (ModelOrders); none when it writes none, or two
+// models with different orders.
 std::optional<ModelOrders> written_model_orders(std::span<const Token> tokens);
 
 // True when the question has a negation word and every one of them is read by some choice input

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ask/phrase.h"
+#include "ask/question_facts.h"
 #include "ask/reading.h"
 #include "ask/token.h"
 #include "base/text_map.h"
@@ -39,11 +40,12 @@ struct ReaderState {
   CandidateReading reading;
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
   bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
-  std::span<const Token> asked_tokens;  // where the asked phrase is read: the question, or its
-                                        // last sentence when only that names the result
+  const QuestionFacts& question;
+  const AskedFacts* asked;  // where the asked phrase is read: the question, or its last sentence
+                            // when only that names the result
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
-              std::span<const Token> t);
+              const QuestionFacts& q);
 
   bool is_open(const InputSpec& in) const;
   // The procedure's open inputs whose type is one of `types` ("" for an undeclared type), in
@@ -82,9 +84,6 @@ void check_model_orders(ReaderState& s);
 // The second half, in the order run_second_half calls them: the asked output and the doubt on its
 // modifier; the checks that tell this capability from others; the asked phrase with the bonus.
 void read_asked_output(ReaderState& s);
-// The asked phrase read from just after the request word (or from the request index when that is
-// no request word); empty when the question has no asked phrase at all.
-PhraseWords asked_phrase_words(std::span<const Token> tokens);
 void read_asked_phrase(ReaderState& s);
 
 // The checks of the second half that tell this capability from others: words of the question it

@@ -20,13 +20,13 @@ namespace {
 bool dropped(const std::string& w) { return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w); }
 
 // The normalised words of the asked phrase, hyphenated words also piece by piece.
-std::vector<std::string> target_words(std::span<const Token> tokens) {
+std::vector<std::string> target_words(std::span<const std::string> phrase) {
   std::vector<std::string> out;
   auto add = [&](std::string_view w) {
     std::string n = normalize_word(w);
     if (!dropped(n)) out.push_back(std::move(n));
   };
-  for (const std::string& w : asked_phrase(tokens)) {
+  for (const std::string& w : phrase) {
     add(w);
     if (w.find('-') == std::string::npos) continue;
     for (std::string_view piece : hyphen_pieces(w)) {
@@ -63,27 +63,26 @@ bool names_output(const OutputSpec& out, std::string_view head) {
   return std::find(pieces.begin(), pieces.end(), head) != pieces.end();
 }
 
-}  // namespace
-
-namespace {
+WordSet request_sentence_words(std::span<const Token> tokens, const RequestSpan& span) {
+  WordSet words;
+  for (std::size_t i = span.request; i < span.end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string n = normalize_word(without_apostrophes(tokens[i].lower));
+    if (!dropped(n)) words.insert(std::move(n));
+  }
+  return words;
+}
 
 // The outputs, each with the number of words it shares with the request's sentence, most first
 // (declared order among equals).
 std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
-    const Procedure& proc, std::span<const Token> tokens) {
-  const RequestSpan span = find_request(tokens);
-  WordSet question;
-  for (std::size_t i = span.request; i < span.end; ++i) {
-    if (tokens[i].kind != TokenKind::Word) continue;
-    std::string n = normalize_word(without_apostrophes(tokens[i].lower));
-    if (!dropped(n)) question.insert(std::move(n));
-  }
+    const Procedure& proc, const AskedFacts& asked) {
   std::vector<std::pair<std::size_t, const std::string*>> counts;
   for (const OutputSpec& out : proc.outputs) {
     std::vector<std::string> words = content_words(out.meaning);
     WordSet set(words.begin(), words.end());
     set.insert(normalize_word(to_lower(out.symbol)));
-    counts.emplace_back(shared_word_count(question, set), &out.symbol);
+    counts.emplace_back(shared_word_count(asked.sentence_words, set), &out.symbol);
   }
   std::stable_sort(counts.begin(), counts.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -92,30 +91,44 @@ std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
 
 }  // namespace
 
-std::optional<std::string> by_request_sentence(const Procedure& proc,
-                                               std::span<const Token> tokens) {
-  const auto counts = request_sentence_counts(proc, tokens);
+AskedFacts read_asked(std::span<const Token> tokens) {
+  AskedFacts a;
+  a.tokens = tokens;
+  a.request = find_request(tokens);
+  a.request_word = opens_request(tokens, a.request.request);
+  a.phrase = asked_phrase_words(tokens, a.request);
+  a.target_words = target_words(a.phrase.head);
+  a.head = head_of(a.target_words);
+  a.sentence_words = request_sentence_words(tokens, a.request);
+  a.asks_for_anything = a.request_word && !a.phrase.head.empty() &&
+                        std::all_of(a.phrase.head.begin(), a.phrase.head.end(),
+                                    [](const std::string& w) { return dropped(normalize_word(w)); });
+  return a;
+}
+
+std::optional<std::string> by_request_sentence(const Procedure& proc, const AskedFacts& asked) {
+  const auto counts = request_sentence_counts(proc, asked);
   if (counts.empty() || counts[0].first < 1) return std::nullopt;
   if (counts.size() == 1 || counts[0].first > counts[1].first) return *counts[0].second;
   return std::nullopt;
 }
 
-bool primary_shares_most(const Procedure& proc, std::span<const Token> tokens) {
-  const auto counts = request_sentence_counts(proc, tokens);
+bool primary_shares_most(const Procedure& proc, const AskedFacts& asked) {
+  const auto counts = request_sentence_counts(proc, asked);
   for (std::size_t k = 0; k < counts.size() && counts[0].first >= 1 && counts[k].first == counts[0].first; ++k) {
     if (*counts[k].second == proc.primary) return true;
   }
   return false;
 }
 
-std::string asked_head_word(std::span<const Token> tokens) {
-  return head_of(target_words(tokens));
+std::optional<std::string> read_target(const Procedure& proc, std::span<const Token> tokens) {
+  return read_target(proc, read_asked(tokens));
 }
 
-std::optional<std::string> read_target(const Procedure& proc, std::span<const Token> tokens) {
-  const std::vector<std::string> words = target_words(tokens);
-  const std::string head = head_of(words);
-  if (head.empty()) return by_request_sentence(proc, tokens);
+std::optional<std::string> read_target(const Procedure& proc, const AskedFacts& asked) {
+  const std::vector<std::string>& words = asked.target_words;
+  const std::string& head = asked.head;
+  if (head.empty()) return by_request_sentence(proc, asked);
 
   std::vector<const OutputSpec*> kept;
   for (const OutputSpec& out : proc.outputs) {
