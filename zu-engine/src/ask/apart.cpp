@@ -124,7 +124,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s, const IndexEnt
     }
     if (t.kind != TokenKind::Word) continue;
     const bool capitals = written_in_capitals(t.text);
-    for (const std::string& p : s.question.pieces[i]) {
+    for (const std::string& p : s.question.at[i].pieces) {
       if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
       if (capability_has_word(entry, p) || names_own_symbol(s.procedure, p)) continue;
       // Another form of a word the capability uses ("interpolate" beside "interpolation").

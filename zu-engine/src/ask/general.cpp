@@ -13,6 +13,7 @@
 #include "ask/choose.h"
 #include "ask/index.h"
 #include "ask/phrase.h"
+#include "ask/question_facts.h"
 #include "ask/reader.h"
 #include "ask/terms.h"
 #include "ask/token.h"
@@ -32,7 +33,7 @@ bool names_capability(const QuestionFacts& q, std::string_view name) {
   for (std::size_t i = 0; i < q.tokens.size(); ++i) {
     if (q.tokens[i].kind != TokenKind::Word) continue;
     if (i == q.asked.request.request && q.asked.request_word) continue;
-    for (const std::string& piece : q.pieces[i]) {
+    for (const std::string& piece : q.at[i].pieces) {
       if (own.contains(piece)) return true;
     }
   }

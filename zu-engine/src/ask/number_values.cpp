@@ -47,12 +47,13 @@ constexpr std::array<std::string_view, 3> kNumberTypes = {"", "integer", "number
 constexpr float kListDominance = 1.25f;  // as for the lists read by the list phase
 constexpr float kNumberDominance = 1.5f;
 
+// A number no earlier phase took, with what the question's facts say of it.
 struct FreeNumber {
-  std::size_t position = 0;
-  std::optional<FoundUnit> unit;
-  bool plain = true;    // no unit, or a dimensionless one
-  bool percent = false; // "%" right after it
-  std::vector<WeightedWord> words;
+  std::size_t position;
+  const std::optional<FoundUnit>& unit;
+  bool plain;    // no unit, or a dimensionless one
+  bool percent;  // "%" right after it
+  const std::vector<WeightedWord>& words;
 };
 
 bool whole(double v) { return std::trunc(v) == v; }
@@ -472,13 +473,8 @@ void read_number_values(ReaderState& s) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
-    FreeNumber& n = numbers.emplace_back();
-    n.position = p;
-    n.unit = value_unit(tokens, p);
-    n.plain = !n.unit || dimensionless(n.unit->unit.dims);
-    n.percent = p + 1 < tokens.size() && tokens[p + 1].text == "%";
-    const std::size_t span = n.percent ? 1 : n.unit ? n.unit->tokens : 0;
-    n.words = neighbour_words(tokens, p, span);
+    const TokenFacts& f = s.question.at[p];
+    numbers.push_back({p, f.unit, !f.unit || dimensionless(f.unit->unit.dims), f.percent, f.words});
   }
   const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
   std::vector<WordSet> input_sets;

@@ -1,5 +1,5 @@
-// Reading the facts of a question once: its words, its request, the models it writes and its
-// negation.
+// Reading the facts of a question once: its words, its request, the models and the equation it
+// writes, its negation and what each of its tokens says as a value.
 #include "ask/question_facts.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "ask/index.h"
 #include "ask/neighbours.h"
 #include "ask/reader.h"
+#include "ask/reader_state.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 
@@ -60,6 +61,42 @@ std::optional<std::string> first_negation(std::span<const std::string> words) {
   return std::nullopt;
 }
 
+void read_token_facts(std::span<const Token> tokens, std::size_t i, QuestionFacts& q) {
+  const Token& t = tokens[i];
+  TokenFacts& f = q.at[i];
+  switch (t.kind) {
+    case TokenKind::Word:
+      for (std::string_view piece : hyphen_pieces(t.lower)) {
+        f.pieces.push_back(normalize_word(without_apostrophes(piece)));
+      }
+      if (!opens_label(tokens, i)) {
+        for (const std::string& p : f.pieces) q.stems.insert(word_stem(p));
+      }
+      if (t.lower.find('-') == std::string::npos) {
+        q.whole_words.insert(normalize_word(without_apostrophes(t.lower)));
+      }
+      break;
+    case TokenKind::Number: {
+      f.unit = value_unit(tokens, i);
+      f.percent = i + 1 < tokens.size() && tokens[i + 1].text == "%";
+      const std::size_t span = f.percent ? 1 : f.unit ? f.unit->tokens : 0;
+      f.words = neighbour_words(tokens, i, span);
+      f.list_words = span == 0 ? f.words : neighbour_words(tokens, i, 0);
+      f.number_run = number_run(tokens, i);
+      f.blank_run = blank_run(tokens, i);
+      break;
+    }
+    case TokenKind::List:
+      f.list = read_list_value(t.text);
+      f.list_words = neighbour_words(tokens, i, 0);
+      break;
+    case TokenKind::Symbol:
+      break;
+  }
+  f.point = point_after(tokens, i);
+  f.point_value = value_at_point(tokens, i);
+}
+
 }  // namespace
 
 QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> tokens) {
@@ -67,19 +104,9 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   q.tokens = tokens;
   q.words = word_parts(tokens);
   q.word_set = question_word_set(tokens);
-  q.pieces.resize(tokens.size());
+  q.at.resize(tokens.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.kind != TokenKind::Word) continue;
-    for (std::string_view piece : hyphen_pieces(t.lower)) {
-      q.pieces[i].push_back(normalize_word(without_apostrophes(piece)));
-    }
-    if (!opens_label(tokens, i)) {
-      for (const std::string& p : q.pieces[i]) q.stems.insert(word_stem(p));
-    }
-    if (t.lower.find('-') == std::string::npos) {
-      q.whole_words.insert(normalize_word(without_apostrophes(t.lower)));
-    }
+    read_token_facts(tokens, i, q);
   }
   q.asked = read_asked(tokens);
   if (!q.asked.request_word) {
@@ -91,6 +118,8 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   q.model_labels = model_labels(tokens);
   q.model_orders = written_model_orders(tokens);
   q.negation = first_negation(q.words);
+  read_model_order_tokens(q);
+  q.equation = first_equation(tokens);
   return q;
 }
 

@@ -65,7 +65,7 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
         return ArgValue{ArgValue::Json{std::move(one)}};
       }
       if (!is_number_type(in.type)) return std::nullopt;
-      const std::optional<FoundUnit> unit = value_unit(s.tokens, v);
+      const std::optional<FoundUnit>& unit = s.question.at[v].unit;
       if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
         if (!unit || unit->unit.dims != *dims) {
           s.doubt(msg(Msg::DoubtNeedsUnit, in.symbol));
@@ -88,8 +88,8 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
     }
     case TokenKind::List:
       if (is_number_type(in.type)) return std::nullopt;
-      if (std::optional<JsonValue> list = read_list_value(t.text)) {
-        return ArgValue{ArgValue::Json{std::move(*list)}};
+      if (const std::optional<JsonValue>& list = s.question.at[v].list) {
+        return ArgValue{ArgValue::Json{*list}};
       }
       return std::nullopt;
     case TokenKind::Symbol:
@@ -258,27 +258,32 @@ void read_explicit_assignments(ReaderState& s) {
   }
 }
 
-void skip_model_orders(ReaderState& s) {
-  const std::span<const Token> t = s.tokens;
+void read_model_order_tokens(QuestionFacts& q) {
+  const std::span<const Token> t = q.tokens;
   for (std::size_t p = 1; p < t.size(); ++p) {
     if (t[p].spaced || t[p - 1].kind != TokenKind::Word) continue;
     if (t[p].kind == TokenKind::List && t[p].text.starts_with("(")) {
-      s.used[p] = true;
+      q.order_tokens.push_back(p);
       continue;
     }
     if (t[p].kind != TokenKind::Symbol || t[p].text != "(") continue;
     // "AR(1)", "ARIMA(p,1,0)": numbers, one-letter orders and commas up to the ")".
-    std::size_t q = p + 1;
-    while (q < t.size() && (t[q].kind == TokenKind::Number || t[q].text == "," ||
-                            (t[q].kind == TokenKind::Word && t[q].text.size() == 1))) {
-      ++q;
+    std::size_t k = p + 1;
+    while (k < t.size() && (t[k].kind == TokenKind::Number || t[k].text == "," ||
+                            (t[k].kind == TokenKind::Word && t[k].text.size() == 1))) {
+      ++k;
     }
-    if (q == p + 1 || q >= t.size() || t[q].text != ")") continue;
-    for (std::size_t i = p + 1; i < q; ++i) {
-      if (t[i].kind == TokenKind::Number) s.used[i] = true;
+    if (k == p + 1 || k >= t.size() || t[k].text != ")") continue;
+    for (std::size_t i = p + 1; i < k; ++i) {
+      if (t[i].kind == TokenKind::Number) q.order_tokens.push_back(i);
     }
-    if (q == p + 2 && t[p + 1].kind == TokenKind::Number && !s.model_order) s.model_order = p + 1;
+    if (k == p + 2 && t[p + 1].kind == TokenKind::Number && !q.model_order) q.model_order = p + 1;
   }
+}
+
+void skip_model_orders(ReaderState& s) {
+  for (std::size_t p : s.question.order_tokens) s.used[p] = true;
+  s.model_order = s.question.model_order;
 }
 
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,

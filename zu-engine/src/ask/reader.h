@@ -2,14 +2,12 @@
 // what it still needs, the values it could not place, the asked output and its doubts.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "ask/phrase.h"
-#include "ask/question_facts.h"
 #include "ask/reading.h"
 #include "ask/token.h"
 
@@ -18,6 +16,7 @@ namespace zu {
 struct InputSpec;
 struct ModelPack;
 struct Procedure;
+struct QuestionFacts;
 struct ReaderIndex;
 
 // Reads the question (all its tokens, at most 399) as `procedure`: explicit assignments
@@ -65,10 +64,6 @@ struct ChoiceByWords {
   std::vector<std::size_t> negations;  // positions in `words` of the negation words it read
 };
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
-
-// The orders of the model the question writes (ModelOrders); none when it writes none, or two
-// models with different orders.
-std::optional<ModelOrders> written_model_orders(std::span<const Token> tokens);
 
 // True when the question has a negation word and every one of them is read by some choice input
 // of the procedure without contradiction ("DF test, no constant"): the negation then changes

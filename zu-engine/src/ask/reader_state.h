@@ -63,6 +63,22 @@ bool dimensionless(const units::UnitDims& dims);
 // time: "a time step of 0.25 s" gives the time step 0.25, in the unit the question uses.
 bool counts_time(const InputSpec& in, const units::Unit& unit);
 
+// What the phases read from the question alone, once for all its readings, with every number
+// free (question_facts calls them).
+// The numbers of the orders glued to models' names, and the first single order (as for
+// skip_model_orders).
+void read_model_order_tokens(QuestionFacts& q);
+// The first model written as an equation (as for read_equation_values).
+std::optional<WrittenEquation> first_equation(std::span<const Token> tokens);
+// The runs of numbers starting at the number at p (as for read_list_values): joined by commas
+// and a final "and", and joined by blanks.
+std::vector<std::size_t> number_run(std::span<const Token> tokens, std::size_t p);
+std::vector<std::size_t> blank_run(std::span<const Token> tokens, std::size_t p);
+// The point written after the "in" or "at" at i, and the value at a point written from i (as for
+// read_point_values).
+std::optional<std::size_t> point_after(std::span<const Token> tokens, std::size_t i);
+std::optional<PointValue> value_at_point(std::span<const Token> tokens, std::size_t i);
+
 // The phases of read_values, in the order they run.
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
 // model and is no stated value: its tokens are consumed before any value is read.
