@@ -43,8 +43,8 @@ bool agrees(const FormMatch& a, const FormMatch& b) {
   return true;
 }
 
-JsonValue answer_documented(const ModelPack& pack, const std::vector<FormMatch>& matches,
-                            std::span<const Token> tokens) {
+JsonValue answer_documented(const ModelPack& pack, const ReaderIndex& index,
+                            const std::vector<FormMatch>& matches, std::span<const Token> tokens) {
   std::vector<std::string> keys;
   for (const FormMatch& m : matches) keys.push_back(match_key(m));
   std::sort(keys.begin(), keys.end());
@@ -70,8 +70,10 @@ JsonValue answer_documented(const ModelPack& pack, const std::vector<FormMatch>&
   reading.key = first.form->key;
   reading.inputs = clone_engine_args(first.values);
   reading.target = first.form->target;
-  if (const Procedure* proc = find_procedure(pack.procedures, reading.key)) {
-    reading.target = read_target(*proc, tokens);
+  if (const Procedure* proc = indexed_procedure(index, pack, reading.key)) {
+    std::optional<ProcedureFacts> built;
+    reading.target =
+        read_target(*proc, facts_of_procedure(index, pack, *proc, built), read_asked(tokens));
   }
   return build_answer(pack, reading, "form", JsonValue::array());
 }
@@ -112,7 +114,7 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
       if (matches.size() == kFormMatchLimit) break;
     }
   }
-  if (!matches.empty()) return answer_documented(pack, matches, tokens);
+  if (!matches.empty()) return answer_documented(pack, *index, matches, tokens);
 
   // Documented questions are matched as written; the general reading reads the mended words
   // (mending may drop tokens, so the core is taken again).

@@ -45,43 +45,12 @@ void add_asked_word(WordSet& set, std::string_view word) {
   if (!dropped(n)) set.insert(std::move(n));
 }
 
-void add_content_words(WordSet& set, std::string_view text) {
-  for (std::string& w : content_words(text)) set.insert(std::move(w));
-}
-
 const OutputSpec* output_named(const Procedure& proc, const std::optional<std::string>& symbol) {
   if (!symbol) return nullptr;
   for (const OutputSpec& out : proc.outputs) {
     if (out.symbol == *symbol) return &out;
   }
   return nullptr;
-}
-
-// The capability's own words, and those of the asked output when it is known.
-WordSet capability_vocabulary(const Procedure& proc, const OutputSpec* target) {
-  WordSet set;
-  add_content_words(set, proc.name);
-  add_content_words(set, proc.topic);
-  for (const std::string& k : proc.keywords) add_content_words(set, k);
-  if (target != nullptr) {
-    add_content_words(set, target->meaning);
-    for (std::string& piece : symbol_pieces(target->symbol)) set.insert(std::move(piece));
-    set.insert(normalize_word(to_lower(target->symbol)));
-  }
-  return set;
-}
-
-// The words of everything the capability computes from and gives.
-WordSet result_vocabulary(const Procedure& proc) {
-  WordSet set;
-  add_content_words(set, proc.name);
-  for (const OutputSpec& out : proc.outputs) {
-    add_content_words(set, out.meaning);
-    set.insert(normalize_word(to_lower(out.symbol)));
-  }
-  for (const InputSpec& in : proc.inputs) add_content_words(set, in.meaning);
-  for (const std::string& k : proc.keywords) add_content_words(set, k);
-  return set;
 }
 
 // A hyphenated head word whose every main piece is a word of the capability.
@@ -116,7 +85,8 @@ bool asks_no_quantity(std::string_view head) {
 }
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
-  const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
+  const StemmedSet& vocabulary =
+      target != nullptr ? s.facts_of(*target).vocabulary : s.own.vocabulary;
   // Without a request word the phrase is read from the question's first word, and the words
   // before the capability's own ones may be no part of what is asked ("quick one: ...", "boss
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
@@ -154,7 +124,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
 }
 
 void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
-  const StemmedSet vocabulary(result_vocabulary(s.procedure));
+  const StemmedSet& vocabulary = s.own.results;
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
       if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;
@@ -169,11 +139,11 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 void read_asked_output(ReaderState& s) {
   const QuestionFacts& q = s.question;
   s.asked = &q.asked;
-  s.reading.target = read_target(s.procedure, q.asked);
+  s.reading.target = read_target(s.procedure, s.own, q.asked);
   // "An AR(1) has mean 15 ... The last value is 20. Forecast three periods ahead.": without a
   // request word the opening words may only state givens; the last sentence may set the task.
   if (!s.reading.target && q.last) {
-    if ((s.reading.target = read_target(s.procedure, *q.last))) s.asked = &*q.last;
+    if ((s.reading.target = read_target(s.procedure, s.own, *q.last))) s.asked = &*q.last;
   }
   // The fallbacks below take the capability's main result for a question that does not name
   // one: only where the question names the capability itself ("damped Holt on ...", "HW
@@ -198,13 +168,13 @@ void read_asked_output(ReaderState& s) {
   // result: it shares no more than a word.
   if (!s.reading.target && named && !s.reading.inputs.empty() &&
       output_named(s.procedure, s.procedure.primary) != nullptr) {
-    const StemmedSet own(capability_vocabulary(s.procedure, nullptr));
+    const StemmedSet& own = s.own.vocabulary;
     std::vector<const AskedFacts*> spans = {&q.asked};
     if (q.last) spans.push_back(&*q.last);
     for (const AskedFacts* span : spans) {
       const std::string& head = span->head;
       if (head.empty()) {
-        if (span->phrase.head.empty() && primary_shares_most(s.procedure, *span)) {
+        if (span->phrase.head.empty() && primary_shares_most(s.procedure, s.own, *span)) {
           s.reading.target = s.procedure.primary;
         }
       } else if (own.holds(head) || asks_no_quantity(head)) {
@@ -223,7 +193,7 @@ void read_asked_output(ReaderState& s) {
   }
   const OutputSpec* out = output_named(s.procedure, s.reading.target);
   if (out == nullptr) return;
-  const std::vector<std::string> head = text_phrase_head(out->meaning);
+  const std::vector<std::string>& head = s.facts_of(*out).head;
   if (head.size() < 2) return;
   const WordSet& question = q.word_set;
   // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
@@ -244,19 +214,15 @@ void read_asked_phrase(ReaderState& s) {
 
   const OutputSpec* target = output_named(s.procedure, s.reading.target);
   if (s.reading.target) {
-    WordSet target_words;
-    if (target != nullptr) {
-      add_content_words(target_words, target->meaning);
-      target_words.insert(normalize_word(to_lower(target->symbol)));
-    }
-    const std::size_t target_count = shared_word_count(asked, target_words);
+    const std::size_t target_count =
+        target != nullptr ? shared_word_count(asked, s.facts_of(*target).meaning_words) : 0;
     s.reading.bonus = static_cast<float>(target_count);
     if (*s.reading.target == s.procedure.primary) s.reading.bonus += kPrimaryBonus;
     // The words of the capability's own name say which capability is asked, not which of its
     // quantities: "the ADF test with 2 lags" does not ask for the lags, and when the head names
     // the capability itself ("an AR model of order 2"), its qualifiers describe it; nor does a
     // phrase that names no result at all ("Holt's exponential smoothing").
-    const std::vector<std::string> name_words = content_words(s.procedure.name);
+    const std::vector<std::string>& name_words = s.own.name_words;
     WordSet asked_beyond_name = asked;
     for (const std::string& w : name_words) asked_beyond_name.erase(w);
     const bool head_names_capability =
@@ -266,7 +232,7 @@ void read_asked_phrase(ReaderState& s) {
         });
     for (const InputSpec& in : s.procedure.inputs) {
       if (head_names_capability || s.target_unnamed) break;
-      if (shared_word_count(asked_beyond_name, input_word_set(in)) > target_count) {
+      if (shared_word_count(asked_beyond_name, s.facts_of(in).words) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;
       }

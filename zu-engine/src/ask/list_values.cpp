@@ -61,7 +61,7 @@ bool follows_own_symbol(const ReaderState& s, std::size_t p) {
   if (p == 0 || s.tokens[p - 1].kind != TokenKind::Word) return false;
   const std::string& w = s.tokens[p - 1].lower;
   return std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
-    return !is_list_type(in.type) && to_lower(in.symbol) == w;
+    return !is_list_type(in.type) && s.facts_of(in).lower_symbol == w;
   });
 }
 
@@ -158,7 +158,7 @@ void place_list_values(ReaderState& s) {
       std::vector<float>& row = scores.emplace_back();
       for (const InputSpec* in : open) {
         const float score =
-            fits(list.items, *in) ? neighbour_score(words, input_word_set(*in), s.index.idf) : 0.0f;
+            fits(list.items, *in) ? neighbour_score(words, s.facts_of(*in).words, s.index.idf) : 0.0f;
         any |= score > 0.0f;
         row.push_back(score);
       }

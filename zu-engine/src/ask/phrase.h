@@ -85,6 +85,7 @@ std::size_t shared_word_count(const WordSet& a, const WordSet& b);
 // the same stem (word_stem), is in the set.
 class StemmedSet {
  public:
+  StemmedSet() = default;
   explicit StemmedSet(WordSet words);
   bool holds(std::string_view word) const;
   const WordSet& words() const { return words_; }

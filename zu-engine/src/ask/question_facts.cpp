@@ -75,6 +75,8 @@ void read_token_facts(std::span<const Token> tokens, std::size_t i, QuestionFact
       if (t.lower.find('-') == std::string::npos) {
         q.whole_words.insert(normalize_word(without_apostrophes(t.lower)));
       }
+      f.capitals = written_in_capitals(t.text);
+      if (f.capitals) q.capitals.push_back(normalize_word(t.lower));
       break;
     case TokenKind::Number: {
       f.unit = value_unit(tokens, i);

@@ -56,6 +56,7 @@ struct TokenFacts {
   // A Word's pieces between its hyphens, each without apostrophes and normalised (empty pieces
   // kept).
   std::vector<std::string> pieces;
+  bool capitals = false;  // a Word written in capitals ("ADF", "AR2")
   // A Number: the unit written after it (value_unit), a "%" right after it, and the words around
   // it with its unit or "%" left out.
   std::optional<FoundUnit> unit;
@@ -83,6 +84,8 @@ struct QuestionFacts {
   // open no label ("min segment 3"), and the normal forms of the Words written without "-".
   WordSet stems;
   WordSet whole_words;
+  // The normal forms of the Words written in capitals, in question order.
+  std::vector<std::string> capitals;
   AskedFacts asked;                 // read from the whole question
   // Read from the last sentence, for a question without a request word that has several
   // sentences and a word in the last: only there may the last sentence set the task.

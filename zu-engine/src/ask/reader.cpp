@@ -11,7 +11,6 @@
 #include "ask/values.h"
 #include "ask/words.h"
 #include "engine/pack.h"
-#include "runtime/kernels.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
 
@@ -36,10 +35,10 @@ bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
 
 // The input named `written` (its lower-cased form `name`): the one of exactly that case when two
 // inputs differ only in case ("d" and "D" of differencing), else the first of that name.
-const InputSpec* find_input(const Procedure& proc, std::string_view name, std::string_view written) {
+const InputSpec* find_input(const ReaderState& s, std::string_view name, std::string_view written) {
   const InputSpec* found = nullptr;
-  for (const InputSpec& in : proc.inputs) {
-    if (to_lower(in.symbol) != name) continue;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (s.facts_of(in).lower_symbol != name) continue;
     if (in.symbol == written) return &in;
     if (found == nullptr) found = &in;
   }
@@ -110,7 +109,7 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
   }
   const std::string base = name.substr(0, digits);
   for (const InputSpec& in : s.procedure.inputs) {
-    if (in.type != "vector" || to_lower(in.symbol) != base) continue;
+    if (in.type != "vector" || s.facts_of(in).lower_symbol != base) continue;
     const std::int64_t k = std::stoll(name.substr(digits));
     std::map<std::int64_t, double>& items = numbered[in.symbol];
     if (!items.emplace(k, s.tokens[v].value).second) items[0] = 0.0;  // a repeat: no list
@@ -122,15 +121,24 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
 }  // namespace
 
 ReaderState::ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
-                         const QuestionFacts& q)
+                         const QuestionFacts& q, const ProcedureFacts& f)
     : index(ix),
       pack(p),
       procedure(proc),
       tokens(q.tokens),
       used(q.tokens.size(), false),
       question(q),
+      own(f),
       asked(&q.asked) {
   reading.key = proc.key;
+}
+
+const InputFacts& ReaderState::facts_of(const InputSpec& in) const {
+  return own.inputs[static_cast<std::size_t>(&in - procedure.inputs.data())];
+}
+
+const OutputFacts& ReaderState::facts_of(const OutputSpec& out) const {
+  return own.outputs[static_cast<std::size_t>(&out - procedure.outputs.data())];
 }
 
 bool ReaderState::is_open(const InputSpec& in) const { return !assigned.contains(in.symbol); }
@@ -170,12 +178,6 @@ WordSet question_word_set(std::span<const Token> tokens) {
   return set;
 }
 
-float mention_threshold(const ReaderIndex& index) {
-  // The same single-precision form as the index's word weights, so that the two compare exactly.
-  const float ratio = static_cast<float>(index.entries.size()) / 15.0f + 1.0f;
-  return static_cast<float>(math_log(static_cast<double>(ratio)));
-}
-
 void read_explicit_assignments(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   if (tokens.size() < kAssignmentMinTokens) return;
@@ -194,7 +196,7 @@ void read_explicit_assignments(ReaderState& s) {
       // "rho1 .6 rho2 .3", "rho1 is 0.6": numbered items written without "=".
       std::size_t v = e;
       if (v < tokens.size() && (tokens[v].lower == "is" || tokens[v].lower == "of")) ++v;
-      if (v < tokens.size() && find_input(s.procedure, name, name) == nullptr &&
+      if (v < tokens.size() && find_input(s, name, name) == nullptr &&
           numbered_item(s, name, v, numbered)) {
         for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
         continue;
@@ -203,7 +205,7 @@ void read_explicit_assignments(ReaderState& s) {
       // (A smoothing constant's initial without "=" is not read: "a 1-step forecast" is no
       // alpha.)
       const InputSpec* named = nullptr;
-      if (e > i + 1) named = find_input(s.procedure, name, name);
+      if (e > i + 1) named = find_input(s, name, name);
       if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
           !starts_series(tokens, e)) {
         if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
@@ -215,11 +217,11 @@ void read_explicit_assignments(ReaderState& s) {
     }
     if (e + 1 >= tokens.size()) continue;
     const std::string written = tokens[i].text + name.substr(tokens[i].lower.size());
-    const InputSpec* input = find_input(s.procedure, name, written);
+    const InputSpec* input = find_input(s, name, written);
     // "a=.4 b=.2 g=.3": the smoothing constants by their initials, where no input has that name.
     if (input == nullptr && (name == "a" || name == "b" || name == "g")) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
-      input = find_input(s.procedure, full, full);
+      input = find_input(s, full, full);
     }
     const std::size_t v = e + 1;
     if (input == nullptr) {
@@ -293,7 +295,9 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
 
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, const QuestionFacts& question) {
-  ReaderState s(index, pack, procedure, question);
+  std::optional<ProcedureFacts> built;
+  ReaderState s(index, pack, procedure, question,
+                facts_of_procedure(index, pack, procedure, built));
   skip_model_orders(s);
   read_equation_values(s);
   read_explicit_assignments(s);

@@ -13,9 +13,11 @@
 
 namespace zu {
 
+struct ChoiceWays;
 struct InputSpec;
 struct ModelPack;
 struct Procedure;
+struct ProcedureFacts;
 struct QuestionFacts;
 struct ReaderIndex;
 
@@ -31,14 +33,6 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
 
 // The normal forms of the question's words (word_parts).
 WordSet question_word_set(std::span<const Token> tokens);
-
-// The name's content words of three or more characters, without hyphens and data nouns: the
-// words that tell a capability by its name.
-WordSet name_word_set(std::string_view name);
-
-// ln(N / 15 + 1) in single precision, N the number of index entries: a word whose weight reaches
-// it belongs to at most 15 capabilities.
-float mention_threshold(const ReaderIndex& index);
 
 // The ways of saying each choice of a choice input, from the last brackets of its meaning: one
 // comma-separated piece per choice, in the order of its choices, each piece's content words
@@ -64,10 +58,13 @@ struct ChoiceByWords {
   std::vector<std::size_t> negations;  // positions in `words` of the negation words it read
 };
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
+// The same with the input's ways of saying its choices read once (choice_ways).
+ChoiceByWords choice_by_words(const ChoiceWays& ways, std::span<const std::string> words);
 
 // True when the question has a negation word and every one of them is read by some choice input
-// of the procedure without contradiction ("DF test, no constant"): the negation then changes
-// nothing the reader does not follow.
-bool negations_read_by_choices(const Procedure& procedure, std::span<const std::string> words);
+// of the procedure (`facts` its facts) without contradiction ("DF test, no constant"): the
+// negation then changes nothing the reader does not follow.
+bool negations_read_by_choices(const Procedure& procedure, const ProcedureFacts& facts,
+                               std::span<const std::string> words);
 
 }  // namespace zu

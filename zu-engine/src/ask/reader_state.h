@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ask/phrase.h"
+#include "ask/procedure_facts.h"
 #include "ask/question_facts.h"
 #include "ask/reading.h"
 #include "ask/token.h"
@@ -20,6 +21,7 @@ namespace zu {
 
 struct InputSpec;
 struct ModelPack;
+struct OutputSpec;
 struct Procedure;
 struct ReaderIndex;
 
@@ -41,11 +43,16 @@ struct ReaderState {
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
   bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
   const QuestionFacts& question;
+  const ProcedureFacts& own;  // the procedure's facts
   const AskedFacts* asked;  // where the asked phrase is read: the question, or its last sentence
                             // when only that names the result
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
-              const QuestionFacts& q);
+              const QuestionFacts& q, const ProcedureFacts& f);
+
+  // The facts of one of the procedure's own inputs or outputs.
+  const InputFacts& facts_of(const InputSpec& in) const;
+  const OutputFacts& facts_of(const OutputSpec& out) const;
 
   bool is_open(const InputSpec& in) const;
   // The procedure's open inputs whose type is one of `types` ("" for an undeclared type), in

@@ -12,6 +12,7 @@
 namespace zu {
 
 struct Procedure;
+struct ProcedureFacts;
 
 // What some tokens of a question (all of them, or its last sentence) ask: the request, the asked
 // phrase, the words through which it names an output, and the words of the request's sentence.
@@ -37,15 +38,20 @@ AskedFacts read_asked(std::span<const Token> tokens);
 // The symbol of the output that the question's asked phrase names (by the last main word of the
 // output's meaning, its symbol or the capability's own name), else of the one output that shares
 // most words with the request's sentence; none when the question names none or several equally.
-std::optional<std::string> read_target(const Procedure& procedure, const AskedFacts& asked);
+// `facts` are the procedure's.
+std::optional<std::string> read_target(const Procedure& procedure, const ProcedureFacts& facts,
+                                       const AskedFacts& asked);
 std::optional<std::string> read_target(const Procedure& procedure, std::span<const Token> tokens);
 
 // The one output that shares most words with the request's sentence, or none (when none shares
 // a word, or several share the most).
-std::optional<std::string> by_request_sentence(const Procedure& procedure, const AskedFacts& asked);
+std::optional<std::string> by_request_sentence(const Procedure& procedure,
+                                               const ProcedureFacts& facts,
+                                               const AskedFacts& asked);
 
 // True when the capability's main result is among the outputs that share most words (one at
 // least) with the request's sentence: "Is the MA(2) ... invertible?".
-bool primary_shares_most(const Procedure& procedure, const AskedFacts& asked);
+bool primary_shares_most(const Procedure& procedure, const ProcedureFacts& facts,
+                         const AskedFacts& asked);
 
 }  // namespace zu
