@@ -26,7 +26,9 @@ constexpr std::size_t kSiblingLimit = 64;
 
 // True when the word is one of the capability's texts (any field of its index entry).
 bool capability_has_word(const ReaderState& s, std::string_view word) {
-  return s.own.field_words.words().contains(word);
+  const std::vector<WordField>& fields = s.index.entries[*s.own.entry].fields;
+  return std::any_of(fields.begin(), fields.end(),
+                     [&](const WordField& f) { return f.words.contains(word); });
 }
 
 // True when both tokens are words that the capability's texts use.
@@ -92,7 +94,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
       if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
       // Another form of a word the capability uses ("interpolate" beside "interpolation").
-      if (s.own.field_words.holds(p)) continue;
+      if (s.own.field_stems.contains(word_stem(p))) continue;
       if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
       // A rare word of free text only ("figures" of a template) names nothing another
       // capability computes, nor does one that tells what the data are ("our subscriber counts

@@ -53,8 +53,18 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
   return nullptr;
 }
 
+// The words a reading holds as the capability's (with their other forms): its own words, and
+// those of the asked output when it is known.
+struct Vocabulary {
+  const StemmedSet& own;
+  const StemmedSet* output;
+  bool holds(std::string_view word) const {
+    return own.holds(word) || (output != nullptr && output->holds(word));
+  }
+};
+
 // A hyphenated head word whose every main piece is a word of the capability.
-bool pieces_known(std::string_view word, const StemmedSet& vocabulary) {
+bool pieces_known(std::string_view word, const Vocabulary& vocabulary) {
   if (word.find('-') == std::string_view::npos) return false;
   for (std::string_view piece : hyphen_pieces(word)) {
     const std::string p = normalize_word(piece);
@@ -85,8 +95,8 @@ bool asks_no_quantity(std::string_view head) {
 }
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
-  const StemmedSet& vocabulary =
-      target != nullptr ? s.facts_of(*target).vocabulary : s.own.vocabulary;
+  const Vocabulary vocabulary{s.own.vocabulary,
+                              target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
   // Without a request word the phrase is read from the question's first word, and the words
   // before the capability's own ones may be no part of what is asked ("quick one: ...", "boss
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
@@ -124,7 +134,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
 }
 
 void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
-  const StemmedSet& vocabulary = s.own.results;
+  const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
       if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;

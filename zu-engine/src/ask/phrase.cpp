@@ -206,8 +206,11 @@ std::vector<std::string> symbol_pieces(std::string_view symbol) {
 }
 
 WordSet described_word_set(std::string_view meaning, std::string_view symbol) {
-  std::vector<std::string> words = content_words(meaning);
-  WordSet set(words.begin(), words.end());
+  return described_word_set(content_words(meaning), symbol);
+}
+
+WordSet described_word_set(std::span<const std::string> meaning_words, std::string_view symbol) {
+  WordSet set(meaning_words.begin(), meaning_words.end());
   for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
   return set;
 }

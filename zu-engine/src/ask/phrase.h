@@ -72,6 +72,8 @@ WordSet input_word_set(const InputSpec& input);
 
 // The same set for any meaning and symbol (an output's, say).
 WordSet described_word_set(std::string_view meaning, std::string_view symbol);
+// The same from the meaning's content words.
+WordSet described_word_set(std::span<const std::string> meaning_words, std::string_view symbol);
 
 WordSet word_set(std::span<const std::string> words);
 

@@ -17,34 +17,33 @@ namespace zu {
 
 namespace {
 
-void add_content_words(WordSet& set, std::string_view text) {
-  for (std::string& w : content_words(text)) set.insert(std::move(w));
+void add_words(WordSet& set, std::span<const std::string> words) {
+  set.insert(words.begin(), words.end());
 }
 
-// The capability's own words, and those of the asked output when it is known.
-WordSet capability_vocabulary(const Procedure& proc, const OutputSpec* target) {
+// The capability's own words: the content words of its name, topic and keywords (`keywords`
+// those of all its keywords).
+WordSet capability_vocabulary(const Procedure& proc, const ProcedureFacts& f,
+                              std::span<const std::string> keywords) {
   WordSet set;
-  add_content_words(set, proc.name);
-  add_content_words(set, proc.topic);
-  for (const std::string& k : proc.keywords) add_content_words(set, k);
-  if (target != nullptr) {
-    add_content_words(set, target->meaning);
-    for (std::string& piece : symbol_pieces(target->symbol)) set.insert(std::move(piece));
-    set.insert(normalize_word(to_lower(target->symbol)));
-  }
+  add_words(set, f.name_words);
+  add_words(set, content_words(proc.topic));
+  add_words(set, keywords);
   return set;
 }
 
-// The words of everything the capability computes from and gives.
-WordSet result_vocabulary(const Procedure& proc) {
+// The words of everything the capability computes from and gives: the content words of its
+// name, outputs (and their symbols), inputs and keywords.
+WordSet result_vocabulary(const Procedure& proc, const ProcedureFacts& f,
+                          std::span<const std::string> keywords) {
   WordSet set;
-  add_content_words(set, proc.name);
-  for (const OutputSpec& out : proc.outputs) {
-    add_content_words(set, out.meaning);
-    set.insert(normalize_word(to_lower(out.symbol)));
+  add_words(set, f.name_words);
+  for (std::size_t k = 0; k < proc.outputs.size(); ++k) {
+    set.insert(f.outputs[k].content.begin(), f.outputs[k].content.end());
+    set.insert(normalize_word(to_lower(proc.outputs[k].symbol)));
   }
-  for (const InputSpec& in : proc.inputs) add_content_words(set, in.meaning);
-  for (const std::string& k : proc.keywords) add_content_words(set, k);
+  for (const InputFacts& in : f.inputs) add_words(set, in.meaning_words);
+  add_words(set, keywords);
   return set;
 }
 
@@ -128,27 +127,28 @@ void add_symbol_words(WordSet& set, std::string_view symbol) {
 InputFacts input_facts(const InputSpec& in) {
   InputFacts f;
   f.lower_symbol = to_lower(in.symbol);
-  f.words = input_word_set(in);
   f.meaning_words = content_words(in.meaning);
+  f.words = described_word_set(f.meaning_words, in.symbol);
   f.says_nothing_particular = says_nothing_particular(f.meaning_words);
   f.choice = choice_ways(in);
   for (const std::string& choice : in.choices) f.choice_texts.push_back(text_words(choice));
   return f;
 }
 
-OutputFacts output_facts(const Procedure& proc, const OutputSpec& out) {
+OutputFacts output_facts(const OutputSpec& out) {
   OutputFacts f;
-  f.words = described_word_set(out.meaning, out.symbol);
-  f.symbol_words = f.words;
-  f.symbol_words.insert(normalize_word(to_lower(out.symbol)));
   const std::vector<std::string> meaning = content_words(out.meaning);
+  const std::string symbol = normalize_word(to_lower(out.symbol));
+  f.words = described_word_set(meaning, out.symbol);
+  WordSet symbol_words = f.words;
+  symbol_words.insert(symbol);
+  f.symbol_words = StemmedSet(std::move(symbol_words));
   f.content = WordSet(meaning.begin(), meaning.end());
   f.meaning_words = f.content;
-  f.meaning_words.insert(normalize_word(to_lower(out.symbol)));
+  f.meaning_words.insert(symbol);
   f.pieces = symbol_pieces(out.symbol);
   f.head = text_phrase_head(out.meaning);
   for (const std::string& w : f.head) f.normal_head.push_back(normalize_word(w));
-  f.vocabulary = StemmedSet(capability_vocabulary(proc, &out));
   return f;
 }
 
@@ -167,7 +167,7 @@ WordSet name_word_set(std::string_view name) {
 ProcedureFacts procedure_facts(const Procedure& proc, const ReaderIndex* index) {
   ProcedureFacts f;
   for (const InputSpec& in : proc.inputs) f.inputs.push_back(input_facts(in));
-  for (const OutputSpec& out : proc.outputs) f.outputs.push_back(output_facts(proc, out));
+  for (const OutputSpec& out : proc.outputs) f.outputs.push_back(output_facts(out));
 
   f.name_words = content_words(proc.name);
   for (const std::string& w : text_phrase_head(proc.name)) f.name_head.push_back(normalize_word(w));
@@ -184,19 +184,21 @@ ProcedureFacts procedure_facts(const Procedure& proc, const ReaderIndex* index) 
   f.model_labels = name_model_labels(proc.name);
   f.name_writes_orders = writes_orders(proc.name);
 
-  f.vocabulary = StemmedSet(capability_vocabulary(proc, nullptr));
-  f.results = StemmedSet(result_vocabulary(proc));
+  std::vector<std::string> keywords;
+  for (const std::string& k : proc.keywords) {
+    for (std::string& w : content_words(k)) keywords.push_back(std::move(w));
+  }
+  f.vocabulary = StemmedSet(capability_vocabulary(proc, f, keywords));
+  f.results = StemmedSet(result_vocabulary(proc, f, keywords));
   for (const InputSpec& in : proc.inputs) add_symbol_words(f.own_symbols, in.symbol);
   for (const OutputSpec& out : proc.outputs) add_symbol_words(f.own_symbols, out.symbol);
 
   if (index == nullptr) return f;
   if (const auto at = index->entry_at.find(proc.key); at != index->entry_at.end()) {
     f.entry = at->second;
-    WordSet words;
     for (const WordField& field : index->entries[at->second].fields) {
-      words.insert(field.words.begin(), field.words.end());
+      for (const std::string& w : field.words) f.field_stems.insert(word_stem(w));
     }
-    f.field_words = StemmedSet(std::move(words));
   }
   InputSignature all = input_signature(proc.inputs, false);
   all.emplace_back("*", "all");

@@ -40,13 +40,14 @@ struct InputFacts {
 
 struct OutputFacts {
   WordSet words;          // described_word_set of the meaning and the symbol
-  WordSet symbol_words;   // those and the whole symbol normalised
+  // Those and the whole symbol normalised, with their stems: what the asked output adds to the
+  // capability's own words.
+  StemmedSet symbol_words;
   WordSet meaning_words;  // the meaning's content words and the whole symbol normalised
   WordSet content;        // the meaning's content words
   std::vector<std::string> pieces;       // symbol_pieces
   std::vector<std::string> head;         // text_phrase_head of the meaning
   std::vector<std::string> normal_head;  // the same normalised
-  StemmedSet vocabulary;  // the capability's own words and those of this output
 };
 
 struct ProcedureFacts {
@@ -73,11 +74,11 @@ struct ProcedureFacts {
   StemmedSet results;     // name, outputs, inputs and keywords (what it computes from and gives)
   // The input and output symbols, whole and piece by piece, normalised.
   WordSet own_symbols;
-  // From the index: the position of the entry of its key, every word of that entry's fields,
-  // and the keys of the capabilities that take the same inputs (in pack order, this one among
-  // them).
+  // From the index: the position of the entry of its key, the stems of every word of that
+  // entry's fields, and the keys of the capabilities that take the same inputs (in pack order,
+  // this one among them).
   std::optional<std::size_t> entry;
-  StemmedSet field_words;
+  WordSet field_stems;
   std::vector<std::string> siblings;
 };
 

@@ -140,7 +140,7 @@ std::optional<std::string> read_target(const Procedure& proc, const ProcedureFac
   std::size_t holders = 0;  // outputs that contain the head word
   std::vector<const OutputSpec*> tied;
   for (const OutputSpec* out : kept) {
-    const WordSet& set = facts_of(out).symbol_words;
+    const WordSet& set = facts_of(out).symbol_words.words();
     if (!set.contains(head)) continue;
     ++holders;
     const auto count = static_cast<std::size_t>(
