@@ -123,31 +123,35 @@ void check_siblings(ReaderState& s) {
   // An abbreviation of the name sets nothing apart by itself; written in the question, it says
   // the words it stands for. Otherwise a word is said only as written: another form of a name
   // word ("segment" beside "segmentation") may describe a value rather than the method.
-  WordSet question = s.question.word_set;
-  const WordSet& own = s.own.distinct_name;
+  const WordSet& question = s.question.word_set;
+  WordSet spelt_out;  // the words that the abbreviations the question writes stand for
+  const auto in_question = [&](const std::string& w) {
+    return question.contains(w) || spelt_out.contains(w);
+  };
   for (const auto& [abbreviation, words] : s.own.abbreviations) {
-    if (question.contains(abbreviation)) question.insert(words.begin(), words.end());
+    if (!in_question(abbreviation)) continue;
+    for (const StemmedWord& w : words) spelt_out.insert(w.word);
   }
   // Another form of a name word says it too ("stationary" of "stationarity", "differences" of
   // "differencing"), unless it names the value written right after it ("min segment 3" beside
   // "segmentation").
-  const auto said = [&](const std::string& w) {
-    return question.contains(w) || s.question.stems.contains(word_stem(w));
+  const auto said = [&](const StemmedWord& w) {
+    return in_question(w.word) || s.question.stems.contains(w.stem);
   };
-  const WordSet& own_whole = s.own.whole_name;
   const WordSet& whole_question = s.question.whole_words;
   const StemmedSet& mine = s.own.distinct_stems;
   const StemmedSet& own_all = s.own.all_name_stems;
   // True when the question says a word of the sibling's name that this name lacks, or all the
   // words of an initialism of it ("cumulative sums" the CUSUM) that this name does not have.
   const auto sibling_said = [&](const ProcedureFacts& sibling) {
-    if (std::any_of(sibling.name_set.begin(), sibling.name_set.end(),
-                    [&](const std::string& w) { return !mine.holds(w) && said(w); })) {
+    if (std::any_of(sibling.name_set_words.begin(), sibling.name_set_words.end(),
+                    [&](const StemmedWord& w) { return !mine.holds(w) && said(w); })) {
       return true;
     }
     for (const auto& [abbreviation, words] : sibling.abbreviations) {
       if (!words.empty() && std::all_of(words.begin(), words.end(), said) &&
-          !std::all_of(words.begin(), words.end(), [&](const std::string& w) { return own_all.holds(w); })) {
+          !std::all_of(words.begin(), words.end(),
+                       [&](const StemmedWord& w) { return own_all.holds(w); })) {
         return true;
       }
     }
@@ -161,30 +165,37 @@ void check_siblings(ReaderState& s) {
     if (sibling == nullptr) continue;
     std::optional<ProcedureFacts> built;
     const ProcedureFacts& theirs = facts_of_procedure(s.index, s.pack, *sibling, built);
-    std::vector<std::string> distinguishing;
-    for (const std::string& w : own) {
-      if (!theirs.name_stems.holds(w)) distinguishing.push_back(w);
+    std::vector<const StemmedWord*> distinguishing;
+    for (const StemmedWord& w : s.own.distinct_words) {
+      if (!theirs.name_stems.holds(w)) distinguishing.push_back(&w);
     }
     if (distinguishing.empty()) continue;
-    if (std::any_of(distinguishing.begin(), distinguishing.end(), said)) {
+    if (std::any_of(distinguishing.begin(), distinguishing.end(),
+                    [&](const StemmedWord* w) { return said(*w); })) {
       continue;
     }
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
-    if (std::any_of(own_whole.begin(), own_whole.end(), [&](const std::string& w) {
-          return own.contains(w) && !theirs.whole_name_stems.holds(w) && whole_question.contains(w);
+    const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;
+    if (std::any_of(own_whole.begin(), own_whole.end(), [&](const StemmedWord& w) {
+          return s.own.distinct_name.contains(w.word) && !theirs.whole_name_stems.holds(w) &&
+                 whole_question.contains(w.word);
         })) {
       continue;
     }
     // "a 3-period moving average", "fit a trend line": when what sets this one apart is only
     // that it is the plain kind (simple, single, linear, regular), a question that says nothing
     // of the sibling's own kind means this one.
-    const bool plain_kind = std::any_of(distinguishing.begin(), distinguishing.end(), [](const std::string& w) {
-      return w == "simple" || w == "single" || w == "linear" || w == "regular" || w == "plain";
-    });
+    const bool plain_kind =
+        std::any_of(distinguishing.begin(), distinguishing.end(), [](const StemmedWord* w) {
+          const std::string& k = w->word;
+          return k == "simple" || k == "single" || k == "linear" || k == "regular" || k == "plain";
+        });
     if (plain_kind && !sibling_said(theirs)) continue;
-    std::sort(distinguishing.begin(), distinguishing.end());
-    s.doubt(msg(Msg::DoubtSibling, distinguishing.front(), sibling->name));
+    const auto first = std::min_element(
+        distinguishing.begin(), distinguishing.end(),
+        [](const StemmedWord* a, const StemmedWord* b) { return a->word < b->word; });
+    s.doubt(msg(Msg::DoubtSibling, (*first)->word, sibling->name));
     return;
   }
 }

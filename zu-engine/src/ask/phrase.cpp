@@ -240,6 +240,12 @@ std::size_t shared_word_count(const WordSet& a, const WordSet& b) {
       small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
 }
 
+std::vector<StemmedWord> stemmed_words(const WordSet& words) {
+  std::vector<StemmedWord> out;
+  for (const std::string& w : words) out.push_back({w, word_stem(w)});
+  return out;
+}
+
 StemmedSet::StemmedSet(WordSet words) : words_(std::move(words)) {
   for (const std::string& w : words_) stems_.insert(word_stem(w));
 }

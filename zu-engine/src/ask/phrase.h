@@ -83,6 +83,15 @@ bool run_occurs(std::span<const std::string> run, std::span<const std::string> w
 // How many words both sets hold.
 std::size_t shared_word_count(const WordSet& a, const WordSet& b);
 
+// A word with its stem (word_stem), for a word compared with stemmed sets again and again.
+struct StemmedWord {
+  std::string word;
+  std::string stem;
+};
+
+// The words of the set with their stems, in the set's order.
+std::vector<StemmedWord> stemmed_words(const WordSet& words);
+
 // A word set that also holds the other forms of its words: a word is held when it, or a word of
 // the same stem (word_stem), is in the set.
 class StemmedSet {
@@ -90,6 +99,9 @@ class StemmedSet {
   StemmedSet() = default;
   explicit StemmedSet(WordSet words);
   bool holds(std::string_view word) const;
+  bool holds(const StemmedWord& word) const {
+    return words_.contains(word.word) || stems_.contains(word.stem);
+  }
   const WordSet& words() const { return words_; }
 
  private:

@@ -172,14 +172,21 @@ ProcedureFacts procedure_facts(const Procedure& proc, const ReaderIndex* index) 
   f.name_words = content_words(proc.name);
   for (const std::string& w : text_phrase_head(proc.name)) f.name_head.push_back(normalize_word(w));
   f.name_set = name_word_set(proc.name);
-  f.whole_name = whole_name_words(proc.name);
-  f.abbreviations = name_abbreviations(proc.name);
-  f.distinct_name = f.name_set;
-  for (const auto& [abbreviation, words] : f.abbreviations) f.distinct_name.erase(abbreviation);
-  f.distinct_stems = StemmedSet(f.distinct_name);
   f.name_stems = StemmedSet(f.name_set);
+  f.name_set_words = stemmed_words(f.name_set);
+  f.distinct_name = f.name_set;
+  for (auto& [abbreviation, words] : name_abbreviations(proc.name)) {
+    f.distinct_name.erase(abbreviation);
+    std::vector<StemmedWord> stemmed;
+    for (std::string& w : words) stemmed.push_back({w, word_stem(w)});
+    f.abbreviations.emplace_back(std::move(abbreviation), std::move(stemmed));
+  }
+  f.distinct_stems = StemmedSet(f.distinct_name);
+  f.distinct_words = stemmed_words(f.distinct_name);
+  const WordSet whole = whole_name_words(proc.name);
+  f.whole_name_stems = StemmedSet(whole);
+  f.whole_name_words = stemmed_words(whole);
   f.all_name_stems = StemmedSet(WordSet(f.name_words.begin(), f.name_words.end()));
-  f.whole_name_stems = StemmedSet(f.whole_name);
   for (const std::string& w : f.name_words) f.name_word_stems.insert(word_stem(w));
   f.model_labels = name_model_labels(proc.name);
   f.name_writes_orders = writes_orders(proc.name);

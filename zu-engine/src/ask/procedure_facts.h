@@ -56,15 +56,18 @@ struct ProcedureFacts {
   std::vector<std::string> name_words;   // content_words of the name
   std::vector<std::string> name_head;    // text_phrase_head of the name, normalised
   WordSet name_set;                      // name_word_set
-  WordSet whole_name;                    // whole_name_words
+  StemmedSet name_stems;                 // the same with their stems
+  std::vector<StemmedWord> name_set_words;  // the same, each with its stem
   // The abbreviations the name spells out, each with the words it abbreviates ("MAE" of "Mean
   // absolute error (MAE)"), and the name's own words without them.
-  std::vector<std::pair<std::string, std::vector<std::string>>> abbreviations;
+  std::vector<std::pair<std::string, std::vector<StemmedWord>>> abbreviations;
   WordSet distinct_name;
-  StemmedSet distinct_stems;   // of distinct_name
-  StemmedSet name_stems;       // of name_set
+  StemmedSet distinct_stems;
+  std::vector<StemmedWord> distinct_words;
+  // The name's words written whole (whole_name_words), with their stems.
+  StemmedSet whole_name_stems;
+  std::vector<StemmedWord> whole_name_words;
   StemmedSet all_name_stems;   // of name_words
-  StemmedSet whole_name_stems; // of whole_name
   WordSet name_word_stems;     // word_stem of each of name_words
   // The model labels the name writes with their orders ("arima(p,1,0)", "arma(1,1)").
   std::vector<std::string> model_labels;
