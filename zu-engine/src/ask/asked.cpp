@@ -12,7 +12,6 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {

@@ -17,11 +17,8 @@
 #include "ask/reader.h"
 #include "ask/terms.h"
 #include "ask/token.h"
-#include "ask/word_lists.h"
-#include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 
 namespace zu {
 
@@ -160,10 +157,10 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
     for (CandidateReading& r : readings) {
       const Procedure* proc = indexed_procedure(index, pack, r.key);
       std::optional<ProcedureFacts> built;
-      if (proc == nullptr || !negations_read_by_choices(
-                                 *proc, facts_of_procedure(index, pack, *proc, built), question.words)) {
-        r.doubts.push_back(msg(Msg::DoubtNegation, *word));
-      }
+      const bool read =
+          proc != nullptr && negations_read_by_choices(
+                                 *proc, facts_of_procedure(index, pack, *proc, built), question.words);
+      if (!read) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
     }
   }
   if (!pack.relations.empty()) {

@@ -10,7 +10,6 @@
 #include "ask/values.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 
 namespace zu {
 

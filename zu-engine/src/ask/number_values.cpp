@@ -14,13 +14,11 @@
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
-#include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
-#include "text/utf8.h"
 
 namespace zu {
 
