@@ -105,7 +105,7 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   QuestionFacts q;
   q.tokens = tokens;
   q.words = word_parts(tokens);
-  q.word_set = question_word_set(tokens);
+  q.word_set = question_word_set(q.words);
   q.at.resize(tokens.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     read_token_facts(tokens, i, q);
@@ -116,7 +116,8 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
       q.last = read_asked(tokens.subspan(*last));
     }
   }
-  q.main_words = main_words(tokens, [&](const std::string& w) { return document_count(index, w); });
+  q.main_words = main_words(std::span<const std::string>(q.words),
+                            [&](const std::string& w) { return document_count(index, w); });
   q.model_labels = model_labels(tokens);
   q.model_orders = written_model_orders(tokens);
   q.negation = first_negation(q.words);

@@ -172,9 +172,9 @@ bool counts_time(const InputSpec& in, const units::Unit& unit) {
   return unit.dims == seconds && to_lower(in.meaning).find("time") != std::string::npos;
 }
 
-WordSet question_word_set(std::span<const Token> tokens) {
+WordSet question_word_set(std::span<const std::string> words) {
   WordSet set;
-  for (const std::string& w : word_parts(tokens)) set.insert(normalize_word(w));
+  for (const std::string& w : words) set.insert(normalize_word(w));
   return set;
 }
 

@@ -31,8 +31,8 @@ CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, const QuestionFacts& question);
 
-// The normal forms of the question's words (word_parts).
-WordSet question_word_set(std::span<const Token> tokens);
+// The normal forms of the question's words (`words` its word_parts).
+WordSet question_word_set(std::span<const std::string> words);
 
 // The ways of saying each choice of a choice input, from the last brackets of its meaning: one
 // comma-separated piece per choice, in the order of its choices, each piece's content words
