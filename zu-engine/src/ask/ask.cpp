@@ -10,6 +10,7 @@
 #include "ask/documented.h"
 #include "ask/general.h"
 #include "ask/index.h"
+#include "ask/question_facts.h"
 #include "ask/rank.h"
 #include "ask/spelling.h"
 #include "ask/target.h"
@@ -42,8 +43,8 @@ bool agrees(const FormMatch& a, const FormMatch& b) {
   return true;
 }
 
-JsonValue answer_documented(const ModelPack& pack, const std::vector<FormMatch>& matches,
-                            std::span<const Token> tokens) {
+JsonValue answer_documented(const ModelPack& pack, const ReaderIndex& index,
+                            const std::vector<FormMatch>& matches, std::span<const Token> tokens) {
   std::vector<std::string> keys;
   for (const FormMatch& m : matches) keys.push_back(match_key(m));
   std::sort(keys.begin(), keys.end());
@@ -69,8 +70,10 @@ JsonValue answer_documented(const ModelPack& pack, const std::vector<FormMatch>&
   reading.key = first.form->key;
   reading.inputs = clone_engine_args(first.values);
   reading.target = first.form->target;
-  if (const Procedure* proc = find_procedure(pack.procedures, reading.key)) {
-    reading.target = read_target(*proc, tokens);
+  if (const Procedure* proc = indexed_procedure(index, pack, reading.key)) {
+    std::optional<ProcedureFacts> built;
+    reading.target =
+        read_target(*proc, facts_of_procedure(index, pack, *proc, built), read_asked(tokens));
   }
   return build_answer(pack, reading, "form", JsonValue::array());
 }
@@ -111,7 +114,7 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
       if (matches.size() == kFormMatchLimit) break;
     }
   }
-  if (!matches.empty()) return answer_documented(pack, matches, tokens);
+  if (!matches.empty()) return answer_documented(pack, *index, matches, tokens);
 
   // Documented questions are matched as written; the general reading reads the mended words
   // (mending may drop tokens, so the core is taken again).
@@ -126,7 +129,7 @@ JsonValue ask(const ModelPack& pack, std::string_view question) {
   }
   const std::vector<RankedCapability> ranking = rank_capabilities(*index, lists);
   if (ranking.empty()) return make_outcome("UNRECOGNIZED_FORMAT", msg(Msg::AskNoCapability));
-  return general_reading(pack, *index, ranking, tokens);
+  return general_reading(pack, *index, ranking, question_facts(*index, tokens));
 }
 
 }  // namespace zu

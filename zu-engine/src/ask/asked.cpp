@@ -12,7 +12,6 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -45,10 +44,6 @@ void add_asked_word(WordSet& set, std::string_view word) {
   if (!dropped(n)) set.insert(std::move(n));
 }
 
-void add_content_words(WordSet& set, std::string_view text) {
-  for (std::string& w : content_words(text)) set.insert(std::move(w));
-}
-
 const OutputSpec* output_named(const Procedure& proc, const std::optional<std::string>& symbol) {
   if (!symbol) return nullptr;
   for (const OutputSpec& out : proc.outputs) {
@@ -57,68 +52,18 @@ const OutputSpec* output_named(const Procedure& proc, const std::optional<std::s
   return nullptr;
 }
 
-// Where the question's last sentence starts, when it has several sentences ending in ".", "?" or
-// "!" and the last holds a word.
-std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
-  for (std::size_t i = tokens.size(); i > 1; --i) {
-    const Token& mark = tokens[i - 2];
-    if (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!")) {
-      continue;
-    }
-    const auto rest = tokens.subspan(i - 1);
-    if (std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {
-      return i - 1;
-    }
-    return std::nullopt;
+// The words a reading holds as the capability's (with their other forms): its own words, and
+// those of the asked output when it is known.
+struct Vocabulary {
+  const StemmedSet& own;
+  const StemmedSet* output;
+  bool holds(std::string_view word) const {
+    return own.holds(word) || (output != nullptr && output->holds(word));
   }
-  return std::nullopt;
-}
-
-// True when some word of the question opens a request.
-bool has_request_word(std::span<const Token> tokens) {
-  return opens_request(tokens, find_request(tokens).request);
-}
-
-// True when the question has a request word and an asked phrase after it, and every word of the
-// phrase is a stop word or a data noun.
-bool asks_for_anything(std::span<const Token> tokens) {
-  if (!has_request_word(tokens)) return false;
-  const std::vector<std::string> phrase = asked_phrase(tokens);
-  return !phrase.empty() && std::all_of(phrase.begin(), phrase.end(), [](const std::string& w) {
-    return dropped(normalize_word(w));
-  });
-}
-
-
-// The capability's own words, and those of the asked output when it is known.
-WordSet capability_vocabulary(const Procedure& proc, const OutputSpec* target) {
-  WordSet set;
-  add_content_words(set, proc.name);
-  add_content_words(set, proc.topic);
-  for (const std::string& k : proc.keywords) add_content_words(set, k);
-  if (target != nullptr) {
-    add_content_words(set, target->meaning);
-    for (std::string& piece : symbol_pieces(target->symbol)) set.insert(std::move(piece));
-    set.insert(normalize_word(to_lower(target->symbol)));
-  }
-  return set;
-}
-
-// The words of everything the capability computes from and gives.
-WordSet result_vocabulary(const Procedure& proc) {
-  WordSet set;
-  add_content_words(set, proc.name);
-  for (const OutputSpec& out : proc.outputs) {
-    add_content_words(set, out.meaning);
-    set.insert(normalize_word(to_lower(out.symbol)));
-  }
-  for (const InputSpec& in : proc.inputs) add_content_words(set, in.meaning);
-  for (const std::string& k : proc.keywords) add_content_words(set, k);
-  return set;
-}
+};
 
 // A hyphenated head word whose every main piece is a word of the capability.
-bool pieces_known(std::string_view word, const StemmedSet& vocabulary) {
+bool pieces_known(std::string_view word, const Vocabulary& vocabulary) {
   if (word.find('-') == std::string_view::npos) return false;
   for (std::string_view piece : hyphen_pieces(word)) {
     const std::string p = normalize_word(piece);
@@ -149,12 +94,13 @@ bool asks_no_quantity(std::string_view head) {
 }
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
-  const StemmedSet vocabulary(capability_vocabulary(s.procedure, target));
+  const Vocabulary vocabulary{s.own.vocabulary,
+                              target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
   // Without a request word the phrase is read from the question's first word, and the words
   // before the capability's own ones may be no part of what is asked ("quick one: ...", "boss
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
   // a word of another name ("prediction error variance") says which quantity is meant.
-  bool leading = !has_request_word(s.asked_tokens);
+  bool leading = !s.asked->request_word;
   for (std::size_t i = 0; i < phrase.head.size(); ++i) {
     const std::string& head = phrase.head[i];
     const std::string w = normalize_word(head);
@@ -187,7 +133,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
 }
 
 void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
-  const StemmedSet vocabulary(result_vocabulary(s.procedure));
+  const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
       if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;
@@ -199,36 +145,24 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 
 }  // namespace
 
-// The asked phrase read from just after the request word (or from the request index when that
-// is no request word); empty when the question has no asked phrase at all.
-PhraseWords asked_phrase_words(std::span<const Token> tokens) {
-  if (asked_phrase(tokens).empty()) return {};
-  const RequestSpan span = find_request(tokens);
-  std::size_t start = span.request;
-  if (opens_request(tokens, start)) ++start;
-  return phrase_words(tokens, start, span.end);
-}
-
 void read_asked_output(ReaderState& s) {
-  s.asked_tokens = s.tokens;
-  s.reading.target = read_target(s.procedure, s.tokens);
+  const QuestionFacts& q = s.question;
+  s.asked = &q.asked;
+  s.reading.target = read_target(s.procedure, s.own, q.asked);
   // "An AR(1) has mean 15 ... The last value is 20. Forecast three periods ahead.": without a
   // request word the opening words may only state givens; the last sentence may set the task.
-  if (!s.reading.target && !has_request_word(s.tokens)) {
-    if (const std::optional<std::size_t> last = last_sentence(s.tokens)) {
-      const std::span<const Token> sentence = s.tokens.subspan(*last);
-      if ((s.reading.target = read_target(s.procedure, sentence))) s.asked_tokens = sentence;
-    }
+  if (!s.reading.target && q.last) {
+    if ((s.reading.target = read_target(s.procedure, s.own, *q.last))) s.asked = &*q.last;
   }
   // The fallbacks below take the capability's main result for a question that does not name
   // one: only where the question names the capability itself ("damped Holt on ...", "HW
   // additive ..."). A word its name merely contains ("the mean of 4, 8, 6", "the sum of ...")
   // leaves the question without a result of this capability, and so incomplete.
   const NamingTerms* naming = naming_terms_of(s.index, s.procedure.key);
-  const bool named = naming != nullptr && names_capability_itself(*naming, main_words(s.tokens, [&](const std::string& w) { return document_count(s.index, w); }));
+  const bool named = naming != nullptr && names_capability_itself(*naming, q.main_words);
   // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
   // data nouns asks for the capability's main result.
-  if (!s.reading.target && named && asks_for_anything(s.tokens)) {
+  if (!s.reading.target && named && q.asked.asks_for_anything) {
     for (const OutputSpec& out : s.procedure.outputs) {
       if (out.symbol == s.procedure.primary) s.reading.target = out.symbol;
     }
@@ -243,17 +177,13 @@ void read_asked_output(ReaderState& s) {
   // result: it shares no more than a word.
   if (!s.reading.target && named && !s.reading.inputs.empty() &&
       output_named(s.procedure, s.procedure.primary) != nullptr) {
-    const StemmedSet own(capability_vocabulary(s.procedure, nullptr));
-    std::vector<std::span<const Token>> spans = {s.tokens};
-    if (!has_request_word(s.tokens)) {
-      if (const std::optional<std::size_t> last = last_sentence(s.tokens)) {
-        spans.push_back(s.tokens.subspan(*last));
-      }
-    }
-    for (const std::span<const Token> span : spans) {
-      const std::string head = asked_head_word(span);
+    const StemmedSet& own = s.own.vocabulary;
+    std::vector<const AskedFacts*> spans = {&q.asked};
+    if (q.last) spans.push_back(&*q.last);
+    for (const AskedFacts* span : spans) {
+      const std::string& head = span->head;
       if (head.empty()) {
-        if (asked_phrase(span).empty() && primary_shares_most(s.procedure, span)) {
+        if (span->phrase.head.empty() && primary_shares_most(s.procedure, s.own, *span)) {
           s.reading.target = s.procedure.primary;
         }
       } else if (own.holds(head) || asks_no_quantity(head)) {
@@ -261,7 +191,7 @@ void read_asked_output(ReaderState& s) {
       }
       if (s.reading.target) {
         s.target_unnamed = true;
-        s.asked_tokens = span;
+        s.asked = span;
         break;
       }
     }
@@ -272,9 +202,9 @@ void read_asked_output(ReaderState& s) {
   }
   const OutputSpec* out = output_named(s.procedure, s.reading.target);
   if (out == nullptr) return;
-  const std::vector<std::string> head = text_phrase_head(out->meaning);
+  const std::vector<std::string>& head = s.facts_of(*out).head;
   if (head.size() < 2) return;
-  const WordSet question = question_word_set(s.tokens);
+  const WordSet& question = q.word_set;
   // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
     if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
@@ -285,7 +215,7 @@ void read_asked_output(ReaderState& s) {
 }
 
 void read_asked_phrase(ReaderState& s) {
-  const PhraseWords phrase = asked_phrase_words(s.asked_tokens);
+  const PhraseWords& phrase = s.asked->phrase;
   if (phrase.head.empty() && !s.reading.target) s.doubt(msg(Msg::DoubtNoAskedQuantity));
   WordSet asked;
   for (const std::string& w : phrase.head) add_asked_word(asked, w);
@@ -293,19 +223,15 @@ void read_asked_phrase(ReaderState& s) {
 
   const OutputSpec* target = output_named(s.procedure, s.reading.target);
   if (s.reading.target) {
-    WordSet target_words;
-    if (target != nullptr) {
-      add_content_words(target_words, target->meaning);
-      target_words.insert(normalize_word(to_lower(target->symbol)));
-    }
-    const std::size_t target_count = shared_word_count(asked, target_words);
+    const std::size_t target_count =
+        target != nullptr ? shared_word_count(asked, s.facts_of(*target).meaning_words) : 0;
     s.reading.bonus = static_cast<float>(target_count);
     if (*s.reading.target == s.procedure.primary) s.reading.bonus += kPrimaryBonus;
     // The words of the capability's own name say which capability is asked, not which of its
     // quantities: "the ADF test with 2 lags" does not ask for the lags, and when the head names
     // the capability itself ("an AR model of order 2"), its qualifiers describe it; nor does a
     // phrase that names no result at all ("Holt's exponential smoothing").
-    const std::vector<std::string> name_words = content_words(s.procedure.name);
+    const std::vector<std::string>& name_words = s.own.name_words;
     WordSet asked_beyond_name = asked;
     for (const std::string& w : name_words) asked_beyond_name.erase(w);
     const bool head_names_capability =
@@ -315,7 +241,7 @@ void read_asked_phrase(ReaderState& s) {
         });
     for (const InputSpec& in : s.procedure.inputs) {
       if (head_names_capability || s.target_unnamed) break;
-      if (shared_word_count(asked_beyond_name, input_word_set(in)) > target_count) {
+      if (shared_word_count(asked_beyond_name, s.facts_of(in).words) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;
       }

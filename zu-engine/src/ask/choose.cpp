@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "ask/answer.h"
-#include "ask/phrase.h"
-#include "ask/words.h"
+#include "ask/index.h"
 #include "engine/pack.h"
 #include "engine/solve.h"
 #include "runtime/messages.h"
@@ -24,31 +23,34 @@ constexpr float kFarAhead = 1.5f;
 // The normalised head words of the asked output's meaning, when the reading has a target that is
 // an output of a procedure.
 std::optional<std::vector<std::string>> target_meaning_words(const ModelPack& pack,
+                                                             const ReaderIndex& index,
                                                              const CandidateReading& r) {
-  const Procedure* proc = find_procedure(pack.procedures, r.key);
+  const Procedure* proc = indexed_procedure(index, pack, r.key);
   if (proc == nullptr || !r.target) return std::nullopt;
-  for (const OutputSpec& out : proc->outputs) {
-    if (out.symbol != *r.target) continue;
-    std::vector<std::string> words = text_phrase_head(out.meaning);
+  for (std::size_t k = 0; k < proc->outputs.size(); ++k) {
+    if (proc->outputs[k].symbol != *r.target) continue;
+    std::optional<ProcedureFacts> built;
+    const ProcedureFacts& facts = facts_of_procedure(index, pack, *proc, built);
+    const std::vector<std::string>& words = facts.outputs[k].normal_head;
     if (words.empty()) return std::nullopt;
-    for (std::string& w : words) w = normalize_word(w);
     return words;
   }
   return std::nullopt;
 }
 
-bool same_quantity(const ModelPack& pack, const CandidateReading& a, const CandidateReading& b) {
+bool same_quantity(const ModelPack& pack, const ReaderIndex& index, const CandidateReading& a,
+                   const CandidateReading& b) {
   if (a.target && b.target && *a.target == *b.target) return true;
-  const auto wa = target_meaning_words(pack, a);
-  const auto wb = target_meaning_words(pack, b);
+  const auto wa = target_meaning_words(pack, index, a);
+  const auto wb = target_meaning_words(pack, index, b);
   return wa && wb && *wa == *wb;
 }
 
 // True when the engine computes the reading. A reading it refuses, such as a data series read as
 // autocorrelations above 1, is no rival to one that computes.
-bool computes(const ModelPack& pack, const CandidateReading& r) {
+bool computes(const ModelPack& pack, const ReaderIndex& index, const CandidateReading& r) {
   std::optional<std::string_view> target;
-  if (find_procedure(pack.procedures, r.key) == nullptr && r.target) target = *r.target;
+  if (indexed_procedure(index, pack, r.key) == nullptr && r.target) target = *r.target;
   return engine_solve(pack, r.key, r.inputs, target).outcome == "SOLVED";
 }
 
@@ -71,6 +73,11 @@ std::string join_keys(std::span<const std::string> keys) {
 }  // namespace
 
 JsonValue choose_reading(const ModelPack& pack, std::span<const CandidateReading> readings) {
+  return choose_reading(pack, *reader_index(pack), readings);
+}
+
+JsonValue choose_reading(const ModelPack& pack, const ReaderIndex& index,
+                         std::span<const CandidateReading> readings) {
   const CandidateReading& best = readings.front();
   std::size_t b = readings.size();
   for (std::size_t i = 0; i < readings.size(); ++i) {
@@ -93,8 +100,8 @@ JsonValue choose_reading(const ModelPack& pack, std::span<const CandidateReading
     const CandidateReading& r = readings[i];
     if (!r.complete()) continue;
     if ((chosen.score <= kCloseRival * r.score ||
-         (chosen.score <= kSameQuantityRival * r.score && same_quantity(pack, chosen, r))) &&
-        computes(pack, r)) {
+         (chosen.score <= kSameQuantityRival * r.score && same_quantity(pack, index, chosen, r))) &&
+        computes(pack, index, r)) {
       rivals.push_back(r.key);
     }
   }

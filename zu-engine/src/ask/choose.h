@@ -10,8 +10,12 @@
 namespace zu {
 
 struct ModelPack;
+struct ReaderIndex;
 
-// `readings` are sorted by reading_order and not empty.
+// `readings` are sorted by reading_order and not empty; `index` is the pack's.
+JsonValue choose_reading(const ModelPack& pack, const ReaderIndex& index,
+                         std::span<const CandidateReading> readings);
+// The same with the pack's index looked up.
 JsonValue choose_reading(const ModelPack& pack, std::span<const CandidateReading> readings);
 
 }  // namespace zu

@@ -100,18 +100,29 @@ std::optional<std::size_t> denial_of(const std::vector<std::vector<std::string>>
 
 }  // namespace
 
-ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words) {
-  ChoiceByWords out;
-  const std::vector<std::vector<std::string>> ways = choice_words(in);
-  if (ways.empty()) return out;
-  std::optional<std::size_t> none;
-  for (std::size_t k = 0; k < ways.size(); ++k) {
-    if (std::find(ways[k].begin(), ways[k].end(), "none") != ways[k].end()) none = k;
+ChoiceWays choice_ways(const InputSpec& in) {
+  ChoiceWays c;
+  c.ways = choice_words(in);
+  for (std::size_t k = 0; k < c.ways.size(); ++k) {
+    if (std::find(c.ways[k].begin(), c.ways[k].end(), "none") != c.ways[k].end()) c.none = k;
   }
-  // "no deterministic terms": the words of what the choices are, denied, deny them all.
   const std::size_t open = in.meaning.rfind('(');
-  std::vector<std::string> kind = content_words(std::string_view(in.meaning).substr(0, open));
-  std::erase_if(kind, [](const std::string& w) { return DATA_NOUNS.contains(w); });
+  c.kind = content_words(std::string_view(in.meaning).substr(0, open));
+  std::erase_if(c.kind, [](const std::string& w) { return DATA_NOUNS.contains(w); });
+  return c;
+}
+
+ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words) {
+  return choice_by_words(choice_ways(in), words);
+}
+
+ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> words) {
+  ChoiceByWords out;
+  const std::vector<std::vector<std::string>>& ways = c.ways;
+  if (ways.empty()) return out;
+  const std::optional<std::size_t>& none = c.none;
+  // "no deterministic terms": the words of what the choices are, denied, deny them all.
+  const std::vector<std::string>& kind = c.kind;
   std::vector<bool> said(ways.size(), false), denied(ways.size(), false);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string w = normalize_word(words[i]);
@@ -163,11 +174,12 @@ ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> 
   return out;
 }
 
-bool negations_read_by_choices(const Procedure& proc, std::span<const std::string> words) {
+bool negations_read_by_choices(const Procedure& proc, const ProcedureFacts& facts,
+                               std::span<const std::string> words) {
   std::vector<std::size_t> read;
-  for (const InputSpec& in : proc.inputs) {
-    if (in.type != "choice") continue;
-    const ChoiceByWords c = choice_by_words(in, words);
+  for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
+    if (proc.inputs[k].type != "choice") continue;
+    const ChoiceByWords c = choice_by_words(facts.inputs[k].choice, words);
     if (c.contradictory) return false;
     read.insert(read.end(), c.negations.begin(), c.negations.end());
   }
@@ -184,18 +196,19 @@ bool negations_read_by_choices(const Procedure& proc, std::span<const std::strin
 }
 
 void read_choices(ReaderState& s) {
-  const std::vector<std::string> words = word_parts(s.tokens);
+  const std::vector<std::string>& words = s.question.words;
   for (const InputSpec* in : s.open_inputs(kChoiceTypes)) {
+    const InputFacts& facts = s.facts_of(*in);
     const std::string* written = nullptr;
     std::size_t count = 0;
-    for (const std::string& choice : in->choices) {
-      if (run_occurs(text_words(choice), words)) {
+    for (std::size_t k = 0; k < in->choices.size(); ++k) {
+      if (run_occurs(facts.choice_texts[k], words)) {
         ++count;
-        if (written == nullptr) written = &choice;
+        if (written == nullptr) written = &in->choices[k];
       }
     }
     // "a KPSS test for trend stationarity", "DF test without a trend": the choice said in words.
-    const ChoiceByWords by_words = choice_by_words(*in, words);
+    const ChoiceByWords by_words = choice_by_words(facts.choice, words);
     if (by_words.contradictory) {
       s.doubt(msg(Msg::DoubtChoiceWords, in->symbol));
     } else if (count > 1) {
@@ -218,8 +231,8 @@ namespace {
 
 // The order that the model written gives a coefficient list input: the AR order for the AR
 // coefficients, the MA order for the MA ones.
-std::optional<std::int64_t> written_order(const InputSpec& in, const ModelOrders& orders) {
-  const std::vector<std::string> words = content_words(in.meaning);
+std::optional<std::int64_t> written_order(const InputFacts& in, const ModelOrders& orders) {
+  const std::vector<std::string>& words = in.meaning_words;
   const auto says = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
   if (!says("coefficient")) return std::nullopt;
   if (says("ar")) return orders.ar;
@@ -232,14 +245,14 @@ std::optional<std::int64_t> written_order(const InputSpec& in, const ModelOrders
 // "psi weights of an ARMA(2,1) with phi1 = 0.5 and theta1 = 0.4", "an MA(2) with theta 0.6": a
 // coefficient list of another length than the order of the model written is asked back.
 void check_model_orders(ReaderState& s) {
-  const std::optional<ModelOrders> orders = written_model_orders(s.tokens);
+  const std::optional<ModelOrders>& orders = s.question.model_orders;
   if (!orders) return;
   for (const EngineArg& arg : s.reading.inputs) {
     const auto* json = std::get_if<ArgValue::Json>(&arg.value.data);
     if (json == nullptr || !json->value.is_array()) continue;
     for (const InputSpec& in : s.procedure.inputs) {
       if (in.symbol != arg.name || in.type != "vector") continue;
-      const std::optional<std::int64_t> order = written_order(in, *orders);
+      const std::optional<std::int64_t> order = written_order(s.facts_of(in), *orders);
       const std::size_t n = json->value.items().size();
       if (order && static_cast<std::size_t>(*order) != n) {
         s.doubt(msg(Msg::DoubtModelOrder, in.symbol, std::to_string(n), std::to_string(*order)));
@@ -250,8 +263,8 @@ void check_model_orders(ReaderState& s) {
 }
 
 void close_inputs(ReaderState& s) {
-  const WordSet question = question_word_set(s.tokens);
-  const float threshold = mention_threshold(s.index);
+  const WordSet& question = s.question.word_set;
+  const float threshold = s.index.mention_weight;
   for (const InputSpec& in : s.procedure.inputs) {
     if (auto it = s.assigned.find(in.symbol); it != s.assigned.end()) {
       s.reading.inputs.push_back(EngineArg{in.symbol, std::move(it->second)});
@@ -264,7 +277,7 @@ void close_inputs(ReaderState& s) {
     }
     if (in.type == "choice") continue;
     // An optional input that the question seems to talk about although no value was read.
-    for (const std::string& w : content_words(in.meaning)) {
+    for (const std::string& w : s.facts_of(in).meaning_words) {
       if (DATA_NOUNS.contains(w) || !question.contains(w)) continue;
       const auto weight = s.index.idf.find(w);
       if (weight == s.index.idf.end() || !(weight->second >= threshold)) continue;

@@ -27,14 +27,6 @@ struct Variable {
   std::size_t next = 0;  // the token after it
 };
 
-struct Equation {
-  double constant = 0.0;
-  std::map<std::int64_t, double> ar;  // lag -> coefficient of the series
-  std::map<std::int64_t, double> ma;  // lag -> coefficient of the noise
-  std::vector<std::size_t> constants;  // the number tokens of the constant
-  std::size_t start = 0, end = 0;       // its tokens
-};
-
 bool text_is(std::span<const Token> t, std::size_t i, std::string_view text) {
   return i < t.size() && t[i].text == text;
 }
@@ -77,10 +69,10 @@ std::optional<Variable> variable_at(std::span<const Token> t, std::size_t i) {
 }
 
 // The equation whose left side is the variable at i (at lag 0), or none.
-std::optional<Equation> equation_at(std::span<const Token> t, std::size_t i) {
+std::optional<WrittenEquation> equation_at(std::span<const Token> t, std::size_t i) {
   const std::optional<Variable> left = variable_at(t, i);
   if (!left || left->lag != 0 || left->name == "e" || !text_is(t, left->next, "=")) return std::nullopt;
-  Equation eq;
+  WrittenEquation eq;
   bool noise = false;
   std::size_t k = left->next + 1;
   for (bool first = true;; first = false) {
@@ -178,26 +170,30 @@ bool place_terms(ReaderState& s, std::string_view base, const std::map<std::int6
 
 }  // namespace
 
+std::optional<WrittenEquation> first_equation(std::span<const Token> tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (std::optional<WrittenEquation> eq = equation_at(tokens, i)) return eq;
+  }
+  return std::nullopt;
+}
+
 void read_equation_values(ReaderState& s) {
-  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    const std::optional<Equation> eq = equation_at(s.tokens, i);
-    if (!eq) continue;
-    const TextMap<ArgValue> before = s.assigned;
-    if (!place_terms(s, "phi", eq->ar) || !place_terms(s, "theta", eq->ma)) {
-      s.assigned = before;
-      return;
-    }
-    // The equation's tokens are read; a constant that no input takes stays a stated value that
-    // was not placed.
-    for (std::size_t k = eq->start; k < eq->end; ++k) s.used[k] = true;
-    if (eq->constant != 0.0) {
-      if (const InputSpec* c = open_input(s, "c")) {
-        s.assigned.insert_or_assign(c->symbol, ArgValue{ArgValue::Float{eq->constant}});
-      } else {
-        for (std::size_t n : eq->constants) s.used[n] = false;
-      }
-    }
+  const std::optional<WrittenEquation>& eq = s.question.equation;
+  if (!eq) return;
+  const TextMap<ArgValue> before = s.assigned;
+  if (!place_terms(s, "phi", eq->ar) || !place_terms(s, "theta", eq->ma)) {
+    s.assigned = before;
     return;
+  }
+  // The equation's tokens are read; a constant that no input takes stays a stated value that
+  // was not placed.
+  for (std::size_t k = eq->start; k < eq->end; ++k) s.used[k] = true;
+  if (eq->constant != 0.0) {
+    if (const InputSpec* c = open_input(s, "c")) {
+      s.assigned.insert_or_assign(c->symbol, ArgValue{ArgValue::Float{eq->constant}});
+    } else {
+      for (std::size_t n : eq->constants) s.used[n] = false;
+    }
   }
 }
 

@@ -13,69 +13,28 @@
 #include "ask/choose.h"
 #include "ask/index.h"
 #include "ask/phrase.h"
+#include "ask/question_facts.h"
 #include "ask/reader.h"
 #include "ask/terms.h"
 #include "ask/token.h"
-#include "ask/word_lists.h"
-#include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 
 namespace zu {
 
 namespace {
 
 // True when a word of the question other than its request word is a word of the name.
-bool names_capability(std::span<const Token> tokens, std::string_view name) {
-  const WordSet own = name_word_set(name);
-  const RequestSpan span = find_request(tokens);
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word) continue;
-    if (i == span.request && opens_request(tokens, i)) continue;
-    for (std::string_view piece : hyphen_pieces(tokens[i].lower)) {
-      if (own.contains(normalize_word(without_apostrophes(piece)))) return true;
+bool names_capability(const QuestionFacts& q, const ProcedureFacts& facts) {
+  const WordSet& own = facts.name_set;
+  for (std::size_t i = 0; i < q.tokens.size(); ++i) {
+    if (q.tokens[i].kind != TokenKind::Word) continue;
+    if (i == q.asked.request.request && q.asked.request_word) continue;
+    for (const std::string& piece : q.at[i].pieces) {
+      if (own.contains(piece)) return true;
     }
   }
   return false;
-}
-
-// The model labels written with their orders ("ARMA(1,1)", "AR(2)"), lower-cased and without
-// blanks: a word with a bracketed list of numbers right after it.
-std::vector<std::string> model_labels(std::span<const Token> tokens) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const Token& list = tokens[i + 1];
-    if (tokens[i].kind != TokenKind::Word || list.kind != TokenKind::List || list.spaced ||
-        !list.text.starts_with("(")) {
-      continue;
-    }
-    std::string label = tokens[i].lower;
-    for (char c : list.text) {
-      if (c != ' ') label += c;
-    }
-    out.push_back(std::move(label));
-  }
-  return out;
-}
-
-// The model labels a capability's name writes ("ARIMA(p,1,0)", "ARMA(1,1)"), lower-cased and
-// without blanks: a word with a bracketed list right after it.
-std::vector<std::string> name_model_labels(std::string_view name) {
-  std::vector<std::string> out;
-  const std::string lower = to_lower(name);
-  for (std::size_t open = lower.find('('); open != std::string::npos; open = lower.find('(', open + 1)) {
-    std::size_t start = open;
-    while (start > 0 && std::isalpha(static_cast<unsigned char>(lower[start - 1]))) --start;
-    const std::size_t close = lower.find(')', open);
-    if (start == open || close == std::string::npos) continue;
-    std::string label;
-    for (std::size_t k = start; k <= close; ++k) {
-      if (lower[k] != ' ') label += lower[k];
-    }
-    out.push_back(std::move(label));
-  }
-  return out;
 }
 
 // True when the question's label is the name's, or the name's with its letter orders ("p" of
@@ -103,14 +62,15 @@ bool label_fits(std::string_view asked, std::string_view named, bool exact) {
 // process"), the others are doubted, so that the capability of that very model answers. A name
 // that writes the model with letter orders ("ARIMA(p,1,0)") carries it when no name carries it
 // as written.
-void prefer_named_model(const ModelPack& pack, std::span<const Token> tokens,
+void prefer_named_model(const ModelPack& pack, const ReaderIndex& index, const QuestionFacts& q,
                         std::vector<CandidateReading>& readings) {
-  const std::vector<std::string> asked = model_labels(tokens);
+  const std::vector<std::string>& asked = q.model_labels;
   if (asked.empty()) return;
   const auto named = [&](const CandidateReading& r, bool exact) -> std::optional<std::string> {
-    const Procedure* proc = find_procedure(pack.procedures, r.key);
+    const Procedure* proc = indexed_procedure(index, pack, r.key);
     if (proc == nullptr) return std::nullopt;
-    for (const std::string& label : name_model_labels(proc->name)) {
+    std::optional<ProcedureFacts> built;
+    for (const std::string& label : facts_of_procedure(index, pack, *proc, built).model_labels) {
       for (const std::string& a : asked) {
         if (label_fits(a, label, exact)) return proc->name;
       }
@@ -141,17 +101,6 @@ bool debug_enabled() {
   return v != nullptr && std::string_view(v) == "1";
 }
 
-std::optional<std::string> first_negation(std::span<const Token> tokens) {
-  const std::vector<std::string> words = word_parts(tokens);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    // "stationary or not", "whether or not": the other half of a yes-or-no question negates
-    // nothing.
-    if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
-    if (NEGATION_WORDS.contains(words[i])) return words[i];
-  }
-  return std::nullopt;
-}
-
 bool is_relation_key(std::span<const Relation> relations, std::string_view key) {
   return std::any_of(relations.begin(), relations.end(),
                      [&](const Relation& r) { return r.key == key; });
@@ -176,7 +125,8 @@ std::vector<CandidateReading> keep_formula_readings(std::vector<CandidateReading
 }
 
 JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
-                          std::span<const RankedCapability> ranking, std::span<const Token> tokens) {
+                          std::span<const RankedCapability> ranking, const QuestionFacts& question) {
+  const std::span<const Token> tokens = question.tokens;
   std::vector<CandidateReading> readings;
   std::vector<std::string> notes;
   if (!pack.relations.empty()) std::tie(readings, notes) = apply_terms(index, pack, tokens, ranking);
@@ -184,12 +134,16 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
   const float cutoff = kRankCutoff * ranking.front().score;
   for (std::size_t i = 0; i < ranking.size() && i < kRankedProceduresRead; ++i) {
     if (ranking[i].score < cutoff) break;
-    const Procedure* proc = find_procedure(pack.procedures, index.entries[ranking[i].index].key);
+    const Procedure* proc = indexed_procedure(index, pack, index.entries[ranking[i].index].key);
     if (proc == nullptr) continue;
-    CandidateReading r = read_values(index, pack, *proc, tokens);
+    CandidateReading r = read_values(index, pack, *proc, question);
     // A reading that found no value and no result of the capability, in a question that says no
     // word of its name, only shares a word with it ("the boiling point of water"): no reading.
-    if (r.inputs.empty() && !r.target && !names_capability(tokens, proc->name)) continue;
+    std::optional<ProcedureFacts> built;
+    if (r.inputs.empty() && !r.target &&
+        !names_capability(question, facts_of_procedure(index, pack, *proc, built))) {
+      continue;
+    }
     r.score = ranking[i].score + r.bonus;
     for (const std::string& note : notes) {
       if (note.starts_with(kWordingNote)) r.doubts.push_back(note);
@@ -197,15 +151,16 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
     readings.push_back(std::move(r));
   }
   sort_readings(readings);
-  prefer_named_model(pack, tokens, readings);
+  prefer_named_model(pack, index, question, readings);
 
-  if (const std::optional<std::string> word = first_negation(tokens)) {
-    const std::vector<std::string> words = word_parts(tokens);
+  if (const std::optional<std::string>& word = question.negation) {
     for (CandidateReading& r : readings) {
-      const Procedure* proc = find_procedure(pack.procedures, r.key);
-      if (proc == nullptr || !negations_read_by_choices(*proc, words)) {
-        r.doubts.push_back(msg(Msg::DoubtNegation, *word));
-      }
+      const Procedure* proc = indexed_procedure(index, pack, r.key);
+      std::optional<ProcedureFacts> built;
+      const bool read =
+          proc != nullptr && negations_read_by_choices(
+                                 *proc, facts_of_procedure(index, pack, *proc, built), question.words);
+      if (!read) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
     }
   }
   if (!pack.relations.empty()) {
@@ -237,7 +192,7 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
                alternatives_list(pack, top_ranked_keys(index, ranking, kOutOfScopeAlternatives)));
     return out;
   }
-  return choose_reading(pack, readings);
+  return choose_reading(pack, index, readings);
 }
 
 }  // namespace zu

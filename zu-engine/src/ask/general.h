@@ -14,6 +14,7 @@
 namespace zu {
 
 struct ModelPack;
+struct QuestionFacts;
 struct Relation;
 struct ReaderIndex;
 
@@ -23,9 +24,9 @@ inline constexpr float kRankCutoff = 0.3f;
 inline constexpr std::size_t kDebugReadings = 8;
 inline constexpr std::size_t kOutOfScopeAlternatives = 4;
 
-// `ranking` is not empty; `tokens` are all the question's tokens.
+// `ranking` is not empty; `question` holds the facts of all the question's tokens.
 JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
-                          std::span<const RankedCapability> ranking, std::span<const Token> tokens);
+                          std::span<const RankedCapability> ranking, const QuestionFacts& question);
 
 // The keys of the first `n` ranked entries.
 std::vector<std::string> top_ranked_keys(const ReaderIndex& index,

@@ -199,7 +199,41 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
     all.emplace_back("*", "all");  // keeps this key apart from the required-only one
     ix.signatures[std::move(all)].push_back(p.key);
   }
+
+  for (std::size_t i = 0; i < ix.entries.size(); ++i) ix.entry_at.emplace(ix.entries[i].key, i);
+  for (std::size_t i = 0; i < pack.procedures.size(); ++i) {
+    ix.procedure_at.emplace(pack.procedures[i].key, i);
+  }
+  ix.mention_weight = mention_threshold(ix);
+  for (const Procedure& p : pack.procedures) ix.procedures.push_back(procedure_facts(p, &ix));
   return ix;
+}
+
+float mention_threshold(const ReaderIndex& index) {
+  // The same single-precision form as the index's word weights, so that the two compare exactly.
+  const float ratio = static_cast<float>(index.entries.size()) / 15.0f + 1.0f;
+  return static_cast<float>(math_log(static_cast<double>(ratio)));
+}
+
+const Procedure* indexed_procedure(const ReaderIndex& index, const ModelPack& pack,
+                                   std::string_view key) {
+  const auto at = index.procedure_at.find(key);
+  if (at != index.procedure_at.end() && at->second < pack.procedures.size() &&
+      pack.procedures[at->second].key == key) {
+    return &pack.procedures[at->second];
+  }
+  return find_procedure(pack.procedures, key);
+}
+
+const ProcedureFacts& facts_of_procedure(const ReaderIndex& index, const ModelPack& pack,
+                                         const Procedure& procedure,
+                                         std::optional<ProcedureFacts>& built) {
+  const auto at = index.procedure_at.find(procedure.key);
+  if (at != index.procedure_at.end() && at->second < pack.procedures.size() &&
+      at->second < index.procedures.size() && &pack.procedures[at->second] == &procedure) {
+    return index.procedures[at->second];
+  }
+  return built.emplace(procedure_facts(procedure, &index));
 }
 
 std::size_t document_count(const ReaderIndex& index, const std::string& word) {
@@ -208,10 +242,9 @@ std::size_t document_count(const ReaderIndex& index, const std::string& word) {
 }
 
 const NamingTerms* naming_terms_of(const ReaderIndex& index, std::string_view key) {
-  for (std::size_t i = 0; i < index.entries.size() && i < index.naming.size(); ++i) {
-    if (index.entries[i].key == key) return &index.naming[i];
-  }
-  return nullptr;
+  const auto at = index.entry_at.find(key);
+  if (at == index.entry_at.end() || at->second >= index.naming.size()) return nullptr;
+  return &index.naming[at->second];
 }
 
 std::uint64_t pack_fingerprint(const ModelPack& pack) {

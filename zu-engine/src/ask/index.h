@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,12 +17,14 @@
 
 #include "ask/documented.h"
 #include "ask/naming.h"
+#include "ask/procedure_facts.h"
 #include "base/text_map.h"
 
 namespace zu {
 
 struct ModelPack;
 struct InputSpec;
+struct Procedure;
 
 using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
@@ -67,7 +70,26 @@ struct ReaderIndex {
   std::vector<NamingTerms> naming;      // parallel to `entries`
   std::vector<NameCount> name_counts;   // counts the names write in words ("Two change points")
   TextSet name_vocabulary;              // the content words of all entries' names
+  std::vector<ProcedureFacts> procedures;  // parallel to the pack's procedures
+  TextMap<std::size_t> entry_at;           // key -> position of the first entry of that key
+  TextMap<std::size_t> procedure_at;       // key -> position of the first procedure of that key
+  float mention_weight = 0.0f;             // mention_threshold
 };
+
+// ln(N / 15 + 1) in single precision, N the number of index entries: a word whose weight reaches
+// it belongs to at most 15 capabilities.
+float mention_threshold(const ReaderIndex& index);
+
+// The pack's procedure of this key (as find_procedure finds it), found through the index built
+// from that pack.
+const Procedure* indexed_procedure(const ReaderIndex& index, const ModelPack& pack,
+                                   std::string_view key);
+
+// The facts of a procedure of the pack: those the index holds when it was built from this very
+// procedure, else read now into `built`.
+const ProcedureFacts& facts_of_procedure(const ReaderIndex& index, const ModelPack& pack,
+                                         const Procedure& procedure,
+                                         std::optional<ProcedureFacts>& built);
 
 // How many entries use the normalised word (0 for a word of none).
 std::size_t document_count(const ReaderIndex& index, const std::string& word);

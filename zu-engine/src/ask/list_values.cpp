@@ -10,7 +10,6 @@
 #include "ask/values.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 
 namespace zu {
 
@@ -38,10 +37,38 @@ bool fits(const JsonValue& list, const InputSpec& in) {
   return in.type == "vector" ? d == 1 : d == 2;
 }
 
-// The tokens of a run of at least three numbers joined by commas and a final "and", starting at
-// the number at p; fewer than three when there is no such run.
-std::vector<std::size_t> number_run(const ReaderState& s, std::size_t p) {
-  const std::span<const Token> t = s.tokens;
+// The part of a run (number_run, blank_run) that this reading has free: up to the first number
+// an earlier phase took.
+std::vector<std::size_t> free_run(const ReaderState& s, std::span<const std::size_t> run) {
+  std::vector<std::size_t> out;
+  for (std::size_t q : run) {
+    if (!out.empty() && s.used[q]) break;
+    out.push_back(q);
+  }
+  return out;
+}
+
+// True when the list at p is joined by "and" to the list right before it ("test values and
+// history: [...] and [...]"): the words before the first may name either, in the order written.
+bool joined_to_list(const ReaderState& s, std::size_t p) {
+  return p >= 2 && s.tokens[p - 1].lower == "and" && s.tokens[p - 2].kind == TokenKind::List;
+}
+
+// True when the number at p follows the symbol of one of the capability's single-value inputs
+// ("Holt alpha .5 beta .3 h 2 10 12 13"): it is that input's value, and starts no list.
+bool follows_own_symbol(const ReaderState& s, std::size_t p) {
+  if (p == 0 || s.tokens[p - 1].kind != TokenKind::Word) return false;
+  const std::string& w = s.tokens[p - 1].lower;
+  return std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+    return !is_list_type(in.type) && s.facts_of(in).lower_symbol == w;
+  });
+}
+
+}  // namespace
+
+// A run of at least three numbers joined by commas and a final "and" from the number at p, or
+// fewer than three numbers when there is no such run.
+std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
   std::vector<std::size_t> run = {p};
   std::size_t last = p;
   while (run.size() < kListItemLimit) {
@@ -60,7 +87,7 @@ std::vector<std::size_t> number_run(const ReaderState& s, std::size_t p) {
       if (q + 1 < t.size() && t[q + 1].text == ",") break;
     }
     if (!stepped) break;
-    if (q >= t.size() || t[q].kind != TokenKind::Number || s.used[q]) break;
+    if (q >= t.size() || t[q].kind != TokenKind::Number) break;
     run.push_back(q);
     last = q;
     if (and_seen) break;
@@ -68,35 +95,16 @@ std::vector<std::size_t> number_run(const ReaderState& s, std::size_t p) {
   return run;
 }
 
-// The tokens of a run of at least three numbers written one after another with only blanks
-// between them ("2.1 1.7 2.6 2.0", as pasted from a table), starting at the number at p.
-std::vector<std::size_t> blank_run(const ReaderState& s, std::size_t p) {
-  const std::span<const Token> t = s.tokens;
+// A run of at least three numbers written one after another with only blanks between them
+// ("2.1 1.7 2.6 2.0", as pasted from a table) from the number at p.
+std::vector<std::size_t> blank_run(std::span<const Token> t, std::size_t p) {
   std::vector<std::size_t> run = {p};
   for (std::size_t q = p + 1; q < t.size() && run.size() < kListItemLimit; ++q) {
-    if (t[q].kind != TokenKind::Number || !t[q].spaced || s.used[q]) break;
+    if (t[q].kind != TokenKind::Number || !t[q].spaced) break;
     run.push_back(q);
   }
   return run;
 }
-
-// True when the list at p is joined by "and" to the list right before it ("test values and
-// history: [...] and [...]"): the words before the first may name either, in the order written.
-bool joined_to_list(const ReaderState& s, std::size_t p) {
-  return p >= 2 && s.tokens[p - 1].lower == "and" && s.tokens[p - 2].kind == TokenKind::List;
-}
-
-// True when the number at p follows the symbol of one of the capability's single-value inputs
-// ("Holt alpha .5 beta .3 h 2 10 12 13"): it is that input's value, and starts no list.
-bool follows_own_symbol(const ReaderState& s, std::size_t p) {
-  if (p == 0 || s.tokens[p - 1].kind != TokenKind::Word) return false;
-  const std::string& w = s.tokens[p - 1].lower;
-  return std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
-    return !is_list_type(in.type) && to_lower(in.symbol) == w;
-  });
-}
-
-}  // namespace
 
 void read_list_values(ReaderState& s) {
   bool has_list_input = false;
@@ -112,8 +120,8 @@ void read_list_values(ReaderState& s) {
     const Token& t = s.tokens[p];
     if (t.kind == TokenKind::List && !s.used[p]) {
       if (t.text.starts_with("(") && pairs >= 2) s.doubt(msg(Msg::DoubtPairs));
-      if (std::optional<JsonValue> list = read_list_value(t.text)) {
-        s.lists.push_back({p, std::move(*list)});
+      if (const std::optional<JsonValue>& list = s.question.at[p].list) {
+        s.lists.push_back({p, *list});
       } else {
         s.doubt(msg(Msg::DoubtNotNumberList));
       }
@@ -122,8 +130,8 @@ void read_list_values(ReaderState& s) {
       continue;
     }
     if (t.kind == TokenKind::Number && !s.used[p] && has_list_input && !follows_own_symbol(s, p)) {
-      std::vector<std::size_t> run = number_run(s, p);
-      if (run.size() < kDataSeriesMin) run = blank_run(s, p);
+      std::vector<std::size_t> run = free_run(s, s.question.at[p].number_run);
+      if (run.size() < kDataSeriesMin) run = free_run(s, s.question.at[p].blank_run);
       if (run.size() >= kDataSeriesMin) {
         JsonValue items = JsonValue::array();
         for (std::size_t q : run) {
@@ -145,11 +153,11 @@ void place_list_values(ReaderState& s) {
     std::vector<std::vector<float>> scores;
     bool any = false;
     for (const ListValue& list : s.lists) {
-      const std::vector<WeightedWord> words = neighbour_words(s.tokens, list.position, 0);
+      const std::vector<WeightedWord>& words = s.question.at[list.position].list_words;
       std::vector<float>& row = scores.emplace_back();
       for (const InputSpec* in : open) {
         const float score =
-            fits(list.items, *in) ? neighbour_score(words, input_word_set(*in), s.index.idf) : 0.0f;
+            fits(list.items, *in) ? neighbour_score(words, s.facts_of(*in).words, s.index.idf) : 0.0f;
         any |= score > 0.0f;
         row.push_back(score);
       }

@@ -119,8 +119,13 @@ std::vector<NameCount> build_name_counts(std::span<const IndexEntry> entries) {
 
 std::vector<MainWord> main_words(std::span<const Token> tokens,
                                  const std::function<std::size_t(const std::string&)>& document_counts) {
+  return main_words(std::span<const std::string>(word_parts(tokens)), document_counts);
+}
+
+std::vector<MainWord> main_words(std::span<const std::string> words,
+                                 const std::function<std::size_t(const std::string&)>& document_counts) {
   std::vector<MainWord> out;
-  for (const std::string& w : word_parts(tokens)) {
+  for (const std::string& w : words) {
     if (!main_piece(w)) continue;
     MainWord m;
     m.normal = normalize_word(w);

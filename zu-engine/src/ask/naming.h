@@ -58,6 +58,9 @@ std::vector<NamingTerms> build_naming_terms(
 // `document_counts` as above.
 std::vector<MainWord> main_words(std::span<const Token> tokens,
                                  const std::function<std::size_t(const std::string&)>& document_counts);
+// The same from the question's word_parts.
+std::vector<MainWord> main_words(std::span<const std::string> words,
+                                 const std::function<std::size_t(const std::string&)>& document_counts);
 
 // True when the question, given as its main words, says one of the single terms or one of the
 // pairs as two consecutive main words.

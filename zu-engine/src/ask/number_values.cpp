@@ -14,13 +14,11 @@
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
-#include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
-#include "text/utf8.h"
 
 namespace zu {
 
@@ -47,12 +45,13 @@ constexpr std::array<std::string_view, 3> kNumberTypes = {"", "integer", "number
 constexpr float kListDominance = 1.25f;  // as for the lists read by the list phase
 constexpr float kNumberDominance = 1.5f;
 
+// A number no earlier phase took, with what the question's facts say of it.
 struct FreeNumber {
-  std::size_t position = 0;
-  std::optional<FoundUnit> unit;
-  bool plain = true;    // no unit, or a dimensionless one
-  bool percent = false; // "%" right after it
-  std::vector<WeightedWord> words;
+  std::size_t position;
+  const std::optional<FoundUnit>& unit;
+  bool plain;    // no unit, or a dimensionless one
+  bool percent;  // "%" right after it
+  const std::vector<WeightedWord>& words;
 };
 
 bool whole(double v) { return std::trunc(v) == v; }
@@ -117,23 +116,6 @@ std::int64_t saturating_int(double v) {
   return static_cast<std::int64_t>(t);
 }
 
-// The output word sets, built like input_word_set from each output's meaning and symbol.
-std::vector<WordSet> output_word_sets(const Procedure& proc) {
-  std::vector<WordSet> sets;
-  for (const OutputSpec& out : proc.outputs) {
-    sets.push_back(described_word_set(out.meaning, out.symbol));
-  }
-  return sets;
-}
-
-// A meaning that names nothing in particular: only data nouns and one-letter words.
-bool says_nothing_particular(std::string_view meaning) {
-  for (const std::string& w : content_words(meaning)) {
-    if (!DATA_NOUNS.contains(w) && utf8_count(w) != 1) return false;
-  }
-  return true;
-}
-
 // One stray number and one free required input that no word ties to anything else.
 bool leftover_fits(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
                    const InputSpec& in) {
@@ -143,10 +125,9 @@ bool leftover_fits(const ReaderState& s, const FreeNumber& n, const std::vector<
   if (s.unit_kind(in)) return false;
   if (in.type == "integer" && !whole(s.tokens[n.position].value)) return false;
   if (n.unit && !dimensionless(n.unit->unit.dims)) return false;
-  if (!says_nothing_particular(in.meaning)) return false;
-  for (const OutputSpec& out : s.procedure.outputs) {
-    const std::vector<std::string> words = content_words(out.meaning);
-    if (neighbour_score(n.words, word_set(words), s.index.idf) > 0.0f) return false;
+  if (!s.facts_of(in).says_nothing_particular) return false;
+  for (const OutputFacts& out : s.own.outputs) {
+    if (neighbour_score(n.words, out.content, s.index.idf) > 0.0f) return false;
   }
   return true;
 }
@@ -165,12 +146,8 @@ ArgValue placed_value(const ReaderState& s, const FreeNumber& n, const InputSpec
 // moving average (LWMA)"), and the name writes no model with its orders ("AR(p)"), whose numbers
 // are orders rather than the method's one setting.
 bool names_method(const ReaderState& s, const Token& word) {
-  if (word.kind != TokenKind::Word) return false;
-  const std::string& name = s.procedure.name;
-  for (std::size_t i = name.find('('); i != std::string::npos; i = name.find('(', i + 1)) {
-    if (i > 0 && name[i - 1] != ' ') return false;
-  }
-  const std::vector<std::string> words = content_words(name);
+  if (word.kind != TokenKind::Word || s.own.name_writes_orders) return false;
+  const std::vector<std::string>& words = s.own.name_words;
   return std::find(words.begin(), words.end(), normalize_word(word.lower)) != words.end();
 }
 
@@ -190,7 +167,7 @@ const InputSpec* only_required_integer(const ReaderState& s) {
 std::optional<const InputSpec*> sole_open_integer(const ReaderState& s, std::string_view word) {
   const InputSpec* found = nullptr;
   for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    if (in->type != "integer" || !input_word_set(*in).contains(word)) continue;
+    if (in->type != "integer" || !s.facts_of(*in).words.contains(word)) continue;
     if (found) return std::nullopt;
     found = in;
   }
@@ -236,14 +213,13 @@ void place_ordinal_order(ReaderState& s) {
   // The one regular order among the inputs, and only while it is open.
   const InputSpec* order = nullptr;
   for (const InputSpec& in : s.procedure.inputs) {
-    const WordSet words = input_word_set(in);
+    const WordSet& words = s.facts_of(in).words;
     if (in.type != "integer" || !words.contains("order") || words.contains("seasonal")) continue;
     if (order) return;
     order = &in;
   }
   if (order == nullptr || !s.is_open(*order)) return;
-  WordSet name_stems;
-  for (const std::string& w : content_words(s.procedure.name)) name_stems.insert(word_stem(w));
+  const WordSet& name_stems = s.own.name_word_stems;
   static constexpr std::pair<std::string_view, std::int64_t> kOrdinals[] = {
       {"first", 1}, {"second", 2}, {"third", 3}, {"1st", 1}, {"2nd", 2}, {"3rd", 3}};
   const std::span<const Token> t = s.tokens;
@@ -265,10 +241,9 @@ void place_ordinal_order(ReaderState& s) {
 
 // The number of coefficients of the one model the question writes with its orders ("AR(1)" 1,
 // "ARMA(1,1)" 2, "ARIMA(2,1,1)" 3), or none.
-std::optional<std::int64_t> model_parameter_count(std::span<const Token> t) {
-  const std::optional<ModelOrders> orders = written_model_orders(t);
-  if (!orders) return std::nullopt;
-  return orders->ar.value_or(0) + orders->ma.value_or(0);
+std::optional<std::int64_t> model_parameter_count(const QuestionFacts& q) {
+  if (!q.model_orders) return std::nullopt;
+  return q.model_orders->ar.value_or(0) + q.model_orders->ma.value_or(0);
 }
 
 // "the residuals of an AR(1) fit", "after fitting an ARMA(1,1)": the number of fitted parameters
@@ -276,7 +251,7 @@ std::optional<std::int64_t> model_parameter_count(std::span<const Token> t) {
 void place_fitted_parameters(ReaderState& s) {
   const InputSpec* fitted = nullptr;
   for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    const WordSet words = input_word_set(*in);
+    const WordSet& words = s.facts_of(*in).words;
     if (in->type == "integer" && words.contains("fitted") && words.contains("parameter")) fitted = in;
   }
   if (fitted == nullptr) return;
@@ -284,7 +259,7 @@ void place_fitted_parameters(ReaderState& s) {
     return t.kind == TokenKind::Word && (t.lower == "fit" || t.lower == "fitted" || t.lower == "fitting");
   });
   if (!fit) return;
-  if (const std::optional<std::int64_t> n = model_parameter_count(s.tokens)) {
+  if (const std::optional<std::int64_t> n = model_parameter_count(s.question)) {
     s.assigned.insert_or_assign(fitted->symbol, ArgValue{ArgValue::Int{*n}});
   }
 }
@@ -295,7 +270,7 @@ void place_fitted_parameters(ReaderState& s) {
 void place_season_word(ReaderState& s) {
   const InputSpec* season = nullptr;
   for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    if (in->type == "integer" && in->required && input_word_set(*in).contains("season")) season = in;
+    if (in->type == "integer" && in->required && s.facts_of(*in).words.contains("season")) season = in;
   }
   if (season == nullptr) return;
   std::int64_t length = 0;
@@ -342,8 +317,8 @@ void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers
         if (in->symbol == base + "3") third = true;
       }
       if (second == nullptr || third) continue;
-      const float one = neighbour_score(a.words, input_word_set(*first), s.index.idf);
-      const float two = neighbour_score(a.words, input_word_set(*second), s.index.idf);
+      const float one = neighbour_score(a.words, s.facts_of(*first).words, s.index.idf);
+      const float two = neighbour_score(a.words, s.facts_of(*second).words, s.index.idf);
       // "MA(2) 0.5, 0.2": right after the model written with its order, the pair is its two
       // coefficients.
       const bool after_model = a.position >= 4 && s.tokens[a.position - 1].text == ")" &&
@@ -362,8 +337,8 @@ void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers
 
 // A list of a model's parameters (its coefficients, autocorrelations or candidate constants),
 // which one or two numbers may fill; a data series never is.
-bool parameter_list(const InputSpec& in) {
-  for (const std::string& w : content_words(in.meaning)) {
+bool parameter_list(const InputFacts& in) {
+  for (const std::string& w : in.meaning_words) {
     if (w == "coefficient" || w == "autocorrelation" || w == "candidate") return true;
   }
   return false;
@@ -374,8 +349,8 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
   constexpr std::array<std::string_view, 1> kVectorType = {"vector"};
   const std::vector<const InputSpec*> open = s.open_inputs(kVectorType);
   if (open.empty()) return;
-  std::vector<WordSet> sets;
-  for (const InputSpec* in : open) sets.push_back(input_word_set(*in));
+  std::vector<const WordSet*> sets;
+  for (const InputSpec* in : open) sets.push_back(&s.facts_of(*in).words);
   std::vector<bool> taken(open.size(), false);
   std::vector<std::size_t> left;
   for (std::size_t i = 0; i < free_rows.size();) {
@@ -401,11 +376,13 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
     const bool assigned_form = at >= 2 && (s.tokens[at - 1].text == "=" || s.tokens[at - 1].text == ":") &&
                                s.tokens[at - 2].kind == TokenKind::Word;
     for (std::size_t c = 0; all_plain && c < open.size(); ++c) {
-      if (assigned_form && end == i + 1 && to_lower(open[c]->symbol) == s.tokens[at - 2].lower) continue;
+      if (assigned_form && end == i + 1 && s.facts_of(*open[c]).lower_symbol == s.tokens[at - 2].lower) {
+        continue;
+      }
       // One number is a series of one only where the question says so; "a new measurement of 12"
       // is no data series.
-      if (end == i + 1 && !parameter_list(*open[c])) continue;
-      const float score = neighbour_score(first.words, sets[c], s.index.idf);
+      if (end == i + 1 && !parameter_list(s.facts_of(*open[c]))) continue;
+      const float score = neighbour_score(first.words, *sets[c], s.index.idf);
       if (score > best_score) {
         rival = best_score;
         best_score = score;
@@ -476,23 +453,18 @@ void read_number_values(ReaderState& s) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
-    FreeNumber& n = numbers.emplace_back();
-    n.position = p;
-    n.unit = value_unit(tokens, p);
-    n.plain = !n.unit || dimensionless(n.unit->unit.dims);
-    n.percent = p + 1 < tokens.size() && tokens[p + 1].text == "%";
-    const std::size_t span = n.percent ? 1 : n.unit ? n.unit->tokens : 0;
-    n.words = neighbour_words(tokens, p, span);
+    const TokenFacts& f = s.question.at[p];
+    numbers.push_back({p, f.unit, !f.unit || dimensionless(f.unit->unit.dims), f.percent, f.words});
   }
   const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
-  std::vector<WordSet> input_sets;
-  for (const InputSpec* in : open) input_sets.push_back(input_word_set(*in));
+  std::vector<const WordSet*> input_sets;
+  for (const InputSpec* in : open) input_sets.push_back(&s.facts_of(*in).words);
 
   std::vector<std::vector<float>> scores(numbers.size(), std::vector<float>(open.size(), 0.0f));
   for (std::size_t r = 0; r < numbers.size(); ++r) {
     for (std::size_t c = 0; c < open.size(); ++c) {
       if (eligible(s, numbers[r], *open[c])) {
-        scores[r][c] = neighbour_score(numbers[r].words, input_sets[c], s.index.idf);
+        scores[r][c] = neighbour_score(numbers[r].words, *input_sets[c], s.index.idf);
       }
     }
   }
@@ -517,17 +489,16 @@ void read_number_values(ReaderState& s) {
 
   place_by_elimination(a, scores, open);
 
-  const std::vector<WordSet> output_sets = output_word_sets(s.procedure);
   for (const auto& [row, col] : a.pairs) {
     const FreeNumber& n = numbers[row];
     const InputSpec& in = *open[col];
-    const float own = neighbour_score(n.words, input_sets[col], s.index.idf);
+    const float own = neighbour_score(n.words, *input_sets[col], s.index.idf);
     // "damped Holt alpha 0.7": a value written right after its input's own word is that input,
     // whatever the words further back describe.
-    const bool labelled = labelled_by_input(tokens, n.position, input_sets[col]);
-    for (const WordSet& out : output_sets) {
+    const bool labelled = labelled_by_input(tokens, n.position, *input_sets[col]);
+    for (const OutputFacts& out : s.own.outputs) {
       if (labelled) break;
-      if (neighbour_score(n.words, out, s.index.idf) > own) {
+      if (neighbour_score(n.words, out.words, s.index.idf) > own) {
         s.doubt(msg(Msg::DoubtDescribesResult, tokens[n.position].text, in.symbol));
         break;
       }

@@ -158,15 +158,20 @@ std::vector<std::string> text_phrase_head(std::string_view text) {
   return phrase_words(tokens, 0, tokens.size()).head;
 }
 
-std::vector<std::string> asked_phrase(std::span<const Token> tokens) {
-  const RequestSpan span = find_request(tokens);
+PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan& span) {
   std::size_t start = span.request;
   if (opens_request(tokens, span.request)) {
     start = span.request + 1;
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
     return {};
   }
-  return phrase_words(tokens, start, span.end).head;
+  PhraseWords phrase = phrase_words(tokens, start, span.end);
+  if (phrase.head.empty()) return {};
+  return phrase;
+}
+
+std::vector<std::string> asked_phrase(std::span<const Token> tokens) {
+  return asked_phrase_words(tokens, find_request(tokens)).head;
 }
 
 std::vector<std::string> word_parts(std::span<const Token> tokens) {
@@ -201,8 +206,11 @@ std::vector<std::string> symbol_pieces(std::string_view symbol) {
 }
 
 WordSet described_word_set(std::string_view meaning, std::string_view symbol) {
-  std::vector<std::string> words = content_words(meaning);
-  WordSet set(words.begin(), words.end());
+  return described_word_set(content_words(meaning), symbol);
+}
+
+WordSet described_word_set(std::span<const std::string> meaning_words, std::string_view symbol) {
+  WordSet set(meaning_words.begin(), meaning_words.end());
   for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
   return set;
 }
@@ -230,6 +238,12 @@ std::size_t shared_word_count(const WordSet& a, const WordSet& b) {
   const WordSet& large = a.size() <= b.size() ? b : a;
   return static_cast<std::size_t>(std::count_if(
       small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
+}
+
+std::vector<StemmedWord> stemmed_words(const WordSet& words) {
+  std::vector<StemmedWord> out;
+  for (const std::string& w : words) out.push_back({w, word_stem(w)});
+  return out;
 }
 
 StemmedSet::StemmedSet(WordSet words) : words_(std::move(words)) {

@@ -55,6 +55,10 @@ std::vector<std::string> text_phrase_head(std::string_view text);
 // the question, unless the question opens with a verify word ("is", "check", ...) or a non-word.
 std::vector<std::string> asked_phrase(std::span<const Token> tokens);
 
+// The asked phrase with its qualifiers, read from where asked_phrase reads it in the request's
+// sentence `span` (find_request of the tokens); empty where asked_phrase is.
+PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan& span);
+
 // The question's words: each Word token's lower text split at "-", apostrophes removed, empty
 // pieces dropped; not normalised.
 std::vector<std::string> word_parts(std::span<const Token> tokens);
@@ -68,6 +72,8 @@ WordSet input_word_set(const InputSpec& input);
 
 // The same set for any meaning and symbol (an output's, say).
 WordSet described_word_set(std::string_view meaning, std::string_view symbol);
+// The same from the meaning's content words.
+WordSet described_word_set(std::span<const std::string> meaning_words, std::string_view symbol);
 
 WordSet word_set(std::span<const std::string> words);
 
@@ -77,12 +83,25 @@ bool run_occurs(std::span<const std::string> run, std::span<const std::string> w
 // How many words both sets hold.
 std::size_t shared_word_count(const WordSet& a, const WordSet& b);
 
+// A word with its stem (word_stem), for a word compared with stemmed sets again and again.
+struct StemmedWord {
+  std::string word;
+  std::string stem;
+};
+
+// The words of the set with their stems, in the set's order.
+std::vector<StemmedWord> stemmed_words(const WordSet& words);
+
 // A word set that also holds the other forms of its words: a word is held when it, or a word of
 // the same stem (word_stem), is in the set.
 class StemmedSet {
  public:
+  StemmedSet() = default;
   explicit StemmedSet(WordSet words);
   bool holds(std::string_view word) const;
+  bool holds(const StemmedWord& word) const {
+    return words_.contains(word.word) || stems_.contains(word.stem);
+  }
   const WordSet& words() const { return words_; }
 
  private:

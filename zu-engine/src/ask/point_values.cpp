@@ -21,61 +21,54 @@ namespace {
 constexpr std::size_t kMinPairs = 2;
 constexpr std::size_t kUnitWords = 2;  // "200 cells at hour 0", "14.2 degrees at hour 6"
 
-struct PointValue {
-  double point = 0.0;
-  double value = 0.0;
-  std::vector<std::size_t> numbers;  // the two number tokens
-};
-
-bool is_number(const ReaderState& s, std::size_t i) {
-  return i < s.tokens.size() && s.tokens[i].kind == TokenKind::Number && !s.used[i];
+bool is_number(std::span<const Token> t, std::size_t i) {
+  return i < t.size() && t[i].kind == TokenKind::Number;
 }
 
-bool is_plain_word(const ReaderState& s, std::size_t i) {
-  return i < s.tokens.size() && s.tokens[i].kind == TokenKind::Word;
-}
-
-// After "in" or "at" at i: an optional word naming the scale ("hour", "time", "year", "t"), an
-// optional "=", then the point; the point's token, or none.
-std::optional<std::size_t> point_after(const ReaderState& s, std::size_t i) {
-  const std::string& w = s.tokens[i].lower;
-  if (w != "in" && w != "at") return std::nullopt;
-  std::size_t k = i + 1;
-  if (is_plain_word(s, k) && s.tokens[k].lower != "and") ++k;
-  if (k < s.tokens.size() && s.tokens[k].text == "=") ++k;
-  if (!is_number(s, k)) return std::nullopt;
-  return k;
+bool is_plain_word(std::span<const Token> t, std::size_t i) {
+  return i < t.size() && t[i].kind == TokenKind::Word;
 }
 
 // "V [unit words] in|at [scale] T" starting at the number v.
-std::optional<PointValue> value_then_point(const ReaderState& s, std::size_t v) {
+std::optional<PointValue> value_then_point(std::span<const Token> t, std::size_t v) {
   std::size_t k = v + 1;
   // Unit words are content words: "14 if at t = 2 ..." is no value at a point.
-  for (std::size_t n = 0; n < kUnitWords && is_plain_word(s, k) &&
-                          !STOP_WORDS.contains(normalize_word(s.tokens[k].lower));
+  for (std::size_t n = 0; n < kUnitWords && is_plain_word(t, k) &&
+                          !STOP_WORDS.contains(normalize_word(t[k].lower));
        ++n) {
     ++k;
   }
-  if (!is_plain_word(s, k)) return std::nullopt;
-  const std::optional<std::size_t> t = point_after(s, k);
-  if (!t) return std::nullopt;
-  return PointValue{s.tokens[*t].value, s.tokens[v].value, {v, *t}};
+  if (!is_plain_word(t, k)) return std::nullopt;
+  const std::optional<std::size_t> at = point_after(t, k);
+  if (!at) return std::nullopt;
+  return PointValue{t[*at].value, t[v].value, {v, *at}};
 }
 
 // "at [scale] [=] T [,] it's|it was|was|is V" starting at the word at i.
-std::optional<PointValue> point_then_value(const ReaderState& s, std::size_t i) {
-  const std::optional<std::size_t> t = point_after(s, i);
-  if (!t) return std::nullopt;
+std::optional<PointValue> point_then_value(std::span<const Token> t, std::size_t i) {
+  const std::optional<std::size_t> at = point_after(t, i);
+  if (!at) return std::nullopt;
   static constexpr std::array<std::string_view, 6> kLinks = {"it's", "its", "it", "was", "is", "were"};
-  std::size_t k = *t + 1;
-  if (k < s.tokens.size() && s.tokens[k].text == ",") ++k;
+  std::size_t k = *at + 1;
+  if (k < t.size() && t[k].text == ",") ++k;
   const std::size_t links = k;
-  while (is_plain_word(s, k) && k < links + 2 &&
-         std::find(kLinks.begin(), kLinks.end(), s.tokens[k].lower) != kLinks.end()) {
+  while (is_plain_word(t, k) && k < links + 2 &&
+         std::find(kLinks.begin(), kLinks.end(), t[k].lower) != kLinks.end()) {
     ++k;
   }
-  if (k == links || !is_number(s, k)) return std::nullopt;
-  return PointValue{s.tokens[*t].value, s.tokens[k].value, {*t, k}};
+  if (k == links || !is_number(t, k)) return std::nullopt;
+  return PointValue{t[*at].value, t[k].value, {*at, k}};
+}
+
+bool is_free_number(const ReaderState& s, std::size_t i) {
+  return is_number(s.tokens, i) && !s.used[i];
+}
+
+// The point written after the "in" or "at" at i, when this reading has its number free.
+std::optional<std::size_t> free_point(const ReaderState& s, std::size_t i) {
+  const std::optional<std::size_t>& at = s.question.at[i].point;
+  if (!at || s.used[*at]) return std::nullopt;
+  return at;
 }
 
 // The capability's inputs for this reading: two open lists (points first, then values) and one
@@ -113,10 +106,10 @@ std::optional<PointInputs> point_inputs(const ReaderState& s) {
 void place_lone_point(ReaderState& s, const PointInputs& in) {
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    const std::optional<std::size_t> t = point_after(s, i);
+    const std::optional<std::size_t> t = free_point(s, i);
     if (!t) continue;
     const std::size_t after = *t + 1;
-    if (after + 1 < s.tokens.size() && s.tokens[after].text == "," && is_number(s, after + 1)) continue;
+    if (after + 1 < s.tokens.size() && s.tokens[after].text == "," && is_free_number(s, after + 1)) continue;
     if (found) return;
     found = *t;
   }
@@ -127,17 +120,34 @@ void place_lone_point(ReaderState& s, const PointInputs& in) {
 
 }  // namespace
 
+// After "in" or "at" at i: an optional word naming the scale ("hour", "time", "year", "t"), an
+// optional "=", then the point.
+std::optional<std::size_t> point_after(std::span<const Token> t, std::size_t i) {
+  const std::string& w = t[i].lower;
+  if (w != "in" && w != "at") return std::nullopt;
+  std::size_t k = i + 1;
+  if (is_plain_word(t, k) && t[k].lower != "and") ++k;
+  if (k < t.size() && t[k].text == "=") ++k;
+  if (!is_number(t, k)) return std::nullopt;
+  return k;
+}
+
+std::optional<PointValue> value_at_point(std::span<const Token> t, std::size_t i) {
+  if (is_number(t, i)) return value_then_point(t, i);
+  if (is_plain_word(t, i)) return point_then_value(t, i);
+  return std::nullopt;
+}
+
 void read_point_values(ReaderState& s) {
   const std::optional<PointInputs> in = point_inputs(s);
   if (!in) return;
   std::vector<PointValue> pairs;
   for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    std::optional<PointValue> p;
-    if (is_number(s, i)) p = value_then_point(s, i);
-    else if (is_plain_word(s, i)) p = point_then_value(s, i);
-    if (!p) continue;
+    // A value at a point whose numbers an earlier phase took is none.
+    const std::optional<PointValue>& p = s.question.at[i].point_value;
+    if (!p || s.used[p->numbers[0]] || s.used[p->numbers[1]]) continue;
     i = std::max(p->numbers[0], p->numbers[1]);
-    pairs.push_back(std::move(*p));
+    pairs.push_back(*p);
   }
   if (pairs.size() < kMinPairs) {
     place_lone_point(s, *in);
@@ -161,7 +171,7 @@ void read_point_values(ReaderState& s) {
   // The number left is the point asked about ("estimate it in 2016"), written once or more.
   std::vector<std::size_t> left;
   for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    if (is_number(s, i)) left.push_back(i);
+    if (is_free_number(s, i)) left.push_back(i);
   }
   if (left.empty() || std::any_of(left.begin(), left.end(), [&](std::size_t i) {
         return s.tokens[i].value != s.tokens[left[0]].value;

@@ -12,7 +12,6 @@
 #include "ask/values.h"
 #include "ask/words.h"
 #include "engine/pack.h"
-#include "runtime/kernels.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
 
@@ -37,10 +36,10 @@ bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
 
 // The input named `written` (its lower-cased form `name`): the one of exactly that case when two
 // inputs differ only in case ("d" and "D" of differencing), else the first of that name.
-const InputSpec* find_input(const Procedure& proc, std::string_view name, std::string_view written) {
+const InputSpec* find_input(const ReaderState& s, std::string_view name, std::string_view written) {
   const InputSpec* found = nullptr;
-  for (const InputSpec& in : proc.inputs) {
-    if (to_lower(in.symbol) != name) continue;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (s.facts_of(in).lower_symbol != name) continue;
     if (in.symbol == written) return &in;
     if (found == nullptr) found = &in;
   }
@@ -66,7 +65,7 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
         return ArgValue{ArgValue::Json{std::move(one)}};
       }
       if (!is_number_type(in.type)) return std::nullopt;
-      const std::optional<FoundUnit> unit = value_unit(s.tokens, v);
+      const std::optional<FoundUnit>& unit = s.question.at[v].unit;
       if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
         if (!unit || unit->unit.dims != *dims) {
           s.doubt(msg(Msg::DoubtNeedsUnit, in.symbol));
@@ -90,8 +89,8 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
     }
     case TokenKind::List:
       if (is_number_type(in.type)) return std::nullopt;
-      if (std::optional<JsonValue> list = read_list_value(t.text)) {
-        return ArgValue{ArgValue::Json{std::move(*list)}};
+      if (const std::optional<JsonValue>& list = s.question.at[v].list) {
+        return ArgValue{ArgValue::Json{*list}};
       }
       return std::nullopt;
     case TokenKind::Symbol:
@@ -112,7 +111,7 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
   }
   const std::string base = name.substr(0, digits);
   for (const InputSpec& in : s.procedure.inputs) {
-    if (in.type != "vector" || to_lower(in.symbol) != base) continue;
+    if (in.type != "vector" || s.facts_of(in).lower_symbol != base) continue;
     const std::int64_t k = std::stoll(name.substr(digits));
     std::map<std::int64_t, double>& items = numbered[in.symbol];
     if (!items.emplace(k, s.tokens[v].value).second) items[0] = 0.0;  // a repeat: no list
@@ -124,9 +123,24 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
 }  // namespace
 
 ReaderState::ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
-                         std::span<const Token> t)
-    : index(ix), pack(p), procedure(proc), tokens(t), used(t.size(), false), asked_tokens(t) {
+                         const QuestionFacts& q, const ProcedureFacts& f)
+    : index(ix),
+      pack(p),
+      procedure(proc),
+      tokens(q.tokens),
+      used(q.tokens.size(), false),
+      question(q),
+      own(f),
+      asked(&q.asked) {
   reading.key = proc.key;
+}
+
+const InputFacts& ReaderState::facts_of(const InputSpec& in) const {
+  return own.inputs[static_cast<std::size_t>(&in - procedure.inputs.data())];
+}
+
+const OutputFacts& ReaderState::facts_of(const OutputSpec& out) const {
+  return own.outputs[static_cast<std::size_t>(&out - procedure.outputs.data())];
 }
 
 bool ReaderState::is_open(const InputSpec& in) const { return !assigned.contains(in.symbol); }
@@ -160,16 +174,10 @@ bool counts_time(const InputSpec& in, const units::Unit& unit) {
   return unit.dims == seconds && to_lower(in.meaning).find("time") != std::string::npos;
 }
 
-WordSet question_word_set(std::span<const Token> tokens) {
+WordSet question_word_set(std::span<const std::string> words) {
   WordSet set;
-  for (const std::string& w : word_parts(tokens)) set.insert(normalize_word(w));
+  for (const std::string& w : words) set.insert(normalize_word(w));
   return set;
-}
-
-float mention_threshold(const ReaderIndex& index) {
-  // The same single-precision form as the index's word weights, so that the two compare exactly.
-  const float ratio = static_cast<float>(index.entries.size()) / 15.0f + 1.0f;
-  return static_cast<float>(math_log(static_cast<double>(ratio)));
 }
 
 void read_explicit_assignments(ReaderState& s) {
@@ -190,7 +198,7 @@ void read_explicit_assignments(ReaderState& s) {
       // "rho1 .6 rho2 .3", "rho1 is 0.6": numbered items written without "=".
       std::size_t v = e;
       if (v < tokens.size() && (tokens[v].lower == "is" || tokens[v].lower == "of")) ++v;
-      if (v < tokens.size() && find_input(s.procedure, name, name) == nullptr &&
+      if (v < tokens.size() && find_input(s, name, name) == nullptr &&
           numbered_item(s, name, v, numbered)) {
         for (std::size_t k = i; k <= v; ++k) s.used[k] = true;
         continue;
@@ -199,7 +207,7 @@ void read_explicit_assignments(ReaderState& s) {
       // (A smoothing constant's initial without "=" is not read: "a 1-step forecast" is no
       // alpha.)
       const InputSpec* named = nullptr;
-      if (e > i + 1) named = find_input(s.procedure, name, name);
+      if (e > i + 1) named = find_input(s, name, name);
       if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
           !starts_series(tokens, e)) {
         if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
@@ -211,11 +219,11 @@ void read_explicit_assignments(ReaderState& s) {
     }
     if (e + 1 >= tokens.size()) continue;
     const std::string written = tokens[i].text + name.substr(tokens[i].lower.size());
-    const InputSpec* input = find_input(s.procedure, name, written);
+    const InputSpec* input = find_input(s, name, written);
     // "a=.4 b=.2 g=.3": the smoothing constants by their initials, where no input has that name.
     if (input == nullptr && (name == "a" || name == "b" || name == "g")) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
-      input = find_input(s.procedure, full, full);
+      input = find_input(s, full, full);
     }
     const std::size_t v = e + 1;
     if (input == nullptr) {
@@ -254,32 +262,44 @@ void read_explicit_assignments(ReaderState& s) {
   }
 }
 
-void skip_model_orders(ReaderState& s) {
-  const std::span<const Token> t = s.tokens;
+void read_model_order_tokens(QuestionFacts& q) {
+  const std::span<const Token> t = q.tokens;
   for (std::size_t p = 1; p < t.size(); ++p) {
     if (t[p].spaced || t[p - 1].kind != TokenKind::Word) continue;
     if (t[p].kind == TokenKind::List && t[p].text.starts_with("(")) {
-      s.used[p] = true;
+      q.order_tokens.push_back(p);
       continue;
     }
     if (t[p].kind != TokenKind::Symbol || t[p].text != "(") continue;
     // "AR(1)", "ARIMA(p,1,0)": numbers, one-letter orders and commas up to the ")".
-    std::size_t q = p + 1;
-    while (q < t.size() && (t[q].kind == TokenKind::Number || t[q].text == "," ||
-                            (t[q].kind == TokenKind::Word && t[q].text.size() == 1))) {
-      ++q;
+    std::size_t k = p + 1;
+    while (k < t.size() && (t[k].kind == TokenKind::Number || t[k].text == "," ||
+                            (t[k].kind == TokenKind::Word && t[k].text.size() == 1))) {
+      ++k;
     }
-    if (q == p + 1 || q >= t.size() || t[q].text != ")") continue;
-    for (std::size_t i = p + 1; i < q; ++i) {
-      if (t[i].kind == TokenKind::Number) s.used[i] = true;
+    if (k == p + 1 || k >= t.size() || t[k].text != ")") continue;
+    for (std::size_t i = p + 1; i < k; ++i) {
+      if (t[i].kind == TokenKind::Number) q.order_tokens.push_back(i);
     }
-    if (q == p + 2 && t[p + 1].kind == TokenKind::Number && !s.model_order) s.model_order = p + 1;
+    if (k == p + 2 && t[p + 1].kind == TokenKind::Number && !q.model_order) q.model_order = p + 1;
   }
+}
+
+void skip_model_orders(ReaderState& s) {
+  for (std::size_t p : s.question.order_tokens) s.used[p] = true;
+  s.model_order = s.question.model_order;
 }
 
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens) {
-  ReaderState s(index, pack, procedure, tokens);
+  return read_values(index, pack, procedure, question_facts(index, tokens));
+}
+
+CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
+                             const Procedure& procedure, const QuestionFacts& question) {
+  std::optional<ProcedureFacts> built;
+  ReaderState s(index, pack, procedure, question,
+                facts_of_procedure(index, pack, procedure, built));
   skip_model_orders(s);
   read_equation_values(s);
   read_explicit_assignments(s);

@@ -2,7 +2,6 @@
 // what it still needs, the values it could not place, the asked output and its doubts.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,9 +13,12 @@
 
 namespace zu {
 
+struct ChoiceWays;
 struct InputSpec;
 struct ModelPack;
 struct Procedure;
+struct ProcedureFacts;
+struct QuestionFacts;
 struct ReaderIndex;
 
 // Reads the question (all its tokens, at most 399) as `procedure`: explicit assignments
@@ -25,17 +27,12 @@ struct ReaderIndex;
 // fails; `score` is left 0 for the caller.
 CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
                              const Procedure& procedure, std::span<const Token> tokens);
+// The same with the question's facts read once for all its readings.
+CandidateReading read_values(const ReaderIndex& index, const ModelPack& pack,
+                             const Procedure& procedure, const QuestionFacts& question);
 
-// The normal forms of the question's words (word_parts).
-WordSet question_word_set(std::span<const Token> tokens);
-
-// The name's content words of three or more characters, without hyphens and data nouns: the
-// words that tell a capability by its name.
-WordSet name_word_set(std::string_view name);
-
-// ln(N / 15 + 1) in single precision, N the number of index entries: a word whose weight reaches
-// it belongs to at most 15 capabilities.
-float mention_threshold(const ReaderIndex& index);
+// The normal forms of the question's words (`words` its word_parts).
+WordSet question_word_set(std::span<const std::string> words);
 
 // The ways of saying each choice of a choice input, from the last brackets of its meaning: one
 // comma-separated piece per choice, in the order of its choices, each piece's content words
@@ -61,18 +58,13 @@ struct ChoiceByWords {
   std::vector<std::size_t> negations;  // positions in `words` of the negation words it read
 };
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
-
-// The orders of the model the question writes ("AR(2)", "MA(1)", "ARMA(2,1)", "ARIMA(1,1,0)"): the
-// AR order, the MA order (an ARMA or ARIMA gives both). None when it writes none, or two models
-// with different orders.
-struct ModelOrders {
-  std::optional<std::int64_t> ar, ma;
-};
-std::optional<ModelOrders> written_model_orders(std::span<const Token> tokens);
+// The same with the input's ways of saying its choices read once (choice_ways).
+ChoiceByWords choice_by_words(const ChoiceWays& ways, std::span<const std::string> words);
 
 // True when the question has a negation word and every one of them is read by some choice input
-// of the procedure without contradiction ("DF test, no constant"): the negation then changes
-// nothing the reader does not follow.
-bool negations_read_by_choices(const Procedure& procedure, std::span<const std::string> words);
+// of the procedure (`facts` its facts) without contradiction ("DF test, no constant"): the
+// negation then changes nothing the reader does not follow.
+bool negations_read_by_choices(const Procedure& procedure, const ProcedureFacts& facts,
+                               std::span<const std::string> words);
 
 }  // namespace zu

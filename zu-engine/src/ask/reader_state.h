@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ask/phrase.h"
+#include "ask/procedure_facts.h"
+#include "ask/question_facts.h"
 #include "ask/reading.h"
 #include "ask/token.h"
 #include "base/text_map.h"
@@ -19,6 +21,7 @@ namespace zu {
 
 struct InputSpec;
 struct ModelPack;
+struct OutputSpec;
 struct Procedure;
 struct ReaderIndex;
 
@@ -39,11 +42,17 @@ struct ReaderState {
   CandidateReading reading;
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
   bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
-  std::span<const Token> asked_tokens;  // where the asked phrase is read: the question, or its
-                                        // last sentence when only that names the result
+  const QuestionFacts& question;
+  const ProcedureFacts& own;  // the procedure's facts
+  const AskedFacts* asked;  // where the asked phrase is read: the question, or its last sentence
+                            // when only that names the result
 
   ReaderState(const ReaderIndex& ix, const ModelPack& p, const Procedure& proc,
-              std::span<const Token> t);
+              const QuestionFacts& q, const ProcedureFacts& f);
+
+  // The facts of one of the procedure's own inputs or outputs.
+  const InputFacts& facts_of(const InputSpec& in) const;
+  const OutputFacts& facts_of(const OutputSpec& out) const;
 
   bool is_open(const InputSpec& in) const;
   // The procedure's open inputs whose type is one of `types` ("" for an undeclared type), in
@@ -60,6 +69,22 @@ bool dimensionless(const units::UnitDims& dims);
 // True when `in` is a pure number about time (its meaning says "time") and `unit` is a unit of
 // time: "a time step of 0.25 s" gives the time step 0.25, in the unit the question uses.
 bool counts_time(const InputSpec& in, const units::Unit& unit);
+
+// What the phases read from the question alone, once for all its readings, with every number
+// free (question_facts calls them).
+// The numbers of the orders glued to models' names, and the first single order (as for
+// skip_model_orders).
+void read_model_order_tokens(QuestionFacts& q);
+// The first model written as an equation (as for read_equation_values).
+std::optional<WrittenEquation> first_equation(std::span<const Token> tokens);
+// The runs of numbers starting at the number at p (as for read_list_values): joined by commas
+// and a final "and", and joined by blanks.
+std::vector<std::size_t> number_run(std::span<const Token> tokens, std::size_t p);
+std::vector<std::size_t> blank_run(std::span<const Token> tokens, std::size_t p);
+// The point written after the "in" or "at" at i, and the value at a point written from i (as for
+// read_point_values).
+std::optional<std::size_t> point_after(std::span<const Token> tokens, std::size_t i);
+std::optional<PointValue> value_at_point(std::span<const Token> tokens, std::size_t i);
 
 // The phases of read_values, in the order they run.
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
@@ -82,9 +107,6 @@ void check_model_orders(ReaderState& s);
 // The second half, in the order run_second_half calls them: the asked output and the doubt on its
 // modifier; the checks that tell this capability from others; the asked phrase with the bonus.
 void read_asked_output(ReaderState& s);
-// The asked phrase read from just after the request word (or from the request index when that is
-// no request word); empty when the question has no asked phrase at all.
-PhraseWords asked_phrase_words(std::span<const Token> tokens);
 void read_asked_phrase(ReaderState& s);
 
 // The checks of the second half that tell this capability from others: words of the question it

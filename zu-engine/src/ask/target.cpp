@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ask/phrase.h"
+#include "ask/procedure_facts.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
@@ -20,13 +21,13 @@ namespace {
 bool dropped(const std::string& w) { return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w); }
 
 // The normalised words of the asked phrase, hyphenated words also piece by piece.
-std::vector<std::string> target_words(std::span<const Token> tokens) {
+std::vector<std::string> target_words(std::span<const std::string> phrase) {
   std::vector<std::string> out;
   auto add = [&](std::string_view w) {
     std::string n = normalize_word(w);
     if (!dropped(n)) out.push_back(std::move(n));
   };
-  for (const std::string& w : asked_phrase(tokens)) {
+  for (const std::string& w : phrase) {
     add(w);
     if (w.find('-') == std::string::npos) continue;
     for (std::string_view piece : hyphen_pieces(w)) {
@@ -45,45 +46,35 @@ std::string head_of(std::span<const std::string> words) {
   return {};
 }
 
-WordSet output_word_set(const OutputSpec& out) {
-  WordSet set = described_word_set(out.meaning, out.symbol);
-  set.insert(normalize_word(to_lower(out.symbol)));
-  return set;
+// True when the last head word of a text read as a phrase (`head` its normalised head words) is
+// `word`.
+bool last_main_word_is(std::span<const std::string> head, std::string_view word) {
+  return !head.empty() && head.back() == word;
 }
 
-// True when the last head word of `text` read as a phrase is `head` once normalised.
-bool last_main_word_is(std::string_view text, std::string_view head) {
-  const std::vector<std::string> words = text_phrase_head(text);
-  return !words.empty() && normalize_word(words.back()) == head;
+bool names_output(const OutputFacts& out, std::string_view head) {
+  if (last_main_word_is(out.normal_head, head)) return true;
+  return std::find(out.pieces.begin(), out.pieces.end(), head) != out.pieces.end();
 }
 
-bool names_output(const OutputSpec& out, std::string_view head) {
-  if (last_main_word_is(out.meaning, head)) return true;
-  const std::vector<std::string> pieces = symbol_pieces(out.symbol);
-  return std::find(pieces.begin(), pieces.end(), head) != pieces.end();
+WordSet request_sentence_words(std::span<const Token> tokens, const RequestSpan& span) {
+  WordSet words;
+  for (std::size_t i = span.request; i < span.end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string n = normalize_word(without_apostrophes(tokens[i].lower));
+    if (!dropped(n)) words.insert(std::move(n));
+  }
+  return words;
 }
-
-}  // namespace
-
-namespace {
 
 // The outputs, each with the number of words it shares with the request's sentence, most first
 // (declared order among equals).
 std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
-    const Procedure& proc, std::span<const Token> tokens) {
-  const RequestSpan span = find_request(tokens);
-  WordSet question;
-  for (std::size_t i = span.request; i < span.end; ++i) {
-    if (tokens[i].kind != TokenKind::Word) continue;
-    std::string n = normalize_word(without_apostrophes(tokens[i].lower));
-    if (!dropped(n)) question.insert(std::move(n));
-  }
+    const Procedure& proc, const ProcedureFacts& facts, const AskedFacts& asked) {
   std::vector<std::pair<std::size_t, const std::string*>> counts;
-  for (const OutputSpec& out : proc.outputs) {
-    std::vector<std::string> words = content_words(out.meaning);
-    WordSet set(words.begin(), words.end());
-    set.insert(normalize_word(to_lower(out.symbol)));
-    counts.emplace_back(shared_word_count(question, set), &out.symbol);
+  for (std::size_t k = 0; k < proc.outputs.size(); ++k) {
+    counts.emplace_back(shared_word_count(asked.sentence_words, facts.outputs[k].meaning_words),
+                        &proc.outputs[k].symbol);
   }
   std::stable_sort(counts.begin(), counts.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -92,34 +83,54 @@ std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
 
 }  // namespace
 
-std::optional<std::string> by_request_sentence(const Procedure& proc,
-                                               std::span<const Token> tokens) {
-  const auto counts = request_sentence_counts(proc, tokens);
+AskedFacts read_asked(std::span<const Token> tokens) {
+  AskedFacts a;
+  a.tokens = tokens;
+  a.request = find_request(tokens);
+  a.request_word = opens_request(tokens, a.request.request);
+  a.phrase = asked_phrase_words(tokens, a.request);
+  a.target_words = target_words(a.phrase.head);
+  a.head = head_of(a.target_words);
+  a.sentence_words = request_sentence_words(tokens, a.request);
+  a.asks_for_anything = a.request_word && !a.phrase.head.empty() &&
+                        std::all_of(a.phrase.head.begin(), a.phrase.head.end(),
+                                    [](const std::string& w) { return dropped(normalize_word(w)); });
+  return a;
+}
+
+std::optional<std::string> by_request_sentence(const Procedure& proc, const ProcedureFacts& facts,
+                                               const AskedFacts& asked) {
+  const auto counts = request_sentence_counts(proc, facts, asked);
   if (counts.empty() || counts[0].first < 1) return std::nullopt;
   if (counts.size() == 1 || counts[0].first > counts[1].first) return *counts[0].second;
   return std::nullopt;
 }
 
-bool primary_shares_most(const Procedure& proc, std::span<const Token> tokens) {
-  const auto counts = request_sentence_counts(proc, tokens);
+bool primary_shares_most(const Procedure& proc, const ProcedureFacts& facts,
+                         const AskedFacts& asked) {
+  const auto counts = request_sentence_counts(proc, facts, asked);
   for (std::size_t k = 0; k < counts.size() && counts[0].first >= 1 && counts[k].first == counts[0].first; ++k) {
     if (*counts[k].second == proc.primary) return true;
   }
   return false;
 }
 
-std::string asked_head_word(std::span<const Token> tokens) {
-  return head_of(target_words(tokens));
+std::optional<std::string> read_target(const Procedure& proc, std::span<const Token> tokens) {
+  return read_target(proc, procedure_facts(proc, nullptr), read_asked(tokens));
 }
 
-std::optional<std::string> read_target(const Procedure& proc, std::span<const Token> tokens) {
-  const std::vector<std::string> words = target_words(tokens);
-  const std::string head = head_of(words);
-  if (head.empty()) return by_request_sentence(proc, tokens);
+std::optional<std::string> read_target(const Procedure& proc, const ProcedureFacts& facts,
+                                       const AskedFacts& asked) {
+  const std::vector<std::string>& words = asked.target_words;
+  const std::string& head = asked.head;
+  if (head.empty()) return by_request_sentence(proc, facts, asked);
+  const auto facts_of = [&](const OutputSpec* out) -> const OutputFacts& {
+    return facts.outputs[static_cast<std::size_t>(out - proc.outputs.data())];
+  };
 
   std::vector<const OutputSpec*> kept;
   for (const OutputSpec& out : proc.outputs) {
-    if (names_output(out, head)) kept.push_back(&out);
+    if (names_output(facts_of(&out), head)) kept.push_back(&out);
   }
   if (kept.empty()) {
     for (const OutputSpec& out : proc.outputs) kept.push_back(&out);
@@ -129,7 +140,7 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
   std::size_t holders = 0;  // outputs that contain the head word
   std::vector<const OutputSpec*> tied;
   for (const OutputSpec* out : kept) {
-    const WordSet set = output_word_set(*out);
+    const WordSet& set = facts_of(out).symbol_words.words();
     if (!set.contains(head)) continue;
     ++holders;
     const auto count = static_cast<std::size_t>(
@@ -150,7 +161,7 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
     std::size_t meanings = 0;
     std::size_t symbols = 0;
     for (const OutputSpec* out : tied) {
-      if (last_main_word_is(out->meaning, head)) {
+      if (last_main_word_is(facts_of(out).normal_head, head)) {
         ++meanings;
         by_meaning = out;
       }
@@ -166,7 +177,7 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
 
   // No output holds the head word: the capability's own name may name its main result, as in
   // "Mann-Kendall on 4.2, 5.6, 3.9" or "the Yule-Walker estimates".
-  if (!proc.outputs.empty() && last_main_word_is(proc.name, head)) {
+  if (!proc.outputs.empty() && last_main_word_is(facts.name_head, head)) {
     for (const OutputSpec& out : proc.outputs) {
       if (out.symbol == proc.primary) return proc.primary;
     }

@@ -4,30 +4,54 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "ask/phrase.h"
 #include "ask/token.h"
 
 namespace zu {
 
 struct Procedure;
+struct ProcedureFacts;
+
+// What some tokens of a question (all of them, or its last sentence) ask: the request, the asked
+// phrase, the words through which it names an output, and the words of the request's sentence.
+struct AskedFacts {
+  std::span<const Token> tokens;
+  RequestSpan request;
+  bool request_word = false;  // the word at request.request opens a request
+  PhraseWords phrase;         // asked_phrase_words; its head is asked_phrase's
+  // The normalised words of the asked phrase, hyphenated words also piece by piece, without stop
+  // words and data nouns; and the head word among them: the last of two characters or more (the
+  // only one when there is one), empty when the phrase gives none.
+  std::vector<std::string> target_words;
+  std::string head;
+  // The normalised words of the request's sentence, without stop words and data nouns.
+  WordSet sentence_words;
+  // There is a request word and an asked phrase after it, and every word of the phrase is a stop
+  // word or a data noun ("What's the number?", "what does it give?").
+  bool asks_for_anything = false;
+};
+
+AskedFacts read_asked(std::span<const Token> tokens);
 
 // The symbol of the output that the question's asked phrase names (by the last main word of the
 // output's meaning, its symbol or the capability's own name), else of the one output that shares
 // most words with the request's sentence; none when the question names none or several equally.
+// `facts` are the procedure's.
+std::optional<std::string> read_target(const Procedure& procedure, const ProcedureFacts& facts,
+                                       const AskedFacts& asked);
 std::optional<std::string> read_target(const Procedure& procedure, std::span<const Token> tokens);
-
-// The head word of the asked phrase as read_target takes it: its last normalised word of two
-// characters or more (its only word when it has one), without stop words and data nouns; empty
-// when the phrase gives none.
-std::string asked_head_word(std::span<const Token> tokens);
 
 // The one output that shares most words with the request's sentence, or none (when none shares
 // a word, or several share the most).
 std::optional<std::string> by_request_sentence(const Procedure& procedure,
-                                               std::span<const Token> tokens);
+                                               const ProcedureFacts& facts,
+                                               const AskedFacts& asked);
 
 // True when the capability's main result is among the outputs that share most words (one at
 // least) with the request's sentence: "Is the MA(2) ... invertible?".
-bool primary_shares_most(const Procedure& procedure, std::span<const Token> tokens);
+bool primary_shares_most(const Procedure& procedure, const ProcedureFacts& facts,
+                         const AskedFacts& asked);
 
 }  // namespace zu

@@ -14,10 +14,7 @@
 namespace zu {
 namespace {
 
-const ModelPack& pack() {
-  static const ModelPack p = test::reader_pack();
-  return p;
-}
+const ModelPack& pack() { return test::shared_reader_pack(); }
 
 std::string text_of(const JsonValue& v, std::string_view key) {
   const JsonValue* m = v.find_last(key);

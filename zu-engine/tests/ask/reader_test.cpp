@@ -14,10 +14,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const ModelPack& pack() {
-  static const ModelPack p = test::reader_pack();
-  return p;
-}
+const ModelPack& pack() { return test::shared_reader_pack(); }
 
 CandidateReading read(std::string_view key, std::string_view question) {
   const Procedure* proc = find_procedure(pack().procedures, key);

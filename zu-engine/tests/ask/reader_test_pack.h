@@ -145,4 +145,10 @@ inline ModelPack reader_pack() {
   return pack;
 }
 
+// One reader pack for all the tests of the program, built on first use.
+inline const ModelPack& shared_reader_pack() {
+  static const ModelPack pack = reader_pack();
+  return pack;
+}
+
 }  // namespace zu::test

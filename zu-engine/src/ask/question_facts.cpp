@@ -1,0 +1,129 @@
+// Reading the facts of a question once: its words, its request, the models and the equation it
+// writes, its negation and what each of its tokens says as a value.
+#include "ask/question_facts.h"
+
+#include <algorithm>
+
+#include "ask/index.h"
+#include "ask/neighbours.h"
+#include "ask/reader.h"
+#include "ask/reader_state.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
+
+namespace zu {
+
+namespace {
+
+// Where the question's last sentence starts, when it has several sentences ending in ".", "?" or
+// "!" and the last holds a word.
+std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
+  for (std::size_t i = tokens.size(); i > 1; --i) {
+    const Token& mark = tokens[i - 2];
+    if (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!")) {
+      continue;
+    }
+    const auto rest = tokens.subspan(i - 1);
+    if (std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {
+      return i - 1;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The model labels written with their orders ("ARMA(1,1)", "AR(2)"), lower-cased and without
+// blanks: a word with a bracketed list of numbers right after it.
+std::vector<std::string> model_labels(std::span<const Token> tokens) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& list = tokens[i + 1];
+    if (tokens[i].kind != TokenKind::Word || list.kind != TokenKind::List || list.spaced ||
+        !list.text.starts_with("(")) {
+      continue;
+    }
+    std::string label = tokens[i].lower;
+    for (char c : list.text) {
+      if (c != ' ') label += c;
+    }
+    out.push_back(std::move(label));
+  }
+  return out;
+}
+
+std::optional<std::string> first_negation(std::span<const std::string> words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // "stationary or not", "whether or not": the other half of a yes-or-no question negates
+    // nothing.
+    if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
+    if (NEGATION_WORDS.contains(words[i])) return words[i];
+  }
+  return std::nullopt;
+}
+
+void read_token_facts(std::span<const Token> tokens, std::size_t i, QuestionFacts& q) {
+  const Token& t = tokens[i];
+  TokenFacts& f = q.at[i];
+  switch (t.kind) {
+    case TokenKind::Word:
+      for (std::string_view piece : hyphen_pieces(t.lower)) {
+        f.pieces.push_back(normalize_word(without_apostrophes(piece)));
+      }
+      if (!opens_label(tokens, i)) {
+        for (const std::string& p : f.pieces) q.stems.insert(word_stem(p));
+      }
+      if (t.lower.find('-') == std::string::npos) {
+        q.whole_words.insert(normalize_word(without_apostrophes(t.lower)));
+      }
+      f.capitals = written_in_capitals(t.text);
+      if (f.capitals) q.capitals.push_back(normalize_word(t.lower));
+      break;
+    case TokenKind::Number: {
+      f.unit = value_unit(tokens, i);
+      f.percent = i + 1 < tokens.size() && tokens[i + 1].text == "%";
+      const std::size_t span = f.percent ? 1 : f.unit ? f.unit->tokens : 0;
+      f.words = neighbour_words(tokens, i, span);
+      f.list_words = span == 0 ? f.words : neighbour_words(tokens, i, 0);
+      f.number_run = number_run(tokens, i);
+      f.blank_run = blank_run(tokens, i);
+      break;
+    }
+    case TokenKind::List:
+      f.list = read_list_value(t.text);
+      f.list_words = neighbour_words(tokens, i, 0);
+      break;
+    case TokenKind::Symbol:
+      break;
+  }
+  f.point = point_after(tokens, i);
+  f.point_value = value_at_point(tokens, i);
+}
+
+}  // namespace
+
+QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> tokens) {
+  QuestionFacts q;
+  q.tokens = tokens;
+  q.words = word_parts(tokens);
+  q.word_set = question_word_set(q.words);
+  q.at.resize(tokens.size());
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    read_token_facts(tokens, i, q);
+  }
+  q.asked = read_asked(tokens);
+  if (!q.asked.request_word) {
+    if (const std::optional<std::size_t> last = last_sentence(tokens)) {
+      q.last = read_asked(tokens.subspan(*last));
+    }
+  }
+  q.main_words = main_words(std::span<const std::string>(q.words),
+                            [&](const std::string& w) { return document_count(index, w); });
+  q.model_labels = model_labels(tokens);
+  q.model_orders = written_model_orders(tokens);
+  q.negation = first_negation(q.words);
+  read_model_order_tokens(q);
+  q.equation = first_equation(tokens);
+  return q;
+}
+
+}  // namespace zu
