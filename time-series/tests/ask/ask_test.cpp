@@ -143,6 +143,18 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"theta1":0.5,"theta2":0.4})"},
       {"mann-kendall on 4.2, 5.6, 3.9, 6.1, 6.8", "mann_kendall_test",
        R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
+      // "psi1 to psi4" asks for the first four terms; "σ²" is sigma2; the symbol "z" that an
+      // input's meaning writes names it; "real" values are the actual ones.
+      {"compute the psi weights psi1 to psi4 for an arma(1,1) with phi = 0.7 and theta = -0.2",
+       "psi_weights", R"({"phi":[0.7],"theta":[-0.2],"K":4})"},
+      {"For the ARMA(1,1) model with φ = 0.5, θ = 0.4 and σ² = 1, find the "
+       "variance of the 3-step-ahead forecast error.",
+       "forecast_error_variance", R"({"phi":[0.5],"theta":[0.4],"sigma2":1,"h":3})"},
+      {"RTS smoother (RW): q=.5 r=1 m0=0 p0=10, z=[1.2,0.8,1.5,2.1,1.9]", "rts_smoother_local_level",
+       R"({"x":[1.2,0.8,1.5,2.1,1.9],"q":0.5,"r":1,"m0":0,"p0":10})"},
+      {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
+       "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
+       "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
       // A count in figures before the words a name counts is the name's count, not a penalty.
       {"2 change pts in mean: 1 1.2 0.9 5 5.1 4.9 9 9.2 8.8 9.1", "two_change_points",
        R"({"x":[1,1.2,0.9,5,5.1,4.9,9,9.2,8.8,9.1]})"},
@@ -394,6 +406,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "What is 12 percent of 250?",
       "Fit a GARCH(1,1) to the returns 0.5, -0.3, 1.2, -0.8, 0.4, 0.9, -1.1",
       "Durbin-Watson statistic of the residuals 0.5, -0.2, 0.3, -0.6, 0.1, 0.4",
+      // Two words no capability uses before a capability's own name another method.
+      "phillips perron unit root test on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
@@ -483,6 +497,7 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test without trend" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with a constant but no trend" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with drift" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with out trend but with a constant" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with an intercept only" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with no constant" + series, "SOLVED", "n"},
       {"Dickey-Fuller test with no intercept or trend" + series, "SOLVED", "n"},

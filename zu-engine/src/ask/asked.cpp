@@ -101,6 +101,15 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
   // a word of another name ("prediction error variance") says which quantity is meant.
   bool leading = !s.asked->request_word;
+  // True when the words at i - 1 and i are words no capability names anything with, and the
+  // head word after them is one of this capability's own: two such words name another method of
+  // the same kind ("phillips perron unit root test", "zivot andrews test").
+  const auto unknown = [&](std::size_t k) { return names_nothing(s, normalize_word(phrase.head[k])); };
+  const auto qualifies_own = [&](std::size_t i) {
+    if (i == 0 || i + 1 >= phrase.head.size() || !unknown(i) || !unknown(i - 1)) return false;
+    const std::string& next = phrase.head[i + 1];
+    return vocabulary.holds(normalize_word(next)) || pieces_known(next, vocabulary);
+  };
   for (std::size_t i = 0; i < phrase.head.size(); ++i) {
     const std::string& head = phrase.head[i];
     const std::string w = normalize_word(head);
@@ -108,14 +117,13 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     if (dropped(w)) continue;
     if (asks_no_quantity(w)) continue;
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
-        !pieces_known(head, vocabulary)) {
+        !pieces_known(head, vocabulary) && !qualifies_own(i)) {
       continue;
     }
     leading = false;
-    // A word no capability names anything with ("take", "derive", "robust") says nothing of
-    // which result is meant, except right before the head word, where it qualifies the result
-    // ("the pessimistic forecast").
-    if (names_nothing(s, w) && i + 2 < phrase.head.size()) continue;
+    // A word no capability names anything with ("take", "derive") says nothing of which result
+    // is meant, except where it qualifies the head word or the capability's own words.
+    if (names_nothing(s, w) && i + 2 < phrase.head.size() && !qualifies_own(i)) continue;
     // "the first four psi weights", "the second differences": an ordinal before the head word
     // says which or how many, not what.
     if (!last && (w == "first" || w == "second" || w == "third")) continue;

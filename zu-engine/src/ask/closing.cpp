@@ -85,6 +85,7 @@ std::optional<std::size_t> denial_of(const std::vector<std::vector<std::string>>
   for (std::size_t j = i; j-- > 0;) {
     const std::string& w = words[j];
     if (denies(w)) return j;
+    if (w == "out" && j > 0 && words[j - 1] == "with") return j;  // "with out trend", as typed
     if (bridges(w)) {
       joined = w == "or" || w == "nor";
       continue;

@@ -190,6 +190,41 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
+// The letters and the number of a symbol written with an index ("psi4", "rho_3"); none for a
+// word of another shape.
+std::optional<std::pair<std::string, std::int64_t>> indexed_symbol(const Token& t) {
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  const std::string& w = t.lower;
+  const std::size_t digits = w.find_first_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || w.size() - digits > 2 ||
+      w.find_first_not_of("0123456789", digits) != std::string::npos) {
+    return std::nullopt;
+  }
+  std::string letters = w.substr(0, digits);
+  if (letters.ends_with('_')) letters.pop_back();
+  if (letters.empty()) return std::nullopt;
+  return std::make_pair(letters, static_cast<std::int64_t>(std::stoll(w.substr(digits))));
+}
+
+// "psi1 to psi4", "rho1 through rho6": the first n terms asked for, the value of the one open
+// whole-number input that counts terms or lags.
+void place_symbol_range(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+    const auto from = indexed_symbol(t[i]);
+    if (!from || from->second != 1) continue;
+    const std::string& link = t[i + 1].lower;
+    if (link != "to" && link != "through" && link != "-" && link != "..") continue;
+    const auto to = indexed_symbol(t[i + 2]);
+    if (!to || to->first != from->first || to->second <= 1) continue;
+    std::optional<const InputSpec*> count = sole_open_integer(s, "term");
+    if (!count || *count == nullptr) count = sole_open_integer(s, "lag");
+    if (!count || *count == nullptr) return;
+    s.assigned.insert_or_assign((*count)->symbol, ArgValue{ArgValue::Int{to->second}});
+    return;
+  }
+}
+
 // "rho(2)", "acf(3)": the autocorrelation at a lag, and "Q(6)" the portmanteau statistic over
 // lags, for the one open whole-number lag.
 void place_lag_symbol(ReaderState& s) {
@@ -510,6 +545,7 @@ void read_number_values(ReaderState& s) {
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
   place_lag_symbol(s);
+  place_symbol_range(s);
   place_ordinal_order(s);
   place_season_word(s);
   place_fitted_parameters(s);

@@ -2,6 +2,7 @@
 // explicit assignments such as "alpha = 0.3".
 #include "ask/reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/pack.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace zu {
 
@@ -97,6 +99,20 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The one input whose meaning writes `name` as a word of its own, for a symbol of at most two
+// characters that no input has ("the measurements z"); none when no input or several do.
+const InputSpec* input_described_by(const Procedure& proc, std::string_view name) {
+  if (utf8_count(name) > 2) return nullptr;
+  const InputSpec* found = nullptr;
+  for (const InputSpec& in : proc.inputs) {
+    const std::vector<std::string> words = word_parts(tokenize_question(to_lower(in.meaning)));
+    if (std::find(words.begin(), words.end(), name) == words.end()) continue;
+    if (found != nullptr) return nullptr;
+    found = &in;
+  }
+  return found;
 }
 
 // "phi2 = -0.2" when the capability takes the list phi: item 2 of it, recorded in `numbered`.
@@ -225,6 +241,9 @@ void read_explicit_assignments(ReaderState& s) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
       input = find_input(s, full, full);
     }
+    // "z = [1.2, 0.8, ...]" for the input described as "the measurements z": a short symbol that
+    // one input's meaning writes names that input.
+    if (input == nullptr) input = input_described_by(s.procedure, name);
     const std::size_t v = e + 1;
     if (input == nullptr) {
       // "phi1 = 0.6, phi2 = -0.2": numbered items of a list input. Otherwise a value for an input

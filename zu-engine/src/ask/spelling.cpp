@@ -117,6 +117,28 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   return value;
 }
 
+// The text with its superscript and subscript digits written as plain ones: "σ²" is sigma2.
+std::string plain_digits(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = utf8_decode(text, i);
+    char32_t digit = 0;
+    if (c.cp == U'\u00B2') digit = U'2';
+    else if (c.cp == U'\u00B3') digit = U'3';
+    else if (c.cp == U'\u00B9') digit = U'1';
+    else if (c.cp == U'\u2070') digit = U'0';
+    else if (c.cp >= U'\u2074' && c.cp <= U'\u2079') digit = U'4' + (c.cp - U'\u2074');
+    else if (c.cp >= U'\u2080' && c.cp <= U'\u2089') digit = U'0' + (c.cp - U'\u2080');
+    if (digit != 0) {
+      out += static_cast<char>(digit);
+    } else {
+      out.append(text.substr(i, c.valid ? c.len : 1));
+    }
+    i += c.valid ? c.len : 1;
+  }
+  return out;
+}
+
 // A word that begins with a Greek letter, the letter spelt out: "φ1" reads "phi1", "γ" "gamma",
 // so that it meets the inputs named phi1 and gamma.
 std::optional<std::string> greek_spelt_out(std::string_view word) {
@@ -130,7 +152,7 @@ std::optional<std::string> greek_spelt_out(std::string_view word) {
   const Utf8Char first = utf8_decode(word, 0);
   if (!first.valid) return std::nullopt;
   for (const auto& [letter, name] : kLetters) {
-    if (first.cp == letter) return std::string(name) + std::string(word.substr(first.len));
+    if (first.cp == letter) return std::string(name) + plain_digits(word.substr(first.len));
   }
   return std::nullopt;
 }
@@ -165,7 +187,8 @@ const std::string_view* written_out(std::string_view word) {
       {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
-      {"pt", "point"},           {"pts", "points"},
+      {"pt", "point"},           {"pts", "points"},         {"expo", "exponential"},
+      {"det", "deterministic"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
