@@ -459,6 +459,34 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
   }
 }
 
+// A negation is followed where it denies something the capability does not compute with; one
+// that picks values out of the data, or acts on them, is asked back.
+TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    const char* outcome;
+  };
+  const Row rows[] = {
+      {"Could you give me a 4-week exponential moving average of 12, 15, 14, 18, 20, 17 so I can "
+       "see the trend without the noise?",
+       "SOLVED"},
+      {"how do I get the first four partial autocorrelations of an MA(1) with theta 0.6? they "
+       "don't cut off, right?",
+       "SOLVED"},
+      {"What is the sample autocorrelation at lag 1 of 3, 5, 4, 6, 5, 7 without the first value?",
+       "NEEDS_INPUT"},
+      {"MAE of actual 3, 5, 4, 6 and forecast 3, 4, 5, 6, excluding the outlier", "NEEDS_INPUT"},
+      {"Holt's linear trend forecast of 10, 12, 13, 15, 16 with alpha 0.5 and beta 0.3, but don't "
+       "use the trend",
+       "NEEDS_INPUT"},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    EXPECT_EQ(text_of(answer, "outcome"), row.outcome) << row.question << "\n" << zu::json_write(answer);
+  }
+}
+
 // A count of calendar time is a count of the data's periods only when the data come at that
 // frequency, or the question does not say.
 TEST(TimeSeriesAsk, CalendarTimeCountsPeriodsOfItsOwnFrequency) {
@@ -510,12 +538,15 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
        "c"},
       // A trend model keeps its constant: the two cannot both hold.
       {"Dickey-Fuller test with a trend but no constant" + series, "NEEDS_INPUT", ""},
+      {"Dickey-Fuller test; there shouldn't be any intercept or trend" + series, "SOLVED", "n"},
+      {"KPSS with 2 lags, I do not want the trend-stationarity version" + series, "SOLVED", "c"},
       // The choice's code beside words that say another.
       {"Dickey-Fuller test with trend, regression n" + series, "NEEDS_INPUT", ""},
       // A colon ends the word value of an assignment.
       {"DF, regression=n:" + series.substr(3), "SOLVED", "n"},
       // A negation of something else than the choices is not followed.
       {"Dickey-Fuller test, not on the logs" + series, "NEEDS_INPUT", ""},
+      {"Dickey-Fuller test, not on the levels but on the differences" + series, "NEEDS_INPUT", ""},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -43,8 +43,10 @@ namespace {
 
 // Words that may stand between a negation and the choice word it denies: "no linear time
 // trend", "not around a trend", "no intercept or trend".
-constexpr std::array<std::string_view, 12> kDenialBridge = {
-    "a", "an", "the", "any", "linear", "time", "deterministic", "around", "with", "about", "or", "nor"};
+constexpr std::array<std::string_view, 19> kDenialBridge = {
+    "a",    "an",      "the",       "any",  "linear", "time", "deterministic",
+    "around", "with",  "about",     "or",   "nor",    "be",   "have",
+    "include", "including", "use",  "want", "need"};
 
 bool bridges(std::string_view w) {
   return std::find(kDenialBridge.begin(), kDenialBridge.end(), w) != kDenialBridge.end();
@@ -53,8 +55,10 @@ bool bridges(std::string_view w) {
 // Negations that deny what follows them; the others ("instead", "except") the reader does not
 // follow for choices.
 bool denies(std::string_view w) {
-  return w == "no" || w == "not" || w == "without" || w == "excluding" || w == "nor" ||
-         w == "neither";
+  static constexpr std::string_view kDenials[] = {
+      "no",    "not",    "without", "excluding", "nor",    "neither", "never",
+      "dont",  "doesnt", "shouldnt", "isnt",     "arent",  "wont",    "cant",  "cannot"};
+  return std::find(std::begin(kDenials), std::end(kDenials), w) != std::end(kDenials);
 }
 
 // Other words people use for a choice's word: a model "with an intercept" or "with drift" has
@@ -175,8 +179,66 @@ ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> 
   return out;
 }
 
-bool negations_read_by_choices(const Procedure& proc, const ProcedureFacts& facts,
-                               std::span<const std::string> words) {
+namespace {
+
+// Negations that act on the data ("ignoring", "excluding", "except"): never followed.
+bool acts_on_data(std::string_view w) {
+  return w == "ignore" || w == "ignoring" || w == "except" || w == "excluding" || w == "omit" ||
+         w == "omitting" || w == "neglect" || w == "neglecting";
+}
+
+// Words that may stand between a negation and the word it denies: "don't have the whole
+// history", "rather than regression", "not around a trend".
+bool denial_filler(std::string_view w) {
+  static constexpr std::string_view kFiller[] = {
+      "a",    "an",   "the",  "any",  "some", "my",      "our",       "their", "its",
+      "this", "that", "these", "those", "to",  "be",     "do",        "have",  "want",
+      "need", "use",  "using", "include", "including", "with", "than", "really", "even",
+      "just", "around", "about", "more", "much"};
+  return std::find(std::begin(kFiller), std::end(kFiller), w) != std::end(kFiller);
+}
+
+// Words that pick values out of the data or say how they are taken ("without the first value",
+// "not the last month", "not on the logs", "not the levels but the differences"): a negation of
+// one changes the data read, which the reader does not follow.
+bool picks_values(const std::string& w) {
+  static constexpr std::string_view kPicks[] = {
+      "log",     "logs",     "logarithm", "level",  "difference", "differenced", "raw",
+      "return",  "square",   "squared",  "percentage", "percent", "change",   "growth",
+      "deviation", "residual", "cumulative", "sum", "total",    "average",     "mean",
+      "scale",   "scaled",   "adjusted", "normalised", "normalized", "detrended", "smoothed",
+      "first",   "last",     "outlier", "extreme", "largest", "smallest", "biggest", "highest",
+      "lowest",  "zero",     "negative", "missing", "final",  "initial",  "earliest", "latest",
+      "recent",  "oldest",   "newest",  "end",     "start",   "beginning", "middle", "half",
+      "part",    "row",      "column",  "day",     "week",    "month",    "quarter",  "year",
+      "season",  "weekend",  "holiday", "peak",    "spike",   "jump"};
+  return DATA_NOUNS.contains(w) || std::find(std::begin(kPicks), std::end(kPicks), w) != std::end(kPicks);
+}
+
+// True when the negation at j denies a word that this capability neither names nor computes
+// with ("see the trend without the noise", "they don't cut off", "the bias, not the size of the
+// misses", "rather than regression"): the negation then says nothing about this reading.
+bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
+                       std::span<const std::string> words, std::size_t j) {
+  if (acts_on_data(words[j])) return false;
+  for (std::size_t k = j + 1; k < words.size(); ++k) {
+    if (denial_filler(words[k])) continue;
+    const std::string w = normalize_word(words[k]);
+    if (STOP_WORDS.contains(w)) continue;
+    if (NEGATION_WORDS.contains(words[k]) || picks_values(w)) return false;
+    // A choice's word is the choice reader's to follow ("shouldn't be any intercept").
+    for (std::size_t c = 0; c < proc.inputs.size(); ++c) {
+      if (proc.inputs[c].type == "choice" && choice_of(facts.inputs[c].choice.ways, w)) return false;
+    }
+    return !facts.results.holds(w) && !facts.vocabulary.holds(w);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
+                        std::span<const std::string> words) {
   std::vector<std::size_t> read;
   for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
     if (proc.inputs[k].type != "choice") continue;
@@ -190,7 +252,9 @@ bool negations_read_by_choices(const Procedure& proc, const ProcedureFacts& fact
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
-    if (std::find(read.begin(), read.end(), i) == read.end()) return false;
+    if (std::find(read.begin(), read.end(), i) == read.end() && !denies_nothing_of(proc, facts, words, i)) {
+      return false;
+    }
     any = true;
   }
   return any;

@@ -158,7 +158,7 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
       const Procedure* proc = indexed_procedure(index, pack, r.key);
       std::optional<ProcedureFacts> built;
       const bool read =
-          proc != nullptr && negations_read_by_choices(
+          proc != nullptr && negations_followed(
                                  *proc, facts_of_procedure(index, pack, *proc, built), question.words);
       if (!read) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
     }

@@ -61,10 +61,12 @@ ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> 
 // The same with the input's ways of saying its choices read once (choice_ways).
 ChoiceByWords choice_by_words(const ChoiceWays& ways, std::span<const std::string> words);
 
-// True when the question has a negation word and every one of them is read by some choice input
-// of the procedure (`facts` its facts) without contradiction ("DF test, no constant"): the
-// negation then changes nothing the reader does not follow.
-bool negations_read_by_choices(const Procedure& procedure, const ProcedureFacts& facts,
-                               std::span<const std::string> words);
+// True when the question has a negation word and the reader follows every one of them for this
+// procedure (`facts` its facts): a choice input reads it without contradiction ("DF test, no
+// constant"), or it denies a word the capability neither names nor computes with ("the trend
+// without the noise"), a word that picks no values out of the data ("without the first value" is
+// not followed) and it is no negation that acts on the data ("ignoring", "excluding").
+bool negations_followed(const Procedure& procedure, const ProcedureFacts& facts,
+                        std::span<const std::string> words);
 
 }  // namespace zu
