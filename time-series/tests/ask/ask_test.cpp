@@ -155,6 +155,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      // "95%" names the prediction interval, which the outputs give at 95 %.
+      {"A stationary AR(1) model has long-run mean 120 and autoregressive coefficient 0.45; the "
+       "innovation variance is 9. If the latest value is 131, compute the 2-step-ahead forecast "
+       "and its 95% prediction interval.",
+       "ar1_forecast", R"({"x":131,"phi":0.45,"mu":120,"h":2,"sigma2":9})"},
       // A count in figures before the words a name counts is the name's count, not a penalty.
       {"2 change pts in mean: 1 1.2 0.9 5 5.1 4.9 9 9.2 8.8 9.1", "two_change_points",
        R"({"x":[1,1.2,0.9,5,5.1,4.9,9,9.2,8.8,9.1]})"},

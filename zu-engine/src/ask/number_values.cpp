@@ -482,12 +482,27 @@ std::optional<ModelOrders> written_model_orders(std::span<const Token> t) {
   return found;
 }
 
+// True when the number at p, written with "%", is the percentage an output's meaning writes ("the
+// 95% prediction interval" of "the lower 95 % limit (prediction interval)"): it names that
+// output, and is no stated value.
+bool names_percent_output(const ReaderState& s, std::size_t p) {
+  if (p + 1 >= s.tokens.size() || s.tokens[p + 1].text != "%") return false;
+  const std::string written = s.tokens[p].text + " %";
+  return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [&](const OutputSpec& out) {
+    return out.meaning.find(written) != std::string::npos;
+  });
+}
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
+    if (names_percent_output(s, p)) {
+      s.used[p] = true;
+      continue;
+    }
     const TokenFacts& f = s.question.at[p];
     numbers.push_back({p, f.unit, !f.unit || dimensionless(f.unit->unit.dims), f.percent, f.words});
   }
