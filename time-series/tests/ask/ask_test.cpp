@@ -155,6 +155,17 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      // The capability's own name words before a value ("ADF with 2 lags") describe no result.
+      {"ADF with 2 lags on 88, 91, 87, 93, 95, 92, 97, 99, 96, 101, 103, 100, 105",
+       "augmented_dickey_fuller_test", R"({"x":[88,91,87,93,95,92,97,99,96,101,103,100,105],"p":2})"},
+      // Settings of the capability asked about ("DF regression ct"); a bar with blanks around it
+      // parts fields.
+      {"DF regression ct, x = [1200, 1340, 1290, 1410, 1380, 1520, 1475, 1600, 1550, 1690]",
+       "dickey_fuller_test",
+       R"({"regression":"ct","x":[1200,1340,1290,1410,1380,1520,1475,1600,1550,1690]})"},
+      {"ADF | deterministic: none | p=2 | x=[1.4, -0.6, 0.9, -1.1, 0.3, 0.8, -0.5, 1.2, -0.9, 0.4]",
+       "augmented_dickey_fuller_test",
+       R"({"regression":"n","p":2,"x":[1.4,-0.6,0.9,-1.1,0.3,0.8,-0.5,1.2,-0.9,0.4]})"},
       // "95%" names the prediction interval, which the outputs give at 95 %.
       {"A stationary AR(1) model has long-run mean 120 and autoregressive coefficient 0.45; the "
        "innovation variance is 9. If the latest value is 131, compute the 2-step-ahead forecast "

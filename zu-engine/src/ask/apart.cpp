@@ -82,7 +82,10 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       // its own name; between anything else it is arithmetic on results.
       const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
                                    joins_capability_words(s, s.tokens[i - 1], s.tokens[i + 1]);
-      if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words) {
+      // "ADF | deterministic: none | p=2": a bar with blanks on both sides parts fields.
+      const bool separator = t.text == "|" && t.spaced && i + 1 < s.tokens.size() && s.tokens[i + 1].spaced;
+      if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
+          !separator) {
         return t.text;
       }
       continue;

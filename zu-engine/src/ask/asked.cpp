@@ -128,8 +128,17 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // says which or how many, not what.
     if (!last && (w == "first" || w == "second" || w == "third")) continue;
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
-    // would otherwise read as a symbol.
-    if (vocabulary.holds(w)) continue;
+    // would otherwise read as a symbol; so do its settings ("DF regression ct", "ADF intercept
+    // but not trend").
+    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w)) continue;
+    if (head.find('-') != std::string::npos) {
+      bool settings = true;
+      for (std::string_view piece : hyphen_pieces(head)) {
+        const std::string p = normalize_word(piece);
+        settings = settings && (dropped(p) || vocabulary.holds(p) || names_a_setting(s.procedure, s.own, p));
+      }
+      if (settings) continue;
+    }
     if (utf8_count(w) < 3) {
       s.doubt(msg(Msg::DoubtAskedSymbol, w));
       return;
@@ -194,7 +203,7 @@ void read_asked_output(ReaderState& s) {
         if (span->phrase.head.empty() && primary_shares_most(s.procedure, s.own, *span)) {
           s.reading.target = s.procedure.primary;
         }
-      } else if (own.holds(head) || asks_no_quantity(head)) {
+      } else if (own.holds(head) || asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head)) {
         s.reading.target = s.procedure.primary;
       }
       if (s.reading.target) {

@@ -237,6 +237,18 @@ bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
 
 }  // namespace
 
+bool names_a_setting(const Procedure& proc, const ProcedureFacts& facts, std::string_view word) {
+  const std::string w(word);
+  for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
+    const InputSpec& in = proc.inputs[k];
+    if (facts.inputs[k].lower_symbol == w) return true;
+    if (in.type != "choice") continue;
+    if (std::find(in.choices.begin(), in.choices.end(), w) != in.choices.end()) return true;
+    if (choice_of(facts.inputs[k].choice.ways, w)) return true;
+  }
+  return false;
+}
+
 bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
                         std::span<const std::string> words) {
   std::vector<std::size_t> read;

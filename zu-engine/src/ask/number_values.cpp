@@ -546,9 +546,16 @@ void read_number_values(ReaderState& s) {
     // "damped Holt alpha 0.7": a value written right after its input's own word is that input,
     // whatever the words further back describe.
     const bool labelled = labelled_by_input(tokens, n.position, *input_sets[col]);
+    // The capability's own name words ("ADF with 2 lags") name it, not one of its results.
+    std::vector<WeightedWord> result_words;
+    for (const WeightedWord& w : n.words) {
+      if (std::find(s.own.name_words.begin(), s.own.name_words.end(), w.word) == s.own.name_words.end()) {
+        result_words.push_back(w);
+      }
+    }
     for (const OutputFacts& out : s.own.outputs) {
       if (labelled) break;
-      if (neighbour_score(n.words, out.words, s.index.idf) > own) {
+      if (neighbour_score(result_words, out.words, s.index.idf) > own) {
         s.doubt(msg(Msg::DoubtDescribesResult, tokens[n.position].text, in.symbol));
         break;
       }

@@ -61,6 +61,10 @@ ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> 
 // The same with the input's ways of saying its choices read once (choice_ways).
 ChoiceByWords choice_by_words(const ChoiceWays& ways, std::span<const std::string> words);
 
+// True when the normalised word is one of the procedure's settings: an input's symbol, a choice
+// as written or one of the words that say a choice ("regression", "ct", "intercept").
+bool names_a_setting(const Procedure& procedure, const ProcedureFacts& facts, std::string_view word);
+
 // True when the question has a negation word and the reader follows every one of them for this
 // procedure (`facts` its facts): a choice input reads it without contradiction ("DF test, no
 // constant"), or it denies a word the capability neither names nor computes with ("the trend
