@@ -98,7 +98,17 @@ void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<floa
   }
 }
 
+// True when the number is a count of a calendar unit at another frequency than the data's
+// ("weekly demand ... in 3 months"): no count of the data's periods or steps.
+bool counts_other_time(const ReaderState& s, const FreeNumber& n) {
+  const std::size_t next = n.position + 1;
+  if (next >= s.tokens.size() || s.tokens[next].kind != TokenKind::Word) return false;
+  const std::string unit = normalize_word(s.tokens[next].lower);
+  return time_unit(unit) && other_frequency(s.tokens, unit);
+}
+
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
+  if (counts_other_time(s, n)) return false;
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
   } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit))) {
@@ -122,7 +132,7 @@ bool leftover_fits(const ReaderState& s, const FreeNumber& n, const std::vector<
   for (float score : row) {
     if (!(score == 0.0f)) return false;
   }
-  if (s.unit_kind(in)) return false;
+  if (s.unit_kind(in) || counts_other_time(s, n)) return false;
   if (in.type == "integer" && !whole(s.tokens[n.position].value)) return false;
   if (n.unit && !dimensionless(n.unit->unit.dims)) return false;
   if (!s.facts_of(in).says_nothing_particular) return false;
