@@ -155,6 +155,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      {"AR(2) φ1=0.6 φ2=-0.3 → theoretical ρ1..ρ6?", "ar2_theoretical_acf",
+       R"({"phi1":0.6,"phi2":-0.3,"K":6})"},
       // The capability's own name words before a value ("ADF with 2 lags") describe no result.
       {"ADF with 2 lags on 88, 91, 87, 93, 95, 92, 97, 99, 96, 101, 103, 100, 105",
        "augmented_dickey_fuller_test", R"({"x":[88,91,87,93,95,92,97,99,96,101,103,100,105],"p":2})"},
@@ -424,6 +426,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Durbin-Watson statistic of the residuals 0.5, -0.2, 0.3, -0.6, 0.1, 0.4",
       // Two words no capability uses before a capability's own name another method.
       "phillips perron unit root test on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8",
+      // Ordinals joined by "and" say which of something the question does not name.
+      "Determine the first and third quartiles of the monthly production figures 23, 27, 31, 25, "
+      "29, 35, 28, 30.",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
@@ -495,6 +500,10 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
       {"MAE of actual 3, 5, 4, 6 and forecast 3, 4, 5, 6, excluding the outlier", "NEEDS_INPUT"},
       {"Holt's linear trend forecast of 10, 12, 13, 15, 16 with alpha 0.5 and beta 0.3, but don't "
        "use the trend",
+       "NEEDS_INPUT"},
+      // A lag written as a bound is no count of lags.
+      {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "
+       "cut off after lag 3?",
        "NEEDS_INPUT"},
   };
   for (const Row& row : rows) {

@@ -107,8 +107,17 @@ bool counts_other_time(const ReaderState& s, const FreeNumber& n) {
   return time_unit(unit) && other_frequency(s.tokens, unit);
 }
 
+// True when the number is a lag written as a bound ("does it cut off after lag 3?", "beyond lag
+// 2"): it says where to look, not how many lags to compute.
+bool lag_bound(const ReaderState& s, const FreeNumber& n) {
+  const std::size_t p = n.position;
+  if (p < 2 || s.tokens[p - 1].lower != "lag") return false;
+  const std::string& before = s.tokens[p - 2].lower;
+  return before == "after" || before == "beyond" || before == "past";
+}
+
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
-  if (counts_other_time(s, n)) return false;
+  if (counts_other_time(s, n) || lag_bound(s, n)) return false;
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
   } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit))) {
@@ -132,7 +141,7 @@ bool leftover_fits(const ReaderState& s, const FreeNumber& n, const std::vector<
   for (float score : row) {
     if (!(score == 0.0f)) return false;
   }
-  if (s.unit_kind(in) || counts_other_time(s, n)) return false;
+  if (s.unit_kind(in) || counts_other_time(s, n) || lag_bound(s, n)) return false;
   if (in.type == "integer" && !whole(s.tokens[n.position].value)) return false;
   if (n.unit && !dimensionless(n.unit->unit.dims)) return false;
   if (!s.facts_of(in).says_nothing_particular) return false;
@@ -224,8 +233,13 @@ void place_symbol_range(ReaderState& s) {
     const auto from = indexed_symbol(t[i]);
     if (!from || from->second != 1) continue;
     const std::string& link = t[i + 1].lower;
-    if (link != "to" && link != "through" && link != "-" && link != "..") continue;
-    const auto to = indexed_symbol(t[i + 2]);
+    std::size_t end = i + 2;
+    // "rho1..rho6": two stops, or the ellipsis, between them.
+    if (link == "." && end < t.size() && t[end].text == "." && !t[end].spaced) ++end;
+    if (link != "to" && link != "through" && link != "-" && link != "." && link != "\u2026") continue;
+    if (link == "." && end == i + 2) continue;
+    if (end >= t.size()) continue;
+    const auto to = indexed_symbol(t[end]);
     if (!to || to->first != from->first || to->second <= 1) continue;
     std::optional<const InputSpec*> count = sole_open_integer(s, "term");
     if (!count || *count == nullptr) count = sole_open_integer(s, "lag");

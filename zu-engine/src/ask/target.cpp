@@ -92,6 +92,17 @@ AskedFacts read_asked(std::span<const Token> tokens) {
   a.target_words = target_words(a.phrase.head);
   a.head = head_of(a.target_words);
   a.sentence_words = request_sentence_words(tokens, a.request);
+  const auto ordinal = [](std::string_view w) {
+    return w == "first" || w == "second" || w == "third" || w == "fourth" || w == "fifth" || w == "last";
+  };
+  if (!a.target_words.empty() && std::all_of(a.target_words.begin(), a.target_words.end(), ordinal)) {
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+      if (ordinal(tokens[i].lower) && (tokens[i + 1].lower == "and" || tokens[i + 1].lower == "or") &&
+          ordinal(tokens[i + 2].lower)) {
+        a.only_joined_ordinals = true;
+      }
+    }
+  }
   a.asks_for_anything = a.request_word && !a.phrase.head.empty() &&
                         std::all_of(a.phrase.head.begin(), a.phrase.head.end(),
                                     [](const std::string& w) { return dropped(normalize_word(w)); });
@@ -123,6 +134,9 @@ std::optional<std::string> read_target(const Procedure& proc, const ProcedureFac
                                        const AskedFacts& asked) {
   const std::vector<std::string>& words = asked.target_words;
   const std::string& head = asked.head;
+  // "the first and third quartiles of ...": an asked phrase of ordinals joined by "and" says
+  // which, not what, and names no result (nor does the request sentence around it).
+  if (asked.only_joined_ordinals) return std::nullopt;
   if (head.empty()) return by_request_sentence(proc, facts, asked);
   const auto facts_of = [&](const OutputSpec* out) -> const OutputFacts& {
     return facts.outputs[static_cast<std::size_t>(out - proc.outputs.data())];

@@ -31,6 +31,9 @@ struct AskedFacts {
   // There is a request word and an asked phrase after it, and every word of the phrase is a stop
   // word or a data noun ("What's the number?", "what does it give?").
   bool asks_for_anything = false;
+  // The asked phrase is only ordinals, joined to another ordinal by "and" or "or" ("the first and
+  // third quartiles"): it says which, of something it does not name.
+  bool only_joined_ordinals = false;
 };
 
 AskedFacts read_asked(std::span<const Token> tokens);
