@@ -155,6 +155,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      // An abbreviation another name spells out ("KF") names this capability by its words.
+      {"KF measurement update with prior mean 4, P = 1, measurement z = 5 and R = 2", "kalman_update",
+       R"({"m":4,"p":1,"z":5,"r":2})"},
       {"AR(2) φ1=0.6 φ2=-0.3 → theoretical ρ1..ρ6?", "ar2_theoretical_acf",
        R"({"phi1":0.6,"phi2":-0.3,"K":6})"},
       // The capability's own name words before a value ("ADF with 2 lags") describe no result.

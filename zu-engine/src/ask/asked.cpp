@@ -93,6 +93,22 @@ bool asks_no_quantity(std::string_view head) {
   return std::find(std::begin(kVerbs), std::end(kVerbs), head) != std::end(kVerbs);
 }
 
+// True when the word is an abbreviation that some capability's name spells out ("KF" of "Kalman
+// filter ... (KF)") and every word it stands for is one of this capability's own: "KF measurement
+// update: ..." names the scalar Kalman update, whose name writes no abbreviation.
+bool abbreviates_own_words(const ReaderState& s, std::string_view word, const Vocabulary& vocabulary) {
+  for (const ProcedureFacts& other : s.index.procedures) {
+    for (const auto& [abbreviation, words] : other.abbreviations) {
+      if (abbreviation != word || words.empty()) continue;
+      if (std::all_of(words.begin(), words.end(),
+                      [&](const StemmedWord& w) { return vocabulary.holds(w.word); })) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
@@ -139,6 +155,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       }
       if (settings) continue;
     }
+    if (abbreviates_own_words(s, w, vocabulary)) continue;
     if (utf8_count(w) < 3) {
       s.doubt(msg(Msg::DoubtAskedSymbol, w));
       return;
