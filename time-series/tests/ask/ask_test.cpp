@@ -174,6 +174,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"ADF | deterministic: none | p=2 | x=[1.4, -0.6, 0.9, -1.1, 0.3, 0.8, -0.5, 1.2, -0.9, 0.4]",
        "augmented_dickey_fuller_test",
        R"({"regression":"n","p":2,"x":[1.4,-0.6,0.9,-1.1,0.3,0.8,-0.5,1.2,-0.9,0.4]})"},
+      {"MAE: actual 12 15 11 / predicted 13 14 12", "mean_absolute_error",
+       R"({"y":[12,15,11],"f":[13,14,12]})"},
       // "95%" names the prediction interval, which the outputs give at 95 %.
       {"A stationary AR(1) model has long-run mean 120 and autoregressive coefficient 0.45; the "
        "innovation variance is 9. If the latest value is 131, compute the 2-step-ahead forecast "

@@ -83,7 +83,14 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
                                    joins_capability_words(s, s.tokens[i - 1], s.tokens[i + 1]);
       // "ADF | deterministic: none | p=2": a bar with blanks on both sides parts fields.
-      const bool separator = t.text == "|" && t.spaced && i + 1 < s.tokens.size() && s.tokens[i + 1].spaced;
+      // "actual 3 4 5 / forecast 3 4 6": a slash with blanks on both sides between a value and a
+      // word parts two fields too ("12 / 4" stays a division).
+      const bool spaced = t.spaced && i + 1 < s.tokens.size() && s.tokens[i + 1].spaced;
+      const bool separator =
+          spaced && (t.text == "|" ||
+                     (t.text == "/" && i > 0 &&
+                      (s.tokens[i - 1].kind == TokenKind::Number || s.tokens[i - 1].kind == TokenKind::List) &&
+                      s.tokens[i + 1].kind == TokenKind::Word));
       if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
           !separator) {
         return t.text;
