@@ -434,6 +434,11 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Durbin-Watson statistic of the residuals 0.5, -0.2, 0.3, -0.6, 0.1, 0.4",
       // Two words no capability uses before a capability's own name another method.
       "phillips perron unit root test on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8",
+      // ... also hyphenated, and before the name's own words ("unit-root test"), anywhere in the
+      // question ("by cubic spline interpolation").
+      "Run the Zivot-Andrews unit-root test on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8",
+      "Readings were 4.0 at t = 1, 5.5 at t = 2 and 5.1 at t = 3. Fill in t = 1.5 by cubic spline "
+      "interpolation.",
       // Ordinals joined by "and" say which of something the question does not name.
       "Determine the first and third quartiles of the monthly production figures 23, 27, 31, 25, "
       "29, 35, 28, 30.",
@@ -559,6 +564,7 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test with a constant but no trend" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with drift" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with out trend but with a constant" + series, "SOLVED", "c"},
+      {"KPSS w/o trend, 2 lags" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with an intercept only" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with no constant" + series, "SOLVED", "n"},
       {"Dickey-Fuller test with no intercept or trend" + series, "SOLVED", "n"},

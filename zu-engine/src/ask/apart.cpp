@@ -118,10 +118,58 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
 
 }  // namespace
 
+// The first of two words that no capability names anything with, written right before the word
+// that says what kind of method the capability is: "by natural cubic spline interpolation", "the
+// Phillips-Perron unit-root test" name another method of that kind. A hyphenated word of two such pieces counts as two.
+std::optional<std::string> other_method_word(const ReaderState& s) {
+  const auto unknown = [&](std::string_view piece) {
+    const std::string w = normalize_word(without_apostrophes(piece));
+    return utf8_count(w) >= 3 && !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) &&
+           !ARITHMETIC_WORDS.contains(w) && !s.index.naming_words.contains(w);
+  };
+  const auto unknown_pieces = [&](const Token& t) {
+    if (t.kind != TokenKind::Word) return std::size_t{0};
+    std::size_t n = 0;
+    for (std::string_view piece : hyphen_pieces(t.lower)) {
+      if (!unknown(piece)) return std::size_t{0};
+      ++n;
+    }
+    return n;
+  };
+  const std::vector<std::string>& name = s.own.name_words;
+  const auto name_words_only = [&](const Token& w) {
+    if (w.kind != TokenKind::Word) return false;
+    for (std::string_view piece : hyphen_pieces(w.lower)) {
+      const std::string p = normalize_word(without_apostrophes(piece));
+      if (std::find(name.begin(), name.end(), p) == name.end()) return false;
+    }
+    return true;
+  };
+  // The word that says what kind of method the name is: the last of its head ("interpolation",
+  // "test"), said alone or as the last piece of a hyphenated word.
+  if (s.own.name_head.empty()) return std::nullopt;
+  const std::string& kind = s.own.name_head.back();
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word) continue;
+    const std::vector<std::string_view> pieces = hyphen_pieces(t[i].lower);
+    if (normalize_word(without_apostrophes(pieces.back())) != kind) continue;
+    // Back over the name's own words before it ("unit-root test").
+    std::size_t k = i;
+    while (k > 1 && name_words_only(t[k - 1])) --k;
+    const std::size_t last = unknown_pieces(t[k - 1]);
+    if (last >= 2) return t[k - 1].lower;
+    if (last == 1 && k >= 2 && unknown_pieces(t[k - 2]) >= 1) return t[k - 2].lower;
+  }
+  return std::nullopt;
+}
+
 void check_unmentioned_words(ReaderState& s) {
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));
+  } else if (std::optional<std::string> other = other_method_word(s)) {
+    s.doubt(msg(Msg::DoubtNotMentioned, *other));
   }
 }
 

@@ -355,6 +355,15 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       t.lower = *spelt;
       t.text = *spelt;
     }
+    // "KPSS w/o trend": the shorthand for "without".
+    if (t.lower == "w" && i + 2 < tokens.size() && tokens[i + 1].text == "/" && !tokens[i + 1].spaced &&
+        tokens[i + 2].lower == "o" && !tokens[i + 2].spaced) {
+      t.lower = "without";
+      t.text = "without";
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                   tokens.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+      continue;
+    }
     // "ADF w/ 1 lag": the shorthand for "with".
     if (t.lower == "w" && i + 1 < tokens.size() && tokens[i + 1].text == "/" && !tokens[i + 1].spaced) {
       t.lower = "with";
