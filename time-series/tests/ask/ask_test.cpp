@@ -480,6 +480,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // The article "a" is no alpha.
       {"Holt's linear trend with beta 0.3 on 10, 12, 13, 15, 16, a 1-step forecast please",
        "NEEDS_INPUT", ""},
+      // An earlier sentence that asks ("partial") is checked for words this capability lacks.
+      {"What is the partial autocorrelation of an MA(1) with theta = 0.6? We need the first 4 lags.",
+       "NEEDS_INPUT", ""},
+      // A count after "first" is how many of what follows it.
+      {"first 4 autocorrelations of ARMA(1,1) with phi 0.6 and theta 0.2", "SOLVED",
+       R"({"phi":0.6,"theta":0.2,"K":4})"},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

@@ -71,10 +71,22 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   }
   const float threshold = s.index.mention_weight;
   const RequestSpan& span = s.question.asked.request;
-  for (std::size_t i = span.request; i < span.end; ++i) {
+  // The request's sentence, and every earlier sentence that asks too ("What is the partial
+  // autocorrelation of ...? We need the first 3 lags."): each says what is asked.
+  std::vector<RequestSpan> spans;
+  for (std::size_t i = 0; i < span.request; ++i) {
+    if (!opens_request(s.tokens, i)) continue;
+    std::size_t end = i + 1;
+    while (end < span.request && !SENTENCE_END_MARKS.contains(s.tokens[end].text)) ++end;
+    spans.push_back({i, end});
+    i = end;
+  }
+  spans.push_back(span);
+  for (const RequestSpan& asked : spans) {
+  for (std::size_t i = asked.request; i < asked.end; ++i) {
     const Token& t = s.tokens[i];
     // The request word ("state", "predict") asks; it names nothing the capability must mention.
-    if (i == span.request && s.question.asked.request_word) continue;
+    if (i == asked.request && (&asked != &spans.back() || s.question.asked.request_word)) continue;
     // The signs of a model written as an equation belong to the value read from it.
     if (s.used[i]) continue;
     if (t.kind == TokenKind::Symbol) {
@@ -112,6 +124,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
     }
+  }
   }
   return std::nullopt;
 }

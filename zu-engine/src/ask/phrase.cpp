@@ -131,6 +131,13 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
   // The rest of the head, up to a connective or a non-word. "SES alpha 0.2": a last word that
   // names the value right after it is a given, not part of what is asked.
   while (!out.head.empty() && pos < end && out.head.size() < kPhraseHeadLimit) {
+    // "the first 6 autocorrelations": a count after "first" is how many of
+    // what the words after it name.
+    if (out.head.size() == 1 && out.head[0] == "first" &&
+        tokens[pos].kind == TokenKind::Number && pos + 1 < end && is_word(tokens[pos + 1])) {
+      ++pos;
+      continue;
+    }
     if (!is_word(tokens[pos])) break;
     if (labels_next_value(tokens, pos)) break;
     std::string w = without_apostrophes(tokens[pos].lower);
