@@ -155,6 +155,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      // "via" ends the asked phrase.
+      {"PACF via Durbin-Levinson from rho = 0.7, 0.4, 0.2",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.7,0.4,0.2]})"},
       // A piece of the capability's key ("ses" of ses_best_alpha) is one of its words.
       {"best SES alpha among 0.2, 0.5, 0.8 for 10, 12, 11, 14, 13, 15", "ses_best_alpha",
        R"({"x":[10,12,11,14,13,15],"alphas":[0.2,0.5,0.8]})"},

@@ -227,7 +227,7 @@ void find_slips(std::span<const std::string> vocabulary, const std::u32string& t
     } else if (typed.size() >= kMendedWordMinChars) {
       slip = letter_dropped || swapped_pair(typed, candidate);
     } else {
-      slip = swapped_pair(typed, candidate);
+      slip = letter_dropped || swapped_pair(typed, candidate);
     }
     if (!slip) continue;
     slips.push_back(&v);
@@ -260,6 +260,14 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
   const std::string* dropped = nullptr;
   find_slips(vocabulary, chars_of(n), slips, dropped);
   if (slips.empty() && n != word) find_slips(vocabulary, chars_of(word), slips, dropped);
+  // A short word with a letter left out ("trnd", "eror") is mended only into a word that names a
+  // capability or a quantity: too many short words are a letter short of some word of a text.
+  if (chars < kMendedWordMinChars) {
+    std::erase_if(slips, [&](const std::string* v) {
+      return utf8_count(*v) > chars && !index.naming_words.contains(*v);
+    });
+    if (dropped != nullptr && !index.naming_words.contains(*dropped)) dropped = nullptr;
+  }
   if (slips.size() == 1) return *slips.front();
   if (slips.empty()) return std::nullopt;
   // Several words a slip away: forms of one word ("seasonaly": seasonal, seasonally) give the

@@ -14,7 +14,8 @@ struct ReaderIndex;
 
 // Words shorter than this are never mended: too many short words are one slip from another.
 inline constexpr std::size_t kSwappedWordMinChars = 4;
-// Below this many characters only two swapped letters are mended ("tset").
+// Below this many characters only two swapped letters ("tset") or a dropped letter of a word that
+// names a capability or a quantity ("trnd", "eror") are mended.
 inline constexpr std::size_t kMendedWordMinChars = 5;
 // Below this many characters only a dropped letter ("updte") or two swapped letters ("wieght")
 // are mended, since one changed or added letter turns too many short words into other words

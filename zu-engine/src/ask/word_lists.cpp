@@ -53,14 +53,14 @@ constexpr std::array<W, 50> kVerify = {
     "this",   "that",  "these", "those",  "imagine", "assess", "tell",   "say",    "on",
     "at",     "after", "when",  "two",    "three"};
 
-constexpr std::array<W, 55> kConnective = {
+constexpr std::array<W, 56> kConnective = {
     "given",  "with",   "when",    "if",      "where",  "using",  "that",    "which",
     "whose",  "assuming", "for",   "from",    "of",     "in",     "at",      "to",
     "by",     "on",     "after",   "before",  "under",  "between", "while",  "as",
     "than",   "and",    "or",      "is",      "are",    "was",    "were",    "be",
     "will",   "does",   "do",      "would",   "should", "can",    "could",   "must",
     "has",    "have",   "had",     "about",   "around", "over",   "across",  "among",
-    "within", "per",    "versus",  "vs",      "into",   "onto",   "through"};
+    "within", "per",    "versus",  "vs",      "into",   "onto",   "through", "via"};
 
 constexpr std::array<W, 29> kPhraseFiller = {
     "a",      "is",       "an",       "be",        "are",       "was",     "the",

@@ -58,7 +58,7 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"psi wts, meas", "psi weights , measurement"},
       {"lgged", "lgged"},                    // one slip from two unrelated index words
       {"eight", "eight"},                    // a first letter is seldom the one dropped
-      {"tset", "test"},                      // four letters: a swap only
+      {"tset", "test"},                      // four letters: a swap (or see below)
       {"seasonaly", "seasonally"},           // forms of one word: the letter put back
       {"cross-corelation", "cross-correlation"},  // piece by piece
       {"gamma", "gamma"},                    // an input symbol
@@ -70,6 +70,15 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"\u03C6=0.8, \u0393 \u03C61", "phi = 0.8 , gamma phi1"},  // Greek letters spelt out
   };
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
+}
+
+// Four letters with one left out are mended only into a word that names something.
+TEST(MendQuestionWords, ShortWordsWithALetterLeftOutOnlyIntoNamingWords) {
+  ReaderIndex index = index_of({"trend", "error", "scale"});
+  index.naming_words = {"trend", "error"};
+  EXPECT_EQ(mended(index, "linear trnd, eror"), "linear trend , error");
+  EXPECT_EQ(mended(index, "sale"), "sale");  // "scale" names nothing
+  EXPECT_EQ(mended(index, "tred"), "trend");
 }
 
 TEST(MendQuestionWords, CountsOfLagsAndStepsAhead) {
