@@ -155,6 +155,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      // A straight-line trend is a linear one.
+      {"Fit a straight-line trend to 12, 15, 17, 20, 24 and forecast 2 periods ahead",
+       "linear_trend_forecast", R"({"x":[12,15,17,20,24],"h":2})"},
       // "via" ends the asked phrase.
       {"PACF via Durbin-Levinson from rho = 0.7, 0.4, 0.2",
        "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.7,0.4,0.2]})"},

@@ -379,6 +379,13 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       continue;
     }
+    // "a straight-line trend": a linear one. ("A straight line between the readings" may be
+    // said of other methods as well, and is left as written.)
+    if (t.lower == "straight-line") {
+      t.lower = "linear";
+      t.text = "linear";
+      continue;
+    }
     if (t.lower == "what's" || t.lower == "whats") {
       t.lower = "what";
       t.text = "what";
