@@ -155,6 +155,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our weather app claimed highs of 21, 24, 19, 25 and 23 degrees this week, and the real "
        "highs were 20, 25, 22, 24 and 21. What's its root mean squared error?",
        "root_mean_squared_error", R"({"y":[20,25,22,24,21],"f":[21,24,19,25,23]})"},
+      // A symbol of this capability's own that its sibling lacks tells the two apart ("mu" and
+      // "phi" the AR(1) forecast, "F", "A" and "alpha" the smoothing update); "best" is the
+      // strongest cross-correlation.
+      {"AR(1) fcst, mu 5, phi 0.4, last value 7, h 2", "ar1_forecast",
+       R"({"x":7,"phi":0.4,"mu":5,"h":2})"},
+      {"F=30, A=36, alpha .2 — next forecast?", "exponential_smoothing_update",
+       R"({"F":30,"A":36,"alpha":0.2})"},
+      {"best lag up to 2 for x 1 4 2 5 3 6 and y 2 1 4 2 5 3", "cross_correlation_best_lag",
+       R"({"x":[1,4,2,5,3,6],"y":[2,1,4,2,5,3],"K":2})"},
       // A straight-line trend is a linear one.
       {"Fit a straight-line trend to 12, 15, 17, 20, 24 and forecast 2 periods ahead",
        "linear_trend_forecast", R"({"x":[12,15,17,20,24],"h":2})"},

@@ -15,6 +15,7 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -205,8 +206,41 @@ void check_siblings(ReaderState& s) {
   // Another form of a name word says it too ("stationary" of "stationarity", "differences" of
   // "differencing"), unless it names the value written right after it ("min segment 3" beside
   // "segmentation").
+  // "the best lag", "the lag that maximises the cross-correlation": words people use for the
+  // strongest one.
+  const auto said_otherwise = [&](const std::string& w) {
+    static constexpr std::string_view kStrongest[] = {
+        "best", "largest", "highest", "maximum", "max", "maximise", "maximize", "maximises",
+        "maximizes", "maximising", "maximizing", "peak"};
+    if (w != "strongest") return false;
+    return std::any_of(std::begin(kStrongest), std::end(kStrongest),
+                       [&](std::string_view k) { return question.contains(k); });
+  };
   const auto said = [&](const StemmedWord& w) {
-    return in_question(w.word) || s.question.stems.contains(w.stem);
+    return in_question(w.word) || s.question.stems.contains(w.stem) || said_otherwise(w.word);
+  };
+  // True when the question writes, as the label of a value read, the symbol of one of this
+  // capability's inputs that the sibling does not have ("mu 0, phi -0.6, last 3.2" is the AR(1)
+  // forecast, not the smoothing update; "F=48, A=52, alpha .3" the other way round).
+  const auto writes_own_symbol = [&](const Procedure& sibling) {
+    for (const InputSpec& in : s.procedure.inputs) {
+      if (std::none_of(s.reading.inputs.begin(), s.reading.inputs.end(),
+                       [&](const EngineArg& a) { return a.name == in.symbol; })) {
+        continue;
+      }
+      const std::string lower = to_lower(in.symbol);
+      if (std::any_of(sibling.inputs.begin(), sibling.inputs.end(),
+                      [&](const InputSpec& theirs) { return to_lower(theirs.symbol) == lower; })) {
+        continue;
+      }
+      for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+        const Token& t = s.tokens[i];
+        if (t.kind != TokenKind::Word || t.lower != lower) continue;
+        const bool assigned = i + 1 < s.tokens.size() && s.tokens[i + 1].text == "=";
+        if (utf8_count(lower) >= 2 || assigned) return true;
+      }
+    }
+    return false;
   };
   const WordSet& whole_question = s.question.whole_words;
   const StemmedSet& mine = s.own.distinct_stems;
@@ -244,6 +278,7 @@ void check_siblings(ReaderState& s) {
                     [&](const StemmedWord* w) { return said(*w); })) {
       continue;
     }
+    if (!sibling_said(theirs) && writes_own_symbol(*sibling)) continue;
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;

@@ -82,7 +82,8 @@ TEST(WordLists, KeepTheirStoredOrder) {
   EXPECT_EQ(STOP_WORDS.words().front(), "a");
   EXPECT_EQ(STOP_WORDS.words().back(), "answer");
   EXPECT_EQ(VERIFY_WORDS.words()[7], "is");
-  EXPECT_EQ(CONNECTIVE_WORDS.words().back(), "through");
+  EXPECT_EQ(CONNECTIVE_WORDS.words()[54], "through");
+  EXPECT_EQ(CONNECTIVE_WORDS.words().back(), "via");  // added after the stated list
 }
 
 TEST(WordStem, FormsOfOneWordMeetAndShortWordsStay) {
