@@ -164,6 +164,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":30,"A":36,"alpha":0.2})"},
       {"best lag up to 2 for x 1 4 2 5 3 6 and y 2 1 4 2 5 3", "cross_correlation_best_lag",
        R"({"x":[1,4,2,5,3,6],"y":[2,1,4,2,5,3],"K":2})"},
+      // "average" says the "mean" of a name.
+      {"Actuals 20, 22, 25 and forecasts 21, 21, 27: what's the average forecast error?",
+       "mean_forecast_error", R"({"y":[20,22,25],"f":[21,21,27]})"},
       // A straight-line trend is a linear one.
       {"Fit a straight-line trend to 12, 15, 17, 20, 24 and forecast 2 periods ahead",
        "linear_trend_forecast", R"({"x":[12,15,17,20,24],"h":2})"},

@@ -168,6 +168,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       if (settings) continue;
     }
     if (abbreviates_own_words(s, w, vocabulary) || key_piece(s.procedure, w)) continue;
+    // "the average forecast error" of the mean forecast error.
+    if (w == "average" && vocabulary.holds("mean")) continue;
     if (utf8_count(w) < 3) {
       s.doubt(msg(Msg::DoubtAskedSymbol, w));
       return;
