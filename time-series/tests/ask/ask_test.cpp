@@ -164,6 +164,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":30,"A":36,"alpha":0.2})"},
       {"best lag up to 2 for x 1 4 2 5 3 6 and y 2 1 4 2 5 3", "cross_correlation_best_lag",
        R"({"x":[1,4,2,5,3,6],"y":[2,1,4,2,5,3],"K":2})"},
+      // A count of the series' own values is no value; a count of periods to come is.
+      {"Apply the KPSS test with 2 lags to the 10 observations 6.1, 6.5, 6.2, 6.9, 7.3, 7.0, 7.6, "
+       "7.9, 7.5, 8.2",
+       "kpss_test", R"({"x":[6.1,6.5,6.2,6.9,7.3,7.0,7.6,7.9,7.5,8.2],"nlags":2})"},
+      {"I have 8 months of sales, 12, 14, 13, 15, 17, 16, 18, 19: simple moving average with "
+       "window 3",
+       "simple_moving_average", R"({"x":[12,14,13,15,17,16,18,19],"k":3})"},
+      {"AR(2) with constant 12 and coefficients 0.5 and 0.3; the last days were 80, 84, 90. "
+       "Forecast the next 3 days.",
+       "ar_forecast", R"({"x":[80,84,90],"phi":[0.5,0.3],"c":12,"h":3})"},
       // "average" says the "mean" of a name.
       {"Actuals 20, 22, 25 and forecasts 21, 21, 27: what's the average forecast error?",
        "mean_forecast_error", R"({"y":[20,22,25],"f":[21,21,27]})"},

@@ -14,6 +14,7 @@
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
+#include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/json_number.h"
 #include "engine/pack.h"
@@ -517,13 +518,48 @@ bool names_percent_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p counts the values of a series read ("the 12 values 7, 9, ...", "my 4
+// numbers: 3, 5, 4, 6", "6 months of revenue so far, 12, 15, ..."): a whole number as large as a
+// list placed, right before a word for data, or for a calendar period with "of" after it or
+// "last", "past" or "over" before it. It says how long the data are, and is no stated value.
+bool counts_a_series(const ReaderState& s, std::size_t p) {
+  const Token& t = s.tokens[p];
+  if (p + 1 >= s.tokens.size() || s.tokens[p + 1].kind != TokenKind::Word) return false;
+  const std::string next = normalize_word(s.tokens[p + 1].lower);
+  const std::string before = p > 0 ? s.tokens[p - 1].lower : std::string();
+  // "the next 3 days", "3 more values" are to come, not the data.
+  static constexpr std::string_view kToCome[] = {"next", "coming", "future", "following", "further",
+                                                 "more", "another", "additional"};
+  if (std::find(std::begin(kToCome), std::end(kToCome), before) != std::end(kToCome)) return false;
+  if (p + 2 < s.tokens.size() &&
+      std::find(std::begin(kToCome), std::end(kToCome), s.tokens[p + 2].lower) != std::end(kToCome)) {
+    return false;
+  }
+  // A count of periods counts the data only as "12 months of prices" or "over the last 6 weeks".
+  static constexpr std::string_view kPast[] = {"last", "past", "over", "previous", "first"};
+  const bool period =
+      time_unit(next) &&
+      ((p + 2 < s.tokens.size() && s.tokens[p + 2].lower == "of") ||
+       std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast));
+  if (!DATA_NOUNS.contains(next) && !period) return false;
+  if (!(t.value >= 2.0) || std::trunc(t.value) != t.value) return false;
+  for (const auto& [symbol, value] : s.assigned) {
+    const auto* json = std::get_if<ArgValue::Json>(&value.data);
+    if (json != nullptr && json->value.is_array() &&
+        static_cast<double>(json->value.items().size()) == t.value) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
-    if (names_percent_output(s, p)) {
+    if (names_percent_output(s, p) || counts_a_series(s, p)) {
       s.used[p] = true;
       continue;
     }
