@@ -174,6 +174,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"AR(2) with constant 12 and coefficients 0.5 and 0.3; the last days were 80, 84, 90. "
        "Forecast the next 3 days.",
        "ar_forecast", R"({"x":[80,84,90],"phi":[0.5,0.3],"c":12,"h":3})"},
+      // "... and need ..." asks like "I need ...".
+      {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
+       "0.2, the first 6 lags please.",
+       "ar2_theoretical_acf", R"({"phi1":0.5,"phi2":0.2,"K":6})"},
       // "average" says the "mean" of a name.
       {"Actuals 20, 22, 25 and forecasts 21, 21, 27: what's the average forecast error?",
        "mean_forecast_error", R"({"y":[20,22,25],"f":[21,21,27]})"},

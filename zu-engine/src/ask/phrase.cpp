@@ -60,6 +60,12 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
   static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really"};
   const std::string b = without_apostrophes(tokens[i - 1].lower);
+  // "I'm prepping a slide and need the ACF of ...", "... and also want the forecast": the one
+  // who asks said earlier, with a word between.
+  static constexpr std::string_view kBetween[] = {"and", "also"};
+  if (w != "like" && std::find(std::begin(kBetween), std::end(kBetween), b) != std::end(kBetween)) {
+    return true;
+  }
   return std::find(std::begin(kWisher), std::end(kWisher), b) != std::end(kWisher) &&
          (w != "like" || b != "i");  // "I like" is no request; "I'd like" is
 }
