@@ -74,6 +74,16 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
       tokens[i + 1].kind != TokenKind::Word) {
     return std::nullopt;
   }
+  // "zero lags", "zero lagged differences", "zero augmentation lags": no lags at all.
+  if (tokens[i].lower == "zero") {
+    const auto lags = [&](std::size_t k) {
+      if (k >= tokens.size()) return false;
+      const std::string w = normalize_word(tokens[k].lower);
+      return w == "lag" || w == "lagged";
+    };
+    if (lags(i + 1) || (tokens[i + 1].lower == "augmentation" && lags(i + 2))) return 0;
+    return std::nullopt;
+  }
   const auto number = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[i].lower);
   if (number == std::end(kNumbers)) return std::nullopt;
   const int value = static_cast<int>(number - std::begin(kNumbers)) + 1;
