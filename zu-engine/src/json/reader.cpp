@@ -191,7 +191,7 @@ std::optional<Fault> JsonReader::read_number(JsonValue& out) {
   const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
   pos_ = scan.end;
   if (scan.fault) return Fault{*scan.fault, scan.end};
-  out = JsonValue::make(JsonValue::Number{std::string(s_.substr(start, pos_ - start))});
+  out = JsonValue::make(JsonValue::Number(s_.substr(start, pos_ - start)));
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "base/fatal.h"
@@ -75,29 +76,35 @@ bool JsonValue::is_number_text(std::string_view text) {
   return !scan.fault && scan.end == text.size();
 }
 
-JsonValue JsonValue::number_text(std::string text) {
-  if (!is_number_text(text)) fatal("not a JSON number: " + text);
-  return make(Number{std::move(text)});
+JsonValue::Number::Number(std::string_view text) : size_(text.size()) {
+  char* to = bytes_.local;
+  if (size_ > kInlineNumberText) to = bytes_.heap = new char[size_];
+  if (size_ > 0) std::memcpy(to, text.data(), size_);
 }
 
-JsonValue JsonValue::formatted_number_text(std::string text) {
+JsonValue JsonValue::number_text(std::string_view text) {
+  if (!is_number_text(text)) fatal("not a JSON number: " + std::string(text));
+  return make(Number(text));
+}
+
+JsonValue JsonValue::formatted_number_text(std::string_view text) {
 #ifndef NDEBUG
-  if (!is_number_text(text)) fatal("not a JSON number: " + text);
+  if (!is_number_text(text)) fatal("not a JSON number: " + std::string(text));
 #endif
-  return make(Number{std::move(text)});
+  return make(Number(text));
 }
 
 JsonValue JsonValue::number(double d) {
   if (!std::isfinite(d)) return JsonValue();
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, d);
-  return make(Number{std::string(buf, r.ptr)});
+  return make(Number(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
 }
 
 JsonValue JsonValue::integer(std::int64_t i) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, i);
-  return make(Number{std::string(buf, r.ptr)});
+  return make(Number(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
 }
 
 JsonValue JsonValue::string(std::string s) { return make(std::move(s)); }
@@ -109,8 +116,8 @@ bool JsonValue::as_bool() const {
   wrong_kind("a boolean");
 }
 
-const std::string& JsonValue::number_text() const {
-  if (auto* n = std::get_if<Number>(&data_)) return n->text;
+std::string_view JsonValue::number_text() const {
+  if (auto* n = std::get_if<Number>(&data_)) return n->text();
   wrong_kind("a number");
 }
 

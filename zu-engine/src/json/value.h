@@ -25,16 +25,20 @@ using JsonObject = std::vector<JsonMember>;  // members in document order, dupli
 // FatalError: check the kind first when the data may be of any shape.
 class JsonValue {
  public:
+  // The longest number text kept in the value itself: "-2.2250738585072014e-308", the longest
+  // shortest round-trip text of a double, and every 64-bit integer fit.
+  static constexpr std::size_t kInlineNumberText = 24;
+
   JsonValue() = default;  // null
 
   static JsonValue null() { return JsonValue(); }
   static JsonValue boolean(bool b);
   // `text` must follow the JSON number grammar (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?);
   // any other text is a broken invariant. The text is kept as given: "2.0", "1e400", "-0".
-  static JsonValue number_text(std::string text);
+  static JsonValue number_text(std::string_view text);
   // number_text for a text from a formatter that writes only JSON numbers (the float text of
   // long result lists): checked in debug builds only, where it costs more than the formatting.
-  static JsonValue formatted_number_text(std::string text);
+  static JsonValue formatted_number_text(std::string_view text);
   // The shortest text that reads back as `d` (std::to_chars): 2.0 -> "2", 0.1 -> "0.1",
   // 1e300 -> "1e+300", -0.0 -> "-0". JSON has no NaN or infinity: those give null.
   static JsonValue number(double d);
@@ -55,7 +59,7 @@ class JsonValue {
   bool is_object() const { return kind() == JsonKind::Object; }
 
   bool as_bool() const;
-  const std::string& number_text() const;  // the decimal text as written
+  std::string_view number_text() const;    // the decimal text as written
   const std::string& as_string() const;    // UTF-8, escapes decoded
   const JsonArray& items() const;
   JsonArray& items();
@@ -88,10 +92,38 @@ class JsonValue {
   friend bool operator==(const JsonValue& a, const JsonValue& b);
 
  private:
-  struct Number {
-    std::string text;
-    friend bool operator==(const Number&, const Number&) = default;
+  // A number's decimal text, held in the value itself up to kInlineNumberText bytes (every text
+  // the float and integer writers make fits) and on the heap beyond: a result list of a hundred
+  // thousand floats is then one block, not one block per number.
+  class Number {
+   public:
+    explicit Number(std::string_view text);
+    Number(const Number& o) : Number(o.text()) {}
+    // The bytes move as they are: a text on the heap changes owner, the source is left empty.
+    Number(Number&& o) noexcept : size_(o.size_), bytes_(o.bytes_) { o.size_ = 0; }
+    Number& operator=(Number o) noexcept {
+      std::swap(size_, o.size_);
+      std::swap(bytes_, o.bytes_);
+      return *this;
+    }
+    ~Number() {
+      if (size_ > kInlineNumberText) delete[] bytes_.heap;
+    }
+    std::string_view text() const {
+      return {size_ > kInlineNumberText ? bytes_.heap : bytes_.local, size_};
+    }
+    friend bool operator==(const Number& a, const Number& b) { return a.text() == b.text(); }
+
+   private:
+    union Bytes {
+      char local[kInlineNumberText];
+      char* heap;
+    };
+    std::size_t size_;
+    Bytes bytes_;
   };
+  static_assert(sizeof(Number) <= sizeof(std::string));
+
   // Alternatives in JsonKind order: kind() is the variant's index.
   using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject>;
   static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 1);

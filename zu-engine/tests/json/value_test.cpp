@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/fatal.h"
 #include "json/value.h"
@@ -115,6 +117,35 @@ TEST(JsonValue, NumberFactories) {
   // JSON has no NaN or infinity.
   EXPECT_TRUE(JsonValue::number(std::nan("")).is_null());
   EXPECT_TRUE(JsonValue::number(-HUGE_VAL).is_null());
+}
+
+// Number texts are kept in the value up to kInlineNumberText bytes and on the heap beyond: texts
+// on either side of that length survive copies, moves, assignments between the two kinds of
+// storage, comparison and a write-then-read unchanged.
+TEST(JsonValue, NumberTextsOfEveryLengthSurviveCopiesAndMoves) {
+  const std::size_t at = JsonValue::kInlineNumberText;
+  std::vector<std::string> texts = {"0", "-2.2250738585072014e-308", "-9223372036854775808"};
+  for (const std::size_t n : {at - 1, at, at + 1, 2 * at, std::size_t{400}})
+    texts.push_back("1" + std::string(n - 1, '7'));
+  for (const std::string& text : texts) {
+    const JsonValue original = JsonValue::number_text(text);
+    JsonValue copy = original;
+    EXPECT_EQ(copy.number_text(), text);
+    EXPECT_EQ(copy, original);
+    JsonValue moved = std::move(copy);
+    EXPECT_EQ(moved.number_text(), text);
+    for (const std::string& other : texts) {
+      JsonValue assigned = JsonValue::number_text(other);
+      assigned = original;
+      EXPECT_EQ(assigned.number_text(), text) << other;
+      JsonValue replaced = JsonValue::number_text(other);
+      replaced = JsonValue(moved);
+      EXPECT_EQ(replaced.number_text(), text) << other;
+      EXPECT_EQ(JsonValue::number_text(other) == original, other == text) << other;
+    }
+    const std::string list = "[" + text + "," + text + "]";
+    EXPECT_EQ(zu::json_write(parse_ok(list)), list);
+  }
 }
 
 TEST(JsonValue, NumberTextMustFollowTheGrammar) {
