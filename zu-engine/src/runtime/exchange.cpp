@@ -27,7 +27,9 @@ Overload(F...) -> Overload<F...>;
 // the infinities as null.
 JsonValue float_json(double x) {
   if (!std::isfinite(x)) return JsonValue::null();
-  return JsonValue::formatted_number_text(float_repr(x + 0.0));
+  char buf[kFloatReprMax];
+  const char* end = write_float_repr(buf, x + 0.0);
+  return JsonValue::formatted_number_text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
 JsonValue array_json(std::span<const PyValue> items) {
