@@ -200,6 +200,7 @@ std::optional<Fault> JsonReader::read_string(std::string& out) {
   ++pos_;  // opening quote
   std::size_t run = pos_;  // start of the bytes not yet copied to `out`
   for (;;) {
+    pos_ = json_detail::plain_run_end(s_, pos_);
     if (at_end()) return Fault{Msg::JsonEofString, pos_};
     const unsigned char c = peek();
     if (c == '"') {
@@ -209,10 +210,6 @@ std::optional<Fault> JsonReader::read_string(std::string& out) {
     }
     if (c < 0x20)
       return Fault{Msg::JsonControlCharacter, pos_};
-    if (c < 0x80 && c != '\\') {
-      ++pos_;
-      continue;
-    }
     if (c >= 0x80) {
       const std::size_t n = utf8_sequence_length(s_, pos_);
       if (n == 0) return Fault{Msg::JsonInvalidUtf8, pos_};

@@ -19,12 +19,10 @@ void write_string(std::string& out, std::string_view s) {
   std::size_t run = 0;  // start of the bytes not yet copied to `out`
   std::size_t i = 0;
   const auto flush = [&] { out.append(s.data() + run, i - run); };
-  while (i < s.size()) {
+  for (;;) {
+    i = json_detail::plain_run_end(s, i);
+    if (i >= s.size()) break;
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       if (const std::size_t n = json_detail::utf8_sequence_length(s, i)) {
         i += n;

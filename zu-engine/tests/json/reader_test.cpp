@@ -114,6 +114,48 @@ TEST(JsonReader, InvalidUtf8IsRejected) {
   EXPECT_FALSE(zu::json_parse("{\"\xff\":1}").ok());
 }
 
+// Strings are read eight bytes at a time up to the first byte that needs a look: such a byte is
+// found at every place in and around a block, in strings of every length about two blocks.
+TEST(JsonReader, EveryByteThatStopsAStringIsFoundWhereverItStands) {
+  struct Case {
+    std::string json;   // as written in the string
+    std::string value;  // as read; empty with a fault
+    const char* fault;
+  } cases[] = {
+      {R"(\")", "\"", nullptr},
+      {R"(\\)", "\\", nullptr},
+      {R"(\n)", "\n", nullptr},
+      {R"(\u00e9)", "\xc3\xa9", nullptr},
+      {"\xc3\xa9", "\xc3\xa9", nullptr},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", nullptr},
+      {"\x7f", "\x7f", nullptr},
+      {"~", "~", nullptr},
+      {" ", " ", nullptr},
+      {"\t", "", "control character in a string (it must be written as an escape)"},
+      {std::string(1, '\0'), "", "control character in a string (it must be written as an escape)"},
+      {"\x1f", "", "control character in a string (it must be written as an escape)"},
+      {"\xff", "", "invalid UTF-8 in a string"},
+      {"\xc3(", "", "invalid UTF-8 in a string"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'b');
+        const std::string text = "\"" + before + c.json + after + "\"";
+        const zu::JsonParseResult r = zu::json_parse(text);
+        if (c.fault == nullptr) {
+          ASSERT_TRUE(r.ok()) << text;
+          EXPECT_EQ(r.value().as_string(), before + c.value + after) << text;
+        } else {
+          ASSERT_FALSE(r.ok()) << text;
+          EXPECT_EQ(r.error().description, c.fault) << text;
+          EXPECT_EQ(r.error().column, at + 2) << text;
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonReader, NestingIsLimited) {
   const std::size_t limit = zu::kJsonMaxDepth;
   const std::string depth_fault = "arrays and objects nested more than 1000 levels deep";

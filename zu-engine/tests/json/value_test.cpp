@@ -70,6 +70,35 @@ TEST(JsonValue, WriterEscapesOnlyWhatJsonRequires) {
   }
 }
 
+// Strings are copied eight bytes at a time up to the first byte that needs a look: such a byte
+// is written as it must be wherever it stands in and around a block.
+TEST(JsonValue, WriterFindsEveryByteThatNeedsALookWhereverItStands) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"\"", R"(\")"},
+      {"\\", R"(\\)"},
+      {"\n", R"(\n)"},
+      {std::string(1, '\0'), R"(\u0000)"},
+      {"\x1f", R"(\u001f)"},
+      {"\x7f", "\x7f"},
+      {"~", "~"},
+      {"\xc3\xa9", "\xc3\xa9"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"\xff", "\xef\xbf\xbd"},  // not UTF-8: U+FFFD
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'b');
+        EXPECT_EQ(zu::json_write(JsonValue::string(before + c.in + after)),
+                  "\"" + before + c.out + after + "\"")
+            << at << " " << length;
+      }
+    }
+  }
+}
+
 TEST(JsonValue, EveryCharacterSurvivesWriteThenRead) {
   std::string all;
   for (int c = 0; c < 0x80; ++c) all += static_cast<char>(c);
