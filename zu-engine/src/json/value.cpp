@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/fatal.h"
+#include "base/short_copy.h"
 #include "json/detail.h"
 
 namespace zu {
@@ -77,9 +78,13 @@ bool JsonValue::is_number_text(std::string_view text) {
 }
 
 JsonValue::Number::Number(std::string_view text) : size_(text.size()) {
-  char* to = bytes_.local;
-  if (size_ > kInlineNumberText) to = bytes_.heap = new char[size_];
-  if (size_ > 0) std::memcpy(to, text.data(), size_);
+  if (size_ <= kInlineNumberText) {
+    static_assert(kInlineNumberText <= 32);  // the most copy_short copies
+    copy_short(bytes_.local, text.data(), size_);
+  } else {
+    bytes_.heap = new char[size_];
+    std::memcpy(bytes_.heap, text.data(), size_);
+  }
 }
 
 JsonValue JsonValue::number_text(std::string_view text) {
@@ -102,7 +107,7 @@ JsonValue JsonValue::number(double d) {
 }
 
 JsonValue JsonValue::integer(std::int64_t i) {
-  char buf[24];
+  char buf[32];  // 20 bytes at most; 32 so that the compiler sees copy_short's reads in bounds
   auto r = std::to_chars(buf, buf + sizeof buf, i);
   return make(Number(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
 }

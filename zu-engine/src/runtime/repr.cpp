@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/short_copy.h"
 #include "num/integer.h"
 #include "num/rational.h"
 #include "runtime/messages.h"
@@ -285,8 +286,9 @@ Result<std::string> bigint_repr(const Integer& n) {
 
 namespace {
 
+// Every piece of a float's text is at most kFloatReprMax bytes, within what copy_short copies.
 char* copy_text(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
+  copy_short(out, text.data(), text.size());
   return out + text.size();
 }
 

@@ -154,8 +154,9 @@ TEST(JsonValue, NumberFactories) {
 TEST(JsonValue, NumberTextsOfEveryLengthSurviveCopiesAndMoves) {
   const std::size_t at = JsonValue::kInlineNumberText;
   std::vector<std::string> texts = {"0", "-2.2250738585072014e-308", "-9223372036854775808"};
-  for (const std::size_t n : {at - 1, at, at + 1, 2 * at, std::size_t{400}})
-    texts.push_back("1" + std::string(n - 1, '7'));
+  for (std::size_t n = 1; n <= at + 2; ++n) texts.push_back("1" + std::string(n - 1, '7'));
+  for (const std::size_t n : {2 * at, std::size_t{400}})
+    texts.push_back("9" + std::string(n - 1, '3'));
   for (const std::string& text : texts) {
     const JsonValue original = JsonValue::number_text(text);
     JsonValue copy = original;
