@@ -56,6 +56,7 @@ class JsonReader {
   std::optional<Fault> read_string(std::string& out);
   std::optional<Fault> read_escape(std::string& out);
   std::optional<Fault> read_number(JsonValue& out);
+  std::optional<Fault> read_numbers(JsonArray& items);
   std::optional<Fault> read_literal(JsonValue& out);
   std::optional<Fault> read_scalar(JsonValue& out);
   JsonParseError locate(const Fault& f) const;
@@ -79,8 +80,9 @@ class JsonReader {
 
 std::optional<Fault> JsonReader::parse() {
   // States of the loop: a value is expected, or an object member's key is expected, or a value
-  // has just been completed and the enclosing container must continue or close.
-  enum class Want { Value, Key, After };
+  // has just been completed and goes to its container, or it is there and the container must
+  // continue or close.
+  enum class Want { Value, Key, After, Next };
   Want want = Want::Value;
   JsonValue done;  // the value just completed (Want::After)
   skip_space();
@@ -103,6 +105,11 @@ std::optional<Fault> JsonReader::parse() {
         }
         continue;
       }
+      if ((c == '-' || is_digit(c)) && !stack_.empty() && stack_.back().is_array()) {
+        if (auto f = read_numbers(stack_.back().items())) return f;
+        want = Want::Next;
+        continue;
+      }
       if (auto f = read_scalar(done)) return f;
       want = Want::After;
       continue;
@@ -123,17 +130,20 @@ std::optional<Fault> JsonReader::parse() {
       continue;
     }
 
-    // Want::After: hand the completed value to its container.
-    if (stack_.empty()) {
-      root_ = std::move(done);
-      skip_space();
-      if (!at_end()) return Fault{Msg::JsonTrailingCharacters, pos_};
-      return std::nullopt;
+    if (want == Want::After) {  // hand the completed value to its container
+      if (stack_.empty()) {
+        root_ = std::move(done);
+        skip_space();
+        if (!at_end()) return Fault{Msg::JsonTrailingCharacters, pos_};
+        return std::nullopt;
+      }
+      JsonValue& top = stack_.back();
+      if (top.is_array()) top.items().push_back(std::move(done));
+      else top.members().back().value = std::move(done);
     }
+    // Want::Next: the container continues or closes.
     JsonValue& top = stack_.back();
     const bool in_array = top.is_array();
-    if (in_array) top.items().push_back(std::move(done));
-    else top.members().back().value = std::move(done);
     skip_space();
     if (at_end()) return end_fault();
     const unsigned char c = peek();
@@ -147,6 +157,7 @@ std::optional<Fault> JsonReader::parse() {
       ++pos_;
       done = std::move(top);
       stack_.pop_back();
+      want = Want::After;
     } else {
       return Fault{in_array ? Msg::JsonExpectedCommaOrBracket : Msg::JsonExpectedCommaOrBrace,
                    pos_};
@@ -191,8 +202,28 @@ std::optional<Fault> JsonReader::read_number(JsonValue& out) {
   const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
   pos_ = scan.end;
   if (scan.fault) return Fault{*scan.fault, scan.end};
-  out = JsonValue::make(JsonValue::Number(s_.substr(start, pos_ - start)));
+  out.data_.emplace<JsonValue::Number>(s_.substr(start, pos_ - start));
   return std::nullopt;
+}
+
+// Numbers that follow one another in an array, each read straight into it: the long lists of a
+// response are nearly all such items. Stops after a number that is not followed by a comma and
+// another number, before its separator.
+std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
+  const auto skip = [this](std::size_t i) {
+    while (i < s_.size() && is_space(static_cast<unsigned char>(s_[i]))) ++i;
+    return i;
+  };
+  for (;;) {
+    if (auto f = read_number(items.emplace_back())) return f;
+    std::size_t next = skip(pos_);
+    if (next >= s_.size() || s_[next] != ',') return std::nullopt;
+    next = skip(next + 1);
+    if (next >= s_.size()) return std::nullopt;
+    const auto c = static_cast<unsigned char>(s_[next]);
+    if (c != '-' && !is_digit(c)) return std::nullopt;
+    pos_ = next;
+  }
 }
 
 // Reads the string starting at the opening quote into `out`, escapes decoded.

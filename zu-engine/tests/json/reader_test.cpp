@@ -66,6 +66,15 @@ TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
       {"[\"é€😀\", x]", "expected value", 1, 9},
       {"{\n  \"a\": [1,\n   2,,\n]}", "expected value", 3, 6},
       {"[1,\r\n2,]", "trailing comma", 2, 3},
+      // Faults inside and right after a run of numbers in a list.
+      {"[1, 2, 3, 01]", "invalid number: leading zeros are not allowed", 1, 12},
+      {"[1,2,-]", "invalid number: expected a digit after the minus sign", 1, 7},
+      {"[1,2,3 4]", "expected ',' or ']' after a list item", 1, 8},
+      {"[1, 2,\n 3,, 4]", "expected value", 2, 4},
+      {"[1,2,3 ,  ]", "trailing comma", 1, 11},
+      {"[1,2,3", "EOF while parsing a list", 1, 7},
+      {"[1,2,3, ", "EOF while parsing a list", 1, 9},
+      {"[[1,2],3}", "expected ',' or ']' after a list item", 1, 9},
   };
   for (const Malformed& c : cases) {
     zu::JsonParseResult r = zu::json_parse(c.text);
@@ -191,6 +200,32 @@ TEST(JsonReader, NestingIsLimited) {
     EXPECT_EQ(r.error().line, 1u);
     EXPECT_EQ(r.error().column, c.column);
   }
+}
+
+// Numbers that follow one another in a list are read as a run; the items around and between
+// runs (strings, literals, lists, objects, numbers of objects) keep their places.
+TEST(JsonReader, RunsOfNumbersAmongOtherItemsKeepTheirOrder) {
+  const struct {
+    const char* text;
+    const char* compact;
+  } cases[] = {
+      {"[1, 2 ,3,\n-4.5e-3 ,\t0]", "[1,2,3,-4.5e-3,0]"},
+      {"[\"a\", 1, 2, true, -0, null, 3E+2]", "[\"a\",1,2,true,-0,null,3E+2]"},
+      {"[[1, 2], 3, [4, [5, 6]], 7]", "[[1,2],3,[4,[5,6]],7]"},
+      {"[1, {\"a\": 2, \"b\": [3, 4]}, 5]", "[1,{\"a\":2,\"b\":[3,4]},5]"},
+      {"{\"x\": [ 1.5 , 2.25 ], \"n\": 3}", "{\"x\":[1.5,2.25],\"n\":3}"},
+      {" 42 ", "42"},
+  };
+  for (const auto& c : cases) {
+    zu::JsonParseResult r = zu::json_parse(c.text);
+    ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().message();
+    EXPECT_EQ(zu::json_write(r.value()), c.compact) << c.text;
+  }
+  const zu::JsonParseResult r = zu::json_parse("[1, \"a\", 2, 3]");
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.value().items().size(), 4u);
+  EXPECT_EQ(r.value().items()[2].number_text(), "2");
+  EXPECT_EQ(r.value().items()[3].number_text(), "3");
 }
 
 TEST(JsonReader, LargeInputsReadWhole) {
