@@ -92,11 +92,9 @@ JsonValue JsonValue::number_text(std::string_view text) {
   return make(Number(text));
 }
 
-JsonValue JsonValue::formatted_number_text(std::string_view text) {
-#ifndef NDEBUG
-  if (!is_number_text(text)) fatal("not a JSON number: " + std::string(text));
-#endif
-  return make(Number(text));
+void JsonValue::check_written(std::string_view text) {
+  if (!is_number_text(text) || text.size() > kInlineNumberText)
+    fatal("not a JSON number: " + std::string(text));
 }
 
 JsonValue JsonValue::number(double d) {

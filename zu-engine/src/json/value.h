@@ -36,9 +36,13 @@ class JsonValue {
   // `text` must follow the JSON number grammar (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?);
   // any other text is a broken invariant. The text is kept as given: "2.0", "1e400", "-0".
   static JsonValue number_text(std::string_view text);
-  // number_text for a text from a formatter that writes only JSON numbers (the float text of
-  // long result lists): checked in debug builds only, where it costs more than the formatting.
-  static JsonValue formatted_number_text(std::string_view text);
+  // Makes this value the number whose text write(to) puts at `to` and returns the end of: at most
+  // kInlineNumberText bytes from a formatter that writes only JSON numbers, checked in debug
+  // builds only (where it costs more than the formatting). The text is written straight into the
+  // value, so the items of a long list of floats are formatted in place rather than in a buffer
+  // and then copied.
+  template <typename Write>
+  void write_number(Write&& write);
   // The shortest text that reads back as `d` (std::to_chars): 2.0 -> "2", 0.1 -> "0.1",
   // 1e300 -> "1e+300", -0.0 -> "-0". JSON has no NaN or infinity: those give null.
   static JsonValue number(double d);
@@ -113,6 +117,11 @@ class JsonValue {
       return {size_ > kInlineNumberText ? bytes_.heap : bytes_.local, size_};
     }
     friend bool operator==(const Number& a, const Number& b) { return a.text() == b.text(); }
+    // An empty text (inline) replaced by the one write(to) writes, as write_number describes.
+    template <typename Write>
+    void write_inline(Write&& write) {
+      size_ = static_cast<std::size_t>(write(bytes_.local) - bytes_.local);
+    }
 
    private:
     union Bytes {
@@ -135,9 +144,20 @@ class JsonValue {
     return v;
   }
   friend class JsonReader;
+  // The debug build's check of write_number's text: the grammar and the inline size.
+  static void check_written(std::string_view text);
 
   Data data_;
 };
+
+template <typename Write>
+void JsonValue::write_number(Write&& write) {
+  Number& n = data_.template emplace<Number>(std::string_view());
+  n.write_inline(std::forward<Write>(write));
+#ifndef NDEBUG
+  check_written(n.text());
+#endif
+}
 
 struct JsonMember {
   std::string key;

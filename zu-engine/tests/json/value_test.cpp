@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -175,6 +176,31 @@ TEST(JsonValue, NumberTextsOfEveryLengthSurviveCopiesAndMoves) {
     }
     const std::string list = "[" + text + "," + text + "]";
     EXPECT_EQ(zu::json_write(parse_ok(list)), list);
+  }
+}
+
+// write_number puts the formatter's text into the value itself, whatever the value held before,
+// for every length up to kInlineNumberText; the value then copies, compares and writes as one
+// made from the same text.
+TEST(JsonValue, WrittenNumbersReplaceAnyValue) {
+  const std::size_t at = JsonValue::kInlineNumberText;
+  std::vector<std::string> texts = {"-2.2250738585072014e-308", "-0", "1e+300"};
+  for (std::size_t n = 1; n <= at; ++n) texts.push_back("2" + std::string(n - 1, '5'));
+  const std::vector<JsonValue> before = {JsonValue(), JsonValue::string(std::string(100, 's')),
+                                         parse_ok("[1,[2],{}]"),
+                                         JsonValue::number_text("1" + std::string(80, '0'))};
+  for (const std::string& text : texts) {
+    for (JsonValue v : before) {
+      v.write_number([&](char* to) {
+        std::memcpy(to, text.data(), text.size());
+        return to + text.size();
+      });
+      ASSERT_TRUE(v.is_number()) << text;
+      EXPECT_EQ(v.number_text(), text);
+      EXPECT_EQ(v, JsonValue::number_text(text));
+      const JsonValue list = JsonValue::array({v, JsonValue::string("x"), v});
+      EXPECT_EQ(zu::json_write(list), "[" + text + ",\"x\"," + text + "]");
+    }
   }
 }
 
