@@ -221,6 +221,20 @@ TEST(JsonReader, RunsOfNumbersAmongOtherItemsKeepTheirOrder) {
     ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().message();
     EXPECT_EQ(zu::json_write(r.value()), c.compact) << c.text;
   }
+  // A list longer than any buffer the writer fills: numbers of every inline length, a number too
+  // long to be kept inline and a string in the middle, written back as they were read.
+  std::string long_list = "[";
+  for (int i = 0; i < 3000; ++i) {
+    if (i > 0) long_list += ',';
+    if (i == 1500) long_list += "\"mid\"," + std::string(60, '9') + ",";
+    long_list += "-1" + std::string(static_cast<std::size_t>(i % 23), '0');
+  }
+  long_list += "]";
+  const zu::JsonParseResult long_read = zu::json_parse(long_list);
+  ASSERT_TRUE(long_read.ok());
+  EXPECT_EQ(long_read.value().items().size(), 3002u);
+  EXPECT_EQ(zu::json_write(long_read.value()), long_list);
+
   const zu::JsonParseResult r = zu::json_parse("[1, \"a\", 2, 3]");
   ASSERT_TRUE(r.ok());
   ASSERT_EQ(r.value().items().size(), 4u);
