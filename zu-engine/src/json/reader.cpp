@@ -3,6 +3,7 @@
 // Written by hand rather than on a general-purpose parser because numbers must keep their text
 // whatever their magnitude ("1e400", a 400-digit integer), \u escapes must not produce lone
 // surrogates, and every fault needs a plain description with its line and column.
+#include <algorithm>
 #include <optional>
 
 #include "json/detail.h"
@@ -214,6 +215,14 @@ std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
     while (i < s_.size() && is_space(static_cast<unsigned char>(s_[i]))) ++i;
     return i;
   };
+  if (items.empty()) {
+    // Room for the items up to the first ']': exactly those of a list of numbers, more when
+    // the list holds others, so the long lists are not moved as they grow.
+    const std::size_t close = s_.find(']', pos_);
+    const std::size_t end = close == std::string_view::npos ? s_.size() : close;
+    const auto commas = std::count(s_.begin() + pos_, s_.begin() + end, ',');
+    items.reserve(1 + static_cast<std::size_t>(commas));
+  }
   for (;;) {
     if (auto f = read_number(items.emplace_back())) return f;
     std::size_t next = skip(pos_);
