@@ -30,7 +30,7 @@ std::string describe(const JsonValue& v) {
     case zu::JsonKind::Bool:
       return v.as_bool() ? "boolean true" : "boolean false";
     case zu::JsonKind::Number:
-      return "number " + v.number_text();
+      return "number " + std::string(v.number_text());
     case zu::JsonKind::String:
       return "string \"" + v.as_string() + "\"";
     case zu::JsonKind::Array:

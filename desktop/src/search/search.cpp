@@ -48,7 +48,7 @@ SearchHit clone_search_hit(const SearchHit& hit) { return hit; }
 
 float hit_score(const zu::JsonValue* score) {
   if (!score || !score->is_number()) return 0.0f;
-  const std::string& text = score->number_text();
+  const std::string_view text = score->number_text();
   double d = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return 0.0f;

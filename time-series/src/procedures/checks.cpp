@@ -140,16 +140,17 @@ ProcedureResult check_not_constant(const PyValue& x, std::string_view what) {
   return none();
 }
 
-ProcedureResult check_positive_values(const PyValue& x, std::string_view what) {
-  // Floats: v <= 0 below on the doubles, each comparison a step, charged at once.
-  if (all_floats(x)) {
-    const auto xs = x.as_list().read();
-    ZU_TRY(charge_steps(xs.size()));
-    for (const PyValue& v : xs) {
-      if (v.as_float() <= 0.0) return refusal(what, {text(Text::PositiveValues)});
-    }
-    return none();
+ProcedureResult check_positive_values(std::span<const double> x, std::string_view what) {
+  // v <= 0 on the doubles, each comparison a step, charged at once.
+  ZU_TRY(charge_steps(x.size()));
+  for (const double v : x) {
+    if (v <= 0.0) return refusal(what, {text(Text::PositiveValues)});
   }
+  return none();
+}
+
+ProcedureResult check_positive_values(const PyValue& x, std::string_view what) {
+  if (all_floats(x)) return check_positive_values(ZU_TRY(float_values(x)), what);
   bool any = false;
   for (const PyValue& v : ZU_TRY(items(x))) {
     if (ZU_TRY(le(v, lit(0)))) any = true;

@@ -52,6 +52,8 @@ ProcedureResult check_not_constant(std::span<const double> x, std::string_view w
 // No item <= 0 (every item is compared before the verdict; a NaN passes); Ok(None).
 // " must contain positive values only".
 ProcedureResult check_positive_values(const PyValue& x, std::string_view what);
+// The same on the doubles of a series.
+ProcedureResult check_positive_values(std::span<const double> x, std::string_view what);
 
 // No item nearer to 0 than the smallest normal double (2^-1022, about 2.2e-308) other than 0
 // itself; Ok(None). Below it a double keeps fewer digits than were written, down to one at

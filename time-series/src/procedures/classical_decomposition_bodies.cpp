@@ -10,8 +10,8 @@
 namespace ts::bodies {
 
 ProcedureResult seasonal_indices(PyValue x, PyValue m, PyValue _m) {
-  const std::vector<PyValue> parts = ZU_TRY(items(ZU_TRY(seasonal_indices_core(x, m, truth(_m)))));
-  const PyValue& indices = parts[1];
+  const PyValue indices =
+      zu::py_new_float_list(ZU_TRY(seasonal_indices_core(x, m, truth(_m))).indices);
   const PyValue first = ZU_TRY(item(indices, lit(0)));
   return outputs({{"indices", indices}, {"first", first}});
 }
@@ -20,11 +20,10 @@ ProcedureResult seasonal_indices(PyValue x, PyValue m, PyValue _m) {
 // value included.
 ProcedureResult seasonally_adjusted(PyValue x, PyValue m, PyValue _m) {
   const bool multiplicative = truth(_m);
-  const std::vector<PyValue> parts =
-      ZU_TRY(items(ZU_TRY(seasonal_indices_core(x, m, multiplicative))));
+  const SeasonalIndices parts = ZU_TRY(seasonal_indices_core(x, m, multiplicative));
   // The season of position t is t % m: one division or subtraction per value, on the doubles.
-  const std::vector<double> series = ZU_TRY(float_values(parts[0]));
-  const std::vector<double> indices = ZU_TRY(float_values(parts[1]));
+  const std::vector<double>& series = parts.series;
+  const std::vector<double>& indices = parts.indices;
   ZU_TRY(charge_steps(series.size()));
   std::vector<double> values(series.size());
   for (std::size_t t = 0; t < series.size(); ++t) {

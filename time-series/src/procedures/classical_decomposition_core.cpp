@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "procedures/checks.h"
@@ -14,14 +15,14 @@
 
 namespace ts {
 
-ProcedureResult seasonal_indices_core(const PyValue& x_in, const PyValue& m_in,
-                                      bool multiplicative) {
-  const PyValue x = ZU_TRY(check_series(x_in, "the series"));
+Result<SeasonalIndices> seasonal_indices_core(const PyValue& x_in, const PyValue& m_in,
+                                              bool multiplicative) {
+  std::vector<double> xs = ZU_TRY(check_series_values(x_in, "the series"));
   const PyValue m = ZU_TRY(check_whole(m_in, "the season length m", lit(2), lit(52)));
-  ZU_TRY(check_min_count(x, ZU_TRY(mul(lit(2), m)), "the series (two full seasons)"));
-  if (multiplicative) ZU_TRY(check_positive_values(x, "the series"));
+  ZU_TRY(check_min_count(xs, ZU_TRY(mul(lit(2), m)), "the series (two full seasons)"));
+  if (multiplicative) ZU_TRY(check_positive_values(xs, "the series"));
 
-  const std::int64_t n = ZU_TRY(size(x));
+  const auto n = static_cast<std::int64_t>(xs.size());
   const std::int64_t season = ZU_TRY(to_i64(m));
   const std::int64_t h = ZU_TRY(to_i64(ZU_TRY(floordiv(m, lit(2)))));
   const bool odd = truth(ZU_TRY(mod(m, lit(2))));
@@ -32,7 +33,6 @@ ProcedureResult seasonal_indices_core(const PyValue& x_in, const PyValue& m_in,
   const std::int64_t stop = ZU_TRY(int_sub(n, h));
   const auto places = static_cast<std::uint64_t>(stop - h);
   ZU_TRY(charge_steps(1 + (odd ? 4 : 8) * places));
-  const std::vector<double> xs = ZU_TRY(float_values(x));
   const std::vector<double> trend = ZU_TRY(centred_averages(xs, season));
 
   // The detrended values at the places with a trend, one operation each.
@@ -63,7 +63,7 @@ ProcedureResult seasonal_indices_core(const PyValue& x_in, const PyValue& m_in,
   std::vector<double> indices;
   indices.reserve(seasons);
   for (const double a : raw) indices.push_back(multiplicative ? ZU_TRY(quotient(a, mean)) : a - mean);
-  return tuple_of({x, zu::py_new_float_list(indices), zu::py_new_float_list(raw)});
+  return SeasonalIndices{std::move(xs), std::move(indices), std::move(raw)};
 }
 
 }  // namespace ts

@@ -2,6 +2,8 @@
 // its centred moving average.
 #pragma once
 
+#include <vector>
+
 #include "procedures/kit.h"
 
 namespace ts {
@@ -10,8 +12,14 @@ namespace ts {
 // values for the multiplicative form), estimates the trend by the centred moving average of
 // length m (2 x m for even m), averages the detrended values (differences, or ratios when
 // multiplicative) season by season and normalises the averages to sum 0 (or to average 1).
-// Tuple (checked series, indices, raw season averages), index j belonging to the season of
-// x[j]; or the first failing check's Value error.
-ProcedureResult seasonal_indices_core(const PyValue& x, const PyValue& m, bool multiplicative);
+// The checked series, the indices and the raw season averages, index j belonging to the season
+// of x[j]; or the first failing check's Value error.
+struct SeasonalIndices {
+  std::vector<double> series;
+  std::vector<double> indices;
+  std::vector<double> raw;
+};
+Result<SeasonalIndices> seasonal_indices_core(const PyValue& x, const PyValue& m,
+                                              bool multiplicative);
 
 }  // namespace ts

@@ -251,7 +251,7 @@ TEST(BuiltinDistribution, WorkedExamplesUseDeclaredInputs) {
 std::vector<std::string> value_items(const JsonValue& v) {
   JsonValue text = v;
   if (v.is_array() && !v.items().empty()) text = v.items()[0];  // the record's [value text, unit]
-  std::string s = text.is_string() ? text.as_string() : text.number_text();
+  std::string s = text.is_string() ? text.as_string() : std::string(text.number_text());
   if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
   std::vector<std::string> items;
   std::stringstream in(s);

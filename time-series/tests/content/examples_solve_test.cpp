@@ -26,7 +26,7 @@ bool built(const std::string& key) {
 
 // The value as the engine receives it from a form: a number's decimal text, a list's text.
 std::string form_text(const JsonValue& v) {
-  if (v.is_number()) return v.number_text();
+  if (v.is_number()) return std::string(v.number_text());
   if (v.is_string()) return v.as_string();
   return zu::json_write(v);
 }

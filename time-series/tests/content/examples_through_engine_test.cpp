@@ -24,7 +24,7 @@ using zu::JsonValue;
 std::string input_text(const JsonValue& written) {
   const JsonValue& v =
       written.is_array() && written.items().size() == 2 ? written.items()[0] : written;
-  return v.is_number() ? v.number_text() : v.as_string();
+  return v.is_number() ? std::string(v.number_text()) : v.as_string();
 }
 
 // An input's value in an explanation context: a number when the text is one, else the text.

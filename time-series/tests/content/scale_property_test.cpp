@@ -28,6 +28,11 @@ namespace {
 using zu::JsonValue;
 using Inputs = std::vector<std::pair<std::string, std::string>>;
 
+// A number's text read as a double.
+double number_value(const JsonValue& v) {
+  return std::strtod(std::string(v.number_text()).c_str(), nullptr);
+}
+
 struct Answer {
   std::string outcome;
   std::string message;
@@ -186,8 +191,8 @@ void expect_same_answer(const Answer& base, const Answer& got, const ScaleFree& 
         continue;
       }
       const double unscaled =
-          divided_by_power_of_ten(std::strtod(b[i].number_text().c_str(), nullptr), p * exponent);
-      const double expected = std::strtod(a[i].number_text().c_str(), nullptr);
+          divided_by_power_of_ten(number_value(b[i]), p * exponent);
+      const double expected = number_value(a[i]);
       EXPECT_LE(std::fabs(unscaled - expected), 1e-9 * std::fabs(expected))
           << what << " " << name << "[" << i << "]: " << b[i].number_text() << " for "
           << a[i].number_text();
@@ -311,7 +316,7 @@ TEST(ScaleProperty, AnswersFollowTheirDataIntoOtherUnits) {
   const auto numbers = [](const JsonValue& v) {
     std::vector<double> out;
     for (const JsonValue& item : v.is_array() ? v.items() : std::vector<JsonValue>{v}) {
-      out.push_back(item.is_number() ? std::strtod(item.number_text().c_str(), nullptr) : NAN);
+      out.push_back(item.is_number() ? number_value(item) : NAN);
     }
     return out;
   };
@@ -371,8 +376,8 @@ TEST(ScaleProperty, SmallMovesAboutALargeLevelAreFitted) {
     const Answer shifted = solve(key, inputs);
     ASSERT_EQ(shifted.outcome, "SOLVED") << key << ": " << shifted.message;
     const Answer base = solve(key, examples.at(key));
-    const double want = std::strtod(base.values.at(statistic).number_text().c_str(), nullptr);
-    const double got = std::strtod(shifted.values.at(statistic).number_text().c_str(), nullptr);
+    const double want = number_value(base.values.at(statistic));
+    const double got = number_value(shifted.values.at(statistic));
     EXPECT_NEAR(got, want, 1e-3 * std::fabs(want)) << key;
   }
 }

@@ -31,7 +31,7 @@ bool built(std::string_view key) {
 JsonValue request_text(const JsonValue& v) {
   if (v.is_string()) return v;
   if (v.is_array()) return v.items().at(0);  // the record's [value text, unit]
-  return JsonValue::string(v.number_text());
+  return JsonValue::string(std::string(v.number_text()));
 }
 
 struct Solved {

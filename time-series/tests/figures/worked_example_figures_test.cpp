@@ -40,7 +40,7 @@ std::string example_request(const std::string& key, const zu::JsonValue& example
     const zu::JsonValue& v = m.value;
     inputs.append(m.key, v.is_string()  ? v
                          : v.is_array() ? v.items().at(0)
-                                        : zu::JsonValue::string(v.number_text()));
+                                        : zu::JsonValue::string(std::string(v.number_text())));
   }
   zu::JsonValue request = zu::JsonValue::object();
   request.append("key", zu::JsonValue::string(key));

@@ -141,9 +141,12 @@ inline std::vector<ReferenceRow> read_reference_table(const std::string& path) {
 
 // A JSON input value as the text a user would type: a list as "1.5, 2, 3", a number as is.
 inline std::string input_text(const zu::JsonValue& v) {
-  if (!v.is_array()) return v.is_number() ? v.number_text() : zu::json_write(v);
+  if (!v.is_array()) return v.is_number() ? std::string(v.number_text()) : zu::json_write(v);
   std::string s;
-  for (const zu::JsonValue& item : v.items()) s += (s.empty() ? "" : ", ") + item.number_text();
+  for (const zu::JsonValue& item : v.items()) {
+    if (!s.empty()) s += ", ";
+    s += item.number_text();
+  }
   return s;
 }
 

@@ -22,7 +22,7 @@
 namespace ts::test {
 
 inline double json_double(const zu::JsonValue& v) {
-  const std::string& text = v.number_text();
+  const std::string_view text = v.number_text();
   double d = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
   EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;

@@ -69,7 +69,7 @@ struct Declarations {
   }
 };
 
-bool is_count_text(const std::string& t) {
+bool is_count_text(std::string_view t) {
   return !t.empty() && t.size() <= 19 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -191,7 +191,7 @@ OrMessage<JsonValue> read_eq(const Node& n) {
     const JsonValue& v = run.value();
     if (!v.is_array() || v.items().size() != 2 || !v.items()[0].is_string() || !v.items()[1].is_number())
       return run.fail("a run is [text, style]");
-    const std::string& style = v.items()[1].number_text();
+    const std::string_view style = v.items()[1].number_text();
     if (style != "0" && style != "1" && style != "2")
       return run.fail("the style is 0 (normal), 1 (superscript) or 2 (subscript)");
   }

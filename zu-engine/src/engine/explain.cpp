@@ -87,10 +87,10 @@ std::optional<std::string> value_text(const JsonValue& v) {
     case JsonKind::Bool:
       return std::string(v.as_bool() ? "yes" : "no");
     case JsonKind::Number: {
-      const std::string& text = v.number_text();
-      if (text.find_first_of(".eE") != std::string::npos)
+      const std::string_view text = v.number_text();
+      if (text.find_first_of(".eE") != std::string_view::npos)
         return number_text(json_number(v).value_or(std::numeric_limits<double>::quiet_NaN()));
-      return text == "-0" ? std::string("0") : text;
+      return text == "-0" ? std::string("0") : std::string(text);
     }
     case JsonKind::String:
       return v.as_string();

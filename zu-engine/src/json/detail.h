@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,30 @@ inline void put_utf8(std::string& out, std::uint32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// Where the run of bytes that a JSON string holds as they are (ASCII from U+0020, '"' and '\\'
+// excepted) ends, from s[i] on: the first byte that is a quote, a backslash, a control
+// character or not ASCII, or s.size(). Looks at eight bytes at a time, as a long pasted series
+// is almost all such bytes.
+inline std::size_t plain_run_end(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  // The high bit of some byte is set when any byte of v is zero (exact as to whether any is).
+  const auto zero_byte = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t below_space = (w - kOnes * 0x20) & ~w;  // a byte below 0x20
+    const std::uint64_t stop = w | below_space | zero_byte(w ^ (kOnes * '"')) |
+                               zero_byte(w ^ (kOnes * '\\'));
+    if ((stop & kHighs) != 0) break;
+  }
+  for (; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+  }
+  return i;
 }
 
 // Length of the well-formed UTF-8 sequence (of two to four bytes) at s[i], or 0. Overlong forms,

@@ -3,6 +3,7 @@
 // Written by hand rather than on a general-purpose parser because numbers must keep their text
 // whatever their magnitude ("1e400", a 400-digit integer), \u escapes must not produce lone
 // surrogates, and every fault needs a plain description with its line and column.
+#include <algorithm>
 #include <optional>
 
 #include "json/detail.h"
@@ -56,6 +57,7 @@ class JsonReader {
   std::optional<Fault> read_string(std::string& out);
   std::optional<Fault> read_escape(std::string& out);
   std::optional<Fault> read_number(JsonValue& out);
+  std::optional<Fault> read_numbers(JsonArray& items);
   std::optional<Fault> read_literal(JsonValue& out);
   std::optional<Fault> read_scalar(JsonValue& out);
   JsonParseError locate(const Fault& f) const;
@@ -79,8 +81,9 @@ class JsonReader {
 
 std::optional<Fault> JsonReader::parse() {
   // States of the loop: a value is expected, or an object member's key is expected, or a value
-  // has just been completed and the enclosing container must continue or close.
-  enum class Want { Value, Key, After };
+  // has just been completed and goes to its container, or it is there and the container must
+  // continue or close.
+  enum class Want { Value, Key, After, Next };
   Want want = Want::Value;
   JsonValue done;  // the value just completed (Want::After)
   skip_space();
@@ -103,6 +106,11 @@ std::optional<Fault> JsonReader::parse() {
         }
         continue;
       }
+      if ((c == '-' || is_digit(c)) && !stack_.empty() && stack_.back().is_array()) {
+        if (auto f = read_numbers(stack_.back().items())) return f;
+        want = Want::Next;
+        continue;
+      }
       if (auto f = read_scalar(done)) return f;
       want = Want::After;
       continue;
@@ -123,17 +131,20 @@ std::optional<Fault> JsonReader::parse() {
       continue;
     }
 
-    // Want::After: hand the completed value to its container.
-    if (stack_.empty()) {
-      root_ = std::move(done);
-      skip_space();
-      if (!at_end()) return Fault{Msg::JsonTrailingCharacters, pos_};
-      return std::nullopt;
+    if (want == Want::After) {  // hand the completed value to its container
+      if (stack_.empty()) {
+        root_ = std::move(done);
+        skip_space();
+        if (!at_end()) return Fault{Msg::JsonTrailingCharacters, pos_};
+        return std::nullopt;
+      }
+      JsonValue& top = stack_.back();
+      if (top.is_array()) top.items().push_back(std::move(done));
+      else top.members().back().value = std::move(done);
     }
+    // Want::Next: the container continues or closes.
     JsonValue& top = stack_.back();
     const bool in_array = top.is_array();
-    if (in_array) top.items().push_back(std::move(done));
-    else top.members().back().value = std::move(done);
     skip_space();
     if (at_end()) return end_fault();
     const unsigned char c = peek();
@@ -147,6 +158,7 @@ std::optional<Fault> JsonReader::parse() {
       ++pos_;
       done = std::move(top);
       stack_.pop_back();
+      want = Want::After;
     } else {
       return Fault{in_array ? Msg::JsonExpectedCommaOrBracket : Msg::JsonExpectedCommaOrBrace,
                    pos_};
@@ -191,8 +203,36 @@ std::optional<Fault> JsonReader::read_number(JsonValue& out) {
   const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
   pos_ = scan.end;
   if (scan.fault) return Fault{*scan.fault, scan.end};
-  out = JsonValue::make(JsonValue::Number{std::string(s_.substr(start, pos_ - start))});
+  out.data_.emplace<JsonValue::Number>(s_.substr(start, pos_ - start));
   return std::nullopt;
+}
+
+// Numbers that follow one another in an array, each read straight into it: the long lists of a
+// response are nearly all such items. Stops after a number that is not followed by a comma and
+// another number, before its separator.
+std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
+  const auto skip = [this](std::size_t i) {
+    while (i < s_.size() && is_space(static_cast<unsigned char>(s_[i]))) ++i;
+    return i;
+  };
+  if (items.empty()) {
+    // Room for the items up to the first ']': exactly those of a list of numbers, more when
+    // the list holds others, so the long lists are not moved as they grow.
+    const std::size_t close = s_.find(']', pos_);
+    const std::size_t end = close == std::string_view::npos ? s_.size() : close;
+    const auto commas = std::count(s_.begin() + pos_, s_.begin() + end, ',');
+    items.reserve(1 + static_cast<std::size_t>(commas));
+  }
+  for (;;) {
+    if (auto f = read_number(items.emplace_back())) return f;
+    std::size_t next = skip(pos_);
+    if (next >= s_.size() || s_[next] != ',') return std::nullopt;
+    next = skip(next + 1);
+    if (next >= s_.size()) return std::nullopt;
+    const auto c = static_cast<unsigned char>(s_[next]);
+    if (c != '-' && !is_digit(c)) return std::nullopt;
+    pos_ = next;
+  }
 }
 
 // Reads the string starting at the opening quote into `out`, escapes decoded.
@@ -200,6 +240,7 @@ std::optional<Fault> JsonReader::read_string(std::string& out) {
   ++pos_;  // opening quote
   std::size_t run = pos_;  // start of the bytes not yet copied to `out`
   for (;;) {
+    pos_ = json_detail::plain_run_end(s_, pos_);
     if (at_end()) return Fault{Msg::JsonEofString, pos_};
     const unsigned char c = peek();
     if (c == '"') {
@@ -209,10 +250,6 @@ std::optional<Fault> JsonReader::read_string(std::string& out) {
     }
     if (c < 0x20)
       return Fault{Msg::JsonControlCharacter, pos_};
-    if (c < 0x80 && c != '\\') {
-      ++pos_;
-      continue;
-    }
     if (c >= 0x80) {
       const std::size_t n = utf8_sequence_length(s_, pos_);
       if (n == 0) return Fault{Msg::JsonInvalidUtf8, pos_};

@@ -3,9 +3,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "base/fatal.h"
+#include "base/short_copy.h"
 #include "json/detail.h"
 
 namespace zu {
@@ -75,29 +77,37 @@ bool JsonValue::is_number_text(std::string_view text) {
   return !scan.fault && scan.end == text.size();
 }
 
-JsonValue JsonValue::number_text(std::string text) {
-  if (!is_number_text(text)) fatal("not a JSON number: " + text);
-  return make(Number{std::move(text)});
+JsonValue::Number::Number(std::string_view text) : size_(text.size()) {
+  if (size_ <= kInlineNumberText) {
+    static_assert(kInlineNumberText <= 32);  // the most copy_short copies
+    copy_short(bytes_.local, text.data(), size_);
+  } else {
+    bytes_.heap = new char[size_];
+    std::memcpy(bytes_.heap, text.data(), size_);
+  }
 }
 
-JsonValue JsonValue::formatted_number_text(std::string text) {
-#ifndef NDEBUG
-  if (!is_number_text(text)) fatal("not a JSON number: " + text);
-#endif
-  return make(Number{std::move(text)});
+JsonValue JsonValue::number_text(std::string_view text) {
+  if (!is_number_text(text)) fatal("not a JSON number: " + std::string(text));
+  return make(Number(text));
+}
+
+void JsonValue::check_written(std::string_view text) {
+  if (!is_number_text(text) || text.size() > kInlineNumberText)
+    fatal("not a JSON number: " + std::string(text));
 }
 
 JsonValue JsonValue::number(double d) {
   if (!std::isfinite(d)) return JsonValue();
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, d);
-  return make(Number{std::string(buf, r.ptr)});
+  return make(Number(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
 }
 
 JsonValue JsonValue::integer(std::int64_t i) {
-  char buf[24];
+  char buf[32];  // 20 bytes at most; 32 so that the compiler sees copy_short's reads in bounds
   auto r = std::to_chars(buf, buf + sizeof buf, i);
-  return make(Number{std::string(buf, r.ptr)});
+  return make(Number(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
 }
 
 JsonValue JsonValue::string(std::string s) { return make(std::move(s)); }
@@ -109,8 +119,8 @@ bool JsonValue::as_bool() const {
   wrong_kind("a boolean");
 }
 
-const std::string& JsonValue::number_text() const {
-  if (auto* n = std::get_if<Number>(&data_)) return n->text;
+std::string_view JsonValue::number_text() const {
+  if (auto* n = std::get_if<Number>(&data_)) return n->text();
   wrong_kind("a number");
 }
 

@@ -25,16 +25,24 @@ using JsonObject = std::vector<JsonMember>;  // members in document order, dupli
 // FatalError: check the kind first when the data may be of any shape.
 class JsonValue {
  public:
+  // The longest number text kept in the value itself: "-2.2250738585072014e-308", the longest
+  // shortest round-trip text of a double, and every 64-bit integer fit.
+  static constexpr std::size_t kInlineNumberText = 24;
+
   JsonValue() = default;  // null
 
   static JsonValue null() { return JsonValue(); }
   static JsonValue boolean(bool b);
   // `text` must follow the JSON number grammar (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?);
   // any other text is a broken invariant. The text is kept as given: "2.0", "1e400", "-0".
-  static JsonValue number_text(std::string text);
-  // number_text for a text from a formatter that writes only JSON numbers (the float text of
-  // long result lists): checked in debug builds only, where it costs more than the formatting.
-  static JsonValue formatted_number_text(std::string text);
+  static JsonValue number_text(std::string_view text);
+  // Makes this value the number whose text write(to) puts at `to` and returns the end of: at most
+  // kInlineNumberText bytes from a formatter that writes only JSON numbers, checked in debug
+  // builds only (where it costs more than the formatting). The text is written straight into the
+  // value, so the items of a long list of floats are formatted in place rather than in a buffer
+  // and then copied.
+  template <typename Write>
+  void write_number(Write&& write);
   // The shortest text that reads back as `d` (std::to_chars): 2.0 -> "2", 0.1 -> "0.1",
   // 1e300 -> "1e+300", -0.0 -> "-0". JSON has no NaN or infinity: those give null.
   static JsonValue number(double d);
@@ -55,7 +63,7 @@ class JsonValue {
   bool is_object() const { return kind() == JsonKind::Object; }
 
   bool as_bool() const;
-  const std::string& number_text() const;  // the decimal text as written
+  std::string_view number_text() const;    // the decimal text as written
   const std::string& as_string() const;    // UTF-8, escapes decoded
   const JsonArray& items() const;
   JsonArray& items();
@@ -88,10 +96,43 @@ class JsonValue {
   friend bool operator==(const JsonValue& a, const JsonValue& b);
 
  private:
-  struct Number {
-    std::string text;
-    friend bool operator==(const Number&, const Number&) = default;
+  // A number's decimal text, held in the value itself up to kInlineNumberText bytes (every text
+  // the float and integer writers make fits) and on the heap beyond: a result list of a hundred
+  // thousand floats is then one block, not one block per number.
+  class Number {
+   public:
+    explicit Number(std::string_view text);
+    Number(const Number& o) : Number(o.text()) {}
+    // The bytes move as they are: a text on the heap changes owner, the source is left empty.
+    Number(Number&& o) noexcept : size_(o.size_), bytes_(o.bytes_) { o.size_ = 0; }
+    Number& operator=(Number o) noexcept {
+      std::swap(size_, o.size_);
+      std::swap(bytes_, o.bytes_);
+      return *this;
+    }
+    ~Number() {
+      if (size_ > kInlineNumberText) delete[] bytes_.heap;
+    }
+    std::string_view text() const {
+      return {size_ > kInlineNumberText ? bytes_.heap : bytes_.local, size_};
+    }
+    friend bool operator==(const Number& a, const Number& b) { return a.text() == b.text(); }
+    // An empty text (inline) replaced by the one write(to) writes, as write_number describes.
+    template <typename Write>
+    void write_inline(Write&& write) {
+      size_ = static_cast<std::size_t>(write(bytes_.local) - bytes_.local);
+    }
+
+   private:
+    union Bytes {
+      char local[kInlineNumberText];
+      char* heap;
+    };
+    std::size_t size_;
+    Bytes bytes_;
   };
+  static_assert(sizeof(Number) <= sizeof(std::string));
+
   // Alternatives in JsonKind order: kind() is the variant's index.
   using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject>;
   static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 1);
@@ -103,9 +144,20 @@ class JsonValue {
     return v;
   }
   friend class JsonReader;
+  // The debug build's check of write_number's text: the grammar and the inline size.
+  static void check_written(std::string_view text);
 
   Data data_;
 };
+
+template <typename Write>
+void JsonValue::write_number(Write&& write) {
+  Number& n = data_.template emplace<Number>(std::string_view());
+  n.write_inline(std::forward<Write>(write));
+#ifndef NDEBUG
+  check_written(n.text());
+#endif
+}
 
 struct JsonMember {
   std::string key;

@@ -1,4 +1,5 @@
 // The compact JSON writer.
+#include "base/short_copy.h"
 #include "json/detail.h"
 #include "json/value.h"
 
@@ -19,12 +20,10 @@ void write_string(std::string& out, std::string_view s) {
   std::size_t run = 0;  // start of the bytes not yet copied to `out`
   std::size_t i = 0;
   const auto flush = [&] { out.append(s.data() + run, i - run); };
-  while (i < s.size()) {
+  for (;;) {
+    i = json_detail::plain_run_end(s, i);
+    if (i >= s.size()) break;
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       if (const std::size_t n = json_detail::utf8_sequence_length(s, i)) {
         i += n;
@@ -50,6 +49,30 @@ void write_string(std::string& out, std::string_view s) {
   out += '"';
 }
 
+// Writes the items from `i` on that are numbers with inline texts, each after a comma but the
+// list's first, through a buffer on the stack: a list of a hundred thousand numbers is appended
+// in a few hundred pieces, not in two appends per number. Returns the end of that run. Never
+// inlined, so that the buffer is not part of write_value's frame, which nesting stacks.
+[[gnu::noinline]] std::size_t write_number_run(std::string& out, const JsonArray& items,
+                                               std::size_t i) {
+  char buf[4096];
+  std::size_t used = 0;
+  for (; i < items.size(); ++i) {
+    if (!items[i].is_number()) break;
+    const std::string_view text = items[i].number_text();
+    if (text.size() > JsonValue::kInlineNumberText) break;
+    if (used > sizeof buf - 1 - JsonValue::kInlineNumberText) {
+      out.append(buf, used);
+      used = 0;
+    }
+    if (i > 0) buf[used++] = ',';
+    copy_short(buf + used, text.data(), text.size());
+    used += text.size();
+  }
+  out.append(buf, used);
+  return i;
+}
+
 void write_value(std::string& out, const JsonValue& v) {
   switch (v.kind()) {
     case JsonKind::Null: out += "null"; return;
@@ -58,11 +81,12 @@ void write_value(std::string& out, const JsonValue& v) {
     case JsonKind::String: write_string(out, v.as_string()); return;
     case JsonKind::Array: {
       out += '[';
-      bool first = true;
-      for (const JsonValue& item : v.items()) {
-        if (!first) out += ',';
-        first = false;
-        write_value(out, item);
+      const JsonArray& items = v.items();
+      for (std::size_t i = 0; i < items.size();) {
+        i = write_number_run(out, items, i);
+        if (i == items.size()) break;
+        if (i > 0) out += ',';
+        write_value(out, items[i++]);
       }
       out += ']';
       return;

@@ -23,17 +23,31 @@ struct Overload : F... {
 template <class... F>
 Overload(F...) -> Overload<F...>;
 
-// A finite double as the shortest text that reads back as it (a negative zero as 0.0); NaN and
-// the infinities as null.
+// `to` made the shortest text that reads back as the finite double x (a negative zero as 0.0),
+// written in place.
+static_assert(kFloatReprMax <= JsonValue::kInlineNumberText);
+void write_finite_float(JsonValue& to, double x) {
+  to.write_number([x](char* out) { return write_float_repr(out, x + 0.0); });
+}
+
+// A finite double as write_finite_float writes it; NaN and the infinities as null.
 JsonValue float_json(double x) {
-  if (!std::isfinite(x)) return JsonValue::null();
-  return JsonValue::formatted_number_text(float_repr(x + 0.0));
+  JsonValue out;
+  if (std::isfinite(x)) write_finite_float(out, x);
+  return out;
 }
 
 JsonValue array_json(std::span<const PyValue> items) {
   JsonArray out;
   out.reserve(items.size());
-  for (const PyValue& v : items) out.push_back(py_to_json(v));
+  for (const PyValue& v : items) {
+    // Finite Floats, nearly every item of a long result list, are written into their item.
+    if (v.is(Tag::Float) && std::isfinite(v.as_float())) {
+      write_finite_float(out.emplace_back(), v.as_float());
+    } else {
+      out.push_back(py_to_json(v));
+    }
+  }
   return JsonValue::array(std::move(out));
 }
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "base/short_copy.h"
 #include "num/integer.h"
 #include "num/rational.h"
 #include "runtime/messages.h"
@@ -282,50 +284,60 @@ Result<std::string> bigint_repr(const Integer& n) {
   return text;
 }
 
-std::string float_repr(double x) {
-  if (std::isnan(x)) return "nan";
-  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  if (x == 0.0) return std::signbit(x) ? "-0.0" : "0.0";
-  // The shortest digits that read back as x, read where to_chars wrote them; the text is
-  // built in one allocation (engine results write every float of a list this way).
-  char buf[64];
+namespace {
+
+// Every piece of a float's text is at most kFloatReprMax bytes, within what copy_short copies.
+char* copy_text(char* out, std::string_view text) {
+  copy_short(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
+
+char* write_float_repr(char* out, double x) {
+  if (std::isnan(x)) return copy_text(out, "nan");
+  if (std::isinf(x)) return copy_text(out, x > 0 ? "inf" : "-inf");
+  if (x == 0.0) return copy_text(out, std::signbit(x) ? "-0.0" : "0.0");
+  if (x < 0) *out++ = '-';
+  // The shortest digits that read back as x, as to_chars writes them: "d.ddde+XX" or "de-XXX".
+  // Python's exponent form is that text exactly; the positional forms move its digits.
+  char buf[32];
   const char* end =
       std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific).ptr;
-  const ScientificText d = read_scientific(std::string_view(buf, static_cast<std::size_t>(end - buf)));
-  const int k = 1 + static_cast<int>(d.rest.size());
-  const int e = d.exp;
-  // Reserved to the exact length: a long result list holds one such text per float, and a
-  // larger block per text is memory that has to be found and touched.
-  const bool exponent_form = e < -4 || e > 15;
-  const int abs_e = e < 0 ? -e : e;
-  const int length = exponent_form ? (k > 1 ? k + 1 : 1) + 2 + (abs_e < 100 ? 2 : 3)
-                     : e < 0       ? 2 + (-e - 1) + k
-                     : e + 1 < k   ? k + 1
-                                   : e + 3;
-  std::string out;
-  out.reserve(static_cast<std::size_t>(length + (x < 0 ? 1 : 0)));
-  if (x < 0) out += '-';
-  if (exponent_form) {
-    out += d.first;
-    if (k > 1) {
-      out += '.';
-      out += d.rest;
-    }
-    append_exponent(out, e);
-  } else if (e < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-e - 1), '0');
-    out.append(d.first).append(d.rest);
-  } else if (e + 1 < k) {
-    out.append(d.first).append(d.rest.substr(0, static_cast<std::size_t>(e)));
-    out += '.';
-    out += d.rest.substr(static_cast<std::size_t>(e));
-  } else {
-    out.append(d.first).append(d.rest);
-    out.append(static_cast<std::size_t>(e + 1 - k), '0');
-    out += ".0";
+  const char* mark = end[-4] == 'e' ? end - 4 : end - 5;  // two or three exponent digits
+  int e = 0;
+  for (const char* p = mark + 2; p < end; ++p) e = e * 10 + (*p - '0');
+  if (mark[1] == '-') e = -e;
+  if (e < -4 || e > 15) {
+    return copy_text(out, std::string_view(buf, static_cast<std::size_t>(end - buf)));
   }
-  return out;
+  // The k significant digits: buf[0], then those after the point.
+  const std::string_view rest =
+      mark - buf > 1 ? std::string_view(buf + 2, static_cast<std::size_t>(mark - buf - 2))
+                     : std::string_view();
+  const int k = 1 + static_cast<int>(rest.size());
+  if (e < 0) {  // 0.000ddd
+    out = copy_text(out, "0.");
+    std::memset(out, '0', static_cast<std::size_t>(-e - 1));
+    out += -e - 1;
+    *out++ = buf[0];
+    return copy_text(out, rest);
+  }
+  *out++ = buf[0];
+  if (e + 1 < k) {  // dd.ddd
+    out = copy_text(out, rest.substr(0, static_cast<std::size_t>(e)));
+    *out++ = '.';
+    return copy_text(out, rest.substr(static_cast<std::size_t>(e)));
+  }
+  out = copy_text(out, rest);  // ddd000.0
+  std::memset(out, '0', static_cast<std::size_t>(e + 1 - k));
+  out += e + 1 - k;
+  return copy_text(out, ".0");
+}
+
+std::string float_repr(double x) {
+  char buf[kFloatReprMax];
+  return std::string(buf, write_float_repr(buf, x));
 }
 
 std::string str_repr(std::string_view text) {

@@ -29,6 +29,11 @@ std::string int_repr(std::int64_t n);
 Result<std::string> bigint_repr(const Integer& n);
 // Python's repr of a float: shortest round-trip digits, exponent form below 1e-4 and from 1e16.
 std::string float_repr(double x);
+// The most bytes float_repr writes: "-2.2250738585072014e-308".
+inline constexpr std::size_t kFloatReprMax = 24;
+// float_repr(x) written to `out`, which has room for kFloatReprMax bytes; returns the end. For
+// the writers of long lists of floats, which need no string per number.
+char* write_float_repr(char* out, double x);
 // Python's repr of a str (non-ASCII characters are copied unchanged).
 std::string str_repr(std::string_view text);
 // One part of a complex repr: float_repr without a final ".0".

@@ -67,7 +67,7 @@ double score_of(const ModelPack& pack, std::string_view query, std::string_view 
   const JsonValue hits = search(pack, query);
   for (const JsonValue& h : hits.items()) {
     if (h.find_last("key")->as_string() == key) {
-      return std::stod(h.find_last("score")->number_text());
+      return std::stod(std::string(h.find_last("score")->number_text()));
     }
   }
   return std::nan("");
@@ -158,7 +158,7 @@ TEST(EngineSearch, WorkedScoresOfAOneCapabilityPack) {
     pack.procedures.push_back(p);
     const JsonValue hits = search(pack, c.query);
     ASSERT_EQ(hits.items().size(), 1u) << c.query;
-    EXPECT_EQ(std::stod(hits.items()[0].find_last("score")->number_text()), c.score) << c.query;
+    EXPECT_EQ(std::stod(std::string(hits.items()[0].find_last("score")->number_text())), c.score) << c.query;
   }
 }
 
@@ -185,9 +185,9 @@ TEST(EngineSearch, ScoresHaveAtMostThreeDecimals) {
   for (const char* query : {"seasonal", "test of residuals", "hold winter", "forecasts"}) {
     const JsonValue hits = search(pack, query);
     for (const JsonValue& h : hits.items()) {
-      const std::string& text = h.find_last("score")->number_text();
+      const std::string_view text = h.find_last("score")->number_text();
       const std::size_t point = text.find('.');
-      EXPECT_TRUE(point == std::string::npos || text.size() - point - 1 <= 3) << text;
+      EXPECT_TRUE(point == std::string_view::npos || text.size() - point - 1 <= 3) << text;
     }
   }
 }

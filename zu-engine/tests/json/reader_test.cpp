@@ -66,6 +66,15 @@ TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
       {"[\"é€😀\", x]", "expected value", 1, 9},
       {"{\n  \"a\": [1,\n   2,,\n]}", "expected value", 3, 6},
       {"[1,\r\n2,]", "trailing comma", 2, 3},
+      // Faults inside and right after a run of numbers in a list.
+      {"[1, 2, 3, 01]", "invalid number: leading zeros are not allowed", 1, 12},
+      {"[1,2,-]", "invalid number: expected a digit after the minus sign", 1, 7},
+      {"[1,2,3 4]", "expected ',' or ']' after a list item", 1, 8},
+      {"[1, 2,\n 3,, 4]", "expected value", 2, 4},
+      {"[1,2,3 ,  ]", "trailing comma", 1, 11},
+      {"[1,2,3", "EOF while parsing a list", 1, 7},
+      {"[1,2,3, ", "EOF while parsing a list", 1, 9},
+      {"[[1,2],3}", "expected ',' or ']' after a list item", 1, 9},
   };
   for (const Malformed& c : cases) {
     zu::JsonParseResult r = zu::json_parse(c.text);
@@ -114,6 +123,48 @@ TEST(JsonReader, InvalidUtf8IsRejected) {
   EXPECT_FALSE(zu::json_parse("{\"\xff\":1}").ok());
 }
 
+// Strings are read eight bytes at a time up to the first byte that needs a look: such a byte is
+// found at every place in and around a block, in strings of every length about two blocks.
+TEST(JsonReader, EveryByteThatStopsAStringIsFoundWhereverItStands) {
+  struct Case {
+    std::string json;   // as written in the string
+    std::string value;  // as read; empty with a fault
+    const char* fault;
+  } cases[] = {
+      {R"(\")", "\"", nullptr},
+      {R"(\\)", "\\", nullptr},
+      {R"(\n)", "\n", nullptr},
+      {R"(\u00e9)", "\xc3\xa9", nullptr},
+      {"\xc3\xa9", "\xc3\xa9", nullptr},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", nullptr},
+      {"\x7f", "\x7f", nullptr},
+      {"~", "~", nullptr},
+      {" ", " ", nullptr},
+      {"\t", "", "control character in a string (it must be written as an escape)"},
+      {std::string(1, '\0'), "", "control character in a string (it must be written as an escape)"},
+      {"\x1f", "", "control character in a string (it must be written as an escape)"},
+      {"\xff", "", "invalid UTF-8 in a string"},
+      {"\xc3(", "", "invalid UTF-8 in a string"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'b');
+        const std::string text = "\"" + before + c.json + after + "\"";
+        const zu::JsonParseResult r = zu::json_parse(text);
+        if (c.fault == nullptr) {
+          ASSERT_TRUE(r.ok()) << text;
+          EXPECT_EQ(r.value().as_string(), before + c.value + after) << text;
+        } else {
+          ASSERT_FALSE(r.ok()) << text;
+          EXPECT_EQ(r.error().description, c.fault) << text;
+          EXPECT_EQ(r.error().column, at + 2) << text;
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonReader, NestingIsLimited) {
   const std::size_t limit = zu::kJsonMaxDepth;
   const std::string depth_fault = "arrays and objects nested more than 1000 levels deep";
@@ -149,6 +200,46 @@ TEST(JsonReader, NestingIsLimited) {
     EXPECT_EQ(r.error().line, 1u);
     EXPECT_EQ(r.error().column, c.column);
   }
+}
+
+// Numbers that follow one another in a list are read as a run; the items around and between
+// runs (strings, literals, lists, objects, numbers of objects) keep their places.
+TEST(JsonReader, RunsOfNumbersAmongOtherItemsKeepTheirOrder) {
+  const struct {
+    const char* text;
+    const char* compact;
+  } cases[] = {
+      {"[1, 2 ,3,\n-4.5e-3 ,\t0]", "[1,2,3,-4.5e-3,0]"},
+      {"[\"a\", 1, 2, true, -0, null, 3E+2]", "[\"a\",1,2,true,-0,null,3E+2]"},
+      {"[[1, 2], 3, [4, [5, 6]], 7]", "[[1,2],3,[4,[5,6]],7]"},
+      {"[1, {\"a\": 2, \"b\": [3, 4]}, 5]", "[1,{\"a\":2,\"b\":[3,4]},5]"},
+      {"{\"x\": [ 1.5 , 2.25 ], \"n\": 3}", "{\"x\":[1.5,2.25],\"n\":3}"},
+      {" 42 ", "42"},
+  };
+  for (const auto& c : cases) {
+    zu::JsonParseResult r = zu::json_parse(c.text);
+    ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().message();
+    EXPECT_EQ(zu::json_write(r.value()), c.compact) << c.text;
+  }
+  // A list longer than any buffer the writer fills: numbers of every inline length, a number too
+  // long to be kept inline and a string in the middle, written back as they were read.
+  std::string long_list = "[";
+  for (int i = 0; i < 3000; ++i) {
+    if (i > 0) long_list += ',';
+    if (i == 1500) long_list += "\"mid\"," + std::string(60, '9') + ",";
+    long_list += "-1" + std::string(static_cast<std::size_t>(i % 23), '0');
+  }
+  long_list += "]";
+  const zu::JsonParseResult long_read = zu::json_parse(long_list);
+  ASSERT_TRUE(long_read.ok());
+  EXPECT_EQ(long_read.value().items().size(), 3002u);
+  EXPECT_EQ(zu::json_write(long_read.value()), long_list);
+
+  const zu::JsonParseResult r = zu::json_parse("[1, \"a\", 2, 3]");
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.value().items().size(), 4u);
+  EXPECT_EQ(r.value().items()[2].number_text(), "2");
+  EXPECT_EQ(r.value().items()[3].number_text(), "3");
 }
 
 TEST(JsonReader, LargeInputsReadWhole) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/fatal.h"
 #include "json/value.h"
@@ -68,6 +71,35 @@ TEST(JsonValue, WriterEscapesOnlyWhatJsonRequires) {
   }
 }
 
+// Strings are copied eight bytes at a time up to the first byte that needs a look: such a byte
+// is written as it must be wherever it stands in and around a block.
+TEST(JsonValue, WriterFindsEveryByteThatNeedsALookWhereverItStands) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"\"", R"(\")"},
+      {"\\", R"(\\)"},
+      {"\n", R"(\n)"},
+      {std::string(1, '\0'), R"(\u0000)"},
+      {"\x1f", R"(\u001f)"},
+      {"\x7f", "\x7f"},
+      {"~", "~"},
+      {"\xc3\xa9", "\xc3\xa9"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"\xff", "\xef\xbf\xbd"},  // not UTF-8: U+FFFD
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'b');
+        EXPECT_EQ(zu::json_write(JsonValue::string(before + c.in + after)),
+                  "\"" + before + c.out + after + "\"")
+            << at << " " << length;
+      }
+    }
+  }
+}
+
 TEST(JsonValue, EveryCharacterSurvivesWriteThenRead) {
   std::string all;
   for (int c = 0; c < 0x80; ++c) all += static_cast<char>(c);
@@ -115,6 +147,61 @@ TEST(JsonValue, NumberFactories) {
   // JSON has no NaN or infinity.
   EXPECT_TRUE(JsonValue::number(std::nan("")).is_null());
   EXPECT_TRUE(JsonValue::number(-HUGE_VAL).is_null());
+}
+
+// Number texts are kept in the value up to kInlineNumberText bytes and on the heap beyond: texts
+// on either side of that length survive copies, moves, assignments between the two kinds of
+// storage, comparison and a write-then-read unchanged.
+TEST(JsonValue, NumberTextsOfEveryLengthSurviveCopiesAndMoves) {
+  const std::size_t at = JsonValue::kInlineNumberText;
+  std::vector<std::string> texts = {"0", "-2.2250738585072014e-308", "-9223372036854775808"};
+  for (std::size_t n = 1; n <= at + 2; ++n) texts.push_back("1" + std::string(n - 1, '7'));
+  for (const std::size_t n : {2 * at, std::size_t{400}})
+    texts.push_back("9" + std::string(n - 1, '3'));
+  for (const std::string& text : texts) {
+    const JsonValue original = JsonValue::number_text(text);
+    JsonValue copy = original;
+    EXPECT_EQ(copy.number_text(), text);
+    EXPECT_EQ(copy, original);
+    JsonValue moved = std::move(copy);
+    EXPECT_EQ(moved.number_text(), text);
+    for (const std::string& other : texts) {
+      JsonValue assigned = JsonValue::number_text(other);
+      assigned = original;
+      EXPECT_EQ(assigned.number_text(), text) << other;
+      JsonValue replaced = JsonValue::number_text(other);
+      replaced = JsonValue(moved);
+      EXPECT_EQ(replaced.number_text(), text) << other;
+      EXPECT_EQ(JsonValue::number_text(other) == original, other == text) << other;
+    }
+    const std::string list = "[" + text + "," + text + "]";
+    EXPECT_EQ(zu::json_write(parse_ok(list)), list);
+  }
+}
+
+// write_number puts the formatter's text into the value itself, whatever the value held before,
+// for every length up to kInlineNumberText; the value then copies, compares and writes as one
+// made from the same text.
+TEST(JsonValue, WrittenNumbersReplaceAnyValue) {
+  const std::size_t at = JsonValue::kInlineNumberText;
+  std::vector<std::string> texts = {"-2.2250738585072014e-308", "-0", "1e+300"};
+  for (std::size_t n = 1; n <= at; ++n) texts.push_back("2" + std::string(n - 1, '5'));
+  const std::vector<JsonValue> before = {JsonValue(), JsonValue::string(std::string(100, 's')),
+                                         parse_ok("[1,[2],{}]"),
+                                         JsonValue::number_text("1" + std::string(80, '0'))};
+  for (const std::string& text : texts) {
+    for (JsonValue v : before) {
+      v.write_number([&](char* to) {
+        std::memcpy(to, text.data(), text.size());
+        return to + text.size();
+      });
+      ASSERT_TRUE(v.is_number()) << text;
+      EXPECT_EQ(v.number_text(), text);
+      EXPECT_EQ(v, JsonValue::number_text(text));
+      const JsonValue list = JsonValue::array({v, JsonValue::string("x"), v});
+      EXPECT_EQ(zu::json_write(list), "[" + text + ",\"x\"," + text + "]");
+    }
+  }
 }
 
 TEST(JsonValue, NumberTextMustFollowTheGrammar) {

@@ -2,8 +2,13 @@
 // departures, and significant-digit text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "num/integer.h"
 #include "runtime/messages.h"
@@ -94,6 +99,43 @@ TEST(Repr, DeparturesFromCPython) {
       {"a\xe2\x80\x8b", "'a\xe2\x80\x8b'"},   // U+200B, CPython 'a\u200b'
   };
   for (const auto& c : cases) EXPECT_EQ(str_repr(c.text), c.repr);
+}
+
+// The float text is written into a buffer of kFloatReprMax bytes: over random doubles of every
+// size, and many more about the sizes where repr changes layout, each text fits, reads back as
+// the same double and has repr's layout (an exponent exactly outside [1e-4, 1e16), otherwise a
+// point).
+TEST(Repr, FloatTextFitsItsBufferAndReadsBack) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&state] {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  };
+  std::size_t longest = 0;
+  for (int i = 0; i < 40000; ++i) {
+    std::uint64_t bits = next();
+    if (i % 2 == 1) {  // binary exponents -20 to 59: from about 1e-6 to 1e18
+      const std::uint64_t exponent = 1023 - 20 + bits % 80;
+      bits = (bits & 0x800FFFFFFFFFFFFFULL) | (exponent << 52);
+    }
+    const double x = std::bit_cast<double>(bits);
+    if (!std::isfinite(x)) continue;
+    char buf[kFloatReprMax];
+    const std::string_view text(buf, static_cast<std::size_t>(write_float_repr(buf, x) - buf));
+    ASSERT_LE(text.size(), kFloatReprMax) << text;
+    longest = std::max(longest, text.size());
+    double back = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(x)) << text;
+    const double size = std::fabs(x);
+    const bool exponent_form = x != 0.0 && (size < 1e-4 || size >= 1e16);
+    ASSERT_EQ(text.find('e') != std::string_view::npos, exponent_form) << text;
+    if (!exponent_form) ASSERT_NE(text.find('.'), std::string_view::npos) << text;
+  }
+  EXPECT_EQ(longest, kFloatReprMax);
 }
 
 TEST(Repr, SmallestIntAndComplexParts) {
