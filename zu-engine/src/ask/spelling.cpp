@@ -167,15 +167,23 @@ std::optional<std::string> greek_spelt_out(std::string_view word) {
   return std::nullopt;
 }
 
-// "lags 1 to 6": the lags counted up to 6; the range's start is no value of its own.
+// "lags 1 to 6", "lags 1 through 5": the lags counted up to 6; the range's start is no value of
+// its own. "the lag between -2 and 2": the lags from -2 to 2, counted up to 2 either way.
 void drop_lag_range_starts(std::vector<Token>& tokens) {
   for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
     const std::string lag = normalize_word(tokens[i - 1].lower);
-    if (tokens[i - 1].kind != TokenKind::Word || lag != "lag" || tokens[i].kind != TokenKind::Number ||
-        tokens[i].value != 1.0 || tokens[i + 2].kind != TokenKind::Number ||
-        (tokens[i + 1].lower != "to" && tokens[i + 1].text != "-")) {
+    const bool between = (lag == "between" || lag == "from") && i >= 2 &&
+                         normalize_word(tokens[i - 2].lower) == "lag";
+    if (tokens[i - 1].kind != TokenKind::Word || (lag != "lag" && !between) ||
+        tokens[i].kind != TokenKind::Number || tokens[i + 2].kind != TokenKind::Number) {
       continue;
     }
+    const std::string& joint = tokens[i + 1].lower;
+    const bool counted = !between && tokens[i].value == 1.0 &&
+                         (joint == "to" || joint == "-" || joint == "through" || joint == "thru");
+    const bool symmetric = between && tokens[i].value < 0.0 && tokens[i].value == -tokens[i + 2].value &&
+                           (joint == "and" || joint == "to");
+    if (!counted && !symmetric) continue;
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                  tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
     tokens[i].spaced = true;

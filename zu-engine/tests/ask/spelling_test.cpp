@@ -100,6 +100,9 @@ TEST(MendQuestionWords, CountsOfLagsAndStepsAhead) {
       {"two years ahead", "2 years ahead"},
       {"three", "three"},
       {"lags 1 to 6", "lags 6"},             // a range of lags counts up to its end
+      {"lags 1 through 5", "lags 5"},
+      {"which lag between -2 and 2", "which lag between 2"},  // up to 2 either way
+      {"which lag between -2 and 3", "which lag between -2 and 3"},
       {"lags 1 - 4 of x", "lags 4 of x"},
       {"lag 2 to 6", "lag 2 to 6"},
   };
