@@ -6,7 +6,7 @@
 // (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
 // (counted runtime operations of the first run and the replay) are shown beside its time. The
 // change-point searches also run on the shapes that defeat their pruning the most (a trend, a
-// long constant stretch, a sawtooth, a random walk).
+// gentler trend, a long constant stretch, a sawtooth, a random walk) and on uniform noise.
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
@@ -105,10 +105,19 @@ std::string decimals_text(std::size_t n, const std::function<double(std::size_t)
 }
 
 // The shapes where the change-point searches can prune few candidates functionally: a steady
-// trend, a trend in noise, a long exactly constant stretch before a change, a sawtooth and a
-// random walk.
+// trend, a gentler one, a trend in noise, a long exactly constant stretch before a change, a
+// sawtooth and a random walk (and uniform noise, where they prune most).
 std::string trend_text(std::size_t n) {
   return decimals_text(n, [](std::size_t t) { return 0.001 * static_cast<double>(t); });
+}
+// A gentler trend, 0.0001 t in four decimals: longer segments, so more starts stay live.
+std::string gentle_trend_text(std::size_t n) {
+  std::string text;
+  text.reserve(n * 9);
+  for (std::size_t t = 0; t < n; ++t) {
+    append_value(text, static_cast<double>(t) / 10000.0, std::chars_format::fixed, 4);
+  }
+  return text;
 }
 std::string noisy_trend_text(std::size_t n) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
@@ -489,6 +498,8 @@ std::vector<Case> cases() {
   } shapes[] = {
       {"two_change_points (linear trend)", "penalised_change_points (penalty 5, linear trend)",
        trend_text},
+      {"two_change_points (gentle trend)", "penalised_change_points (penalty 5, gentle trend)",
+       gentle_trend_text},
       {"two_change_points (noisy trend)", "penalised_change_points (penalty 5, noisy trend)",
        noisy_trend_text},
       {"two_change_points (constant, then a change)",
@@ -497,6 +508,8 @@ std::vector<Case> cases() {
        sawtooth_text},
       {"two_change_points (random walk)", "penalised_change_points (penalty 5, random walk)",
        random_walk_text},
+      {"two_change_points (uniform noise)", "penalised_change_points (penalty 5, uniform noise)",
+       uniform_text},
   };
   std::vector<Case> shaped;
   for (const bool penalised_rows : {false, true}) {
