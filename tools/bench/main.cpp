@@ -6,7 +6,8 @@
 // (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
 // (counted runtime operations of the first run and the replay) are shown beside its time. The
 // change-point searches also run on the shapes that defeat their pruning the most (a trend, a
-// long constant stretch, a sawtooth, a random walk).
+// gentler trend, a long constant stretch, a sawtooth, a random walk) and on uniform noise, and
+// Sen's slope on shapes where many slopes are equal or nearly so (lines, whole numbers, a step).
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
@@ -94,21 +95,33 @@ std::string uniform_text(std::size_t n) {
   return text;
 }
 
-// The values for t = 0..n-1 rounded to three decimals, as measured data would be.
-std::string decimals_text(std::size_t n, const std::function<double(std::size_t)>& value) {
+// The values for t = 0..n-1, each written in `format` with `precision`.
+std::string written_text(std::size_t n, const std::function<double(std::size_t)>& value,
+                         std::chars_format format, int precision) {
   std::string text;
   text.reserve(n * 9);
-  for (std::size_t t = 0; t < n; ++t) {
-    append_value(text, std::round(value(t) * 1000.0) / 1000.0, std::chars_format::fixed, 3);
-  }
+  for (std::size_t t = 0; t < n; ++t) append_value(text, value(t), format, precision);
   return text;
 }
 
+// The values for t = 0..n-1 rounded to three decimals, as measured data would be.
+std::string decimals_text(std::size_t n, const std::function<double(std::size_t)>& value) {
+  return written_text(
+      n, [&](std::size_t t) { return std::round(value(t) * 1000.0) / 1000.0; },
+      std::chars_format::fixed, 3);
+}
+
 // The shapes where the change-point searches can prune few candidates functionally: a steady
-// trend, a trend in noise, a long exactly constant stretch before a change, a sawtooth and a
-// random walk.
+// trend, a gentler one, a trend in noise, a long exactly constant stretch before a change, a
+// sawtooth and a random walk (and uniform noise, where they prune most).
 std::string trend_text(std::size_t n) {
   return decimals_text(n, [](std::size_t t) { return 0.001 * static_cast<double>(t); });
+}
+// A gentler trend, 0.0001 t in four decimals: longer segments, so more starts stay live.
+std::string gentle_trend_text(std::size_t n) {
+  return written_text(
+      n, [](std::size_t t) { return static_cast<double>(t) / 10000.0; }, std::chars_format::fixed,
+      4);
 }
 std::string noisy_trend_text(std::size_t n) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
@@ -129,6 +142,31 @@ std::string random_walk_text(std::size_t n) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
   double walk = 0.0;
   return decimals_text(n, [&](std::size_t) { return walk += 2.0 * next_uniform(state) - 1.0; });
+}
+
+// The shapes where many pairwise slopes are equal or nearly so: an exact line (every slope
+// 0.5), the line 0.1 t with its values rounded (the slopes spread over a few ulps of 0.1, most
+// of them tied), small whole numbers (most slopes ties, zeros among them) and a step (half of
+// the slopes zero, the rest 1 / (j - i)).
+std::string exact_line_text(std::size_t n) {
+  return written_text(
+      n, [](std::size_t t) { return 0.5 * static_cast<double>(t); }, std::chars_format::fixed, 1);
+}
+// Written with 17 significant digits, which read back to the same doubles.
+std::string rounded_line_text(std::size_t n) {
+  return written_text(
+      n, [](std::size_t t) { return 0.1 * static_cast<double>(t); }, std::chars_format::general,
+      17);
+}
+std::string small_whole_text(std::size_t n) {
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  return written_text(
+      n, [&](std::size_t) { return std::floor(4.0 * next_uniform(state)); },
+      std::chars_format::fixed, 0);
+}
+std::string step_text(std::size_t n) {
+  return written_text(
+      n, [n](std::size_t t) { return t < n / 2 ? 0.0 : 1.0; }, std::chars_format::fixed, 0);
 }
 
 struct Case {
@@ -489,6 +527,8 @@ std::vector<Case> cases() {
   } shapes[] = {
       {"two_change_points (linear trend)", "penalised_change_points (penalty 5, linear trend)",
        trend_text},
+      {"two_change_points (gentle trend)", "penalised_change_points (penalty 5, gentle trend)",
+       gentle_trend_text},
       {"two_change_points (noisy trend)", "penalised_change_points (penalty 5, noisy trend)",
        noisy_trend_text},
       {"two_change_points (constant, then a change)",
@@ -497,6 +537,8 @@ std::vector<Case> cases() {
        sawtooth_text},
       {"two_change_points (random walk)", "penalised_change_points (penalty 5, random walk)",
        random_walk_text},
+      {"two_change_points (uniform noise)", "penalised_change_points (penalty 5, uniform noise)",
+       uniform_text},
   };
   std::vector<Case> shaped;
   for (const bool penalised_rows : {false, true}) {
@@ -510,6 +552,25 @@ std::vector<Case> cases() {
     }
   }
   all.insert(all.begin() + 2, shaped.begin(), shaped.end());
+  // Sen's slope on each shape with ties, after its row on uniform noise.
+  const struct {
+    const char* label;
+    std::string (*series)(std::size_t);
+  } tied[] = {
+      {"sens_slope (exact line)", exact_line_text},
+      {"sens_slope (line with rounding)", rounded_line_text},
+      {"sens_slope (small whole numbers)", small_whole_text},
+      {"sens_slope (step)", step_text},
+  };
+  const auto noise = std::find_if(all.begin(), all.end(), [](const Case& c) {
+    return std::string_view(c.label) == "sens_slope (uniform noise)";
+  });
+  std::vector<Case> tied_rows;
+  for (const auto& shape : tied) {
+    tied_rows.push_back(Case{shape.label, "sens_slope", {10000, 20000, 100000}, 2, no_params,
+                             noise->kernel, nullptr, no_python_params, shape.series});
+  }
+  all.insert(noise + 1, tied_rows.begin(), tied_rows.end());
   return all;
 }
 

@@ -143,8 +143,9 @@ ProcedureResult two_change_points(PyValue x, PyValue min_size) {
 
 // Optimal partitioning (Jackson et al. 2005): F(b) = min over a < b of F(a) + SS(x[a:b]) + penalty,
 // F(0) = 0, so every segment, the first included, carries one penalty; equal candidates keep the
-// earlier last change. The candidates that cannot win are pruned (O(n^2) work in the worst case,
-// about linear in practice), on the segment costs from running sums. The reported cost is the
+// earlier last change. The candidates that cannot win are pruned functionally, and where many
+// stay (a steady trend) the end is priced by a bound search over blocks of them (O(n^2) work in
+// the worst case, about n log n in practice), on the segment costs from running sums. The reported cost is the
 // exact within-segment sum of squares of the chosen segments, without the penalties. A constant
 // series is one segment: any change would add a penalty and remove nothing.
 ProcedureResult penalised_change_points(PyValue x, PyValue penalty) {

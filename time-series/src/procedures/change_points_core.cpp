@@ -1,11 +1,12 @@
 // Segment costs: the exactly summed squared deviations of a segment from its mean, the same costs
 // from double-double running sums (Dekker 1971; Hida, Li and Bailey 2001), and the two searches
 // over them, pruned functionally (Maidstone, Eckley, Fearnhead and Rigaill 2017) with a margin
-// that covers the rounding of the costs, so that they choose what a scan over every candidate
-// chooses.
+// that covers the rounding of the costs and by branch and bound over blocks of candidates (lower
+// convex hulls, Andrew 1979), so that they choose what a scan over every candidate chooses.
 #include "procedures/change_points_core.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,11 @@ namespace {
 constexpr double kUnit = 0x1p-53;
 // The least subnormal: the most that one rounding of a product or quotient loses on underflow.
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+
+// A double at most (at least) every real that rounds to nearest to x, for a finite x: the step
+// |x| 2^-52 is at least the spacing of the doubles next to x, and a subnormal's is the least one.
+double below(double x) { return x - (std::fabs(x) * 0x1p-52 + kTiny); }
+double above(double x) { return x + (std::fabs(x) * 0x1p-52 + kTiny); }
 
 }  // namespace
 
@@ -251,6 +257,12 @@ std::size_t LastChangeCandidates::add(std::size_t at, double head,
   live_.resize(kept);
   if (fresh.spans > 0) live_.push_back(fresh);
   return count;
+}
+
+void LastChangeCandidates::append(std::size_t at, double head) {
+  Live fresh{at, head, 1, {}};
+  fresh.keep[0] = {sums_.lowest(), sums_.highest()};
+  live_.push_back(fresh);
 }
 
 namespace {
@@ -553,6 +565,294 @@ Result<TwoCuts> least_squares_two_cuts(const SegmentSums& sums, std::size_t min_
   return TwoCuts{choice.first, choice.second};
 }
 
+namespace {
+
+// Blocks of starts above 2^kMost are never made: their widths would leave the 32 bits of a
+// hull vertex's length, and no series is that long.
+constexpr std::size_t kMost = 30;
+
+}  // namespace
+
+StartBlocks::StartBlocks(const SegmentSums& sums, const std::vector<double>& heads)
+    : sums_(sums), heads_(heads), error_(sums.rounding().error) {
+  const std::size_t positions = sums.size() + 1;
+  std::size_t top = kLeast;
+  while (top < kMost && (std::size_t{1} << top) < positions) ++top;
+  levels_.resize(top + 1);
+  released_.assign(top + 1, 0);
+}
+
+StartBlocks::Block& StartBlocks::block(std::size_t level, std::size_t lo) {
+  // A level's blocks are made when it is first asked about: a series on which functional pruning
+  // suffices never asks.
+  std::vector<Block>& blocks = levels_[level];
+  if (blocks.empty()) blocks.resize((sums_.size() + 1) >> level);
+  Block& b = blocks[lo >> level];
+  if (!b.built) build(b, level, lo);
+  return b;
+}
+
+// The points are made exact by rounding each value down to a whole number of units 2^scale,
+// the unit being about 2^-60 of the largest, so that they fit in 62 bits; rounding down only
+// lowers the bound. The turns of the hull are then exact in 128-bit integers.
+void StartBlocks::build(Block& b, std::size_t level, std::size_t lo) {
+  const std::size_t width = std::size_t{1} << level, end = lo + width;
+  b.built = true;
+  built_ += width;
+  values_.resize(width);
+  double largest = 0.0, mean_lo = INFINITY, mean_hi = -INFINITY;
+  bool finite = true;
+  for (std::size_t k = 0; k < width; ++k) {
+    const std::size_t a = end - 1 - k;
+    values_[k] = heads_[a] + sums_.cost(a, end);
+    finite = finite && std::isfinite(values_[k]);
+    largest = std::max(largest, values_[k]);
+    const double m = sums_.centre(a, end);
+    const double off = sums_.centre_error(a, end, m);
+    finite = finite && std::isfinite(m) && std::isfinite(off);
+    mean_lo = std::min(mean_lo, m - off);
+    mean_hi = std::max(mean_hi, m + off);
+  }
+  if (!finite) return;
+  const int scale = largest > 0.0 ? std::max(std::ilogb(largest) - 60, -1022) : 0;
+  b.unit = std::ldexp(1.0, scale);
+  b.per_unit = std::ldexp(1.0, -scale);
+  // Each end was rounded to the nearest: one step outwards passes the exact one.
+  b.mean_lo = below(mean_lo);
+  b.mean_hi = above(mean_hi);
+  // Andrew's monotone chain, by length ascending, at the end of the pool; a point on or above the
+  // chord of its neighbours leaves.
+  if (pool_.size() > 2 * held_ + 4096) compact();
+  b.first = pool_.size();
+  for (std::size_t k = 0; k < width; ++k) {
+    const Vertex v{static_cast<std::int64_t>(std::floor(values_[k] * b.per_unit)),
+                   static_cast<std::uint32_t>(k + 1), 0.0};
+    while (pool_.size() >= b.first + 2) {
+      const Vertex& p = pool_[pool_.size() - 2];
+      const Vertex& q = pool_.back();
+      const __int128 turn =
+          static_cast<__int128>(static_cast<std::int64_t>(q.length) - p.length) *
+              (v.scaled - p.scaled) -
+          static_cast<__int128>(q.scaled - p.scaled) *
+              (static_cast<std::int64_t>(v.length) - p.length);
+      if (turn > 0) break;
+      pool_.pop_back();
+    }
+    pool_.push_back(v);
+  }
+  for (std::size_t k = b.first; k + 1 < pool_.size(); ++k) {
+    pool_[k].slope = static_cast<double>(pool_[k + 1].scaled - pool_[k].scaled) /
+                     static_cast<double>(pool_[k + 1].length - pool_[k].length);
+  }
+  pool_.back().slope = INFINITY;
+  b.vertices = static_cast<std::uint32_t>(pool_.size() - b.first);
+  held_ += b.vertices;
+  made_.push_back({level, lo >> level});
+  b.usable = true;
+}
+
+void StartBlocks::compact() {
+  std::vector<Vertex> pool;
+  pool.reserve(2 * held_ + 4096);
+  std::size_t kept = 0;
+  for (const auto& [level, index] : made_) {
+    Block& b = levels_[level][index];
+    if (!b.usable) continue;
+    const auto from = pool_.begin() + static_cast<std::ptrdiff_t>(b.first);
+    b.first = pool.size();
+    pool.insert(pool.end(), from, from + b.vertices);
+    made_[kept++] = {level, index};
+  }
+  made_.resize(kept);
+  pool_.swap(pool);
+}
+
+// With lambda >= 0 the least of scaled + length lambda over the hull's vertices is at the first
+// vertex whose outgoing slope is at least -lambda. The slopes are rounded (within 2.01u: the
+// difference of the whole numbers to a double, and the quotient), so the search may stop a vertex
+// off; the bound is then taken from a line through the vertex found along one of its edges, which
+// lies on or below every point, and so loses at most (width - 1) times the distance from -lambda to
+// that edge's exact slope. Where both neighbouring slopes are sure to enclose -lambda, nothing is
+// lost. The value at the vertex is rounded three times (the whole number to a double, the product
+// and the sum, all of non-negative terms), which 6u covers with the last subtraction.
+double StartBlocks::least_on_hull(const Block& b, double lambda, std::size_t width) const {
+  const std::span<const Vertex> hull(pool_.data() + b.first, b.vertices);
+  const double low = -lambda;
+  const std::size_t k = static_cast<std::size_t>(
+      std::partition_point(hull.begin(), hull.end() - 1,
+                           [&](const Vertex& v) { return v.slope < low; }) -
+      hull.begin());
+  const double at =
+      static_cast<double>(hull[k].scaled) + static_cast<double>(hull[k].length) * lambda;
+  // 4u of a slope, added or taken away, passes its exact value (2.01u away) after the rounding.
+  const bool from_left =
+      k == 0 || hull[k - 1].slope + 4.0 * kUnit * std::fabs(hull[k - 1].slope) <= low;
+  const bool to_right =
+      k + 1 == hull.size() || hull[k].slope - 4.0 * kUnit * std::fabs(hull[k].slope) >= low;
+  double miss = 0.0;
+  if (!(from_left && to_right)) {
+    const auto away = [&](double slope) {
+      return (std::fabs(slope + lambda) + 4.0 * kUnit * std::fabs(slope)) * (1.0 + 4.0 * kUnit);
+    };
+    miss = INFINITY;
+    if (k > 0) miss = std::min(miss, away(hull[k - 1].slope));
+    if (k + 1 < hull.size()) miss = std::min(miss, away(hull[k].slope));
+  }
+  const double loss = static_cast<double>(width - 1) * miss * (1.0 + 4.0 * kUnit);
+  return std::max(0.0, at * (1.0 - 6.0 * kUnit) - loss);
+}
+
+// With E the cost rounding bound, for every start a of the block (M_a and lambda as above, v the
+// block's points before rounding down):
+//   heads[a] + cost(a, t) >= heads[a] + C(a, t) - E >= heads[a] + C(a, e) + C(e, t) + L lambda - E
+//                         >= v_a / (1 + u) + L lambda + cost(e, t) - 3E,
+// the sum heads[a] + cost(a, e) being rounded once into v_a. The distance of the means and lambda
+// are rounded down (each rounding of a positive value is within u of it, and 4u per factor
+// covers them), and a lambda in the subnormal range is taken as 0, which only lowers the bound.
+// The sum below is then a double at most heads[a] + cost(a, t) for every a (the terms 8 tiny
+// cover the few roundings that may lose a subnormal), and since rounding is monotone, adding the
+// penalty to it the way a total is formed gives at most every total.
+double StartBlocks::bound(std::size_t level, std::size_t lo, std::size_t t, double penalty) {
+  const Block& b = block(level, lo);
+  if (!b.usable) return -INFINITY;
+  const std::size_t width = std::size_t{1} << level, end = lo + width;
+  double stretch = 0.0, lambda = 0.0;
+  if (t > end) {
+    stretch = sums_.cost(end, t);
+    const double m = sums_.centre(end, t);
+    const double off = sums_.centre_error(end, t, m);
+    const double gap = std::max(b.mean_lo - above(m + off), below(m - off) - b.mean_hi);
+    if (gap > 0.0) {
+      const double distance = gap * (1.0 - 4.0 * kUnit);
+      const double share = static_cast<double>(t - end) / static_cast<double>(t - lo) *
+                           (1.0 - 4.0 * kUnit);
+      lambda = std::max(0.0, distance * distance * share * (1.0 - 4.0 * kUnit) - 2.0 * kTiny);
+    }
+  }
+  double scaled = std::min(lambda * b.per_unit, 0x1p900);
+  if (!(scaled >= 0x1p-900)) scaled = 0.0;
+  const double part = least_on_hull(b, scaled, width) * b.unit;
+  const double sum = (part + stretch) * (1.0 - 4.0 * kUnit);
+  const double lower = sum - (3.0 * error_ * (1.0 + 4.0 * kUnit) + 8.0 * kTiny);
+  const double total = lower + penalty;
+  return std::isfinite(total) ? total : -INFINITY;
+}
+
+void StartBlocks::release_before(std::size_t from) {
+  for (std::size_t level = kLeast; level < levels_.size(); ++level) {
+    std::vector<Block>& blocks = levels_[level];
+    const std::size_t end = std::min(from >> level, blocks.size());
+    for (std::size_t i = released_[level]; i < end; ++i) {
+      if (blocks[i].usable) held_ -= blocks[i].vertices;
+      blocks[i].usable = false;
+    }
+    released_[level] = std::max(released_[level], end);
+  }
+}
+
+namespace {
+
+// The start chosen so far for one end: the least total, and of equal totals the smallest start,
+// which is the start that a scan in increasing order keeps (it moves only on a strictly smaller
+// total), whatever order the starts are priced in.
+struct StartChoice {
+  std::size_t at = 0;
+  double value = INFINITY;
+  bool found = false;
+  void offer(std::size_t a, double v) {
+    if (!found || v < value || (v == value && a < at)) {
+      at = a;
+      value = v;
+      found = true;
+    }
+  }
+  // Whether starts from `lo` on whose totals are at least `bound` cannot be chosen over this one.
+  bool beats(double bound, std::size_t lo) const {
+    return found && (bound > value || (bound == value && lo > at));
+  }
+};
+
+// Each block bounded stands for a segment cost, a stretch's mean and its error, the distance,
+// lambda and the bound's sums (about a dozen operations), and a search of the hull; each start
+// read in building a block for its cost, its head added, its mean and error and its part in the
+// hull.
+constexpr std::uint64_t kBoundSteps = kCostSteps + 32;
+constexpr std::uint64_t kBuildSteps = kCostSteps + 16;
+
+struct StartWork {
+  std::uint64_t bounds = 0, prices = 0;
+};
+
+struct PendingBlock {
+  std::size_t level, lo;
+};
+
+// The least total (F(a) + cost(a, t)) + penalty over the starts a in [from, t), and the first
+// start of it, by branch and bound over the aligned blocks of StartBlocks that tile the range: a
+// block whose bound shows that none of its starts can be chosen is set aside, any other is halved
+// down to blocks of 2^kLeast starts, which are priced one by one. The starts `guess` and
+// guess + 1 are priced first (the last change of the previous end and the next start, where a
+// steady trend moves the choice), and of two halves the one nearer the guess is searched first.
+// Returns false once more than `limit` blocks and starts have been priced, the choice then not
+// being final.
+bool search_starts(StartBlocks& blocks, const SegmentSums& sums, const std::vector<double>& heads,
+                   double penalty, std::size_t from, std::size_t t, std::size_t guess,
+                   std::size_t limit, StartChoice& choice, StartWork& work,
+                   std::vector<PendingBlock>& pending) {
+  using Pending = PendingBlock;
+  const auto price = [&](std::size_t a) {
+    ++work.prices;
+    choice.offer(a, (heads[a] + sums.cost(a, t)) + penalty);
+  };
+  for (std::size_t a = std::max(guess, from); a < t && a <= guess + 1; ++a) price(a);
+  pending.clear();
+  for (std::size_t a = from; a < t;) {
+    std::size_t level =
+        a == 0 ? blocks.top() : std::min<std::size_t>(std::countr_zero(a), blocks.top());
+    while (level >= StartBlocks::kLeast && a + (std::size_t{1} << level) > t) --level;
+    if (level < StartBlocks::kLeast) {
+      price(a++);
+      continue;
+    }
+    pending.push_back({level, a});
+    a += std::size_t{1} << level;
+  }
+  while (!pending.empty()) {
+    if (work.bounds + work.prices > limit) return false;
+    const Pending p = pending.back();
+    pending.pop_back();
+    ++work.bounds;
+    if (choice.beats(blocks.bound(p.level, p.lo, t, penalty), p.lo)) continue;
+    const std::size_t half = std::size_t{1} << (p.level - 1);
+    if (p.level == StartBlocks::kLeast) {
+      for (std::size_t a = p.lo; a < p.lo + 2 * half; ++a) price(a);
+      continue;
+    }
+    const Pending left{p.level - 1, p.lo}, right{p.level - 1, p.lo + half};
+    if (guess >= p.lo + half) {
+      pending.push_back(left);
+      pending.push_back(right);
+    } else {
+      pending.push_back(right);
+      pending.push_back(left);
+    }
+  }
+  return true;
+}
+
+// Functional pruning keeps few candidates on most series, and then pricing them all is cheapest;
+// on a steady trend every recent start is the best for some level and hundreds stay. Beyond
+// kManyStarts live candidates the bound search over blocks prices the end instead, and the
+// newcomers are compared with the live candidates only at every (live / kComparedPerEnd)-th end
+// (the others join with every level kept), which still drops the candidates that fall behind.
+// A bound search that prices more than half as many blocks and starts as there are live
+// candidates is abandoned, and the next one waits for a stretch that doubles with every failure
+// in a row.
+constexpr std::size_t kManyStarts = 48;
+constexpr std::size_t kComparedPerEnd = 8;
+
+}  // namespace
+
 Result<std::vector<std::int64_t>> penalised_last_changes(const SegmentSums& sums,
                                                          double penalty) {
   const std::size_t n = sums.size();
@@ -562,26 +862,55 @@ Result<std::vector<std::int64_t>> penalised_last_changes(const SegmentSums& sums
   const double bound = (r.largest + 2.0 * penalty + r.error) * (1.0 + 2.1 * kUnit);
   LastChangeCandidates candidates(sums, search_margin(r, bound));
   std::vector<std::int64_t> last(n + 1, 0);
+  std::vector<double> heads(n + 1, 0.0);
+  StartBlocks blocks(sums, heads);
   std::vector<double> costs;
   candidates.add(0, 0.0, costs);
+  std::vector<PendingBlock> pending;
+  std::size_t retry_at = 0, failures = 0, uncompared = 0;
   for (std::size_t b = 1; b <= n; ++b) {
     const auto& live = candidates.live();
     if (live.empty()) zu::fatal("the best last change is never pruned");
-    ZU_TRY(charge_steps(live.size() * kPriceSteps));
-    costs.resize(live.size());
-    std::size_t best_a = 0;
-    double best_value = 0.0;
-    for (std::size_t k = 0; k < live.size(); ++k) {
-      costs[k] = sums.cost(live[k].at, b);
-      const double value = (live[k].head + costs[k]) + penalty;
-      // Only a strictly smaller value moves the choice: equal ones keep the earlier last change.
-      if (k == 0 || value < best_value) {
-        best_a = live[k].at;
-        best_value = value;
+    StartChoice choice;
+    bool searched = false;
+    if (live.size() > kManyStarts && b >= retry_at) {
+      StartWork work;
+      const std::uint64_t built = blocks.built();
+      searched = search_starts(blocks, sums, heads, penalty, live.front().at, b,
+                               static_cast<std::size_t>(last[b - 1]), live.size() / 2, choice,
+                               work, pending);
+      ZU_TRY(charge_steps(work.bounds * kBoundSteps + work.prices * kPriceSteps +
+                          (blocks.built() - built) * kBuildSteps));
+      if (searched) {
+        failures = 0;
+      } else {
+        failures = std::min<std::size_t>(failures + 1, 16);
+        retry_at = b + (std::size_t{16} << failures);
+        choice = StartChoice{};
       }
     }
-    last[b] = static_cast<std::int64_t>(best_a);
-    ZU_TRY(charge_steps(candidates.add(b, best_value, costs) * kCompareSteps));
+    if (!searched) {
+      ZU_TRY(charge_steps(live.size() * kPriceSteps));
+      costs.resize(live.size());
+      for (std::size_t k = 0; k < live.size(); ++k) {
+        costs[k] = sums.cost(live[k].at, b);
+        choice.offer(live[k].at, (live[k].head + costs[k]) + penalty);
+      }
+    }
+    last[b] = static_cast<std::int64_t>(choice.at);
+    heads[b] = choice.value;
+    if (searched && (++uncompared) * kComparedPerEnd < live.size()) {
+      candidates.append(b, choice.value);
+    } else {
+      if (searched) {
+        ZU_TRY(charge_steps(live.size() * kCostSteps));
+        costs.resize(live.size());
+        for (std::size_t k = 0; k < live.size(); ++k) costs[k] = sums.cost(live[k].at, b);
+      }
+      ZU_TRY(charge_steps(candidates.add(b, choice.value, costs) * kCompareSteps));
+      uncompared = 0;
+    }
+    blocks.release_before(candidates.live().front().at);
   }
   return last;
 }

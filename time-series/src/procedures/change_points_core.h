@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "procedures/kit.h"
@@ -99,6 +100,10 @@ class LastChangeCandidates {
   // `stretch_costs[k]` is sums.cost(live()[k].at, at); drops the live candidates it leaves with
   // no level. Returns how many comparisons that took.
   std::size_t add(std::size_t at, double head, std::span<const double> stretch_costs);
+  // Adds the candidate `at` with head `head` and every level kept, compared with no live
+  // candidate: it keeps more levels than add() would leave it, and the live candidates keep those
+  // it would have taken from them, which is safe. Candidates added later by add() compare with it.
+  void append(std::size_t at, double head);
   // Drops the live candidates for which keep(candidate) is false: those that a search has shown
   // cannot take part in its answer any more. They no longer undercut later candidates, which
   // only keeps more.
@@ -113,6 +118,72 @@ class LastChangeCandidates {
   double slack_;  // the cost rounding bound, added to the margin in the radii
   bool prunes_;
   std::vector<Live> live_;
+};
+
+// Lower bounds for optimal partitioning with a penalty on the totals (heads[a] + cost(a, t)) +
+// penalty of whole blocks of candidate starts a, the blocks being aligned: [i 2^level,
+// (i + 1) 2^level). A block is built once, when first asked for, from the starts' heads and the
+// costs of their stretches up to its end e. With L = e - a and M_a the mean of x[a:e], splitting a
+// stretch at e gives, exactly,
+//   C(a, t) = C(a, e) + C(e, t) + L (t - e) / (t - a) (M_a - mean of x[e:t])^2,
+// so the least total over the block is at least the least over its starts of
+// (heads[a] + C(a, e)) + L lambda, plus C(e, t), where lambda is (t - e) / (t - lo) times the
+// square of the distance from the mean of x[e:t] to the range of the M_a. That least value is read
+// off the lower convex hull of the points (L, heads[a] + C(a, e)), built exactly on integers; a
+// bound then loses only what the range of means and the factor (t - a) leave out, which on a trend
+// is of second order in the block's width, so a bound search over the blocks prices few starts.
+class StartBlocks {
+ public:
+  // The smallest blocks hold 2^kLeast starts.
+  static constexpr std::size_t kLeast = 2;
+
+  // `heads` holds F(a) for every start of the blocks asked about; it may be filled as the ends
+  // advance, but an entry once read must stay as it is.
+  StartBlocks(const SegmentSums& sums, const std::vector<double>& heads);
+  // A double that the computed total (heads[a] + sums.cost(a, t)) + penalty of every start a of
+  // the block [lo, lo + 2^level) does not fall below, for lo + 2^level <= t and level >= kLeast;
+  // -infinity where the magnitudes leave the double range.
+  double bound(std::size_t level, std::size_t lo, std::size_t t, double penalty);
+  // Frees the blocks that end at or before `from`: they will not be asked about again.
+  void release_before(std::size_t from);
+  // The starts read in building blocks so far.
+  std::uint64_t built() const { return built_; }
+  // The largest level of a block.
+  std::size_t top() const { return levels_.size() - 1; }
+
+ private:
+  struct Vertex {
+    std::int64_t scaled;   // heads[a] + cost(a, e), in the block's units, rounded down
+    std::uint32_t length;  // e - a
+    double slope;          // to the next vertex, in those units per value, rounded
+  };
+  struct Block {
+    bool built = false;
+    bool usable = false;
+    std::uint32_t vertices = 0;          // its hull: pool_[first, first + vertices)
+    std::size_t first = 0;
+    double unit = 1.0, per_unit = 1.0;    // 2^scale and 2^-scale
+    double mean_lo = 0.0, mean_hi = 0.0;  // every M_a, less x[0], lies in [mean_lo, mean_hi]
+  };
+  Block& block(std::size_t level, std::size_t lo);
+  void build(Block& b, std::size_t level, std::size_t lo);
+  // A lower bound on the least of scaled + length lambda over every start of the block.
+  double least_on_hull(const Block& b, double lambda, std::size_t width) const;
+  // Moves the hulls of the usable blocks to a new pool, leaving out those of freed blocks.
+  void compact();
+
+  const SegmentSums& sums_;
+  const std::vector<double>& heads_;
+  double error_;  // the cost rounding bound of SegmentSums::rounding
+  std::vector<std::vector<Block>> levels_;
+  std::vector<std::size_t> released_;  // per level, the blocks before this index are freed
+  // The hulls of the blocks side by side, by length ascending within each; the blocks built, as
+  // (level, index), in the order they were built; and how many vertices usable blocks hold.
+  std::vector<Vertex> pool_;
+  std::vector<std::pair<std::size_t, std::size_t>> made_;
+  std::size_t held_ = 0;
+  std::vector<double> values_;  // scratch of build()
+  std::uint64_t built_ = 0;
 };
 
 // The counted operations that one segment cost from running sums stands for: the two

@@ -309,13 +309,23 @@ class PairwiseSlopes {
   // the position when it has none). A pair (i, j) whose slope lies in the window then has
   // i before j and the first key of i above that of j: an inversion of the second keys. Pairs
   // with a slope just outside the window may be inversions too; never one far from it.
+  //
+  // Where the margin would carry an end across zero (a window that starts at the least positive
+  // slope or ends at zero, as one does after a count at zero), the key at that end is the value
+  // itself, exact: a slope of the window is then of the sign its values' difference has, and
+  // equal values, whose zero slopes the window leaves out, are no inversion (the later one goes
+  // first among equal first keys, and equal second keys pass nothing). Otherwise every pair of
+  // equal values would be an inversion, half of all pairs on a step.
   Result<std::vector<Keyed>> inversion_order(const Window& w, double stretch) const {
     const std::size_t n = x_.size();
     // No slope lies beyond 2^962 (the values are within 2^960): an end out there is no end.
     const bool low_end = w.lo > ordinal(-0x1p962), high_end = w.hi < ordinal(0x1p962);
     const double lo = low_end ? from_ordinal(w.lo) : 0.0;
     const double hi = high_end ? from_ordinal(w.hi) : 0.0;
-    const double lo_key = lo - margin(lo, stretch), hi_key = hi + margin(hi, stretch);
+    double lo_key = lo - margin(lo, stretch), hi_key = hi + margin(hi, stretch);
+    const bool positive = low_end && lo > 0.0 && lo_key <= 0.0;
+    if (positive) lo_key = 0.0;
+    if (high_end && hi <= 0.0 && hi_key >= 0.0) hi_key = 0.0;
     std::vector<std::pair<double, Keyed>> order(n);
     for (std::size_t k = 0; k < n; ++k) {
       const double t = static_cast<double>(k);
@@ -323,8 +333,9 @@ class PairwiseSlopes {
                   {high_end ? x_[k] - hi_key * t : -t, static_cast<std::uint32_t>(k)}};
     }
     ZU_TRY(charge_steps(sort_steps(n)));
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-      return a.first < b.first || (a.first == b.first && a.second.at < b.second.at);
+    std::sort(order.begin(), order.end(), [positive](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return positive ? a.second.at > b.second.at : a.second.at < b.second.at;
     });
     std::vector<Keyed> out(n);
     for (std::size_t k = 0; k < n; ++k) out[k] = order[k].second;

@@ -3,6 +3,7 @@
 // brute-force searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -325,6 +326,18 @@ TEST(ChangePointBodies, WorkLimitStopsALongSearch) {
   }
 }
 
+// The bound search over blocks of starts counts its work too: a long trend, where it takes over
+// from pricing every live candidate, stops with the work limit under a small budget.
+TEST(ChangePointBodies, WorkLimitStopsABoundSearch) {
+  std::vector<PyValue> items;
+  for (int t = 0; t < 40000; ++t) items.push_back(PyValue::from_float(0.001 * t));
+  zu::BudgetRun run(2000000);
+  const ProcedureResult r =
+      bodies::penalised_change_points(zu::py_new_list(std::move(items)), lit(5.0));
+  EXPECT_TRUE(run.finish().exceeded);
+  EXPECT_EQ(shown(r), "Unsupported(\"work limit\")");
+}
+
 // The scans over every candidate on the costs from running sums, in the order and with the tie
 // rule the searches must keep: the reference of the pruned searches, to the index.
 TwoCuts scan_two_cuts(const SegmentSums& sums, std::size_t ms) {
@@ -442,6 +455,27 @@ std::vector<double> seasonal_levels(std::size_t n, unsigned seed) {
   return x;
 }
 
+// from + slope t for t = 0..n-1 as doubles, unrounded.
+std::vector<double> line(std::size_t n, double from, double slope) {
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) x.push_back(from + slope * static_cast<double>(t));
+  return x;
+}
+
+// Each value times `factor`.
+std::vector<double> times(std::vector<double> x, double factor) {
+  for (double& v : x) v *= factor;
+  return x;
+}
+
+// The values for t = 0..n-1 in three decimals.
+template <typename F>
+std::vector<double> curve(std::size_t n, F value) {
+  std::vector<double> x;
+  for (std::size_t t = 0; t < n; ++t) x.push_back(decimals(value(static_cast<double>(t))));
+  return x;
+}
+
 // The pruned searches choose exactly what the scans over every candidate choose: the same two
 // ends, and the same last change for every prefix, on series full of ties (equal values, repeated
 // blocks, mirrored series whose mirrored splits tie in exact arithmetic but not in rounding), at
@@ -499,6 +533,23 @@ TEST(ChangePointSearches, ChooseWhatAScanOverEveryCandidateChooses) {
       {"sawtooth", sawtooth(2400, 50), {1, 2}, {1.0}},
       {"long random walk", random_walk(2500, 9), {2, 100}, {5.0}},
       {"seasonal levels", seasonal_levels(2400, 5), {2, 12}, {5.0}},
+      // Trends keep hundreds of functionally live candidates, so the penalised search bounds
+      // blocks of starts instead: gentle and steep, in steps, curved, falling, beside noise, far
+      // from zero and at magnitudes whose squares are subnormal or near overflow.
+      {"gentle trend", line(2000, 0.0, 0.0001), {2}, {0.05, 0.5}},
+      {"gentle trend in steps of ten", trend(2000, 0.0, 0.0001, 0.0, 1), {3}, {0.02, 2.0}},
+      {"steep trend", line(2000, 0.0, 0.01), {}, {0.5, 5.0, 50.0}},
+      {"accelerating trend", curve(2000, [](double t) { return 1e-6 * t * t; }), {}, {0.5}},
+      {"falling trend", trend(2000, 50.0, -0.003, 0.0, 1), {}, {1.0, 5.0}},
+      {"trend, then noise", joined(trend(1500, 0.0, 0.001, 0.0, 1), trend(1000, 1.5, 0.0, 1.0, 5)),
+       {}, {0.5, 5.0}},
+      {"noise, then trend", joined(trend(800, 0.0, 0.0, 0.5, 6), trend(1700, 0.0, 0.002, 0.0, 1)),
+       {}, {0.5}},
+      {"trend far from zero", line(2000, 1e9, 0.001), {}, {0.5}},
+      {"trend with subnormal squares", times(line(1000, 0.0, 0.001), 1e-160), {}, {1e-320}},
+      {"trend near overflow", times(line(1500, 0.0, 0.001), 1e150), {}, {1e299}},
+      {"slow wave", curve(2000, [](double t) { return 3.0 * std::sin(t / 200.0); }), {}, {2.0}},
+      {"trend up and down, gently", mirrored(line(1500, 0.0, 0.0005)), {}, {0.2}},
   };
   for (const auto& c : cases) {
     const SegmentSums sums(c.x);
@@ -515,6 +566,71 @@ TEST(ChangePointSearches, ChooseWhatAScanOverEveryCandidateChooses) {
       ASSERT_TRUE(got.ok()) << c.name;
       EXPECT_EQ(*got, scan_last_changes(sums, penalty)) << c.name << ", penalty " << penalty;
     }
+  }
+}
+
+// F(b) of the scan over every start, F(0) = 0.
+std::vector<double> scan_heads(const SegmentSums& sums, double penalty) {
+  const std::size_t n = sums.size();
+  std::vector<double> F(n + 1, 0.0);
+  for (std::size_t b = 1; b <= n; ++b) {
+    F[b] = (F[0] + sums.cost(0, b)) + penalty;
+    for (std::size_t a = 1; a < b; ++a) F[b] = std::min(F[b], (F[a] + sums.cost(a, b)) + penalty);
+  }
+  return F;
+}
+
+// The bound of a block of starts is never above the computed total of any of its starts, on
+// trends, ties, mirrored series whose totals tie in exact arithmetic, far from zero and at
+// magnitudes whose squares are subnormal or near overflow; and on an exact trend it is tight
+// enough that at the last end every block but those next to the chosen start is set aside.
+TEST(ChangePointSearches, BlockBoundsNeverExceedATotal) {
+  const struct {
+    const char* name;
+    std::vector<double> x;
+    double penalty;
+  } cases[] = {
+      {"linear trend", line(700, 0.0, 0.01), 0.5},
+      {"trend in decimals", trend(600, 3.0, 0.007, 0.0, 1), 0.1},
+      {"noisy trend", trend(600, 5.0, 0.005, 1.0, 2), 2.0},
+      {"constant", std::vector<double>(300, 0.1), 1e-3},
+      {"repeated block", repeated({1, 2, 3}, 150), 0.5},
+      {"mirrored decimals", mirrored(repeated({0, 0.5, 0.1, 0, 0.7, 0.7, 0.6, 0.8, 0.2, 0.7}, 30)),
+       0.1},
+      {"coarse noise", coarse_noise(600, 9, 10.0, 9), 0.01},
+      {"far from zero", line(600, 1e9, 0.001), 1e-3},
+      {"subnormal squares", times(line(600, 0.0, 0.01), 1e-160), 1e-319},
+      {"squares near overflow", times(trend(600, 0.0, 0.01, 0.5, 3), 1e150), 1e299},
+  };
+  for (const auto& c : cases) {
+    const SegmentSums sums(c.x);
+    const std::vector<double> F = scan_heads(sums, c.penalty);
+    StartBlocks blocks(sums, F);
+    const std::size_t n = c.x.size();
+    for (std::size_t level = StartBlocks::kLeast; level <= blocks.top(); ++level) {
+      const std::size_t width = std::size_t{1} << level;
+      for (std::size_t lo = 0; lo + width <= n; lo += width) {
+        for (std::size_t t = lo + width; t <= n; t += 1 + (t * 7919) % 13) {
+          double least = INFINITY;
+          for (std::size_t a = lo; a < lo + width; ++a) {
+            least = std::min(least, (F[a] + sums.cost(a, t)) + c.penalty);
+          }
+          ASSERT_LE(blocks.bound(level, lo, t, c.penalty), least)
+              << c.name << ", starts " << lo << " to " << lo + width - 1 << ", end " << t;
+        }
+      }
+    }
+  }
+  const std::vector<double> x = line(1024, 0.0, 0.001);
+  const SegmentSums sums(x);
+  const std::vector<double> F = scan_heads(sums, 5.0);
+  StartBlocks blocks(sums, F);
+  for (std::size_t level = StartBlocks::kLeast; level <= 9; ++level) {
+    std::size_t kept = 0;
+    for (std::size_t lo = 0; lo + (std::size_t{1} << level) <= 1024; lo += std::size_t{1} << level) {
+      if (blocks.bound(level, lo, 1024, 5.0) <= F[1024]) ++kept;
+    }
+    EXPECT_LE(kept, 2u) << "level " << level;
   }
 }
 

@@ -70,6 +70,20 @@ std::vector<Series> series_table() {
                      return k < 14 ? -0.0 : k < 29 ? 0.0 : k == 29 ? 1.0 : -1.0;
                    })});
   table.push_back({"constant_300", std::vector<double>(300, 2.75)});
+  // Steps up and down and blocks of equal values: after a count at zero the window ends at the
+  // least positive slope or at zero, and the equal values' zero slopes lie just outside it.
+  table.push_back({"step_up_400", generated(400, [](std::size_t t) {
+                     return t < 200 ? 0.0 : 1.0;
+                   })});
+  table.push_back({"step_down_401", generated(401, [](std::size_t t) {
+                     return t < 150 ? 2.5 : -1.0;
+                   })});
+  table.push_back({"equal_blocks_500", generated(500, [](std::size_t t) {
+                     return std::floor(static_cast<double>(t) / 50.0) * 0.3;
+                   })});
+  table.push_back({"equal_blocks_falling_500", generated(500, [&](std::size_t t) {
+                     return -std::floor(static_cast<double>(t) / 40.0) + whole(0, 1);
+                   })});
   // Lines: every slope exactly 0.5; 0.1 t, whose slopes spread over a few ulps of 0.1 with the
   // median among them; t / 3, no slope exactly a third.
   table.push_back({"line_exact_400", generated(400, [](std::size_t t) { return 0.5 * t; })});
@@ -159,6 +173,24 @@ TEST(MedianPairwiseSlope, SameStepsEveryRun) {
   EXPECT_EQ(answers[0], answers[1]);
   EXPECT_EQ(steps[0], steps[1]);
   EXPECT_GT(steps[0], 0u);
+}
+
+// Where half of all pairs join equal values (steps), the windows next to zero reach the
+// median without visiting those pairs: the work counted stays within a thousand steps per
+// value, where forming the zero slopes would take about 3 n^2 / 4.
+TEST(MedianPairwiseSlope, StepsTakeWorkNearLinearInTheValues) {
+  constexpr std::size_t n = 20000;
+  const std::vector<Series> steps = {
+      {"up", generated(n, [](std::size_t t) { return t < n / 2 ? 0.0 : 1.0; })},
+      {"down", generated(n, [](std::size_t t) { return t < n / 2 ? 4.0 : -2.0; })},
+  };
+  for (const Series& s : steps) {
+    zu::BudgetRun budget(std::uint64_t{1} << 60);
+    const ProcedureResult got = median_pairwise_slope(s.x);
+    const std::uint64_t steps_taken = budget.finish().steps;
+    ASSERT_TRUE(got.ok()) << s.name;
+    EXPECT_LT(steps_taken, 1000 * n) << s.name;
+  }
 }
 
 // Uniform noise from CPython's random.Random(3): 2,000 values that the brute force also sorts,
