@@ -178,11 +178,6 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
        "ar2_theoretical_acf", R"({"phi1":0.5,"phi2":0.2,"K":6})"},
-      // A number right after the name a method goes by is its one whole-number setting.
-      {"SMA 4 of 10, 12, 11, 13, 15, 14", "simple_moving_average",
-       R"({"x":[10,12,11,13,15,14],"k":4})"},
-      {"the 3-period EMA of 20, 22, 21, 25, 24?", "exponential_moving_average",
-       R"({"x":[20,22,21,25,24],"k":3})"},
       // "average" says the "mean" of a name.
       {"Actuals 20, 22, 25 and forecasts 21, 21, 27: what's the average forecast error?",
        "mean_forecast_error", R"({"y":[20,22,25],"f":[21,21,27]})"},

@@ -194,20 +194,6 @@ std::optional<const InputSpec*> sole_open_integer(const ReaderState& s, std::str
   return found;
 }
 
-// "SMA 3 of 4, 8, 6", "CMA 3: 5, 7, 6", "simple moving average of 3 for ...", "the 4-period EMA
-// of ...": a whole number written right after (or "of" after) a word the capability's name calls
-// it by, or glued to "-period" before one, is the method's one whole-number setting, as in
-// "SMA(3)".
-bool sets_the_method(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
-  const std::span<const Token> t = s.tokens;
-  const std::size_t p = n.position;
-  if (in.type != "integer" || only_required_integer(s) != &in || !whole(t[p].value)) return false;
-  if (p >= 1 && names_method(s, t[p - 1])) return true;
-  if (p >= 2 && t[p - 1].lower == "of" && names_method(s, t[p - 2])) return true;
-  return p + 3 < t.size() && t[p + 1].text == "-" && !t[p + 1].spaced && !t[p + 2].spaced &&
-         (t[p + 2].lower == "period" || t[p + 2].lower == "point") && names_method(s, t[p + 3]);
-}
-
 // The order written in a model's name ("fit an AR(2)") is the value of the one open whole-number
 // input that is an order, and of nothing else; written after the name a method goes by ("SMA(5)")
 // it is that method's one whole-number setting.
@@ -605,8 +591,7 @@ void read_number_values(ReaderState& s) {
       column = c;
     }
     const std::size_t row = a.free_rows[0];
-    if (required_count == 1 && (leftover_fits(s, numbers[row], scores[row], *required) ||
-                                sets_the_method(s, numbers[row], *required))) {
+    if (required_count == 1 && leftover_fits(s, numbers[row], scores[row], *required)) {
       a.pairs.emplace_back(row, column);
       a.free_rows.clear();
     }
