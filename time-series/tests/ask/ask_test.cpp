@@ -101,6 +101,28 @@ TEST(TimeSeriesAsk, WhichWrittenSeriesAreRead) {
   }
 }
 
+// One list goes to the input its label names; without such a label, to the first in order.
+TEST(TimeSeriesAsk, OneListGoesToTheInputItsLabelNames) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    const char* read;     // the input that holds the list
+    const char* needed;   // the input asked for
+  };
+  const Row rows[] = {{"RMSE of my forecasts 4, 5, 6?", "f", "y"},
+                      {"RMSE of 4, 5, 6?", "y", "f"},
+                      {"RMSE of the actual values 4, 5, 6?", "y", "f"}};
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    const std::string shown = zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "outcome"), "NEEDS_INPUT") << row.question << "\n" << shown;
+    const JsonValue* inputs = answer.member("inputs");
+    ASSERT_TRUE(inputs != nullptr && inputs->is_object()) << row.question;
+    EXPECT_NE(inputs->member(row.read), nullptr) << row.question << "\n" << shown;
+    EXPECT_EQ(inputs->member(row.needed), nullptr) << row.question << "\n" << shown;
+  }
+}
+
 // A number beyond the doubles in a question is refused as it was written, in a series of any
 // written form and as a single value, rather than as None or nan.
 TEST(TimeSeriesAsk, NumbersBeyondTheDoublesAreQuotedAsWritten) {

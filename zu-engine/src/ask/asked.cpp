@@ -109,18 +109,6 @@ bool abbreviates_own_words(const ReaderState& s, std::string_view word, const Vo
   return false;
 }
 
-// True when the word is one of the pieces of the capability's key ("ses" and "best" of
-// "ses_best_alpha"): the key is a short name of the capability's own.
-bool key_piece(const Procedure& procedure, std::string_view word) {
-  std::string_view key = procedure.key;
-  while (!key.empty()) {
-    const std::size_t end = std::min(key.find('_'), key.size());
-    if (key.substr(0, end) == word) return true;
-    key.remove_prefix(std::min(end + 1, key.size()));
-  }
-  return false;
-}
-
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};

@@ -8,6 +8,8 @@
 #include "ask/neighbours.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
+#include "ask/word_lists.h"
+#include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 
@@ -185,6 +187,38 @@ void place_list_values(ReaderState& s) {
       s.lists.clear();
     } else if (any) {
       s.doubt(msg(Msg::DoubtWhichList));
+    }
+  }
+  // "the MSE when my forecasts are 10, 12, 14": one list whose label (the last word before it,
+  // stop words and signs passed over) names exactly one of the inputs it fits goes there, not to
+  // the first input in declared order.
+  if (s.lists.size() == 1 && open.size() >= 2) {
+    const ListValue& list = s.lists.front();
+    std::string label;
+    for (std::size_t k = list.position, seen = 0; k > 0 && seen < 4 && label.empty(); --k, ++seen) {
+      const Token& t = s.tokens[k - 1];
+      if (t.kind == TokenKind::Number || t.kind == TokenKind::List) break;
+      if (t.kind != TokenKind::Word) continue;
+      const std::string w = normalize_word(without_apostrophes(t.lower));
+      if (!STOP_WORDS.contains(w)) label = w;
+    }
+    // The capability's own name ("SES alpha for 12, 14, ...") describes no input.
+    const std::vector<std::string>& name = s.own.name_words;
+    if (std::find(name.begin(), name.end(), label) != name.end() || key_piece(s.procedure, label)) {
+      label.clear();
+    }
+    const InputSpec* named = nullptr;
+    std::size_t count = 0;
+    for (const InputSpec* in : open) {
+      if (!label.empty() && fits(list.items, *in) && s.facts_of(*in).words.contains(label)) {
+        named = in;
+        ++count;
+      }
+    }
+    if (count == 1) {
+      s.assigned.insert_or_assign(named->symbol, ArgValue{ArgValue::Json{s.lists.front().items}});
+      s.lists.clear();
+      return;
     }
   }
   // In declared order: an optional input that a list does not fit is passed over for good; a

@@ -219,4 +219,14 @@ ProcedureFacts procedure_facts(const Procedure& proc, const ReaderIndex* index) 
   return f;
 }
 
+bool key_piece(const Procedure& procedure, std::string_view word) {
+  std::string_view key = procedure.key;
+  while (!key.empty()) {
+    const std::size_t end = std::min(key.find('_'), key.size());
+    if (key.substr(0, end) == word) return true;
+    key.remove_prefix(std::min(end + 1, key.size()));
+  }
+  return false;
+}
+
 }  // namespace zu

@@ -95,4 +95,8 @@ ChoiceWays choice_ways(const InputSpec& in);
 // words that tell a capability by its name.
 WordSet name_word_set(std::string_view name);
 
+// True when the word is one of the pieces of the capability's key ("ses" and "best" of
+// "ses_best_alpha"): the key is a short name of the capability's own.
+bool key_piece(const Procedure& procedure, std::string_view word);
+
 }  // namespace zu
