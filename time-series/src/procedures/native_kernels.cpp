@@ -269,8 +269,17 @@ double FixedPointSums::rounded(Wide s) const {
   const int drop = top == 0 ? 0 : 64 - std::countl_zero(top);
   const auto q = static_cast<std::uint64_t>(a >> drop);
   const bool sticky = drop > 0 && (a & ((Unsigned{1} << drop) - 1)) != 0;
+  const int e2 = unit_ + drop;
+  if (e2 >= -1022) {
+    // The result is a normal double (q >= 1), so the hardware's conversion of q rounds it once,
+    // correctly, and the scaling by 2^e2 is exact. A dropped bit lies below the rounding bit of
+    // the 64-bit q; kept as its lowest bit it breaks a tie as the whole value would.
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(e2 + 1023) << 52);
+    const double magnitude = static_cast<double>(q | (sticky ? 1u : 0u)) * scale;
+    return negative ? -magnitude : magnitude;
+  }
   // Below 2^1023 by the range for_values accepted: always a double.
-  return *zu::round_scaled_to_double(q, sticky, unit_ + drop, negative);
+  return *zu::round_scaled_to_double(q, sticky, e2, negative);
 }
 
 Result<std::vector<double>> window_sums(std::span<const double> x, std::size_t k) {

@@ -66,6 +66,47 @@ TEST(ExactSum, SameBitsAsFsum) {
   }
 }
 
+// Every window's sum against math.fsum of the window, bit for bit: sums that need more than 64
+// bits of the data's unit (read through their leading 64 bits), with a tie to even in either
+// direction, a tie broken by a bit below the leading 64, negative sums, and data so small that
+// the sums fall below the normal range.
+TEST(WindowSums, SameBitsAsFsumOfEachWindow) {
+  struct Case {
+    std::vector<double> x;
+    std::size_t k;
+  };
+  std::vector<Case> cases = {
+      {{0x1p64, 0x1p11, 0x1p-10}, 2},               // 2^64 + 2^11: down to the even 2^64
+      {{0x1p64, 0x1p11, 0x1p-10}, 3},               // the bit of 2^-10 lifts the tie
+      {{0x1p64 + 0x1p12, 0x1p11, 0x1p-10}, 2},      // up to the even 2^64 + 2^13
+      {{-0x1p64 - 0x1p12, -0x1p11, 0x1p-10}, 2},    // the same, negative
+      {{-0x1p64, -0x1p11, -0x1p-10, 3.0}, 3},
+      {{0x1p-1000, 0x1p-1070, 0x1p-1074, -0x1p-1001, 0x1p-1074}, 2},
+      {{0x1p-1020, 0x1p-1074, 0x1p-1020, 0x1p-1073}, 3},
+  };
+  std::mt19937_64 gen(29);
+  std::uniform_real_distribution<double> uniform(16.0, 32.0);
+  for (const std::size_t k : {std::size_t{1}, std::size_t{12}, std::size_t{300}}) {
+    std::vector<double> x;
+    for (int i = 0; i < 1000; ++i) x.push_back(uniform(gen) * (i % 7 == 3 ? -1.0 : 1.0));
+    x[500] = 0x1p-20;  // a lower unit: the long sums need more than 64 bits
+    cases.push_back({x, k});
+  }
+  for (const Case& c : cases) {
+    const Result<std::vector<double>> sums = window_sums(c.x, c.k);
+    ASSERT_TRUE(sums.ok());
+    ASSERT_EQ(sums->size(), c.x.size() - c.k + 1);
+    for (std::size_t i = 0; i < sums->size(); ++i) {
+      std::vector<PyValue> items;
+      for (std::size_t j = i; j < i + c.k; ++j) items.push_back(PyValue::from_float(c.x[j]));
+      const ProcedureResult want = zu::math_fsum(zu::py_new_list(std::move(items)));
+      ASSERT_TRUE(want.ok());
+      EXPECT_EQ(bits((*sums)[i]), bits(want->as_float()))
+          << "window " << i << " of " << c.k << ": " << (*sums)[i] << " " << want->as_float();
+    }
+  }
+}
+
 TEST(ChargeSteps, CountsInBulkAndStopsPastTheLimit) {
   const std::uint64_t before = zu::work_budget().steps;
   ASSERT_TRUE(charge_steps(1000).ok());

@@ -58,6 +58,7 @@ class JsonReader {
   std::optional<Fault> read_escape(std::string& out);
   std::optional<Fault> read_number(JsonValue& out);
   std::optional<Fault> read_numbers(JsonArray& items);
+  std::size_t plain_number_end(std::size_t i) const;
   std::optional<Fault> read_literal(JsonValue& out);
   std::optional<Fault> read_scalar(JsonValue& out);
   JsonParseError locate(const Fault& f) const;
@@ -207,6 +208,24 @@ std::optional<Fault> JsonReader::read_number(JsonValue& out) {
   return std::nullopt;
 }
 
+// Where the number at s_[i] ends when it is a complete number without an exponent,
+// -?(0|[1-9][0-9]*)(.[0-9]+)?, directly followed by a comma or a closing bracket; 0 otherwise
+// (a number has at least one character, so 0 is never its end). Any other number, and any fault,
+// is left to read_number.
+std::size_t JsonReader::plain_number_end(std::size_t i) const {
+  const std::size_t n = s_.size();
+  if (i < n && s_[i] == '-') ++i;
+  const std::size_t first = i;
+  while (i < n && is_digit(static_cast<unsigned char>(s_[i]))) ++i;
+  if (i == first || (s_[first] == '0' && i > first + 1)) return 0;
+  if (i < n && s_[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < n && is_digit(static_cast<unsigned char>(s_[i]))) ++i;
+    if (i == fraction) return 0;
+  }
+  return i < n && (s_[i] == ',' || s_[i] == ']') ? i : 0;
+}
+
 // Numbers that follow one another in an array, each read straight into it: the long lists of a
 // response are nearly all such items. Stops after a number that is not followed by a comma and
 // another number, before its separator.
@@ -224,7 +243,13 @@ std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
     items.reserve(1 + static_cast<std::size_t>(commas));
   }
   for (;;) {
-    if (auto f = read_number(items.emplace_back())) return f;
+    if (const std::size_t end = plain_number_end(pos_)) {
+      // The common shape, read without the general scan and its fault reports.
+      items.emplace_back().data_.emplace<JsonValue::Number>(s_.substr(pos_, end - pos_));
+      pos_ = end;
+    } else if (auto f = read_number(items.emplace_back())) {
+      return f;
+    }
     std::size_t next = skip(pos_);
     if (next >= s_.size() || s_[next] != ',') return std::nullopt;
     next = skip(next + 1);

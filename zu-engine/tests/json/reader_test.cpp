@@ -75,6 +75,10 @@ TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
       {"[1,2,3", "EOF while parsing a list", 1, 7},
       {"[1,2,3, ", "EOF while parsing a list", 1, 9},
       {"[[1,2],3}", "expected ',' or ']' after a list item", 1, 9},
+      {"[1.5,2.,3]", "invalid number: expected a digit after the decimal point", 1, 8},
+      {"[0.5,-01,2]", "invalid number: leading zeros are not allowed", 1, 8},
+      {"[1,2e,3]", "invalid number: expected a digit in the exponent", 1, 6},
+      {"[1,-2.5],", "trailing characters after the JSON value", 1, 9},
   };
   for (const Malformed& c : cases) {
     zu::JsonParseResult r = zu::json_parse(c.text);
@@ -215,6 +219,8 @@ TEST(JsonReader, RunsOfNumbersAmongOtherItemsKeepTheirOrder) {
       {"[1, {\"a\": 2, \"b\": [3, 4]}, 5]", "[1,{\"a\":2,\"b\":[3,4]},5]"},
       {"{\"x\": [ 1.5 , 2.25 ], \"n\": 3}", "{\"x\":[1.5,2.25],\"n\":3}"},
       {" 42 ", "42"},
+      {"[-0.5,0,10.25,-7,0.0]", "[-0.5,0,10.25,-7,0.0]"},
+      {"[1,2,\"b\",3.5, 4,-0]", "[1,2,\"b\",3.5,4,-0]"},
   };
   for (const auto& c : cases) {
     zu::JsonParseResult r = zu::json_parse(c.text);
