@@ -200,6 +200,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
        "ar2_theoretical_acf", R"({"phi1":0.5,"phi2":0.2,"K":6})"},
+      // How often the data were taken is no quantity the capability must mention.
+      {"Apply the Dickey-Fuller test with a constant to the annual output series 101, 99, 102, 104, "
+       "103, 107, 106, 110, 109, 112, 115, 113",
+       "dickey_fuller_test",
+       R"({"x":[101,99,102,104,103,107,106,110,109,112,115,113],"regression":"c"})"},
       // "average" says the "mean" of a name.
       {"Actuals 20, 22, 25 and forecasts 21, 21, 27: what's the average forecast error?",
        "mean_forecast_error", R"({"y":[20,22,25],"f":[21,21,27]})"},

@@ -64,6 +64,13 @@ bool describes_series(std::span<const Token> tokens, std::size_t i) {
   return false;
 }
 
+// True when the word says how often data are taken.
+bool frequency_word(std::string_view w) {
+  static constexpr std::string_view kFrequencies[] = {"hourly", "daily", "weekly", "monthly",
+                                                      "quarterly", "yearly", "annual", "annually"};
+  return std::find(std::begin(kFrequencies), std::end(kFrequencies), w) != std::end(kFrequencies);
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
@@ -122,6 +129,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       // capability computes, nor does one that tells what the data are ("our subscriber counts
       // are 100, 108, ...").
       if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
+      // "the annual rainfall totals", "monthly data": how often the data were taken.
+      if (frequency_word(p)) continue;
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
     }
