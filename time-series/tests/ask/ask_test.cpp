@@ -545,6 +545,14 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // A count after "first" is how many of what follows it.
       {"first 4 autocorrelations of ARMA(1,1) with phi 0.6 and theta 0.2", "SOLVED",
        R"({"phi":0.6,"theta":0.2,"K":4})"},
+      // "that's not what I want" may deny the words just before it.
+      {"My friend computed the partial autocorrelation, but that's not what I want; I need the "
+       "sample autocorrelation at lag 2 of 14, 19, 11, 17, 22, 13, 18, 24",
+       "NEEDS_INPUT", ""},
+      // A model written with its orders is asked for, even where its own reading has a doubt.
+      {"We forecast with an ARIMA(1,1,0) and phi = 1.3 on the differences. Visits were 820, 840, "
+       "870, 905 and 950. Can you forecast the next 2 days with that?",
+       "NEEDS_INPUT", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},
@@ -630,6 +638,11 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test with drift" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with out trend but with a constant" + series, "SOLVED", "c"},
       {"KPSS w/o trend, 2 lags" + series, "SOLVED", "c"},
+      // A negation carried to the choice by a verb ("don't put a trend in", "don't care about").
+      {"Dickey-Fuller test; don't put a trend in, just the intercept" + series, "SOLVED", "c"},
+      {"KPSS test with 2 lags; I don't care about trend stationarity, only about a constant level" +
+           series,
+       "SOLVED", "c"},
       {"Dickey-Fuller test with an intercept only" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with no constant" + series, "SOLVED", "n"},
       {"Dickey-Fuller test with no intercept or trend" + series, "SOLVED", "n"},

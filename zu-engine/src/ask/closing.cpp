@@ -43,10 +43,10 @@ namespace {
 
 // Words that may stand between a negation and the choice word it denies: "no linear time
 // trend", "not around a trend", "no intercept or trend".
-constexpr std::array<std::string_view, 19> kDenialBridge = {
+constexpr std::array<std::string_view, 22> kDenialBridge = {
     "a",    "an",      "the",       "any",  "linear", "time", "deterministic",
     "around", "with",  "about",     "or",   "nor",    "be",   "have",
-    "include", "including", "use",  "want", "need"};
+    "include", "including", "use",  "want", "need",   "put",  "add",  "care"};
 
 bool bridges(std::string_view w) {
   return std::find(kDenialBridge.begin(), kDenialBridge.end(), w) != kDenialBridge.end();
@@ -194,7 +194,7 @@ bool denial_filler(std::string_view w) {
       "a",    "an",   "the",  "any",  "some", "my",      "our",       "their", "its",
       "this", "that", "these", "those", "to",  "be",     "do",        "have",  "want",
       "need", "use",  "using", "include", "including", "with", "than", "really", "even",
-      "just", "around", "about", "more", "much"};
+      "just", "around", "about", "more", "much", "put", "add", "care"};
   return std::find(std::begin(kFiller), std::end(kFiller), w) != std::end(kFiller);
 }
 
@@ -221,6 +221,18 @@ bool picks_values(const std::string& w) {
 bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
                        std::span<const std::string> words, std::size_t j) {
   if (acts_on_data(words[j])) return false;
+  // "that's not what the assignment wants", said after "the partial autocorrelation": a "not"
+  // after "that", "it" or "is" looks back, and may deny a word of this capability's name said
+  // just before.
+  static constexpr std::string_view kBack[] = {"that", "thats", "it", "its", "this", "is", "was"};
+  const bool looks_back = words[j] == "not" && j > 0 &&
+                          std::find(std::begin(kBack), std::end(kBack), words[j - 1]) != std::end(kBack);
+  if (looks_back) {
+    for (std::size_t k = j >= 8 ? j - 8 : 0; k < j; ++k) {
+      const std::string w = normalize_word(words[k]);
+      if (!STOP_WORDS.contains(w) && facts.distinct_name.contains(w)) return false;
+    }
+  }
   for (std::size_t k = j + 1; k < words.size(); ++k) {
     if (denial_filler(words[k])) continue;
     const std::string w = normalize_word(words[k]);

@@ -57,9 +57,9 @@ bool label_fits(std::string_view asked, std::string_view named, bool exact) {
   return a == asked.size();
 }
 
-// "ARMA(1,1) ACF, phi 0.7, theta 0.3": when the question writes a model that some complete
-// readings' names carry ("... of an ARMA(1,1) process") and others' do not ("... of an ARMA(p,q)
-// process"), the others are doubted, so that the capability of that very model answers. A name
+// "ARMA(1,1) ACF, phi 0.7, theta 0.3": when the question writes a model that some readings'
+// names carry ("... of an ARMA(1,1) process") and some complete readings' do not ("... of an
+// ARMA(p,q) process"), those are doubted, so that the capability of that very model answers. A name
 // that writes the model with letter orders ("ARIMA(p,1,0)") carries it when no name carries it
 // as written.
 void prefer_named_model(const ModelPack& pack, const ReaderIndex& index, const QuestionFacts& q,
@@ -78,9 +78,14 @@ void prefer_named_model(const ModelPack& pack, const ReaderIndex& index, const Q
     return std::nullopt;
   };
   for (const bool exact : {true, false}) {
+    // A reading of the model written that ranks above every complete one counts, complete or
+    // not: "ARIMA(1,1,0) ... forecast the next 2 days" is no question for the AR(p) forecast even
+    // when the ARIMA reading has a doubt. (The readings are sorted, best first.)
     std::optional<std::string> model_of;
+    bool below_complete = false;
     for (const CandidateReading& r : readings) {
-      if (!r.complete()) continue;
+      if (!r.complete() && below_complete) continue;
+      below_complete = below_complete || r.complete();
       if (std::optional<std::string> name = named(r, exact)) {
         model_of = std::move(name);
         break;
