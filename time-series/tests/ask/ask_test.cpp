@@ -208,6 +208,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // "average" says the "mean" of a name.
       {"Actuals 20, 22, 25 and forecasts 21, 21, 27: what's the average forecast error?",
        "mean_forecast_error", R"({"y":[20,22,25],"f":[21,21,27]})"},
+      // "linearly" says the "linear" that the log-linear sibling has only inside a hyphenated word.
+      {"Readings were 12.0 at hour 2 and 15.0 at hour 5. Linearly interpolate the reading at hour 3.",
+       "linear_interpolation", R"({"t":[2,5],"y":[12,15],"t0":3})"},
       // A straight-line trend is a linear one.
       {"Fit a straight-line trend to 12, 15, 17, 20, 24 and forecast 2 periods ahead",
        "linear_trend_forecast", R"({"x":[12,15,17,20,24],"h":2})"},

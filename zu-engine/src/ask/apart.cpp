@@ -291,9 +291,13 @@ void check_siblings(ReaderState& s) {
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;
+    // Its adverb written whole says it too ("linearly interpolate").
+    const auto said_whole = [&](const StemmedWord& w) {
+      return whole_question.contains(w.word) || whole_question.contains(w.word + "ly");
+    };
     if (std::any_of(own_whole.begin(), own_whole.end(), [&](const StemmedWord& w) {
           return s.own.distinct_name.contains(w.word) && !theirs.whole_name_stems.holds(w) &&
-                 whole_question.contains(w.word);
+                 said_whole(w);
         })) {
       continue;
     }
