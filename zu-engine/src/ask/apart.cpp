@@ -15,7 +15,6 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
-#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -62,13 +61,6 @@ bool describes_series(std::span<const Token> tokens, std::size_t i) {
     }
   }
   return false;
-}
-
-// True when the word says how often data are taken.
-bool frequency_word(std::string_view w) {
-  static constexpr std::string_view kFrequencies[] = {"hourly", "daily", "weekly", "monthly",
-                                                      "quarterly", "yearly", "annual", "annually"};
-  return std::find(std::begin(kFrequencies), std::end(kFrequencies), w) != std::end(kFrequencies);
 }
 
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
@@ -130,7 +122,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       // are 100, 108, ...").
       if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
       // "the annual rainfall totals", "monthly data": how often the data were taken.
-      if (frequency_word(p)) continue;
+      if (frequency_unit(p)) continue;
       const auto weight = idf.find(p);
       if (weight != idf.end() && weight->second >= threshold) return p;
     }
@@ -147,8 +139,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
 std::optional<std::string> other_method_word(const ReaderState& s) {
   const auto unknown = [&](std::string_view piece) {
     const std::string w = normalize_word(without_apostrophes(piece));
-    return utf8_count(w) >= 3 && !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) &&
-           !ARITHMETIC_WORDS.contains(w) && !s.index.naming_words.contains(w);
+    return !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) && names_nothing(s, w);
   };
   const auto unknown_pieces = [&](const Token& t) {
     if (t.kind != TokenKind::Word) return std::size_t{0};
@@ -231,15 +222,15 @@ void check_siblings(ReaderState& s) {
   // True when the question writes, as the label of a value read, the symbol of one of this
   // capability's inputs that the sibling does not have ("mu 0, phi -0.6, last 3.2" is the AR(1)
   // forecast, not the smoothing update; "F=48, A=52, alpha .3" the other way round).
-  const auto writes_own_symbol = [&](const Procedure& sibling) {
+  const auto writes_own_symbol = [&](const ProcedureFacts& sibling) {
     for (const InputSpec& in : s.procedure.inputs) {
       if (std::none_of(s.reading.inputs.begin(), s.reading.inputs.end(),
                        [&](const EngineArg& a) { return a.name == in.symbol; })) {
         continue;
       }
-      const std::string lower = to_lower(in.symbol);
+      const std::string& lower = s.facts_of(in).lower_symbol;
       if (std::any_of(sibling.inputs.begin(), sibling.inputs.end(),
-                      [&](const InputSpec& theirs) { return to_lower(theirs.symbol) == lower; })) {
+                      [&](const InputFacts& theirs) { return theirs.lower_symbol == lower; })) {
         continue;
       }
       for (std::size_t i = 0; i < s.tokens.size(); ++i) {
@@ -287,7 +278,7 @@ void check_siblings(ReaderState& s) {
                     [&](const StemmedWord* w) { return said(*w); })) {
       continue;
     }
-    if (!sibling_said(theirs) && writes_own_symbol(*sibling)) continue;
+    if (!sibling_said(theirs) && writes_own_symbol(theirs)) continue;
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;

@@ -72,14 +72,6 @@ bool pieces_known(std::string_view word, const Vocabulary& vocabulary) {
   return true;
 }
 
-// True when no procedure names anything with the word: "look", "check" or "slide" of an asked
-// phrase say nothing of which result is meant, or of another capability. Short words may be
-// symbols, and arithmetic words ask for a result of their own.
-bool names_nothing(const ReaderState& s, const std::string& word) {
-  return utf8_count(word) >= 3 && !ARITHMETIC_WORDS.contains(word) &&
-         !s.index.naming_words.contains(word);
-}
-
 // Verbs that, as the head of an asked phrase, ask for no quantity of their own: "what would the
 // PACF look like?", "how do I check it?", "what can I expect?". Any other word no capability
 // names anything with ("how persistent is ...", "the decay of ...") may name a quantity this
@@ -180,6 +172,11 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
 }
 
 }  // namespace
+
+bool names_nothing(const ReaderState& s, const std::string& word) {
+  return utf8_count(word) >= 3 && !ARITHMETIC_WORDS.contains(word) &&
+         !s.index.naming_words.contains(word);
+}
 
 void read_asked_output(ReaderState& s) {
   const QuestionFacts& q = s.question;

@@ -53,15 +53,21 @@ bool time_unit(std::string_view w) {
   return w == "day" || w == "week" || w == "month" || w == "quarter" || w == "year";
 }
 
-bool other_frequency(std::span<const Token> tokens, std::string_view unit) {
+std::optional<std::string_view> frequency_unit(std::string_view w) {
   static constexpr std::pair<std::string_view, std::string_view> kFrequencies[] = {
       {"daily", "day"},         {"weekly", "week"},   {"monthly", "month"}, {"quarterly", "quarter"},
       {"yearly", "year"},       {"annual", "year"},   {"annually", "year"}, {"hourly", "hour"}};
+  for (const auto& [word, of] : kFrequencies) {
+    if (w == word) return of;
+  }
+  return std::nullopt;
+}
+
+bool other_frequency(std::span<const Token> tokens, std::string_view unit) {
   for (const Token& t : tokens) {
     if (t.kind != TokenKind::Word) continue;
-    for (const auto& [word, of] : kFrequencies) {
-      if (t.lower == word && of != unit) return true;
-    }
+    const std::optional<std::string_view> of = frequency_unit(t.lower);
+    if (of && *of != unit) return true;
   }
   return false;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i);
 
 // True for a normalised word that is a span of calendar time (day, week, month, quarter, year).
 bool time_unit(std::string_view w);
+
+// The calendar unit of a word that says how often data are taken ("weekly" gives "week",
+// "annual" "year"), or none.
+std::optional<std::string_view> frequency_unit(std::string_view w);
 
 // True when the question says its data come at another frequency than the calendar unit `unit`
 // ("weekly demand ... in 3 months"): a count of that unit is then no count of the data's periods.

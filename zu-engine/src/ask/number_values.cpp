@@ -542,7 +542,7 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
       ((p + 2 < s.tokens.size() && s.tokens[p + 2].lower == "of") ||
        std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast));
   if (!DATA_NOUNS.contains(next) && !period) return false;
-  if (!(t.value >= 2.0) || std::trunc(t.value) != t.value) return false;
+  if (!(t.value >= 2.0) || !whole(t.value)) return false;
   for (const auto& [symbol, value] : s.assigned) {
     const auto* json = std::get_if<ArgValue::Json>(&value.data);
     if (json != nullptr && json->value.is_array() &&

@@ -20,6 +20,7 @@ struct Procedure;
 struct ProcedureFacts;
 struct QuestionFacts;
 struct ReaderIndex;
+struct ReaderState;
 
 // Reads the question (all its tokens, at most 399) as `procedure`: explicit assignments
 // ("alpha = 0.3"), lists, numbers by their words, units and kinds, choices, then the inputs in
@@ -60,6 +61,11 @@ struct ChoiceByWords {
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
 // The same with the input's ways of saying its choices read once (choice_ways).
 ChoiceByWords choice_by_words(const ChoiceWays& ways, std::span<const std::string> words);
+
+// True when no procedure names anything with the normalised word: "look", "check" or "slide" say
+// nothing of which result is meant, or of another capability. Short words may be symbols, and
+// arithmetic words ask for a result of their own.
+bool names_nothing(const ReaderState& s, const std::string& word);
 
 // True when the normalised word is one of the procedure's settings: an input's symbol, a choice
 // as written or one of the words that say a choice ("regression", "ct", "intercept").
