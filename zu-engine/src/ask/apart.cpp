@@ -71,62 +71,56 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   }
   const float threshold = s.index.mention_weight;
   const RequestSpan& span = s.question.asked.request;
-  // The request's sentence, and every earlier sentence that asks too ("What is the partial
-  // autocorrelation of ...? We need the first 3 lags."): each says what is asked.
-  std::vector<RequestSpan> spans;
-  for (std::size_t i = 0; i < span.request; ++i) {
-    if (!opens_request(s.tokens, i)) continue;
-    std::size_t end = i + 1;
-    while (end < span.request && !SENTENCE_END_MARKS.contains(s.tokens[end].text)) ++end;
-    spans.push_back({i, end});
-    i = end;
-  }
+  // The request's sentence, and every earlier sentence that asks too: each says what is asked.
+  std::vector<RequestSpan> spans = s.question.earlier_requests;
   spans.push_back(span);
   for (const RequestSpan& asked : spans) {
-  for (std::size_t i = asked.request; i < asked.end; ++i) {
-    const Token& t = s.tokens[i];
-    // The request word ("state", "predict") asks; it names nothing the capability must mention.
-    if (i == asked.request && (&asked != &spans.back() || s.question.asked.request_word)) continue;
-    // The signs of a model written as an equation belong to the value read from it.
-    if (s.used[i]) continue;
-    if (t.kind == TokenKind::Symbol) {
-      // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
-      // its own name; between anything else it is arithmetic on results.
-      const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
-                                   joins_capability_words(s, s.tokens[i - 1], s.tokens[i + 1]);
-      // "ADF | deterministic: none | p=2": a bar with blanks on both sides parts fields.
-      // "actual 3 4 5 / forecast 3 4 6": a slash with blanks on both sides between a value and a
-      // word parts two fields too ("12 / 4" stays a division).
-      const bool spaced = t.spaced && i + 1 < s.tokens.size() && s.tokens[i + 1].spaced;
-      const bool separator =
-          spaced && (t.text == "|" ||
-                     (t.text == "/" && i > 0 &&
-                      (s.tokens[i - 1].kind == TokenKind::Number || s.tokens[i - 1].kind == TokenKind::List) &&
-                      s.tokens[i + 1].kind == TokenKind::Word));
-      if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
-          !separator) {
-        return t.text;
+    for (std::size_t i = asked.request; i < asked.end; ++i) {
+      const Token& t = s.tokens[i];
+      // The request word ("state", "predict") asks; it names nothing the capability must mention.
+      const bool last = &asked == &spans.back();
+      if (i == asked.request && (!last || s.question.asked.request_word)) continue;
+      // The signs of a model written as an equation belong to the value read from it.
+      if (s.used[i]) continue;
+      if (t.kind == TokenKind::Symbol) {
+        // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
+        // its own name; between anything else it is arithmetic on results.
+        const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
+                                     joins_capability_words(s, s.tokens[i - 1], s.tokens[i + 1]);
+        // "ADF | deterministic: none | p=2": a bar with blanks on both sides parts fields.
+        // "actual 3 4 5 / forecast 3 4 6": a slash with blanks on both sides between a value and a
+        // word parts two fields too ("12 / 4" stays a division).
+        const bool spaced = t.spaced && i + 1 < s.tokens.size() && s.tokens[i + 1].spaced;
+        const bool separator =
+            spaced && (t.text == "|" ||
+                       (t.text == "/" && i > 0 &&
+                        (s.tokens[i - 1].kind == TokenKind::Number ||
+                         s.tokens[i - 1].kind == TokenKind::List) &&
+                        s.tokens[i + 1].kind == TokenKind::Word));
+        if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
+            !separator) {
+          return t.text;
+        }
+        continue;
       }
-      continue;
+      if (t.kind != TokenKind::Word) continue;
+      const bool capitals = s.question.at[i].capitals;
+      for (const std::string& p : s.question.at[i].pieces) {
+        if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
+        if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
+        // Another form of a word the capability uses ("interpolate" beside "interpolation").
+        if (s.own.field_stems.contains(word_stem(p))) continue;
+        if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
+        // A rare word of free text only ("figures" of a template) names nothing another
+        // capability computes, nor does one that tells what the data are ("our subscriber counts
+        // are 100, 108, ...").
+        if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
+        // "the annual rainfall totals", "monthly data": how often the data were taken.
+        if (frequency_unit(p)) continue;
+        const auto weight = idf.find(p);
+        if (weight != idf.end() && weight->second >= threshold) return p;
+      }
     }
-    if (t.kind != TokenKind::Word) continue;
-    const bool capitals = s.question.at[i].capitals;
-    for (const std::string& p : s.question.at[i].pieces) {
-      if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
-      if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
-      // Another form of a word the capability uses ("interpolate" beside "interpolation").
-      if (s.own.field_stems.contains(word_stem(p))) continue;
-      if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
-      // A rare word of free text only ("figures" of a template) names nothing another
-      // capability computes, nor does one that tells what the data are ("our subscriber counts
-      // are 100, 108, ...").
-      if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
-      // "the annual rainfall totals", "monthly data": how often the data were taken.
-      if (frequency_unit(p)) continue;
-      const auto weight = idf.find(p);
-      if (weight != idf.end() && weight->second >= threshold) return p;
-    }
-  }
   }
   return std::nullopt;
 }

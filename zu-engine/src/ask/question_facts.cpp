@@ -111,6 +111,13 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
     read_token_facts(tokens, i, q);
   }
   q.asked = read_asked(tokens);
+  for (std::size_t i = 0; i < q.asked.request.request; ++i) {
+    if (!opens_request(tokens, i)) continue;
+    std::size_t end = i + 1;
+    while (end < q.asked.request.request && !SENTENCE_END_MARKS.contains(tokens[end].text)) ++end;
+    q.earlier_requests.push_back({i, end});
+    i = end;
+  }
   if (!q.asked.request_word) {
     if (const std::optional<std::size_t> last = last_sentence(tokens)) {
       q.last = read_asked(tokens.subspan(*last));

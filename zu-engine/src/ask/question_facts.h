@@ -90,6 +90,9 @@ struct QuestionFacts {
   // Read from the last sentence, for a question without a request word that has several
   // sentences and a word in the last: only there may the last sentence set the task.
   std::optional<AskedFacts> last;
+  // The sentences before the request's that ask too, each from its request word to its end
+  // ("What is the partial autocorrelation of ...? We need the first 3 lags.").
+  std::vector<RequestSpan> earlier_requests;
   // The normal forms of the question's main words, for what names a capability by itself.
   std::vector<MainWord> main_words;
   // The model labels written with their orders ("arma(1,1)", "ar(2)"), lower-cased and without
