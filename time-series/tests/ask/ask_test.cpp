@@ -196,6 +196,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"AR(2) with constant 12 and coefficients 0.5 and 0.3; the last days were 80, 84, 90. "
        "Forecast the next 3 days.",
        "ar_forecast", R"({"x":[80,84,90],"phi":[0.5,0.3],"c":12,"h":3})"},
+      // "next week", "the next 3 days", "6 steps ahead" ask for the forecast.
+      {"Weekly orders were 210, 218, 225, 229, 240. Double exponential smoothing with alpha 0.6 "
+       "and beta 0.2, starting level 205 and starting trend 5. What's next week?",
+       "holt_linear_trend", R"({"x":[210,218,225,229,240],"alpha":0.6,"beta":0.2,"l0":205,"b0":5})"},
+      {"random walk with drift on my visitors 310, 325, 330, 348, 360. What do the next 3 days "
+       "look like?",
+       "drift_forecast", R"({"x":[310,325,330,348,360],"h":3})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

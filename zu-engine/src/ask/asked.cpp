@@ -124,6 +124,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     const bool last = i + 1 == phrase.head.size();
     if (dropped(w)) continue;
     if (asks_no_quantity(w)) continue;
+    // "What's next week?" asks for the forecast, which the target holds.
+    if (s.asked->asks_forecast && target != nullptr && forecast_phrase_word(w)) continue;
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
         !pieces_known(head, vocabulary) && !qualifies_own(i)) {
       continue;
@@ -273,7 +275,7 @@ void read_asked_phrase(ReaderState& s) {
           return dropped(w) || std::find(name_words.begin(), name_words.end(), w) != name_words.end();
         });
     for (const InputSpec& in : s.procedure.inputs) {
-      if (head_names_capability || s.target_unnamed) break;
+      if (head_names_capability || s.target_unnamed || s.asked->asks_forecast) break;
       if (shared_word_count(asked_beyond_name, s.facts_of(in).words) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;

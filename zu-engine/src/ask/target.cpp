@@ -83,6 +83,13 @@ std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
 
 }  // namespace
 
+bool forecast_phrase_word(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      "next",  "ahead", "out",     "step",  "period", "week",   "month", "quarter", "year",
+      "day",   "hour",  "minute",  "season", "time",  "one",    "observation", "point"};
+  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
 AskedFacts read_asked(std::span<const Token> tokens) {
   AskedFacts a;
   a.tokens = tokens;
@@ -103,6 +110,10 @@ AskedFacts read_asked(std::span<const Token> tokens) {
       }
     }
   }
+  const auto leads = [](const std::string& w) { return w == "next" || w == "ahead" || w == "out"; };
+  a.asks_forecast = std::any_of(a.target_words.begin(), a.target_words.end(), leads) &&
+                    std::all_of(a.target_words.begin(), a.target_words.end(),
+                                [](const std::string& w) { return forecast_phrase_word(w); });
   a.asks_for_anything = a.request_word && !a.phrase.head.empty() &&
                         std::all_of(a.phrase.head.begin(), a.phrase.head.end(),
                                     [](const std::string& w) { return dropped(normalize_word(w)); });
@@ -132,8 +143,9 @@ std::optional<std::string> read_target(const Procedure& proc, std::span<const To
 
 std::optional<std::string> read_target(const Procedure& proc, const ProcedureFacts& facts,
                                        const AskedFacts& asked) {
-  const std::vector<std::string>& words = asked.target_words;
-  const std::string& head = asked.head;
+  static const std::vector<std::string> kForecast = {"forecast"};
+  const std::vector<std::string>& words = asked.asks_forecast ? kForecast : asked.target_words;
+  const std::string& head = asked.asks_forecast ? kForecast[0] : asked.head;
   // "the first and third quartiles of ...": an asked phrase of ordinals joined by "and" says
   // which, not what, and names no result (nor does the request sentence around it).
   if (asked.only_joined_ordinals) return std::nullopt;

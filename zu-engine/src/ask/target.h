@@ -34,7 +34,14 @@ struct AskedFacts {
   // The asked phrase is only ordinals, joined to another ordinal by "and" or "or" ("the first and
   // third quartiles"): it says which, of something it does not name.
   bool only_joined_ordinals = false;
+  // The asked phrase is only "next", "ahead" or "out" with words of time or of steps ("what's
+  // next week?", "the next 3 days", "6 steps ahead", "two weeks out"): it asks for the forecast.
+  bool asks_forecast = false;
 };
+
+// A word of an asked phrase that asks for the forecast (AskedFacts::asks_forecast): "next",
+// "ahead", "out", or a word of time or of steps.
+bool forecast_phrase_word(std::string_view word);
 
 AskedFacts read_asked(std::span<const Token> tokens);
 
