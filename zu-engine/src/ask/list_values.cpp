@@ -85,8 +85,9 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
       ++q;
       stepped = true;
       and_seen = true;
-      // "1, 2 and 3, 4": the "and" joins two other lists.
-      if (q + 1 < t.size() && t[q + 1].text == ",") break;
+      // "1, 2 and 3, 4": the "and" joins two other lists; "..., 329 and 336, compute ..." ends
+      // one list.
+      if (q + 2 < t.size() && t[q + 1].text == "," && t[q + 2].kind == TokenKind::Number) break;
     }
     if (!stepped) break;
     if (q >= t.size() || t[q].kind != TokenKind::Number) break;

@@ -122,6 +122,16 @@ TEST(QuestionFacts, ModelOrderTokens) {
   EXPECT_EQ(q.model_order, two);
 }
 
+// A final "and" ends a run even when a comma follows ("..., 329 and 336, compute ..."), but not
+// when the comma goes on to another number: "1, 2 and 3, 4" are two lists joined by "and".
+TEST(QuestionFacts, AFinalAndEndsARun) {
+  const auto r = read("for 3, 5, 4 and 6, compute it; then 1, 2 and 7, 8");
+  const QuestionFacts& q = r->facts;
+  EXPECT_EQ(q.at[at(*r, "3")].number_run.size(), 4u);
+  EXPECT_EQ(q.at[at(*r, "3")].number_run.back(), at(*r, "6"));
+  EXPECT_EQ(q.at[at(*r, "1")].number_run.size(), 2u);
+}
+
 TEST(QuestionFacts, ValuesTheirUnitsWordsAndRuns) {
   const auto r = read("a time step of 0.25 s, alpha = 30 %, x: 3, 5, 4 and 6; y 2.1 1.7 2.6 [1, 2]");
   const QuestionFacts& q = r->facts;
