@@ -203,6 +203,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"random walk with drift on my visitors 310, 325, 330, 348, 360. What do the next 3 days "
        "look like?",
        "drift_forecast", R"({"x":[310,325,330,348,360],"h":3})"},
+      // A significance level and a measure in a unit no input takes, tied by no word to any
+      // input, tell of the user's world: no stated values.
+      {"I need the KPSS statistic for trend stationarity with 3 lags on 10, 12, 13, 15, 14, 17, "
+       "19, 18, 21, 22, 24, 23. Is the null rejected at 5%?",
+       "kpss_test", R"({"x":[10,12,13,15,14,17,19,18,21,22,24,23],"nlags":3,"regression":"ct"})"},
+      {"Pump vibration readings 2.1, 2.3, 2.0, 2.2, 3.5, 3.7, 3.6, 3.4, 5.0, 5.2, 4.9, 5.1. Could "
+       "you detect all the change points in the mean, with a penalty of 1 per change? The pump is "
+       "rated for 15 kW.",
+       "penalised_change_points", R"({"x":[2.1,2.3,2.0,2.2,3.5,3.7,3.6,3.4,5.0,5.2,4.9,5.1],"penalty":1})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
@@ -540,6 +549,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"Holt alpha .5 beta .3 h 2 10 12 13 15 16", "SOLVED",
        R"({"x":[10,12,13,15,16],"alpha":0.5,"beta":0.3,"h":2})"},
       {"Linear trend forecast h 3 5 7 9 11 13 15", "SOLVED", R"({"x":[5,7,9,11,13,15],"h":3})"},
+      // A measure in a unit beside an input's words stays a value that cannot be placed.
+      {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
+       "use 210, 218, 225, 229, 240: what is the forecast?",
+       "NEEDS_INPUT", ""},
       // A quantity no capability gives, or a modifier of the asked one.
       {"How persistent is an AR(1) with phi 0.9, mean 10 and last value 12?", "NEEDS_INPUT", ""},
       {"What is the pessimistic forecast 2 steps ahead for an AR(1) with mean 10, phi 0.5 and "

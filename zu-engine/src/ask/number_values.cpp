@@ -553,17 +553,48 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
   return false;
 }
 
+// True when the number at p, written with "%", is a test's significance or confidence level
+// ("is the null rejected at 5%?", "at the 10 % level", "95% confidence") and no input of the
+// capability is a percentage: no capability takes a level, so it is no stated value.
+bool significance_level(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  if (p + 1 >= t.size() || t[p + 1].text != "%") return false;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (to_lower(in.meaning).find("percent") != std::string::npos) return false;
+  }
+  const bool after_at = (p >= 1 && t[p - 1].lower == "at") ||
+                        (p >= 2 && t[p - 1].lower == "the" && t[p - 2].lower == "at");
+  static constexpr std::string_view kLevels[] = {"level", "significance", "confidence", "critical"};
+  const bool before_level =
+      p + 2 < t.size() && std::find(std::begin(kLevels), std::end(kLevels), t[p + 2].lower) != std::end(kLevels);
+  return after_at || before_level;
+}
+
+// True when the number is a measure in a physical unit that no input of the capability takes and
+// that no word ties to any input ("the pump is rated for 15 kW", "a 1 km time trial"): it tells
+// of the user's world, not of the computation. A measure beside an input's words ("starting
+// level 205 kg") stays a value that cannot be placed, and so a doubt.
+bool context_measure(const ReaderState& s, const TokenFacts& f) {
+  if (!f.unit || dimensionless(f.unit->unit.dims)) return false;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (s.unit_kind(in) || counts_time(in, f.unit->unit)) return false;
+    if (neighbour_score(f.words, s.facts_of(in).words, s.index.idf) > 0.0f) return false;
+  }
+  return true;
+}
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
-    if (names_percent_output(s, p) || counts_a_series(s, p)) {
+    const TokenFacts& f = s.question.at[p];
+    if (names_percent_output(s, p) || counts_a_series(s, p) || significance_level(s, p) ||
+        context_measure(s, f)) {
       s.used[p] = true;
       continue;
     }
-    const TokenFacts& f = s.question.at[p];
     numbers.push_back({p, f.unit, !f.unit || dimensionless(f.unit->unit.dims), f.percent, f.words});
   }
   const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
