@@ -212,6 +212,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "you detect all the change points in the mean, with a penalty of 1 per change? The pump is "
        "rated for 15 kW.",
        "penalised_change_points", R"({"x":[2.1,2.3,2.0,2.2,3.5,3.7,3.6,3.4,5.0,5.2,4.9,5.1],"penalty":1})"},
+      // An asked word that no capability names anything with ("rolling") leaves the capability's
+      // own words to say which result is meant.
+      {"I've been told to forecast next month's paint sales as the average of the last 4 months. "
+       "Sales were 120, 135, 128, 142, 150 and 138 gallons. What are the rolling averages?",
+       "simple_moving_average", R"({"x":[120,135,128,142,150,138],"k":4})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
@@ -549,6 +554,11 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"Holt alpha .5 beta .3 h 2 10 12 13 15 16", "SOLVED",
        R"({"x":[10,12,13,15,16],"alpha":0.5,"beta":0.3,"h":2})"},
       {"Linear trend forecast h 3 5 7 9 11 13 15", "SOLVED", R"({"x":[5,7,9,11,13,15],"h":3})"},
+      // ... but an extreme or another summary of a list asks for a quantity of another kind.
+      {"which lag gives the biggest cross corelation between x = 3, 5, 4, 7, 6, 8 and y = 1, 3, "
+       "5, 4, 7, 6, checking up to 2 lags either way",
+       "NEEDS_INPUT", ""},
+      {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
       // A measure in a unit beside an input's words stays a value that cannot be placed.
       {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
        "use 210, 218, 225, 229, 240: what is the forecast?",

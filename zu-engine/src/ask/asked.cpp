@@ -85,6 +85,20 @@ bool asks_no_quantity(std::string_view head) {
   return std::find(std::begin(kVerbs), std::end(kVerbs), head) != std::end(kVerbs);
 }
 
+// Words that pick out a quantity of another kind than a capability's own words name: extremes
+// ("the biggest cross-correlation" is the best lag's, not a lag's), order statistics and other
+// summaries of a list, chances. A word ending in "est" is an extreme.
+bool picks_other_quantity(std::string_view w) {
+  static constexpr std::string_view kWords[] = {
+      "best",     "worst",    "max",      "maximum",  "min",        "minimum",  "most",     "least",    "peak",
+      "optimal",  "optimum",  "median",     "mode",     "percentile", "quartile", "quantile",
+      "range",    "skewness", "kurtosis",   "deviation", "spread",  "iqr",      "drawdown",
+      "probability", "odds",  "chance",     "interval", "confidence", "significance", "outlier",
+      "spectrum", "frequency", "distribution", "histogram", "correlation", "covariance", "rank"};
+  if (w.size() > 4 && w.ends_with("est")) return true;
+  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
 // True when the word is an abbreviation that some capability's name spells out ("KF" of "Kalman
 // filter ... (KF)") and every word it stands for is one of this capability's own: "KF measurement
 // update: ..." names the scalar Kalman update, whose name writes no abbreviation.
@@ -157,6 +171,10 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       return;
     }
     if (pieces_known(head, vocabulary)) continue;
+    // A word that no capability names anything with, that names no other method and that picks
+    // out no other kind of quantity ("what's the EMA each day?", "how do I even check that")
+    // says nothing of which result is meant: the capability's own words decide.
+    if (names_nothing(s, w) && !qualifies_own(i) && !picks_other_quantity(w)) continue;
     s.doubt(msg(Msg::DoubtAskedForeign, w));
     return;
   }
