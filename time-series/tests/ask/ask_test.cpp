@@ -217,6 +217,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I've been told to forecast next month's paint sales as the average of the last 4 months. "
        "Sales were 120, 135, 128, 142, 150 and 138 gallons. What are the rolling averages?",
        "simple_moving_average", R"({"x":[120,135,128,142,150,138],"k":4})"},
+      // ... and, where the question names the capability, such a head word asks for its main
+      // result; "interpolated" is a form of a word capabilities name things with.
+      {"Could you seasonally adjust my quarterly bookings, 50, 70, 40, 60, 55, 75, 45, 65, with an "
+       "additive model, period 4?",
+       "seasonally_adjusted_additive", R"({"x":[50,70,40,60,55,75,45,65],"m":4})"},
+      {"what's the linearly interpolated value at t = 3 if t = 1, 2, 4, 5 and y = 10, 14, 22, 25?",
+       "linear_interpolation", R"({"t":[1,2,4,5],"y":[10,14,22,25],"t0":3})"},
+      // "predictions" label the forecasts.
+      {"MSE of my predictions 12, 15, 11 vs what happened 14, 13, 12", "mean_squared_error",
+       R"({"y":[14,13,12],"f":[12,15,11]})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
@@ -559,6 +569,7 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "5, 4, 7, 6, checking up to 2 lags either way",
        "NEEDS_INPUT", ""},
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
+      {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       // A measure in a unit beside an input's words stays a value that cannot be placed.
       {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
        "use 210, 218, 225, 229, 240: what is the forecast?",

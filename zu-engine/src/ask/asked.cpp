@@ -87,16 +87,40 @@ bool asks_no_quantity(std::string_view head) {
 
 // Words that pick out a quantity of another kind than a capability's own words name: extremes
 // ("the biggest cross-correlation" is the best lag's, not a lag's), order statistics and other
-// summaries of a list, chances. A word ending in "est" is an extreme.
+// summaries of a list, chances, the sizes "how" asks for ("how big is the variance ...?" asks
+// for a variance, whatever else the question names), and words that make a quantity another
+// version of itself ("the pessimistic forecast", "the adjusted variance"). A word ending in "est"
+// is an extreme.
 bool picks_other_quantity(std::string_view w) {
   static constexpr std::string_view kWords[] = {
       "best",     "worst",    "max",      "maximum",  "min",        "minimum",  "most",     "least",    "peak",
       "optimal",  "optimum",  "median",     "mode",     "percentile", "quartile", "quantile",
       "range",    "skewness", "kurtosis",   "deviation", "spread",  "iqr",      "drawdown",
       "probability", "odds",  "chance",     "interval", "confidence", "significance", "outlier",
-      "spectrum", "frequency", "distribution", "histogram", "correlation", "covariance", "rank"};
+      "spectrum", "frequency", "distribution", "histogram", "correlation", "covariance", "rank",
+      "big",      "large",    "high",       "low",      "small",    "wide",     "long",
+      "much",     "many",     "far",        "fast",     "often",    "strong",   "heavy",
+      "pessimistic", "optimistic", "conservative", "aggressive", "upper", "lower", "bound",
+      "conditional", "unconditional", "marginal", "relative", "expected", "adjusted", "corrected",
+      "normalized", "normalised", "standardized", "standardised", "annualized", "annualised",
+      "net",      "gross",    "nominal",    "logged",   "lagged",   "detrended", "worst-case",
+      "best-case", "central", "tendency", "dispersion", "variability", "volatility"};
   if (w.size() > 4 && w.ends_with("est")) return true;
   return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// A word that no capability names anything with in any of its forms ("rolling", "bookings", not
+// "interpolated" beside "interpolation") and that picks out no other kind of quantity.
+bool says_nothing_asked(const ReaderState& s, const std::string& w) {
+  return names_nothing(s, w) && !s.index.naming_stems.contains(word_stem(w)) && !picks_other_quantity(w);
+}
+
+// True when the head word follows "how" ("how persistent is ...?"): it says what property is
+// asked for, so it is no word to pass over.
+bool asks_how(const AskedFacts& asked) {
+  const std::size_t r = asked.request.request;
+  return r + 1 < asked.tokens.size() && asked.tokens[r].lower == "how" &&
+         normalize_word(asked.tokens[r + 1].lower) == asked.head;
 }
 
 // True when the word is an abbreviation that some capability's name spells out ("KF" of "Kalman
@@ -174,7 +198,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // A word that no capability names anything with, that names no other method and that picks
     // out no other kind of quantity ("what's the EMA each day?", "how do I even check that")
     // says nothing of which result is meant: the capability's own words decide.
-    if (names_nothing(s, w) && !qualifies_own(i) && !picks_other_quantity(w)) continue;
+    if (!qualifies_own(i) && says_nothing_asked(s, w)) continue;
     s.doubt(msg(Msg::DoubtAskedForeign, w));
     return;
   }
@@ -239,7 +263,8 @@ void read_asked_output(ReaderState& s) {
         if (span->phrase.head.empty() && primary_shares_most(s.procedure, s.own, *span)) {
           s.reading.target = s.procedure.primary;
         }
-      } else if (own.holds(head) || asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head)) {
+      } else if (own.holds(head) || asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
+                 (says_nothing_asked(s, head) && !asks_how(*span))) {
         s.reading.target = s.procedure.primary;
       }
       if (s.reading.target) {

@@ -174,6 +174,7 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
       ix.naming_words.insert(e.fields[f].words.begin(), e.fields[f].words.end());
     }
   }
+  for (const std::string& w : ix.naming_words) ix.naming_stems.insert(word_stem(w));
 
   for (const IndexEntry& e : ix.entries) {
     NameWords nw;

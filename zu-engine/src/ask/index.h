@@ -66,6 +66,7 @@ struct ReaderIndex {
   // The words some procedure names itself or its quantities with (its naming fields); a word
   // outside them is a word of free text only.
   TextSet naming_words;
+  TextSet naming_stems;                 // word_stem of every naming word ("interpolat")
   std::map<InputSignature, std::vector<std::string>> signatures;  // keys, in pack order
   std::vector<NamingTerms> naming;      // parallel to `entries`
   std::vector<NameCount> name_counts;   // counts the names write in words ("Two change points")
