@@ -227,6 +227,19 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // "predictions" label the forecasts.
       {"MSE of my predictions 12, 15, 11 vs what happened 14, 13, 12", "mean_squared_error",
        R"({"y":[14,13,12],"f":[12,15,11]})"},
+      // A number alone in a sentence or a bracketed aside that says nothing of the computation
+      // tells of the user's world; "15,000" is one number.
+      {"The membership at our gym has gone 210, 225, 238, 244, 260, 271 over the past six months. "
+       "We're thinking of adding a wall that would cost about 15,000. If I just extend the "
+       "average monthly change, what's the drift forecast 4 months out?",
+       "drift_forecast", R"({"x":[210,225,238,244,260,271],"h":4})"},
+      {"I forecast 85 burritos for Friday and actually sold 97 (there was a concert nearby with "
+       "maybe 5,000 people). Update my forecast with exponential smoothing, alpha 0.3: what should "
+       "my new forecast be?",
+       "exponential_smoothing_update", R"({"F":85,"A":97,"alpha":0.3})"},
+      {"A town had 12,000 inhabitants in 2000, 15,000 in 2010 and 21,000 in 2020. Assuming "
+       "exponential growth between census years, estimate the population in 2014.",
+       "exponential_interpolation", R"({"t":[2000,2010,2020],"y":[12000,15000,21000],"t0":2014})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
@@ -570,6 +583,18 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
+      // A number beside other numbers, after a symbol, or beside an input's word (or its start,
+      // "param") in its sentence is no aside.
+      {"Yearly peak river levels at our gauge: 2.1, 2.3, 2.2, 5.9 (that was the flood year), 2.6, "
+       "2.7 metres. What is the Theil-Sen slope?",
+       "NEEDS_INPUT", ""},
+      {"My teacher mentioned a Hodrick-Prescott filter with lambda 1600 for quarterly GDP. Our GDP "
+       "index was 100, 101.2, 102.5, 101.8, 103.0, 104.4. Can you apply it and give me the trend?",
+       "NEEDS_INPUT", ""},
+      {"LB Q(6) on resids of AR(1) (1 param): 0.5 -0.3 0.2 0.7 -0.6 0.1 -0.2 0.4 -0.5 0.3 0.0 "
+       "-0.1 0.6 -0.4",
+       "NEEDS_INPUT", ""},
+      {"PACF of ARMA(1,1) phi=0.8 theta=-0.5, lags 1..4", "NEEDS_INPUT", ""},
       // A measure in a unit beside an input's words stays a value that cannot be placed.
       {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
        "use 210, 218, 225, 229, 240: what is the forecast?",

@@ -18,6 +18,7 @@
 #include "ask/words.h"
 #include "engine/json_number.h"
 #include "engine/pack.h"
+#include "text/utf8.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
 
@@ -583,6 +584,63 @@ bool context_measure(const ReaderState& s, const TokenFacts& f) {
   return true;
 }
 
+// True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600").
+bool greek_letter_name(std::string_view w) {
+  static constexpr std::string_view kNames[] = {
+      "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
+      "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi",
+      "chi", "psi", "omega"};
+  return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
+}
+
+// True when the number stands alone in a sentence, or a bracketed aside, that says nothing of the
+// computation: no other number, no list, no "=", no symbol before it, and no word of the
+// capability's own, of its inputs (nor the start of one, "param") or of its results ("We're
+// thinking of adding a wall that would cost about 15,000.", "(there was a concert nearby with
+// maybe 5,000 people)"). Such a number tells of the user's world; a number in a sentence that
+// speaks of the capability, or of another method's parameter ("a filter with lambda 1600"), and
+// that places nowhere stays a doubt.
+bool in_aside(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  // "." ends a sentence only before a blank or the end ("lags 1..4" is one phrase).
+  const auto ends = [&](std::size_t k) {
+    return SENTENCE_END_MARKS.contains(t[k].text) && (t[k].text != "." || k + 1 >= t.size() || t[k + 1].spaced);
+  };
+  std::size_t from = p, to = p + 1;
+  while (from > 0 && !ends(from - 1) && t[from - 1].text != "(") --from;
+  while (to < t.size() && !ends(to) && t[to].text != ")") ++to;
+  // Inside brackets only where both are there; a lone one leaves the whole sentence.
+  const bool bracketed = from > 0 && t[from - 1].text == "(" && to < t.size() && t[to].text == ")";
+  if (!bracketed) {
+    while (from > 0 && !ends(from - 1)) --from;
+    while (to < t.size() && !ends(to)) ++to;
+  }
+  if (p > 0 && (t[p - 1].text == "=" || greek_letter_name(t[p - 1].lower) ||
+                s.index.input_symbols.contains(t[p - 1].lower))) {
+    return false;
+  }
+  const auto names_input = [&](const std::string& w) {
+    for (const InputSpec& in : s.procedure.inputs) {
+      const InputFacts& f = s.facts_of(in);
+      if (f.words.contains(w) || f.lower_symbol == w) return true;
+      if (utf8_count(w) < 4) continue;
+      for (const std::string& iw : f.words) {
+        if (iw.starts_with(w)) return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t k = from; k < to; ++k) {
+    if (k != p && (t[k].kind == TokenKind::Number || t[k].kind == TokenKind::List)) return false;
+    if (t[k].text == "=") return false;
+    if (t[k].kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(without_apostrophes(t[k].lower));
+    if (STOP_WORDS.contains(w)) continue;
+    if (s.own.vocabulary.holds(w) || s.own.results.holds(w) || names_input(w)) return false;
+  }
+  return true;
+}
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   std::vector<FreeNumber> numbers;
@@ -655,6 +713,7 @@ void read_number_values(ReaderState& s) {
   }
   place_numbered_pairs(s, numbers, a.free_rows);
   place_short_lists(s, numbers, a.free_rows);
+  std::erase_if(a.free_rows, [&](std::size_t row) { return in_aside(s, numbers[row].position); });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
   place_lag_symbol(s);

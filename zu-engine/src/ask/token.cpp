@@ -95,9 +95,60 @@ bool sign_may_follow(char32_t prev) {
   }
 }
 
+bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// True when the run of digits and commas from..to (no other character inside) is a number written
+// with thousands separators: one to three digits, then groups of a comma and three digits.
+bool thousands_shape(std::u32string_view s, std::size_t from, std::size_t to) {
+  const std::size_t first = s.substr(from, to - from).find(U',');
+  if (first == std::u32string_view::npos || first == 0 || first > 3) return false;
+  for (std::size_t k = from + first; k < to; k += 4) {
+    if (s[k] != U',' || k + 4 > to) return false;
+    for (std::size_t d = k + 1; d < k + 4; ++d) {
+      if (!ascii_digit(s[d])) return false;
+    }
+  }
+  return true;
+}
+
+// How a question writes a comma between digits: whether every such run of digits and commas has
+// the shape of thousands separators ("15,000", "1,200,000"), so that none is a list written
+// without blanks ("1,2,3"), and whether it writes a list with a blank after its commas.
+struct CommaUse {
+  bool only_thousands = true;
+  bool spaced_list = false;
+};
+
+CommaUse comma_use(std::u32string_view s) {
+  CommaUse use;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (!ascii_digit(s[i]) && s[i] != U',') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < s.size() && (ascii_digit(s[j]) || s[j] == U',')) ++j;
+    // A comma between two digits inside the run: the run must be one grouped number, leading
+    // and trailing commas (list separators) aside.
+    std::size_t a = i, b = j;
+    while (a < b && s[a] == U',') ++a;
+    while (b > a && s[b - 1] == U',') --b;
+    if (s.substr(a, b - a).find(U',') != std::u32string_view::npos && !thousands_shape(s, a, b)) {
+      use.only_thousands = false;
+    }
+    if (b < j && j < s.size() && s[b] == U',' && is_white_space(s[j]) && j + 1 < s.size() &&
+        (ascii_digit(s[j + 1]) || s[j + 1] == U'-')) {
+      use.spaced_list = true;
+    }
+    i = j;
+  }
+  return use;
+}
+
 class Scanner {
  public:
-  explicit Scanner(std::u32string s) : s_(std::move(s)) {}
+  explicit Scanner(std::u32string s) : s_(std::move(s)), commas_(comma_use(s_)) {}
 
   std::vector<Token> run() {
     while (i_ < s_.size() && out_.size() < kQuestionTokenLimit) {
@@ -122,6 +173,40 @@ class Scanner {
 
  private:
   char32_t at(std::size_t k) const { return k < s_.size() ? s_[k] : 0; }
+
+  // The end of a whole number written with thousands separators whose leading digits run from
+  // `from` to `to`, or `to`. Only where the question writes no list without blanks, and where the
+  // number cannot be such a list: its leading group has one or two digits ("1,200"), a word
+  // follows it, or the question writes its lists with a blank after the comma.
+  std::size_t thousands_end(std::size_t from, std::size_t to) const {
+    if (!commas_.only_thousands || to - from < 1 || to - from > 3 || at(to) != U',') return to;
+    std::size_t k = to;
+    while (at(k) == U',' && ascii_digit(at(k + 1)) && ascii_digit(at(k + 2)) && ascii_digit(at(k + 3)) &&
+           !ascii_digit(at(k + 4))) {
+      k += 4;
+    }
+    if (k == to || (at(k) == U',' && ascii_digit(at(k + 1)))) return to;
+    std::size_t next = k;
+    while (has(next) && is_white_space(s_[next])) ++next;
+    const bool word_follows = next > k && has(next) && letter_char(s_[next]);
+    if (to - from <= 2 || word_follows || commas_.spaced_list) return k;
+    return to;
+  }
+
+  // A number written with thousands separators, its text without them ("1,234.5" is 1234.5).
+  void emit_grouped(std::size_t from, std::size_t to) {
+    std::u32string digits;
+    for (std::size_t k = from; k < to; ++k) {
+      if (s_[k] != U',') digits += s_[k];
+    }
+    Token t;
+    t.text = utf8_of(digits);
+    t.lower = t.text;
+    t.kind = TokenKind::Number;
+    t.spaced = spaced_;
+    t.value = parse_py_float(t.text).value_or(kNaN);
+    out_.push_back(std::move(t));
+  }
   bool has(std::size_t k) const { return k < s_.size(); }
 
   void emit(TokenKind kind, std::size_t from, std::size_t to) {
@@ -184,7 +269,12 @@ class Scanner {
     } else if (!digit_char(c) && !(c == U'.' && digit_char(at(i_ + 1)))) {
       return false;
     }
+    const std::size_t digits_from = j;
     while (digit_char(at(j))) ++j;
+    // "82,000 then 95,000", "about 15,000 people": one number.
+    const std::size_t grouped = thousands_end(digits_from, j);
+    const bool separators = grouped != j;
+    j = grouped;
     if (at(j) == U'.' && digit_char(at(j + 1))) {
       ++j;
       while (digit_char(at(j))) ++j;
@@ -197,7 +287,8 @@ class Scanner {
         if (!has(k) || !letter_char(s_[k])) j = k;
       }
     }
-    emit(TokenKind::Number, i_, j);
+    if (separators) emit_grouped(i_, j);
+    else emit(TokenKind::Number, i_, j);
     i_ = j;
     return true;
   }
@@ -220,6 +311,7 @@ class Scanner {
 
   std::u32string s_;
   std::size_t i_ = 0;
+  CommaUse commas_;
   bool spaced_ = false;
   std::vector<Token> out_;
 };

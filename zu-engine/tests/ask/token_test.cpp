@@ -33,7 +33,16 @@ TEST(TokenizeQuestion, KindsAndTexts) {
       {"x=-3", {"W:x", "S:=", "N:-3"}},
       {"x=3", {"W:x", "S:=", "N:3"}},
       {"e-5", {"W:e", "S:-", "N:5"}},
-      {"1,000", {"N:1", "S:,", "N:000"}},
+      // Thousands separators make one number where the question writes no list without blanks
+      // and the number cannot be such a list (a leading group of one or two digits, a word after
+      // it, or lists written with a blank after the comma).
+      {"1,000", {"N:1000"}},
+      {"about 15,000 people", {"W:about", "N:15000", "W:people"}},
+      {"1,234.5", {"N:1234.5"}},
+      {"x: 4, 6 and 120,500 then", {"W:x", "S::", "N:4", "S:,", "N:6", "W:and", "N:120500", "W:then"}},
+      {"100,120,130", {"N:100", "S:,", "N:120", "S:,", "N:130"}},
+      {"1,000 and 1,2", {"N:1", "S:,", "N:000", "W:and", "N:1", "S:,", "N:2"}},
+      {"1,0000", {"N:1", "S:,", "N:0000"}},
       {"5.", {"N:5", "S:."}},
       {".5", {"N:.5"}},
       {"-.5", {"N:-.5"}},
@@ -79,17 +88,17 @@ TEST(TokenizeQuestion, KindsAndTexts) {
 
 TEST(TokenizeQuestion, NumberValuesAndLowerCase) {
   const std::vector<Token> t = tokenize_question("3.5e-2 1E5 1,000 -4 ARIMA (1, 2) [A]");
-  ASSERT_EQ(t.size(), 9u);
+  ASSERT_EQ(t.size(), 7u);
   EXPECT_EQ(t[0].value, 0.035);
   EXPECT_EQ(t[1].value, 100000.0);
   EXPECT_EQ(t[1].lower, "1e5");
-  EXPECT_EQ(t[4].value, 0.0);  // "000"
-  EXPECT_EQ(t[5].value, -4.0);
-  EXPECT_EQ(t[6].lower, "arima");
-  EXPECT_TRUE(std::isnan(t[6].value));
-  EXPECT_EQ(t[7].lower, "(1, 2)");
-  EXPECT_TRUE(std::isnan(t[7].value));
-  EXPECT_EQ(t[8].lower, "[a]");
+  EXPECT_EQ(t[2].value, 1000.0);  // "1,000"
+  EXPECT_EQ(t[3].value, -4.0);
+  EXPECT_EQ(t[4].lower, "arima");
+  EXPECT_TRUE(std::isnan(t[4].value));
+  EXPECT_EQ(t[5].lower, "(1, 2)");
+  EXPECT_TRUE(std::isnan(t[5].value));
+  EXPECT_EQ(t[6].lower, "[a]");
   // The whole token is lowered at once: a final capital sigma becomes the final small sigma.
   const std::vector<Token> sigma = tokenize_question("\u03A3\u03A3");
   ASSERT_EQ(sigma.size(), 1u);
