@@ -240,6 +240,21 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"A town had 12,000 inhabitants in 2000, 15,000 in 2010 and 21,000 in 2020. Assuming "
        "exponential growth between census years, estimate the population in 2014.",
        "exponential_interpolation", R"({"t":[2000,2010,2020],"y":[12000,15000,21000],"t0":2014})"},
+      // The other names a method goes by ("autoregressive", "shifts", "OLS", "double
+      // exponential smoothing", "unconditional variance") are its own words.
+      {"how do I fit an autoregressive model of order 1 by least squares to 0.9, 1.4, 1.1, 1.8, "
+       "1.5, 2.0, 1.7?",
+       "ar_least_squares", R"({"x":[0.9,1.4,1.1,1.8,1.5,2.0,1.7],"p":1})"},
+      {"I have sensor levels 20, 21, 20, 22, 30, 31, 29, 30, 21, 20. Could you find all the shifts "
+       "in mean, with a penalty of 10 per change?",
+       "penalised_change_points", R"({"x":[20,21,20,22,30,31,29,30,21,20],"penalty":10})"},
+      {"OLS trend + seasonal dummies, m=4, x=10 14 8 12 11 15 9 13, h=4", "trend_seasonal_regression",
+       R"({"x":[10,14,8,12,11,15,9,13],"m":4,"h":4})"},
+      {"For a capacity model I need the unconditional variance of an ARMA(1,1): AR part 0.8, MA "
+       "part -0.3, white noise variance 0.5.",
+       "arma_variance", R"({"phi":[0.8],"theta":[-0.3],"sigma2":0.5})"},
+      {"what's the partial autocorrelation function of an MA(1) with theta = -0.4?",
+       "ma1_theoretical_pacf", R"({"theta":-0.4})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

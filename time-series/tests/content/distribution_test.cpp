@@ -11,6 +11,7 @@
 
 #include "documents.h"
 #include "lib/builtin_data.h"
+#include "text/unicode.h"
 
 namespace ts::testing {
 namespace {
@@ -56,7 +57,12 @@ TEST(BuiltinDistribution, CountsOfProceduresInputsAndOutputs) {
     EXPECT_TRUE(p.native);
     EXPECT_TRUE(p.conditions.empty());
     EXPECT_TRUE(p.equations.empty());
-    EXPECT_TRUE(p.keywords.empty());
+    // Keywords are the few other names users give a method ("autoregressive", "mean shift",
+    // "OLS"), which the question reader counts as its own words: none repeats its name.
+    EXPECT_LE(p.keywords.size(), 3u);
+    for (const std::string& k : p.keywords) {
+      EXPECT_EQ(zu::to_lower(p.name).find(zu::to_lower(k)), std::string::npos) << k;
+    }
     EXPECT_FALSE(p.name.empty());
     EXPECT_FALSE(p.method.empty());
     for (const zu::InputSpec& in : p.inputs) {

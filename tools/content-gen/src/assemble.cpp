@@ -366,7 +366,7 @@ std::string structured_example(const std::string& key, const Declarations& decls
 
 OrMessage<Capability> read_capability(const Node& doc, const std::string& key, const std::string& topic) {
   ZU_TRY_MSG(doc.object_with({"key", "topic", "name", "method", "primary", "assumptions", "inputs", "outputs",
-                              "templates", "questions", "record", "explain", "forms"}));
+                              "templates", "questions", "keywords", "record", "explain", "forms"}));
   Capability cap;
   cap.key = ZU_TRY_MSG(doc.text_member("key"));
   if (cap.key != key) return doc.fail("the key \"" + cap.key + "\" differs from the file name");
@@ -396,6 +396,7 @@ OrMessage<Capability> read_capability(const Node& doc, const std::string& key, c
 
   std::vector<std::string> templates = ZU_TRY_MSG(doc.text_list_member("templates"));
   std::vector<std::string> questions = ZU_TRY_MSG(doc.text_list_member("questions"));
+  std::vector<std::string> keywords = ZU_TRY_MSG(doc.text_list_member("keywords"));
   cap.procedure = obj({{"key", str(key)},
                        {"name", str(cap.name)},
                        {"topic", str(topic)},
@@ -408,7 +409,7 @@ OrMessage<Capability> read_capability(const Node& doc, const std::string& key, c
                        {"assumptions", str_list(assumptions)},
                        {"structured_example", str(structured_example(key, decls, cap.record.find_first("example")))},
                        {"native", JsonValue::boolean(true)},
-                       {"keywords", JsonValue::array()},
+                       {"keywords", str_list(keywords)},
                        {"templates", str_list(templates)},
                        {"questions", str_list(questions)}});
   return cap;

@@ -404,6 +404,15 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       t.text = "linear";
       continue;
     }
+    // "the partial autocorrelation function": the function is the partial autocorrelations
+    // themselves. ("The autocorrelation function", said of the sample and the theoretical ones
+    // alike, is left as written: its words tell them from an MA(2)'s invertibility.)
+    if (t.lower == "function" && i > 1 && tokens[i - 1].lower == "autocorrelation" &&
+        tokens[i - 2].lower == "partial") {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+      continue;
+    }
     if (t.lower == "what's" || t.lower == "whats") {
       t.lower = "what";
       t.text = "what";

@@ -67,6 +67,8 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"meen", "meen"},                      // too short to mend
       {"What's the forcast?", "what the forecast ?"},
       {"whats it", "what it"},
+      {"the partial autocorrelation function", "the partial autocorrelation"},
+      {"the autocorrelation function", "the autocorrelation function"},
       {"\u03C6=0.8, \u0393 \u03C61", "phi = 0.8 , gamma phi1"},  // Greek letters spelt out
   };
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
