@@ -255,6 +255,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "arma_variance", R"({"phi":[0.8],"theta":[-0.3],"sigma2":0.5})"},
       {"what's the partial autocorrelation function of an MA(1) with theta = -0.4?",
        "ma1_theoretical_pacf", R"({"theta":-0.4})"},
+      // "without drift" says what the forecast "with zero drift" is.
+      {"Forecast the series 50, 53, 55, 59, 62 with an ARIMA(2,1,0) model without drift, AR "
+       "coefficients 0.3, 0.15, for 4 steps ahead.",
+       "arima_p10_forecast", R"({"x":[50,53,55,59,62],"phi":[0.3,0.15],"h":4})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
@@ -610,6 +614,9 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "-0.1 0.6 -0.4",
        "NEEDS_INPUT", ""},
       {"PACF of ARMA(1,1) phi=0.8 theta=-0.5, lags 1..4", "NEEDS_INPUT", ""},
+      // What the capability's name leaves out, asked for: "with drift" of the zero-drift forecast.
+      {"Forecast 3 steps ahead with an ARIMA(1,1,0) with drift, phi 0.4, on 100, 103, 105, 110, 112",
+       "NEEDS_INPUT", ""},
       // A measure in a unit beside an input's words stays a value that cannot be placed.
       {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
        "use 210, 218, 225, 229, 240: what is the forecast?",

@@ -172,7 +172,25 @@ std::optional<std::string> other_method_word(const ReaderState& s) {
   return std::nullopt;
 }
 
+// The first word the question says that the capability's name leaves out ("ARIMA(1,1,0) with
+// drift" of the forecast "with zero drift"), unless a denial ("no", "without", "zero") comes
+// within the two words before it.
+std::optional<std::string> denied_word_said(const ReaderState& s) {
+  const std::vector<std::string>& words = s.question.words;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string w = normalize_word(words[i]);
+    if (!name_denies(s.procedure, w)) continue;
+    bool denied = false;
+    for (std::size_t k = i >= 2 ? i - 2 : 0; k < i; ++k) {
+      denied = denied || NEGATION_WORDS.contains(words[k]) || words[k] == "zero";
+    }
+    if (!denied) return w;
+  }
+  return std::nullopt;
+}
+
 void check_unmentioned_words(ReaderState& s) {
+  if (std::optional<std::string> w = denied_word_said(s)) s.doubt(msg(Msg::DoubtNameDenies, *w));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));

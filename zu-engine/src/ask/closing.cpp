@@ -9,6 +9,7 @@
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/word_lists.h"
+#include "ask/token.h"
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
@@ -242,12 +243,24 @@ bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
     for (std::size_t c = 0; c < proc.inputs.size(); ++c) {
       if (proc.inputs[c].type == "choice" && choice_of(facts.inputs[c].choice.ways, w)) return false;
     }
+    // "ARIMA(1,1,0) without drift" of the forecast "with zero drift": the denial says what the
+    // capability's name says.
+    if (name_denies(proc, w)) return true;
     return !facts.results.holds(w) && !facts.vocabulary.holds(w);
   }
   return false;
 }
 
 }  // namespace
+
+bool name_denies(const Procedure& proc, std::string_view word) {
+  const std::vector<Token> name = tokenize_question(proc.name);
+  for (std::size_t k = 0; k + 1 < name.size(); ++k) {
+    const std::string& w = name[k].lower;
+    if ((w == "zero" || w == "no" || w == "without") && normalize_word(name[k + 1].lower) == word) return true;
+  }
+  return false;
+}
 
 bool names_a_setting(const Procedure& proc, const ProcedureFacts& facts, std::string_view word) {
   const std::string w(word);

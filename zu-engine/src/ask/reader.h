@@ -71,6 +71,10 @@ bool names_nothing(const ReaderState& s, const std::string& word);
 // as written or one of the words that say a choice ("regression", "ct", "intercept").
 bool names_a_setting(const Procedure& procedure, const ProcedureFacts& facts, std::string_view word);
 
+// True when the capability's name writes the word after "zero", "no" or "without" ("... with
+// zero drift"): the capability leaves it out.
+bool name_denies(const Procedure& procedure, std::string_view word);
+
 // True when the question has a negation word and the reader follows every one of them for this
 // procedure (`facts` its facts): a choice input reads it without contradiction ("DF test, no
 // constant"), or it denies a word the capability neither names nor computes with ("the trend
