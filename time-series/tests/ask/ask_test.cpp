@@ -259,6 +259,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Forecast the series 50, 53, 55, 59, 62 with an ARIMA(2,1,0) model without drift, AR "
        "coefficients 0.3, 0.15, for 4 steps ahead.",
        "arima_p10_forecast", R"({"x":[50,53,55,59,62],"phi":[0.3,0.15],"h":4})"},
+      // A qualifier saying when ("for the next period") or of what kind of thing ("of an ARMA
+      // model") says nothing of which result is meant.
+      {"Last period's forecast was 120 units and actual demand turned out to be 132. Using "
+       "exponential smoothing with alpha = 0.2, what is the forecast for the next period?",
+       "exponential_smoothing_update", R"({"F":120,"A":132,"alpha":0.2})"},
+      {"partial autocorrelations of an ARMA model with AR terms 0.4, 0.1 and MA term -0.2",
+       "arma_theoretical_pacf", R"({"phi":[0.4,0.1],"theta":[-0.2]})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

@@ -209,6 +209,9 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
       if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;
+      // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of
+      // thing, say nothing of which result is meant.
+      if (forecast_phrase_word(text) || text == "model" || text == "process") continue;
       s.doubt(msg(Msg::DoubtQualifierForeign, text));
       return;
     }
