@@ -266,6 +266,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "exponential_smoothing_update", R"({"F":120,"A":132,"alpha":0.2})"},
       {"partial autocorrelations of an ARMA model with AR terms 0.4, 0.1 and MA term -0.2",
        "arma_theoretical_pacf", R"({"phi":[0.4,0.1],"theta":[-0.2]})"},
+      // A count of periods to come is the horizon, not the season's length "quarterly" gives.
+      {"Quarterly takings were 30, 55, 80, 40, 33, 58, 85, 43. I'd like an additive Holt-Winters "
+       "forecast for the coming year, 4 quarters, with alpha 0.4, beta 0.1, gamma 0.3.",
+       "holt_winters_additive",
+       R"({"x":[30,55,80,40,33,58,85,43],"m":4,"alpha":0.4,"beta":0.1,"gamma":0.3,"h":4})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

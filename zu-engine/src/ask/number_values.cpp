@@ -118,8 +118,22 @@ bool lag_bound(const ReaderState& s, const FreeNumber& n) {
   return before == "after" || before == "beyond" || before == "past";
 }
 
+// True when the number counts periods to come ("for the coming year, 4 quarters", "the next 3
+// months", "4 steps ahead"): a horizon, never a season's length.
+bool counts_periods_to_come(const ReaderState& s, const FreeNumber& n) {
+  static constexpr std::string_view kToCome[] = {"next", "coming", "future", "following", "upcoming"};
+  const std::span<const Token> t = s.tokens;
+  const std::size_t p = n.position;
+  for (std::size_t k = p >= 6 ? p - 6 : 0; k < p; ++k) {
+    if (t[k].kind == TokenKind::Number || SENTENCE_END_MARKS.contains(t[k].text)) return false;
+    if (std::find(std::begin(kToCome), std::end(kToCome), t[k].lower) != std::end(kToCome)) return true;
+  }
+  return p + 2 < t.size() && t[p + 2].lower == "ahead";
+}
+
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (counts_other_time(s, n) || lag_bound(s, n)) return false;
+  if (s.facts_of(in).words.contains("season") && counts_periods_to_come(s, n)) return false;
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
   } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit))) {
