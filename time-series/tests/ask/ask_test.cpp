@@ -271,6 +271,17 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "forecast for the coming year, 4 quarters, with alpha 0.4, beta 0.1, gamma 0.3.",
        "holt_winters_additive",
        R"({"x":[30,55,80,40,33,58,85,43],"m":4,"alpha":0.4,"beta":0.1,"gamma":0.3,"h":4})"},
+      // "in five weeks was", "the 12 monthly values" count the data; "since 2005" says when they
+      // begin.
+      {"The actual demand in five weeks was 240, 255, 230, 262, 248 and the forecasts were 250, "
+       "245, 238, 255, 260. Compute the mean absolute error.",
+       "mean_absolute_error", R"({"y":[240,255,230,262,248],"f":[250,245,238,255,260]})"},
+      {"Compute the KPSS statistic for level stationarity with 3 lags for the 12 monthly values "
+       "22, 25, 21, 24, 26, 23, 22, 27, 24, 25, 23, 26.",
+       "kpss_test", R"({"x":[22,25,21,24,26,23,22,27,24,25,23,26],"nlags":3,"regression":"c"})"},
+      {"Annual values since 2005: 88.2, 90.1, 91.5, 90.3, 92.8, 95.0, 96.2, 97.9, 99.1, 100.0. Run "
+       "the KPSS test with 2 lags for trend stationarity.",
+       "kpss_test", R"({"x":[88.2,90.1,91.5,90.3,92.8,95.0,96.2,97.9,99.1,100.0],"nlags":2,"regression":"ct"})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

@@ -533,6 +533,13 @@ bool names_percent_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p is a year after "since" ("annual values since 2005: ..."): when the
+// data begin, no stated value.
+bool year_since(const ReaderState& s, std::size_t p) {
+  const double v = s.tokens[p].value;
+  return p > 0 && s.tokens[p - 1].lower == "since" && whole(v) && v >= 1800.0 && v <= 2200.0;
+}
+
 // True when the number at p counts the values of a series read ("the 12 values 7, 9, ...", "my 4
 // numbers: 3, 5, 4, 6", "6 months of revenue so far, 12, 15, ..."): a whole number as large as a
 // list placed, right before a word for data, or for a calendar period with "of" after it or
@@ -540,7 +547,13 @@ bool names_percent_output(const ReaderState& s, std::size_t p) {
 bool counts_a_series(const ReaderState& s, std::size_t p) {
   const Token& t = s.tokens[p];
   if (p + 1 >= s.tokens.size() || s.tokens[p + 1].kind != TokenKind::Word) return false;
-  const std::string next = normalize_word(s.tokens[p + 1].lower);
+  // "the 20 annual observations": how often they were taken, then the data word.
+  std::size_t at = p + 1;
+  if (frequency_unit(s.tokens[at].lower) && at + 1 < s.tokens.size() &&
+      s.tokens[at + 1].kind == TokenKind::Word && DATA_NOUNS.contains(normalize_word(s.tokens[at + 1].lower))) {
+    ++at;
+  }
+  const std::string next = normalize_word(s.tokens[at].lower);
   const std::string before = p > 0 ? s.tokens[p - 1].lower : std::string();
   // "the next 3 days", "3 more values" are to come, not the data.
   static constexpr std::string_view kToCome[] = {"next", "coming", "future", "following", "further",
@@ -550,11 +563,13 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
       std::find(std::begin(kToCome), std::end(kToCome), s.tokens[p + 2].lower) != std::end(kToCome)) {
     return false;
   }
-  // A count of periods counts the data only as "12 months of prices" or "over the last 6 weeks".
+  // A count of periods counts the data only as "12 months of prices", "over the last 6 weeks" or
+  // "in four weeks were ...".
   static constexpr std::string_view kPast[] = {"last", "past", "over", "previous", "first"};
+  const std::string after = at + 1 < s.tokens.size() ? s.tokens[at + 1].lower : std::string();
   const bool period =
       time_unit(next) &&
-      ((p + 2 < s.tokens.size() && s.tokens[p + 2].lower == "of") ||
+      (after == "of" || after == "was" || after == "were" ||
        std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast));
   if (!DATA_NOUNS.contains(next) && !period) return false;
   if (!(t.value >= 2.0) || !whole(t.value)) return false;
@@ -633,10 +648,14 @@ bool in_aside(const ReaderState& s, std::size_t p) {
                 s.index.input_symbols.contains(t[p - 1].lower))) {
     return false;
   }
+  // A single value's input, by its words; a list input by its symbol only (its words, such as
+  // "the series, oldest first", say nothing that a number could be).
   const auto names_input = [&](const std::string& w) {
     for (const InputSpec& in : s.procedure.inputs) {
       const InputFacts& f = s.facts_of(in);
-      if (f.words.contains(w) || f.lower_symbol == w) return true;
+      if (f.lower_symbol == w) return true;
+      if (std::find(kNumberTypes.begin(), kNumberTypes.end(), in.type) == kNumberTypes.end()) continue;
+      if (f.words.contains(w)) return true;
       if (utf8_count(w) < 4) continue;
       for (const std::string& iw : f.words) {
         if (iw.starts_with(w)) return true;
@@ -650,7 +669,10 @@ bool in_aside(const ReaderState& s, std::size_t p) {
     if (t[k].kind != TokenKind::Word) continue;
     const std::string w = normalize_word(without_apostrophes(t[k].lower));
     if (STOP_WORDS.contains(w)) continue;
-    if (s.own.vocabulary.holds(w) || s.own.results.holds(w) || names_input(w)) return false;
+    if (s.own.vocabulary.holds(w) || names_input(w)) return false;
+    for (const OutputFacts& out : s.own.outputs) {
+      if (out.words.contains(w)) return false;
+    }
   }
   return true;
 }
@@ -662,7 +684,7 @@ void read_number_values(ReaderState& s) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
-    if (names_percent_output(s, p) || counts_a_series(s, p) || significance_level(s, p) ||
+    if (names_percent_output(s, p) || counts_a_series(s, p) || year_since(s, p) || significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
       continue;
