@@ -625,6 +625,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
+      {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
+       "NEEDS_INPUT", ""},
       // A number beside other numbers, after a symbol, or beside an input's word (or its start,
       // "param") in its sentence is no aside.
       {"Yearly peak river levels at our gauge: 2.1, 2.3, 2.2, 5.9 (that was the flood year), 2.6, "

@@ -198,7 +198,9 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // A word that no capability names anything with, that names no other method and that picks
     // out no other kind of quantity ("what's the EMA each day?", "how do I even check that")
     // says nothing of which result is meant: the capability's own words decide.
-    if (!qualifies_own(i) && says_nothing_asked(s, w)) continue;
+    // The head word itself only where nothing qualifies it: "the midpoint of the simple moving
+    // averages" asks for a property of the result, which is no result of the capability.
+    if (!qualifies_own(i) && (!last || phrase.qualifiers.empty()) && says_nothing_asked(s, w)) continue;
     s.doubt(msg(Msg::DoubtAskedForeign, w));
     return;
   }
@@ -267,7 +269,7 @@ void read_asked_output(ReaderState& s) {
           s.reading.target = s.procedure.primary;
         }
       } else if (own.holds(head) || asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
-                 (says_nothing_asked(s, head) && !asks_how(*span))) {
+                 (says_nothing_asked(s, head) && !asks_how(*span) && span->phrase.qualifiers.empty())) {
         s.reading.target = s.procedure.primary;
       }
       if (s.reading.target) {
