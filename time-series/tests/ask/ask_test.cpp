@@ -627,6 +627,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
        "NEEDS_INPUT", ""},
+      // The data written after a single value's name and a colon are no value of it.
+      {"multiple change points with a penalty: 3, 3, 4, 8, 9, 8, 2, 2, 3", "NEEDS_INPUT", ""},
+      // Another method's whole name: the mean absolute scaled error, not the mean absolute error.
+      {"Over 4 weeks it predicted 510, 495, 530, 520 and the actual shipments were 500, 505, 540, "
+       "515. My manager insists on the mean absolute scaled error. Can you compute it?",
+       "NEEDS_INPUT", ""},
       // A number beside other numbers, after a symbol, or beside an input's word (or its start,
       // "param") in its sentence is no aside.
       {"Yearly peak river levels at our gauge: 2.1, 2.3, 2.2, 5.9 (that was the flood year), 2.6, "
@@ -766,6 +772,10 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test with a constant and a linear trend" + series, "SOLVED", "ct"},
       {"Dickey-Fuller test with trend" + series, "SOLVED", "ct"},
       {"Dickey-Fuller test" + series, "SOLVED", ""},
+      // Choices weighed as alternatives make none.
+      {"KPSS test with 2 lags; I've no idea whether level or trend is right, so use the default" +
+           series,
+       "SOLVED", ""},
       {"KPSS test for trend-stationarity with 2 lags" + series, "SOLVED", "ct"},
       {"KPSS test with 2 lags, stationary around a level, not around a trend" + series, "SOLVED",
        "c"},

@@ -189,8 +189,33 @@ std::optional<std::string> denied_word_said(const ReaderState& s) {
   return std::nullopt;
 }
 
+// The first word that this capability's name lacks of another capability's name (its words
+// before any bracket, three or more) that the question writes whole, in order: "... insists on
+// the mean absolute scaled error ..." names that method, not the mean absolute error.
+std::optional<std::string> other_name_written(const ReaderState& s) {
+  std::vector<std::string> q;
+  for (const std::string& w : s.question.words) q.push_back(normalize_word(w));
+  const std::vector<std::string>& own = s.own.name_words;
+  for (const ProcedureFacts& other : s.index.procedures) {
+    const std::vector<std::string>& head = other.name_head;
+    if (head.size() < 3 || head.size() > q.size()) continue;
+    const auto missing = std::find_if(head.begin(), head.end(), [&](const std::string& w) {
+      return std::find(own.begin(), own.end(), w) == own.end();
+    });
+    if (missing == head.end()) continue;
+    // "the best smoothing constant for simple exponential smoothing": a method whose short name
+    // is a piece of this one's key ("ses" of "ses_best_alpha") is what this one works on.
+    const bool works_on = std::any_of(other.abbreviations.begin(), other.abbreviations.end(),
+                                      [&](const auto& a) { return key_piece(s.procedure, a.first); });
+    if (works_on) continue;
+    if (std::search(q.begin(), q.end(), head.begin(), head.end()) != q.end()) return *missing;
+  }
+  return std::nullopt;
+}
+
 void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = denied_word_said(s)) s.doubt(msg(Msg::DoubtNameDenies, *w));
+  if (std::optional<std::string> w = other_name_written(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));

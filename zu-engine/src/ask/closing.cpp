@@ -122,6 +122,10 @@ ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> 
   return choice_by_words(choice_ways(in), words);
 }
 
+namespace {
+bool denial_filler(std::string_view w);
+}  // namespace
+
 ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> words) {
   ChoiceByWords out;
   const std::vector<std::vector<std::string>>& ways = c.ways;
@@ -145,6 +149,19 @@ ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> 
     }
     const std::optional<std::size_t> k = choice_of(ways, w);
     if (!k) continue;
+    // "level or trend": another choice's word after "or", with only filler words between ("without
+    // constant or trend" denies both, and is read as such).
+    for (std::size_t j = i + 1; j < words.size() && j <= i + 4 && !denial_of(ways, words, i); ++j) {
+      if (words[j] == "or") {
+        for (std::size_t m = j + 1; m < words.size() && m <= j + 3; ++m) {
+          const std::optional<std::size_t> other = choice_of(ways, normalize_word(words[m]));
+          if (other && *other != *k) out.alternatives = true;
+          if (other || !denial_filler(words[m])) break;
+        }
+        break;
+      }
+      if (!denial_filler(words[j])) break;
+    }
     if (const std::optional<std::size_t> neg = denial_of(ways, words, i)) {
       denied[*k] = true;
       out.negations.push_back(*neg);
@@ -176,7 +193,7 @@ ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> 
   } else if (std::find(denied.begin(), denied.end(), true) != denied.end()) {
     latest = 0;
   }
-  if (!out.contradictory) out.choice = latest;
+  if (!out.contradictory && !out.alternatives) out.choice = latest;
   return out;
 }
 

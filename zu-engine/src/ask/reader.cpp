@@ -260,6 +260,12 @@ void read_explicit_assignments(ReaderState& s) {
       }
       continue;
     }
+    // "a penalty: 3, 3, 4, 8, 9, ...": the data written after a single value's name and a colon,
+    // which the list reader reads; the value is not stated.
+    if (tokens[e].text == ":" && (input->type == "number" || input->type == "integer") &&
+        tokens[v].kind == TokenKind::Number && starts_data_series(tokens, v)) {
+      continue;
+    }
     std::optional<ArgValue> value = assigned_value(s, *input, v);
     if (!value) continue;
     if (s.assigned.contains(input->symbol)) s.doubt(msg(Msg::DoubtGivenTwice, input->symbol));

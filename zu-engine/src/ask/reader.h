@@ -57,6 +57,9 @@ struct ChoiceByWords {
   std::optional<std::size_t> choice;  // position in the input's choices
   bool contradictory = false;
   std::vector<std::size_t> negations;  // positions in `words` of the negation words it read
+  // Two choices said as alternatives ("whether level or trend is right", "a trend or a
+  // constant"): the question weighs them and makes no choice.
+  bool alternatives = false;
 };
 ChoiceByWords choice_by_words(const InputSpec& in, std::span<const std::string> words);
 // The same with the input's ways of saying its choices read once (choice_ways).
