@@ -282,6 +282,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Annual values since 2005: 88.2, 90.1, 91.5, 90.3, 92.8, 95.0, 96.2, 97.9, 99.1, 100.0. Run "
        "the KPSS test with 2 lags for trend stationarity.",
        "kpss_test", R"({"x":[88.2,90.1,91.5,90.3,92.8,95.0,96.2,97.9,99.1,100.0],"nlags":2,"regression":"ct"})"},
+      // A slash between two words joins them; "z" names the measured positions.
+      {"DF test, no const/no trend (n): [0.5, -0.3, 0.8, 0.1, -0.6, 0.4, -0.2, 0.7, -0.5]",
+       "dickey_fuller_test", R"({"x":[0.5,-0.3,0.8,0.1,-0.6,0.4,-0.2,0.7,-0.5],"regression":"n"})"},
+      {"CV KF: z=[2.0, 4.1, 5.9, 8.2], dt=1, q=0.05, r=0.5, p0=0, v0=2, var0=1",
+       "kalman_filter_constant_velocity",
+       R"({"x":[2.0,4.1,5.9,8.2],"dt":1,"q":0.05,"r":0.5,"p0":0,"v0":2,"var0":1})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

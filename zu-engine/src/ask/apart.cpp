@@ -91,12 +91,17 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // "actual 3 4 5 / forecast 3 4 6": a slash with blanks on both sides between a value and a
         // word parts two fields too ("12 / 4" stays a division).
         const bool spaced = t.spaced && i + 1 < s.tokens.size() && s.tokens[i + 1].spaced;
+        // "no const/no trend", "and/or": a slash between two words joins them, as "or" would.
+        const bool between_words = t.text == "/" && !t.spaced && i > 0 && i + 1 < s.tokens.size() &&
+                                   s.tokens[i - 1].kind == TokenKind::Word &&
+                                   s.tokens[i + 1].kind == TokenKind::Word && !s.tokens[i + 1].spaced &&
+                                   utf8_count(s.tokens[i - 1].lower) >= 2 && utf8_count(s.tokens[i + 1].lower) >= 2;
         const bool separator =
-            spaced && (t.text == "|" ||
-                       (t.text == "/" && i > 0 &&
-                        (s.tokens[i - 1].kind == TokenKind::Number ||
-                         s.tokens[i - 1].kind == TokenKind::List) &&
-                        s.tokens[i + 1].kind == TokenKind::Word));
+            between_words || (spaced && (t.text == "|" ||
+                                         (t.text == "/" && i > 0 &&
+                                          (s.tokens[i - 1].kind == TokenKind::Number ||
+                                           s.tokens[i - 1].kind == TokenKind::List) &&
+                                          s.tokens[i + 1].kind == TokenKind::Word)));
         if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
             !separator) {
           return t.text;
