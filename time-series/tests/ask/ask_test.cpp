@@ -288,6 +288,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"CV KF: z=[2.0, 4.1, 5.9, 8.2], dt=1, q=0.05, r=0.5, p0=0, v0=2, var0=1",
        "kalman_filter_constant_velocity",
        R"({"x":[2.0,4.1,5.9,8.2],"dt":1,"q":0.05,"r":0.5,"p0":0,"v0":2,"var0":1})"},
+      // An exercise's label and a bracketed aside of several numbers, each with its word, are no
+      // values.
+      {"Problem 5: test 2.5, 2.9, 2.7, 3.2, 3.0, 3.4, 3.1, 3.6, 3.3, 3.8 for a unit root with the "
+       "Dickey-Fuller test that includes a constant.",
+       "dickey_fuller_test", R"({"x":[2.5,2.9,2.7,3.2,3.0,3.4,3.1,3.6,3.3,3.8],"regression":"c"})"},
+      {"I keep the books for a garden centre (3 generations, 22 staff in spring!). Quarterly sales "
+       "80, 120, 150, 60, 88, 132, 165, 66: seasonally adjust them with the multiplicative model, "
+       "season length 4.",
+       "seasonally_adjusted_multiplicative", R"({"x":[80,120,150,60,88,132,165,66],"m":4})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

@@ -533,6 +533,15 @@ bool names_percent_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p labels an exercise ("Problem 5: test ...", "Question 3(b): ..."): no
+// value of the computation.
+bool exercise_label(const ReaderState& s, std::size_t p) {
+  static constexpr std::string_view kLabels[] = {"problem", "question", "exercise", "homework",
+                                                 "example", "task", "part"};
+  return p > 0 && whole(s.tokens[p].value) &&
+         std::find(std::begin(kLabels), std::end(kLabels), s.tokens[p - 1].lower) != std::end(kLabels);
+}
+
 // True when the number at p is a year after "since" ("annual values since 2005: ..."): when the
 // data begin, no stated value.
 bool year_since(const ReaderState& s, std::size_t p) {
@@ -635,12 +644,14 @@ bool in_aside(const ReaderState& s, std::size_t p) {
   const auto ends = [&](std::size_t k) {
     return SENTENCE_END_MARKS.contains(t[k].text) && (t[k].text != "." || k + 1 >= t.size() || t[k + 1].spaced);
   };
+  // The brackets around it, where both are there (an aside may end in "!"); else its sentence.
   std::size_t from = p, to = p + 1;
-  while (from > 0 && !ends(from - 1) && t[from - 1].text != "(") --from;
-  while (to < t.size() && !ends(to) && t[to].text != ")") ++to;
-  // Inside brackets only where both are there; a lone one leaves the whole sentence.
+  while (from > 0 && t[from - 1].text != "(" && t[from - 1].text != ")") --from;
+  while (to < t.size() && t[to].text != ")" && t[to].text != "(") ++to;
   const bool bracketed = from > 0 && t[from - 1].text == "(" && to < t.size() && t[to].text == ")";
   if (!bracketed) {
+    from = p;
+    to = p + 1;
     while (from > 0 && !ends(from - 1)) --from;
     while (to < t.size() && !ends(to)) ++to;
   }
@@ -664,7 +675,11 @@ bool in_aside(const ReaderState& s, std::size_t p) {
     return false;
   };
   for (std::size_t k = from; k < to; ++k) {
-    if (k != p && (t[k].kind == TokenKind::Number || t[k].kind == TokenKind::List)) return false;
+    // A bracketed aside may tell of several things ("(3 generations, 22 staff in spring!)"), each
+    // number with its word; a sentence only of one.
+    const bool counted = bracketed && t[k].kind == TokenKind::Number && k + 1 < to &&
+                         t[k + 1].kind == TokenKind::Word;
+    if (k != p && !counted && (t[k].kind == TokenKind::Number || t[k].kind == TokenKind::List)) return false;
     if (t[k].text == "=") return false;
     if (t[k].kind != TokenKind::Word) continue;
     const std::string w = normalize_word(without_apostrophes(t[k].lower));
@@ -684,7 +699,8 @@ void read_number_values(ReaderState& s) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
-    if (names_percent_output(s, p) || counts_a_series(s, p) || year_since(s, p) || significance_level(s, p) ||
+    if (names_percent_output(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
+        significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
       continue;
