@@ -297,6 +297,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "80, 120, 150, 60, 88, 132, 165, 66: seasonally adjust them with the multiplicative model, "
        "season length 4.",
        "seasonally_adjusted_multiplicative", R"({"x":[80,120,150,60,88,132,165,66],"m":4})"},
+      // "starting from the first observation" states the starting level's default.
+      {"Apply simple exponential smoothing with alpha = 0.3 to the series 30, 32, 29, 35, 33, "
+       "starting from the first observation. What is the forecast for the next period?",
+       "simple_exponential_smoothing", R"({"x":[30,32,29,35,33],"alpha":0.3})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

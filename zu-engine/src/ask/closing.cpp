@@ -381,6 +381,26 @@ void check_model_orders(ReaderState& s) {
   }
 }
 
+// True when the question writes the default its meaning gives ("(default: the first value)"),
+// any word for data standing for "value" ("the first observation").
+bool says_default(const InputSpec& in, std::span<const std::string> words) {
+  const std::size_t at = in.meaning.find("(default: ");
+  if (at == std::string::npos) return false;
+  const std::size_t end = in.meaning.find(')', at);
+  const std::vector<std::string> wanted =
+      content_words(std::string_view(in.meaning).substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10));
+  if (wanted.empty()) return false;
+  std::vector<std::string> said;
+  for (const std::string& w : words) {
+    const std::string n = normalize_word(w);
+    if (!STOP_WORDS.contains(n)) said.push_back(n);
+  }
+  const auto same = [](const std::string& a, const std::string& b) {
+    return a == b || (DATA_NOUNS.contains(a) && DATA_NOUNS.contains(b));
+  };
+  return std::search(said.begin(), said.end(), wanted.begin(), wanted.end(), same) != said.end();
+}
+
 void close_inputs(ReaderState& s) {
   const WordSet& question = s.question.word_set;
   const float threshold = s.index.mention_weight;
@@ -395,6 +415,9 @@ void close_inputs(ReaderState& s) {
       continue;
     }
     if (in.type == "choice") continue;
+    // "starting from the first value" of the starting level whose default is the first value: the
+    // question states the default.
+    if (says_default(in, s.question.words)) continue;
     // An optional input that the question seems to talk about although no value was read.
     for (const std::string& w : s.facts_of(in).meaning_words) {
       if (DATA_NOUNS.contains(w) || !question.contains(w)) continue;
