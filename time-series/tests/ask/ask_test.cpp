@@ -301,6 +301,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Apply simple exponential smoothing with alpha = 0.3 to the series 30, 32, 29, 35, 33, "
        "starting from the first observation. What is the forecast for the next period?",
        "simple_exponential_smoothing", R"({"x":[30,32,29,35,33],"alpha":0.3})"},
+      // A yes-or-no question about the method after the request asks nothing the capability gives.
+      {"how do I find the partial autocorrelation at lag 1, and is it the same as the ACF? data is "
+       "12, 10, 13, 11, 14, 12",
+       "sample_partial_autocorrelation", R"({"x":[12,10,13,11,14,12],"k":1})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

@@ -93,9 +93,24 @@ RequestSpan find_request(std::span<const Token> tokens) {
     request = i;
     found = true;
   }
+  // The request's sentence ends at its end mark, or where a yes-or-no question about the method
+  // begins ("... compute the autocovariance at lag 1 of 3, 7, 4 - do I divide by n or n - 1?",
+  // "how do I find the PACF, and is it the same as the ACF?"): that asks nothing the capability
+  // gives.
+  static constexpr std::string_view kAuxiliaries[] = {"do", "does", "is", "are", "am", "should"};
+  static constexpr std::string_view kPronouns[] = {"i", "we", "it", "that", "this", "you", "they"};
   std::size_t end = tokens.size();
   for (std::size_t i = request + 1; i < tokens.size(); ++i) {
     if (tokens[i].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[i].text)) {
+      end = i;
+      break;
+    }
+    const bool side_question =
+        i > request + 2 && i + 1 < tokens.size() &&
+        (tokens[i - 1].kind == TokenKind::Symbol || tokens[i - 1].lower == "and") &&
+        std::find(std::begin(kAuxiliaries), std::end(kAuxiliaries), tokens[i].lower) != std::end(kAuxiliaries) &&
+        std::find(std::begin(kPronouns), std::end(kPronouns), tokens[i + 1].lower) != std::end(kPronouns);
+    if (side_question) {
       end = i;
       break;
     }
