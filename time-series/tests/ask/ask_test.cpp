@@ -305,6 +305,22 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"how do I find the partial autocorrelation at lag 1, and is it the same as the ACF? data is "
        "12, 10, 13, 11, 14, 12",
        "sample_partial_autocorrelation", R"({"x":[12,10,13,11,14,12],"k":1})"},
+      // A value said twice ("the last 4 days ... those 4-day moving averages"), how long the data
+      // run ("for the last 2 years: ..."), "3 weeks out" and "missed" of the missing time.
+      {"My cousin says just average the last 4 days each time. Sales: 88, 95, 102, 90, 110, 97, "
+       "105. Can you compute those 4-day moving averages?",
+       "simple_moving_average", R"({"x":[88,95,102,90,110,97,105],"k":4})"},
+      {"I want to forecast next quarter with additive Holt-Winters. Quarterly sales for the last 2 "
+       "years: 40, 90, 120, 50, 44, 98, 130, 54. Use alpha 0.3, beta 0.1, gamma 0.2 and season "
+       "length 4.",
+       "holt_winters_additive",
+       R"({"x":[40,90,120,50,44,98,130,54],"m":4,"alpha":0.3,"beta":0.1,"gamma":0.2})"},
+      {"Weekly averages: 120, 128, 141, 160, 184, 213, 249. Could you fit a quadratic trend and "
+       "project 3 weeks out?",
+       "quadratic_trend_forecast", R"({"x":[120,128,141,160,184,213,249],"h":3})"},
+      {"Bacteria counts were 100 at hour 0, 400 at hour 2 and 1600 at hour 4. I missed the reading "
+       "at hour 3. Can you fill it in with log-linear interpolation?",
+       "exponential_interpolation", R"({"t":[0,2,4],"y":[100,400,1600],"t0":3})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",

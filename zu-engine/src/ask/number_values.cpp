@@ -576,6 +576,11 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
   // "in four weeks were ...".
   static constexpr std::string_view kPast[] = {"last", "past", "over", "previous", "first"};
   const std::string after = at + 1 < s.tokens.size() ? s.tokens[at + 1].lower : std::string();
+  // "quarterly sales for the last 2 years: 40, 90, ...": how long the data run, right before them.
+  if (time_unit(next) && (before == "last" || before == "past") && after == ":" && at + 2 < s.tokens.size() &&
+      (s.tokens[at + 2].kind == TokenKind::Number || s.tokens[at + 2].kind == TokenKind::List)) {
+    return true;
+  }
   const bool period =
       time_unit(next) &&
       (after == "of" || after == "was" || after == "were" ||
@@ -692,6 +697,24 @@ bool in_aside(const ReaderState& s, std::size_t p) {
   return true;
 }
 
+// True when the number says again a value already read into an input whose words it is tied to
+// ("average the last 4 days ... those 4-day moving averages"): the same value, said twice.
+bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
+                    const std::vector<const InputSpec*>& open) {
+  const double v = s.tokens[n.position].value;
+  for (std::size_t c = 0; c < open.size(); ++c) {
+    if (!(row[c] > 0.0f)) continue;
+    const auto it = s.assigned.find(open[c]->symbol);
+    if (it == s.assigned.end()) continue;
+    if (const auto* f = std::get_if<ArgValue::Float>(&it->second.data); f != nullptr && f->value == v) return true;
+    if (const auto* i = std::get_if<ArgValue::Int>(&it->second.data);
+        i != nullptr && static_cast<double>(i->value) == v) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   std::vector<FreeNumber> numbers;
@@ -765,7 +788,9 @@ void read_number_values(ReaderState& s) {
   }
   place_numbered_pairs(s, numbers, a.free_rows);
   place_short_lists(s, numbers, a.free_rows);
-  std::erase_if(a.free_rows, [&](std::size_t row) { return in_aside(s, numbers[row].position); });
+  std::erase_if(a.free_rows, [&](std::size_t row) {
+    return in_aside(s, numbers[row].position) || restates_value(s, numbers[row], scores[row], open);
+  });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
   place_lag_symbol(s);
