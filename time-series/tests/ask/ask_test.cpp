@@ -666,6 +666,13 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
        "NEEDS_INPUT", ""},
+      // A method's name before "model" or "method": another method.
+      {"can u fit a prophet modle to daily visits 230, 245, 260, 238, 251, 270, 290 and forcast "
+       "next week",
+       "NEEDS_INPUT", ""},
+      {"Use Croston's method with smoothing constant 0.1 to forecast the intermittent demand 0, 3, "
+       "0, 0, 5, 0, 2, 0, 0, 4.",
+       "NEEDS_INPUT", ""},
       // The data written after a single value's name and a colon are no value of it.
       {"multiple change points with a penalty: 3, 3, 4, 8, 9, 8, 2, 2, 3", "NEEDS_INPUT", ""},
       // Another method's whole name: the mean absolute scaled error, not the mean absolute error.

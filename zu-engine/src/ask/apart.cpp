@@ -158,11 +158,26 @@ std::optional<std::string> other_method_word(const ReaderState& s) {
     }
     return true;
   };
+  const std::span<const Token> t = s.tokens;
+  // "Croston's method", "a Prophet model", "fit a prophet model": a word no capability names
+  // anything with, right before a word for a method of any kind, names that method where it is
+  // written as a name (a capital, "'s") or after "fit a" ("a little model of my shop" is no name).
+  static constexpr std::string_view kMethodWords[] = {"model", "method", "approach", "algorithm"};
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(t[i].lower);
+    if (std::find(std::begin(kMethodWords), std::end(kMethodWords), w) == std::end(kMethodWords)) continue;
+    const Token& before = t[i - 1];
+    if (unknown_pieces(before) == 0 || utf8_count(before.lower) < 4) continue;
+    const bool capital = before.text != before.lower;
+    const bool possessive = before.lower.ends_with("'s");
+    const bool fitted = i >= 3 && t[i - 2].lower == "a" && t[i - 3].lower == "fit";
+    if (capital || possessive || fitted) return before.lower;
+  }
   // The word that says what kind of method the name is: the last of its head ("interpolation",
   // "test"), said alone or as the last piece of a hyphenated word.
   if (s.own.name_head.empty()) return std::nullopt;
   const std::string& kind = s.own.name_head.back();
-  const std::span<const Token> t = s.tokens;
   for (std::size_t i = 1; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word) continue;
     const std::vector<std::string_view> pieces = hyphen_pieces(t[i].lower);
