@@ -321,6 +321,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Bacteria counts were 100 at hour 0, 400 at hour 2 and 1600 at hour 4. I missed the reading "
        "at hour 3. Can you fill it in with log-linear interpolation?",
        "exponential_interpolation", R"({"t":[0,2,4],"y":[100,400,1600],"t0":3})"},
+      // A keyword of one sibling ("parabola") says it, and not the plain one.
+      {"Can you fit a parabola trend to 100, 96, 95, 97, 102, 110 and predict 3 steps ahead?",
+       "quadratic_trend_forecast", R"({"x":[100,96,95,97,102,110],"h":3})"},
       // "... and need ..." asks like "I need ...".
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
@@ -665,6 +668,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
+       "NEEDS_INPUT", ""},
+      // An extreme of what the capability computes, which it does not find.
+      {"Which lag between -2 and 2 gives the biggest cross-correlation between advertising 3, 5, "
+       "4, 6, 8, 7, 9 and sales 10, 11, 14, 13, 15, 18, 17?",
        "NEEDS_INPUT", ""},
       // A method's name before "model" or "method": another method.
       {"can u fit a prophet modle to daily visits 230, 245, 260, 238, 251, 270, 290 and forcast "

@@ -233,7 +233,31 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
   return std::nullopt;
 }
 
+// A word the question uses for an extreme ("which lag gives the biggest cross-correlation")
+// where the capability finds none: no word of its name, results or keywords is an extreme.
+std::optional<std::string> extreme_not_found(const ReaderState& s) {
+  static constexpr std::string_view kExtremes[] = {"biggest", "largest", "highest", "greatest", "strongest",
+                                                   "maximum", "peak", "smallest", "lowest", "minimum"};
+  static constexpr std::string_view kFinds[] = {"best", "strongest", "optimal", "least", "largest", "smallest",
+                                                "maximum", "minimum", "biggest", "peak", "highest", "lowest"};
+  for (std::string_view f : kFinds) {
+    if (s.own.results.holds(f) || s.own.vocabulary.holds(f)) return std::nullopt;
+  }
+  // Only an extreme of what the capability computes ("the biggest cross-correlation"), not one
+  // that describes the data ("yearly minimum levels", "seasonal peaks").
+  const std::vector<std::string>& words = s.question.words;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (std::find(std::begin(kExtremes), std::end(kExtremes), words[i]) == std::end(kExtremes)) continue;
+    const std::string next = normalize_word(words[i + 1]);
+    if (std::find(s.own.name_words.begin(), s.own.name_words.end(), next) != s.own.name_words.end()) {
+      return words[i];
+    }
+  }
+  return std::nullopt;
+}
+
 void check_unmentioned_words(ReaderState& s) {
+  if (std::optional<std::string> w = extreme_not_found(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = denied_word_said(s)) s.doubt(msg(Msg::DoubtNameDenies, *w));
   if (std::optional<std::string> w = other_name_written(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (!s.own.entry) return;
@@ -304,7 +328,17 @@ void check_siblings(ReaderState& s) {
   const StemmedSet& own_all = s.own.all_name_stems;
   // True when the question says a word of the sibling's name that this name lacks, or all the
   // words of an initialism of it ("cumulative sums" the CUSUM) that this name does not have.
-  const auto sibling_said = [&](const ProcedureFacts& sibling) {
+  // A keyword's word said: "parabola" of the quadratic trend, "biggest" of the strongest lag.
+  const auto keyword_said = [&](const Procedure& p) {
+    for (const std::string& k : p.keywords) {
+      for (const std::string& w : content_words(k)) {
+        if (in_question(w) && !s.own.all_name_stems.holds(w)) return true;
+      }
+    }
+    return false;
+  };
+  const auto sibling_said = [&](const ProcedureFacts& sibling, const Procedure& procedure) {
+    if (keyword_said(procedure) && !keyword_said(s.procedure)) return true;
     if (std::any_of(sibling.name_set_words.begin(), sibling.name_set_words.end(),
                     [&](const StemmedWord& w) { return !mine.holds(w) && said(w); })) {
       return true;
@@ -332,10 +366,11 @@ void check_siblings(ReaderState& s) {
     }
     if (distinguishing.empty()) continue;
     if (std::any_of(distinguishing.begin(), distinguishing.end(),
-                    [&](const StemmedWord* w) { return said(*w); })) {
+                    [&](const StemmedWord* w) { return said(*w); }) ||
+        (keyword_said(s.procedure) && !keyword_said(*sibling))) {
       continue;
     }
-    if (!sibling_said(theirs) && writes_own_symbol(theirs)) continue;
+    if (!sibling_said(theirs, *sibling) && writes_own_symbol(theirs)) continue;
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;
@@ -357,7 +392,7 @@ void check_siblings(ReaderState& s) {
           const std::string& k = w->word;
           return k == "simple" || k == "single" || k == "linear" || k == "regular" || k == "plain";
         });
-    if (plain_kind && !sibling_said(theirs)) continue;
+    if (plain_kind && !sibling_said(theirs, *sibling)) continue;
     const auto first = std::min_element(
         distinguishing.begin(), distinguishing.end(),
         [](const StemmedWord* a, const StemmedWord* b) { return a->word < b->word; });
