@@ -107,33 +107,54 @@ std::optional<Failure> check_length(const InputSpec& spec, std::uint64_t count) 
 // Calls piece(text) for each element text of a vector written as text, in order: an optional
 // outer pair of brackets, elements separated by blanks, commas, semicolons or any white space.
 // Stops at the first call that returns false; returns whether every call returned true.
-template <class Piece>
-bool for_each_vector_piece(std::string_view text, Piece&& piece) {
+// The text of a vector's elements: white space stripped, then an outer pair of brackets.
+std::string_view vector_elements_text(std::string_view text) {
   text = strip_white_space(text);
   if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
     text = text.substr(1, text.size() - 2);
   }
-  std::size_t start = 0;
+  return text;
+}
+
+bool is_ascii_vector_separator(unsigned char byte) {
+  return byte == ',' || byte == ';' || is_ascii_white_space(byte);
+}
+
+// The length of the separator at `at` in a vector's elements (a comma, a semicolon or any white
+// space character), or 0 when an element's character stands there.
+std::size_t vector_separator_length(std::string_view text, std::size_t at) {
+  // ASCII bytes, nearly all of a pasted series, without the code-point lookup.
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return is_ascii_vector_separator(byte) ? 1 : 0;
+  const Utf8Char step = utf8_decode(text, at);
+  return step.valid && is_white_space(step.cp) ? step.len : 0;
+}
+
+// The end of the element that starts at `start` in a vector's elements: the next separator or
+// the end of the text.
+std::size_t vector_piece_end(std::string_view text, std::size_t start) {
+  std::size_t at = start;
+  while (at < text.size() && vector_separator_length(text, at) == 0) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    at += byte < 0x80 ? 1 : utf8_decode(text, at).len;
+  }
+  return at;
+}
+
+template <class Piece>
+bool for_each_vector_piece(std::string_view text, Piece&& piece) {
+  text = vector_elements_text(text);
   std::size_t at = 0;
   while (at < text.size()) {
-    // ASCII bytes, nearly all of a pasted series, without the code-point lookup.
-    const auto byte = static_cast<unsigned char>(text[at]);
-    std::size_t len = 1;
-    bool separator;
-    if (byte < 0x80) {
-      separator = byte == ',' || byte == ';' || is_ascii_white_space(byte);
-    } else {
-      const Utf8Char step = utf8_decode(text, at);
-      separator = step.valid && is_white_space(step.cp);
-      len = step.len;
+    if (const std::size_t len = vector_separator_length(text, at)) {
+      at += len;
+      continue;
     }
-    if (separator) {
-      if (at > start && !piece(text.substr(start, at - start))) return false;
-      start = at + len;
-    }
-    at += len;
+    const std::size_t end = vector_piece_end(text, at);
+    if (!piece(text.substr(at, end - at))) return false;
+    at = end;
   }
-  return at <= start || piece(text.substr(start, at - start));
+  return true;
 }
 
 std::vector<std::string_view> split_vector_text(std::string_view text) {
@@ -391,26 +412,38 @@ OrMessage<std::vector<double>> read_numbers(const Row& row, std::string_view sym
   return out;
 }
 
-// The numbers of a vector written as text, element by element: a plain decimal by the short
-// reader, anything else (and every refusal) by read_number_element.
+// The numbers of a vector written as text, element by element as for_each_vector_piece splits
+// it: a plain decimal by the short reader, anything else (and every refusal) by
+// read_number_element. One pass: a plain decimal is read where it stands, and it is an element
+// of its own when a separator or the end of the text follows it; any other element is found as
+// for_each_vector_piece finds it.
 OrMessage<std::vector<double>> read_vector_text(std::string_view text, std::string_view symbol) {
+  text = vector_elements_text(text);
   std::vector<double> out;
   out.reserve(text.size() / 4);  // a number and its separator take a few bytes
-  std::optional<Failure> refused;
-  for_each_vector_piece(text, [&](std::string_view piece) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (const std::size_t len = vector_separator_length(text, at)) {
+      at += len;
+      continue;
+    }
+    std::size_t end = at;
+    const std::optional<double> plain = read_plain_decimal_at(text, end);
+    if (plain && (end == text.size() ||
+                  is_ascii_vector_separator(static_cast<unsigned char>(text[end])))) {
+      out.push_back(*plain);
+      at = end;
+      continue;
+    }
+    end = vector_piece_end(text, at);
+    const std::string_view piece = text.substr(at, end - at);
     if (const std::optional<double> x = parse_plain_decimal(piece)) {
       out.push_back(*x);
-      return true;
+    } else {
+      out.push_back(ZU_TRY_MSG(read_number_element(text_arg(piece), symbol)));
     }
-    OrMessage<double> x = read_number_element(text_arg(piece), symbol);
-    if (!x) {
-      refused = x.failure();
-      return false;
-    }
-    out.push_back(*x);
-    return true;
-  });
-  if (refused) return *refused;
+    at = end;
+  }
   return out;
 }
 

@@ -35,11 +35,18 @@ static_assert(std::size(kExactPowersOfTen) == 23 && kExactPowersOfTen[22] == 1e2
 // within 22 of zero: then the value is one correctly rounded product or quotient of two exact
 // doubles, the same double parse_py_float gives. None for every other text, which then needs
 // parse_py_float (none does not mean the text is not a number).
-// Defined here, to be inlined where it reads every item of a long pasted series.
-inline std::optional<double> parse_plain_decimal(std::string_view t) {
+// Defined below, to be inlined where it reads a pasted item.
+inline std::optional<double> parse_plain_decimal(std::string_view t);
+
+// The short way's reading of the literal that starts at `i` in `t` and runs as far as its
+// characters can belong to one (digits, one point, an exponent): its value, with `i` moved just
+// past it, when the short way reads it; none otherwise (`i` is then left anywhere). The caller
+// decides whether the literal ends there: parse_plain_decimal(t) is this reading when it ends at
+// the end of `t`. A long pasted series is read with it item by item where the items stand, in
+// the same pass that finds where each ends.
+inline std::optional<double> read_plain_decimal_at(std::string_view t, std::size_t& i) {
   constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
   constexpr int kMaxDigits = 19;  // every 19-digit integer fits in 64 bits
-  std::size_t i = 0;
   const std::size_t n = t.size();
   bool negative = false;
   if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -67,7 +74,7 @@ inline std::optional<double> parse_plain_decimal(std::string_view t) {
     ++i;
     bool minus = false;
     if (i < n && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
-    if (i == n) return std::nullopt;
+    if (i == n || !float_literal_detail::is_digit(t[i])) return std::nullopt;
     std::int64_t e = 0;
     for (; i < n && float_literal_detail::is_digit(t[i]); ++i) {
       if (e > 100000) return std::nullopt;  // far outside the short way's range
@@ -75,7 +82,6 @@ inline std::optional<double> parse_plain_decimal(std::string_view t) {
     }
     exponent += minus ? -e : e;
   }
-  if (i != n) return std::nullopt;
   if (w == 0) return negative ? -0.0 : 0.0;
   if (w > kExactWhole || exponent < -22 || exponent > 22) return std::nullopt;
   // Clinger's fast path: both operands are exact, so the one rounding is the correct one.
@@ -83,6 +89,13 @@ inline std::optional<double> parse_plain_decimal(std::string_view t) {
   const double value = exponent < 0 ? whole / float_literal_detail::kExactPowersOfTen[-exponent]
                                     : whole * float_literal_detail::kExactPowersOfTen[exponent];
   return negative ? -value : value;
+}
+
+inline std::optional<double> parse_plain_decimal(std::string_view t) {
+  std::size_t end = 0;
+  const std::optional<double> x = read_plain_decimal_at(t, end);
+  if (end != t.size()) return std::nullopt;
+  return x;
 }
 
 }  // namespace zu

@@ -255,6 +255,14 @@ TEST(CoerceInput, VectorTexts) {
        "vec [-0.0, 0.5, 5.0, 1e+22, 1e+23, 9007199254740992.0, 1000.0, -0.25]"},
       {x, T("1\t2\v3\f4\r5\xC2\x85" "6"), "vec [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]"},
       {x, T("1 2\x1c" "3"), "x: '2\\x1c3' is not a number"},
+      // A plain decimal that runs on into more of its element is read as the whole element.
+      {x, T("1.5\xC2\xA0" "2"), "vec [1.5, 2.0]"},  // no-break space
+      {x, T("1 1.5.3"), "x: '1.5.3' is not a number"},
+      {x, T("1 2e, 3"), "x: '2e' is not a number"},
+      {x, T("1 2e+"), "x: '2e+' is not a number"},
+      {x, T("1 2e5e"), "x: '2e5e' is not a number"},
+      {x, T("1 -"), "x: '-' is not a number"},
+      {x, T("1 2\xE2\x88\x92" "3"), "x: '2\u22123' is not a number"},
       // Beyond the doubles, quoted as written; below them, the nearest double, 0 (as every
       // number with more digits than a double holds is read as the nearest one).
       {x, T("1 1e400"), "x: 1e400 is too large a number; numbers go up to about 1.8e308 in size"},
