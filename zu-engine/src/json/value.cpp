@@ -112,6 +112,19 @@ JsonValue JsonValue::integer(std::int64_t i) {
 
 JsonValue JsonValue::string(std::string s) { return make(std::move(s)); }
 JsonValue JsonValue::array(JsonArray items) { return make(std::move(items)); }
+
+JsonValue JsonValue::number_array(std::vector<double> values, char* (*write)(char* to, double x)) {
+  return make(NumberArray{std::move(values), write});
+}
+
+JsonArray JsonValue::NumberArray::items() const {
+  JsonArray out;
+  out.reserve(values.size());
+  for (const double x : values) {
+    out.emplace_back().write_number([this, x](char* to) { return write(to, x); });
+  }
+  return out;
+}
 JsonValue JsonValue::object(JsonObject members) { return make(std::move(members)); }
 
 bool JsonValue::as_bool() const {
@@ -130,6 +143,10 @@ const std::string& JsonValue::as_string() const {
 }
 
 const JsonArray& JsonValue::items() const {
+  if (const auto* numbers = std::get_if<NumberArray>(&data_)) {
+    JsonArray made = numbers->items();
+    data_.emplace<JsonArray>(std::move(made));
+  }
   if (auto* a = std::get_if<JsonArray>(&data_)) return *a;
   wrong_kind("an array");
 }
@@ -179,7 +196,11 @@ const JsonValue* JsonValue::member(std::string_view key) const { return find_las
 
 JsonValue* JsonValue::member(std::string_view key) { return find_last(key); }
 
-bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
+bool operator==(const JsonValue& a, const JsonValue& b) {
+  // A number array equals the array of its items, however either is held.
+  if (a.is_array() && b.is_array()) return a.items() == b.items();
+  return a.data_ == b.data_;
+}
 
 bool operator==(const JsonMember& a, const JsonMember& b) {
   return a.key == b.key && a.value == b.value;

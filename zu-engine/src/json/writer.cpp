@@ -5,6 +5,35 @@
 
 namespace zu {
 
+// Writes a number array still held as doubles straight from them, through a buffer on the stack
+// as write_number_run below, without making its items.
+struct JsonWriterAccess {
+  // False, with nothing written, when `v` is held otherwise.
+  [[gnu::noinline]] static bool write_number_array(std::string& out, const JsonValue& v) {
+    const auto* numbers = std::get_if<JsonValue::NumberArray>(&v.data_);
+    if (!numbers) return false;
+    char buf[4096];
+    std::size_t used = 0;
+    buf[used++] = '[';
+    for (std::size_t i = 0; i < numbers->values.size(); ++i) {
+      if (used > sizeof buf - 1 - JsonValue::kInlineNumberText) {
+        out.append(buf, used);
+        used = 0;
+      }
+      if (i > 0) buf[used++] = ',';
+      char* const start = buf + used;
+      char* const end = numbers->write(start, numbers->values[i]);
+#ifndef NDEBUG
+      JsonValue::check_written(std::string_view(start, static_cast<std::size_t>(end - start)));
+#endif
+      used = static_cast<std::size_t>(end - buf);
+    }
+    out.append(buf, used);
+    out += ']';
+    return true;
+  }
+};
+
 namespace {
 
 // The letter of the one-letter escape of `c`, or 0 when it has none.
@@ -80,6 +109,7 @@ void write_value(std::string& out, const JsonValue& v) {
     case JsonKind::Number: out += v.number_text(); return;
     case JsonKind::String: write_string(out, v.as_string()); return;
     case JsonKind::Array: {
+      if (JsonWriterAccess::write_number_array(out, v)) return;
       out += '[';
       const JsonArray& items = v.items();
       for (std::size_t i = 0; i < items.size();) {

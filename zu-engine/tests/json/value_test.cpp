@@ -2,6 +2,7 @@
 // factories, lookups, equality and building.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -201,6 +202,44 @@ TEST(JsonValue, WrittenNumbersReplaceAnyValue) {
       const JsonValue list = JsonValue::array({v, JsonValue::string("x"), v});
       EXPECT_EQ(zu::json_write(list), "[" + text + ",\"x\"," + text + "]");
     }
+  }
+}
+
+// A number array is the array of the numbers its formatter writes, item by item: in kind,
+// items, equality either way, copies and writing (alone, nested and across the writer's
+// buffer), before and after its items are looked at, and as it grows.
+TEST(JsonValue, NumberArraysAreTheArraysOfTheirNumbers) {
+  const auto shortest = [](char* to, double x) { return std::to_chars(to, to + 32, x).ptr; };
+  for (const std::size_t n : {1u, 3u, 1000u}) {
+    std::vector<double> xs;
+    for (std::size_t i = 0; i < n; ++i) {
+      xs.push_back(i % 3 == 0 ? -2.2250738585072014e-308 : i % 3 == 1 ? 0.1 * i : -0.0);
+    }
+    JsonArray items;
+    for (const double x : xs) items.push_back(JsonValue::number(x));
+    const JsonValue built = JsonValue::array(items);
+    const std::string text = zu::json_write(built);
+    SCOPED_TRACE(n);
+    const auto made = [&] { return JsonValue::number_array(xs, shortest); };
+    EXPECT_EQ(made().kind(), JsonKind::Array);
+    EXPECT_EQ(zu::json_write(made()), text);
+    JsonValue outer = JsonValue::object();
+    outer.append("a", made());
+    outer.append("b", JsonValue::array({made(), JsonValue::string("x")}));
+    EXPECT_EQ(zu::json_write(outer), R"({"a":)" + text + R"(,"b":[)" + text + R"(,"x"]})");
+    EXPECT_EQ(made(), built);
+    EXPECT_EQ(built, made());
+    const JsonValue original = made();
+    const JsonValue copy = original;
+    EXPECT_EQ(original.items().size(), n);
+    EXPECT_EQ(original.items().back().number_text(), items.back().number_text());
+    EXPECT_EQ(zu::json_write(original), text);
+    EXPECT_EQ(zu::json_write(copy), text);
+    EXPECT_EQ(copy, original);
+    JsonValue grown = made();
+    grown.push(JsonValue::string("y"));
+    EXPECT_EQ(zu::json_write(grown), text.substr(0, text.size() - 1) + R"(,"y"])");
+    EXPECT_NE(grown, built);
   }
 }
 
