@@ -57,7 +57,7 @@ class JsonReader {
   std::optional<Fault> read_string(std::string& out);
   std::optional<Fault> read_escape(std::string& out);
   std::optional<Fault> read_number(JsonValue& out);
-  std::optional<Fault> read_numbers(JsonArray& items);
+  std::optional<Fault> read_numbers(JsonValue& array);
   std::size_t plain_number_end(std::size_t i) const;
   std::optional<Fault> read_literal(JsonValue& out);
   std::optional<Fault> read_scalar(JsonValue& out);
@@ -108,7 +108,7 @@ std::optional<Fault> JsonReader::parse() {
         continue;
       }
       if ((c == '-' || is_digit(c)) && !stack_.empty() && stack_.back().is_array()) {
-        if (auto f = read_numbers(stack_.back().items())) return f;
+        if (auto f = read_numbers(stack_.back())) return f;
         want = Want::Next;
         continue;
       }
@@ -227,29 +227,46 @@ std::size_t JsonReader::plain_number_end(std::size_t i) const {
 }
 
 // Numbers that follow one another in an array, each read straight into it: the long lists of a
-// response are nearly all such items. Stops after a number that is not followed by a comma and
-// another number, before its separator.
-std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
+// response are nearly all such items. An array that holds only numbers so far keeps their texts
+// in one block (JsonValue::NumberTexts) until it holds something else. Stops after a number that
+// is not followed by a comma and another number, before its separator.
+std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
   const auto skip = [this](std::size_t i) {
     while (i < s_.size() && is_space(static_cast<unsigned char>(s_[i]))) ++i;
     return i;
   };
-  if (items.empty()) {
-    // Room for the items up to the first ']': exactly those of a list of numbers, more when
+  auto* texts = std::get_if<JsonValue::NumberTexts>(&array.data_);
+  auto* items = std::get_if<JsonArray>(&array.data_);
+  if (items && items->empty()) {
+    // Room for the numbers up to the first ']': exactly those of a list of numbers, more when
     // the list holds others, so the long lists are not moved as they grow.
     const std::size_t close = s_.find(']', pos_);
     const std::size_t end = close == std::string_view::npos ? s_.size() : close;
     const auto commas = std::count(s_.begin() + pos_, s_.begin() + end, ',');
-    items.reserve(1 + static_cast<std::size_t>(commas));
+    texts = &array.data_.emplace<JsonValue::NumberTexts>();
+    items = nullptr;
+    texts->ends.reserve(1 + static_cast<std::size_t>(commas));
+    texts->texts.reserve(end - pos_);
   }
   for (;;) {
-    if (const std::size_t end = plain_number_end(pos_)) {
-      // The common shape, read without the general scan and its fault reports.
-      items.emplace_back().data_.emplace<JsonValue::Number>(s_.substr(pos_, end - pos_));
-      pos_ = end;
-    } else if (auto f = read_number(items.emplace_back())) {
-      return f;
+    // The common shape is read without the general scan and its fault reports.
+    std::size_t end = plain_number_end(pos_);
+    if (end == 0) {
+      const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
+      if (scan.fault) {
+        pos_ = scan.end;
+        return Fault{*scan.fault, scan.end};
+      }
+      end = scan.end;
     }
+    const std::string_view text = s_.substr(pos_, end - pos_);
+    if (texts) {
+      texts->texts += text;
+      texts->ends.push_back(texts->texts.size());
+    } else {
+      items->emplace_back().data_.emplace<JsonValue::Number>(text);
+    }
+    pos_ = end;
     std::size_t next = skip(pos_);
     if (next >= s_.size() || s_[next] != ',') return std::nullopt;
     next = skip(next + 1);

@@ -142,9 +142,19 @@ const std::string& JsonValue::as_string() const {
   wrong_kind("a string");
 }
 
+JsonArray JsonValue::NumberTexts::items() const {
+  JsonArray out;
+  out.reserve(ends.size());
+  for (std::size_t i = 0; i < ends.size(); ++i) out.push_back(make(Number(text(i))));
+  return out;
+}
+
 const JsonArray& JsonValue::items() const {
   if (const auto* numbers = std::get_if<NumberArray>(&data_)) {
     JsonArray made = numbers->items();
+    data_.emplace<JsonArray>(std::move(made));
+  } else if (const auto* texts = std::get_if<NumberTexts>(&data_)) {
+    JsonArray made = texts->items();
     data_.emplace<JsonArray>(std::move(made));
   }
   if (auto* a = std::get_if<JsonArray>(&data_)) return *a;

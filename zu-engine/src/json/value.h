@@ -64,7 +64,7 @@ class JsonValue {
 
   JsonKind kind() const {
     const std::size_t index = data_.index();
-    return index == kNumberArrayIndex ? JsonKind::Array : static_cast<JsonKind>(index);
+    return index >= kNumberArrayIndex ? JsonKind::Array : static_cast<JsonKind>(index);
   }
   bool is_null() const { return kind() == JsonKind::Null; }
   bool is_bool() const { return kind() == JsonKind::Bool; }
@@ -156,13 +156,31 @@ class JsonValue {
     }
   };
 
-  // Alternatives in JsonKind order, then the number array: kind() is the variant's index but for
-  // the number array, an Array.
+  // The numbers of an array read from a text, as long as it holds nothing else: their texts
+  // one after another in one block and where each ends, until the items are looked at. A long
+  // list read back is then two blocks, not a value per number.
+  struct NumberTexts {
+    std::string texts;
+    std::vector<std::size_t> ends;
+    std::string_view text(std::size_t i) const {
+      const std::size_t start = i == 0 ? 0 : ends[i - 1];
+      return std::string_view(texts).substr(start, ends[i] - start);
+    }
+    JsonArray items() const;
+    friend bool operator==(const NumberTexts& a, const NumberTexts& b) {
+      return a.items() == b.items();
+    }
+  };
+
+  // Alternatives in JsonKind order, then the two compact arrays: kind() is the variant's index
+  // but for those, an Array.
   using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject,
-                            NumberArray>;
+                            NumberArray, NumberTexts>;
   static constexpr std::size_t kNumberArrayIndex = 6;
-  static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 2);
+  static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 3);
   static_assert(std::is_same_v<std::variant_alternative_t<kNumberArrayIndex, Data>, NumberArray>);
+  static_assert(std::is_same_v<std::variant_alternative_t<kNumberArrayIndex + 1, Data>,
+                               NumberTexts>);
   // Constructed in place: moving a whole variant trips false uninitialised-use warnings.
   template <typename T>
   static JsonValue make(T&& x) {
@@ -171,12 +189,12 @@ class JsonValue {
     return v;
   }
   friend class JsonReader;
-  friend struct JsonWriterAccess;  // writes a number array without first making its items
+  friend struct JsonWriterAccess;  // writes the compact arrays without first making their items
   // The debug build's check of write_number's text: the grammar and the inline size.
   static void check_written(std::string_view text);
 
-  // Mutable so that a number array becomes its items when they are first looked at, through a
-  // const value too (number_array tells why).
+  // Mutable so that a compact array becomes its items when they are first looked at, through a
+  // const value too (number_array tells why; an array read from a text is held the same way).
   mutable Data data_;
 };
 

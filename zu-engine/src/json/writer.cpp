@@ -5,11 +5,22 @@
 
 namespace zu {
 
-// Writes a number array still held as doubles straight from them, through a buffer on the stack
-// as write_number_run below, without making its items.
+// Writes the compact arrays straight from what they hold, without making their items: the
+// doubles of a number array through a buffer on the stack as write_number_run below, the texts
+// of numbers read as they are.
 struct JsonWriterAccess {
   // False, with nothing written, when `v` is held otherwise.
   [[gnu::noinline]] static bool write_number_array(std::string& out, const JsonValue& v) {
+    if (const auto* read = std::get_if<JsonValue::NumberTexts>(&v.data_)) {
+      out.reserve(out.size() + read->texts.size() + read->ends.size() + 1);
+      out += '[';
+      for (std::size_t i = 0; i < read->ends.size(); ++i) {
+        if (i > 0) out += ',';
+        out += read->text(i);
+      }
+      out += ']';
+      return true;
+    }
     const auto* numbers = std::get_if<JsonValue::NumberArray>(&v.data_);
     if (!numbers) return false;
     char buf[4096];

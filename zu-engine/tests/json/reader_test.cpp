@@ -2,6 +2,10 @@
 // and large inputs.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "array_checks.h"
 #include "json/value.h"
 
 using zu::JsonValue;
@@ -246,6 +250,34 @@ TEST(JsonReader, RunsOfNumbersAmongOtherItemsKeepTheirOrder) {
   ASSERT_EQ(r.value().items().size(), 4u);
   EXPECT_EQ(r.value().items()[2].number_text(), "2");
   EXPECT_EQ(r.value().items()[3].number_text(), "3");
+}
+
+// An array read with only numbers in it is the array of those numbers as written, built item by
+// item.
+TEST(JsonReader, ArraysOfNumbersKeepEveryNumberAsWritten) {
+  const std::vector<std::string> numbers = {"1",     "-0",   "2.50", "1e400", "-4.5E-3",
+                                            "1" + std::string(80, '0'), "0.1", "7"};
+  std::string text = "[";
+  zu::JsonArray built;
+  for (std::size_t i = 0; i < 2000; ++i) {
+    const std::string& n = numbers[i % numbers.size()];
+    text += (i > 0 ? (i % 7 == 0 ? " ,\n" : ",") : "") + n;
+    built.push_back(JsonValue::number_text(n));
+  }
+  text += "]";
+  zu::test::expect_same_array(
+      [&] {
+        zu::JsonParseResult r = zu::json_parse(text);
+        EXPECT_TRUE(r.ok()) << r.error().message();
+        return r.ok() ? std::move(r).value() : JsonValue();
+      },
+      JsonValue::array(built));
+  // Nested, and beside arrays that hold other items too.
+  const zu::JsonParseResult nested = zu::json_parse(R"({"a":[[1,2],[3,"x",4],[]],"b":[5]})");
+  ASSERT_TRUE(nested.ok());
+  EXPECT_EQ(zu::json_write(nested.value()), R"({"a":[[1,2],[3,"x",4],[]],"b":[5]})");
+  EXPECT_EQ(nested.value().find_first("a")->items()[1].items()[2].number_text(), "4");
+  EXPECT_EQ(nested.value().find_first("b")->items().size(), 1u);
 }
 
 TEST(JsonReader, LargeInputsReadWhole) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "array_checks.h"
 #include "json/value.h"
 
 using zu::JsonArray;
@@ -205,9 +206,8 @@ TEST(JsonValue, WrittenNumbersReplaceAnyValue) {
   }
 }
 
-// A number array is the array of the numbers its formatter writes, item by item: in kind,
-// items, equality either way, copies and writing (alone, nested and across the writer's
-// buffer), before and after its items are looked at, and as it grows.
+// A number array is the array of the numbers its formatter writes, built item by item, also
+// when it is longer than the writer's buffer.
 TEST(JsonValue, NumberArraysAreTheArraysOfTheirNumbers) {
   const auto shortest = [](char* to, double x) { return std::to_chars(to, to + 32, x).ptr; };
   for (const std::size_t n : {1u, 3u, 1000u}) {
@@ -217,29 +217,9 @@ TEST(JsonValue, NumberArraysAreTheArraysOfTheirNumbers) {
     }
     JsonArray items;
     for (const double x : xs) items.push_back(JsonValue::number(x));
-    const JsonValue built = JsonValue::array(items);
-    const std::string text = zu::json_write(built);
     SCOPED_TRACE(n);
-    const auto made = [&] { return JsonValue::number_array(xs, shortest); };
-    EXPECT_EQ(made().kind(), JsonKind::Array);
-    EXPECT_EQ(zu::json_write(made()), text);
-    JsonValue outer = JsonValue::object();
-    outer.append("a", made());
-    outer.append("b", JsonValue::array({made(), JsonValue::string("x")}));
-    EXPECT_EQ(zu::json_write(outer), R"({"a":)" + text + R"(,"b":[)" + text + R"(,"x"]})");
-    EXPECT_EQ(made(), built);
-    EXPECT_EQ(built, made());
-    const JsonValue original = made();
-    const JsonValue copy = original;
-    EXPECT_EQ(original.items().size(), n);
-    EXPECT_EQ(original.items().back().number_text(), items.back().number_text());
-    EXPECT_EQ(zu::json_write(original), text);
-    EXPECT_EQ(zu::json_write(copy), text);
-    EXPECT_EQ(copy, original);
-    JsonValue grown = made();
-    grown.push(JsonValue::string("y"));
-    EXPECT_EQ(zu::json_write(grown), text.substr(0, text.size() - 1) + R"(,"y"])");
-    EXPECT_NE(grown, built);
+    zu::test::expect_same_array([&] { return JsonValue::number_array(xs, shortest); },
+                                JsonValue::array(items));
   }
 }
 
