@@ -228,8 +228,9 @@ std::size_t JsonReader::plain_number_end(std::size_t i) const {
 
 // Numbers that follow one another in an array, each read straight into it: the long lists of a
 // response are nearly all such items. An array that holds only numbers so far keeps their texts
-// in one block (JsonValue::NumberTexts) until it holds something else. Stops after a number that
-// is not followed by a comma and another number, before its separator.
+// in one block (JsonValue::NumberTexts) until it holds something else; numbers separated by a
+// bare comma, as a compact text has them, are copied into it together. Stops after a number
+// that is not followed by a comma and another number, before its separator.
 std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
   const auto skip = [this](std::size_t i) {
     while (i < s_.size() && is_space(static_cast<unsigned char>(s_[i]))) ++i;
@@ -248,6 +249,16 @@ std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
     texts->ends.reserve(1 + static_cast<std::size_t>(commas));
     texts->texts.reserve(end - pos_);
   }
+  // The numbers from s_[block] on are in the compact form and not yet copied; s_[block] goes to
+  // texts[offset].
+  std::size_t block = pos_;
+  std::size_t offset = 0;
+  const auto start_block = [&] {
+    if (!texts->ends.empty()) texts->texts += ',';
+    block = pos_;
+    offset = texts->texts.size();
+  };
+  if (texts) start_block();
   for (;;) {
     // The common shape is read without the general scan and its fault reports.
     std::size_t end = plain_number_end(pos_);
@@ -259,14 +270,18 @@ std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
       }
       end = scan.end;
     }
-    const std::string_view text = s_.substr(pos_, end - pos_);
     if (texts) {
-      texts->texts += text;
-      texts->ends.push_back(texts->texts.size());
+      texts->ends.push_back(offset + (end - block));
     } else {
-      items->emplace_back().data_.emplace<JsonValue::Number>(text);
+      items->emplace_back().data_.emplace<JsonValue::Number>(s_.substr(pos_, end - pos_));
     }
     pos_ = end;
+    if (texts && end + 1 < s_.size() && s_[end] == ',' &&
+        (s_[end + 1] == '-' || is_digit(static_cast<unsigned char>(s_[end + 1])))) {
+      pos_ = end + 1;  // the block goes on
+      continue;
+    }
+    if (texts) texts->texts.append(s_.data() + block, end - block);
     std::size_t next = skip(pos_);
     if (next >= s_.size() || s_[next] != ',') return std::nullopt;
     next = skip(next + 1);
@@ -274,6 +289,7 @@ std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
     const auto c = static_cast<unsigned char>(s_[next]);
     if (c != '-' && !is_digit(c)) return std::nullopt;
     pos_ = next;
+    if (texts) start_block();
   }
 }
 

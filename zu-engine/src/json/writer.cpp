@@ -7,17 +7,13 @@ namespace zu {
 
 // Writes the compact arrays straight from what they hold, without making their items: the
 // doubles of a number array through a buffer on the stack as write_number_run below, the texts
-// of numbers read as they are.
+// of numbers read in one piece.
 struct JsonWriterAccess {
   // False, with nothing written, when `v` is held otherwise.
   [[gnu::noinline]] static bool write_number_array(std::string& out, const JsonValue& v) {
     if (const auto* read = std::get_if<JsonValue::NumberTexts>(&v.data_)) {
-      out.reserve(out.size() + read->texts.size() + read->ends.size() + 1);
       out += '[';
-      for (std::size_t i = 0; i < read->ends.size(); ++i) {
-        if (i > 0) out += ',';
-        out += read->text(i);
-      }
+      out += read->texts;
       out += ']';
       return true;
     }

@@ -44,6 +44,11 @@ TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
       {"1 2", "trailing characters after the JSON value", 1, 3},
       {std::string("[1]\0", 4), "trailing characters after the JSON value", 1, 4},
       {"[01]", "invalid number: leading zeros are not allowed", 1, 3},
+      // Faults after numbers that a compact list runs together.
+      {"[1,2,01]", "invalid number: leading zeros are not allowed", 1, 7},
+      {"[1,2,-]", "invalid number: expected a digit after the minus sign", 1, 7},
+      {"[1,2.5,3.]", "invalid number: expected a digit after the decimal point", 1, 10},
+      {"[1,2,3 4]", "expected ',' or ']' after a list item", 1, 8},
       {"-", "EOF while parsing a number", 1, 2},
       {"[-x]", "invalid number: expected a digit after the minus sign", 1, 3},
       {"[1.]", "invalid number: expected a digit after the decimal point", 1, 4},
