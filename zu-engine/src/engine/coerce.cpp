@@ -423,6 +423,11 @@ OrMessage<std::vector<double>> read_vector_text(std::string_view text, std::stri
   out.reserve(text.size() / 4);  // a number and its separator take a few bytes
   std::size_t at = 0;
   while (at < text.size()) {
+    // The ASCII separators after an item, as a pasted series has them, are passed over here.
+    while (at < text.size() && is_ascii_vector_separator(static_cast<unsigned char>(text[at]))) {
+      ++at;
+    }
+    if (at == text.size()) break;
     if (const std::size_t len = vector_separator_length(text, at)) {
       at += len;
       continue;
