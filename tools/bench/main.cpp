@@ -335,7 +335,7 @@ EngineRun engine_time(const char* key, const std::string& x_text, const Params& 
   request.append("target", zu::JsonValue::null());
   const std::uint64_t steps = zu::work_budget().steps;
   std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
-  const zu::JsonParseResult parsed = zu::json_parse(response);
+  const zu::JsonParseResult parsed = zu::json_parse_compact(response);  // as the program reads it
   EngineRun run;
   run.seconds = bench::seconds_since(start);
   run.steps = zu::work_budget().steps - steps;

@@ -44,7 +44,8 @@ const char* short_escape(char letter) {
 // Friend of JsonValue: builds values directly from text it has already checked.
 class JsonReader {
  public:
-  explicit JsonReader(std::string_view text) : s_(text) {}
+  JsonReader(std::string_view text, bool compact_numbers)
+      : s_(text), compact_numbers_(compact_numbers) {}
 
   JsonParseResult run() {
     std::optional<Fault> fault = parse();
@@ -75,6 +76,7 @@ class JsonReader {
   }
 
   std::string_view s_;
+  bool compact_numbers_;  // arrays of numbers are held as JsonValue::NumberTexts
   std::size_t pos_ = 0;
   std::vector<JsonValue> stack_;  // the open arrays and objects, innermost last
   JsonValue root_;
@@ -227,8 +229,8 @@ std::size_t JsonReader::plain_number_end(std::size_t i) const {
 }
 
 // Numbers that follow one another in an array, each read straight into it: the long lists of a
-// response are nearly all such items. An array that holds only numbers so far keeps their texts
-// in one block (JsonValue::NumberTexts) until it holds something else; numbers separated by a
+// response are nearly all such items. When compact_numbers_, an array that holds only numbers so
+// far keeps their texts in one block (JsonValue::NumberTexts) until it holds something else; numbers separated by a
 // bare comma, as a compact text has them, are copied into it together. Stops after a number
 // that is not followed by a comma and another number, before its separator.
 std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
@@ -243,11 +245,16 @@ std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
     // the list holds others, so the long lists are not moved as they grow.
     const std::size_t close = s_.find(']', pos_);
     const std::size_t end = close == std::string_view::npos ? s_.size() : close;
-    const auto commas = std::count(s_.begin() + pos_, s_.begin() + end, ',');
-    texts = &array.data_.emplace<JsonValue::NumberTexts>();
-    items = nullptr;
-    texts->ends.reserve(1 + static_cast<std::size_t>(commas));
-    texts->texts.reserve(end - pos_);
+    const auto commas =
+        static_cast<std::size_t>(std::count(s_.begin() + pos_, s_.begin() + end, ','));
+    if (compact_numbers_) {
+      texts = &array.data_.emplace<JsonValue::NumberTexts>();
+      items = nullptr;
+      texts->ends.reserve(1 + commas);
+      texts->texts.reserve(end - pos_);
+    } else {
+      items->reserve(1 + commas);
+    }
   }
   // The numbers from s_[block] on are in the compact form and not yet copied; s_[block] goes to
   // texts[offset].
@@ -386,7 +393,11 @@ JsonParseError JsonReader::locate(const Fault& f) const {
   return JsonParseError{std::move(description), line, column, true};
 }
 
-JsonParseResult json_parse(std::string_view text) { return JsonReader(text).run(); }
+JsonParseResult json_parse(std::string_view text) { return JsonReader(text, false).run(); }
+
+JsonParseResult json_parse_compact(std::string_view text) {
+  return JsonReader(text, true).run();
+}
 
 std::string JsonParseError::message() const {
   if (!has_position) return description;

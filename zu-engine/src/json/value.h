@@ -156,9 +156,9 @@ class JsonValue {
     }
   };
 
-  // The numbers of an array read from a text, as long as it holds nothing else: their texts in
-  // one block as the compact writer writes them, separated by commas, and where each ends, until
-  // the items are looked at. A long list read back is then two blocks, not a value per number,
+  // The numbers of an array read by json_parse_compact, as long as it holds nothing else: their
+  // texts in one block as the compact writer writes them, separated by commas, and where each
+  // ends, until the items are looked at. A long list read back is then two blocks, not a value per number,
   // and is written in one piece.
   struct NumberTexts {
     std::string texts;
@@ -256,6 +256,13 @@ class JsonParseResult {
 // have no range limit (their text is kept). Nesting is limited to kJsonMaxDepth. Never recurses,
 // so any input, however deep or large, either reads or fails with a description.
 JsonParseResult json_parse(std::string_view text);
+
+// json_parse for a value that one thread reads, such as a response read back: an array that holds
+// only numbers keeps their texts in one block until its items are looked at, so a long list is
+// neither a value per number nor copied item by item. Looking at the items changes how the value
+// is held, so until then it is not read by two threads at once; json_parse's values, such as the
+// built-in documents every thread reads, may be.
+JsonParseResult json_parse_compact(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Writing
