@@ -1,7 +1,6 @@
 // Coerced inputs to values, and values to JSON for the engine.
 #include "runtime/exchange.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -41,14 +40,16 @@ JsonValue float_json(double x) {
 
 JsonValue array_json(std::span<const PyValue> items) {
   // A list of finite Floats only, as nearly every long result list is, keeps its doubles.
-  const auto finite_float = [](const PyValue& v) {
-    return v.is(Tag::Float) && std::isfinite(v.as_float());
-  };
-  if (!items.empty() && std::all_of(items.begin(), items.end(), finite_float)) {
+  if (!items.empty()) {
     std::vector<double> values;
     values.reserve(items.size());
-    for (const PyValue& v : items) values.push_back(v.as_float());
-    return JsonValue::number_array(std::move(values), write_finite_float_text);
+    for (const PyValue& v : items) {
+      if (!v.is(Tag::Float) || !std::isfinite(v.as_float())) break;
+      values.push_back(v.as_float());
+    }
+    if (values.size() == items.size()) {
+      return JsonValue::number_array(std::move(values), write_finite_float_text);
+    }
   }
   JsonArray out;
   out.reserve(items.size());
