@@ -1,6 +1,7 @@
 // JsonValue: factories, typed access, building and member lookup.
 #include "json/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -144,9 +145,14 @@ const std::string& JsonValue::as_string() const {
 
 JsonArray JsonValue::NumberTexts::items() const {
   JsonArray out;
-  out.reserve(ends.size());
-  for (std::size_t i = 0; i < ends.size(); ++i) out.push_back(make(Number(text(i))));
-  return out;
+  out.reserve(1 + static_cast<std::size_t>(std::count(texts.begin(), texts.end(), ',')));
+  std::string_view rest = texts;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    out.push_back(make(Number(rest.substr(0, comma))));
+    if (comma == std::string_view::npos) return out;
+    rest.remove_prefix(comma + 1);
+  }
 }
 
 const JsonArray& JsonValue::items() const {

@@ -157,16 +157,11 @@ class JsonValue {
   };
 
   // The numbers of an array read by json_parse_compact, as long as it holds nothing else: their
-  // texts in one block as the compact writer writes them, separated by commas, and where each
-  // ends, until the items are looked at. A long list read back is then two blocks, not a value per number,
-  // and is written in one piece.
+  // texts in one block as the compact writer writes them, separated by commas (a number's text
+  // has none), until the items are looked at. A long list read back is then one block, not a
+  // value per number, and is written in one piece.
   struct NumberTexts {
     std::string texts;
-    std::vector<std::size_t> ends;
-    std::string_view text(std::size_t i) const {
-      const std::size_t start = i == 0 ? 0 : ends[i - 1] + 1;
-      return std::string_view(texts).substr(start, ends[i] - start);
-    }
     JsonArray items() const;
     friend bool operator==(const NumberTexts& a, const NumberTexts& b) {
       return a.items() == b.items();

@@ -288,6 +288,37 @@ TEST(JsonReader, ArraysOfNumbersKeepEveryNumberAsWritten) {
   }
 }
 
+// The compact reading checks long runs of numbers many bytes at a time: whatever stands in a
+// run, at whatever place, or ends it, the text reads (or faults, with the same description and
+// place) as the plain reading has it.
+TEST(JsonReader, CompactReadingOfLongListsAgreesWithThePlainOne) {
+  const char* const items[] = {
+      // Read.
+      "-0.5", "0", "1e5", "123456789012345678901234.5", "0.1234567890123456789", "\"x\"",
+      // Faults.
+      "01", "-", "1.", ".5", "--1", "1..2", "1.2.3", "-01", "1-2", "+1", "1e", "-.5", "1.-2",
+      "0.1.5", "00", "1.5.", "2.5x", "", "-0.25.5", "12.5-", "0.12345678901234.5"};
+  const char* const ends[] = {"]", ",7]", ",7,8.25,-9,10.5,11]", " ,7]", ",7", ",7,"};
+  // The item at every place in 64 bytes, by a number of as many digits before it.
+  for (std::size_t digits = 1; digits <= 130; ++digits) {
+    const std::string head = "[19.8435,-20.123083333333334,0," + std::string(digits, '3') + ",";
+    for (const char* item : items) {
+      for (const char* end : ends) {
+        const std::string t = head + item + end;
+        const zu::JsonParseResult plain = zu::json_parse(t);
+        const zu::JsonParseResult compact = zu::json_parse_compact(t);
+        ASSERT_EQ(compact.ok(), plain.ok()) << t;
+        if (plain.ok()) {
+          EXPECT_EQ(compact.value(), plain.value()) << t;
+          EXPECT_EQ(zu::json_write(compact.value()), zu::json_write(plain.value())) << t;
+        } else {
+          EXPECT_EQ(compact.error().message(), plain.error().message()) << t;
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonReader, LargeInputsReadWhole) {
   // About 6 MB: many records, one long string and one very long number.
   std::string text = "{\"rows\":[";
