@@ -2,11 +2,13 @@
 // vectors, matrices and edge lists.
 #include "engine/coerce.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
 
+#include "base/byte_masks.h"
 #include "engine/engine_arg.h"
 #include "engine/float_literal.h"
 #include "engine/json_number.h"
@@ -104,9 +106,6 @@ std::optional<Failure> check_length(const InputSpec& spec, std::uint64_t count) 
 
 // ---- Texts of lists ----------------------------------------------------------------------------
 
-// Calls piece(text) for each element text of a vector written as text, in order: an optional
-// outer pair of brackets, elements separated by blanks, commas, semicolons or any white space.
-// Stops at the first call that returns false; returns whether every call returned true.
 // The text of a vector's elements: white space stripped, then an outer pair of brackets.
 std::string_view vector_elements_text(std::string_view text) {
   text = strip_white_space(text);
@@ -141,10 +140,11 @@ std::size_t vector_piece_end(std::string_view text, std::size_t start) {
   return at;
 }
 
+// Calls piece(element) for each element of a vector's elements text from `at`, which starts an
+// element or a run of separators, on; stops at the first call that returns false and returns
+// whether every call returned true.
 template <class Piece>
-bool for_each_vector_piece(std::string_view text, Piece&& piece) {
-  text = vector_elements_text(text);
-  std::size_t at = 0;
+bool for_each_element_from(std::string_view text, std::size_t at, Piece&& piece) {
   while (at < text.size()) {
     if (const std::size_t len = vector_separator_length(text, at)) {
       at += len;
@@ -155,6 +155,14 @@ bool for_each_vector_piece(std::string_view text, Piece&& piece) {
     at = end;
   }
   return true;
+}
+
+// Calls piece(text) for each element text of a vector written as text, in order: an optional
+// outer pair of brackets, elements separated by blanks, commas, semicolons or any white space.
+// Stops at the first call that returns false; returns whether every call returned true.
+template <class Piece>
+bool for_each_vector_piece(std::string_view text, Piece&& piece) {
+  return for_each_element_from(vector_elements_text(text), 0, piece);
 }
 
 std::vector<std::string_view> split_vector_text(std::string_view text) {
@@ -412,43 +420,71 @@ OrMessage<std::vector<double>> read_numbers(const Row& row, std::string_view sym
   return out;
 }
 
+// Appends the number of one element of a vector written as text to `out`: a plain decimal read
+// by the short reader, anything else by read_number_element, which may refuse it instead.
+std::optional<Failure> push_vector_element(std::vector<double>& out, std::string_view piece,
+                                           std::string_view symbol) {
+  if (const std::optional<double> x = parse_plain_decimal(piece)) {
+    out.push_back(*x);
+    return std::nullopt;
+  }
+  OrMessage<double> x = read_number_element(text_arg(piece), symbol);
+  if (!x) return x.failure();
+  out.push_back(*x);
+  return std::nullopt;
+}
+
+// The elements of a vector's elements text read into `out` from its start for as long as it is
+// ASCII, as a long pasted series is: their separators (the bytes is_ascii_vector_separator
+// takes) are found 64 bytes at a time, so that the elements are read one after another without each
+// waiting for where the last one ended. Returns where it stopped: the end of the text, or the
+// start of the element or of the separators in whose 64 bytes the first other byte stands.
+OrMessage<std::size_t> read_ascii_elements(std::string_view text, std::string_view symbol,
+                                           std::vector<double>& out) {
+  std::size_t start = 0;  // of the element being read
+  bool inside = false;    // an element has started and not yet ended
+  std::uint64_t separator_before = 1;  // the text starts as after a separator
+  for (std::size_t at = 0; at < text.size(); at += 64) {
+    const auto [comma, semicolon, space, white_controls, beyond] = byte_range_masks<5>(
+        text, at, {{{',', ','}, {';', ';'}, {' ', ' '}, {'\t', '\r'}, {-128, -1}}});
+    if (beyond != 0) return inside ? start : at;
+    const std::uint64_t separators = comma | semicolon | space | white_controls;
+    const std::uint64_t after_separator = (separators << 1) | separator_before;
+    // Where elements start and end, in order: the two alternate.
+    std::uint64_t edges = (~separators & after_separator) | (separators & ~after_separator);
+    for (; edges != 0; edges &= edges - 1) {
+      const std::size_t edge = at + static_cast<std::size_t>(std::countr_zero(edges));
+      if (inside) {
+        if (auto refused = push_vector_element(out, text.substr(start, edge - start), symbol)) {
+          return *refused;
+        }
+      } else {
+        start = edge;
+      }
+      inside = !inside;
+    }
+    separator_before = separators >> 63;
+  }
+  // An element that runs to the end of the text where its last 64 bytes end.
+  if (inside) {
+    if (auto refused = push_vector_element(out, text.substr(start), symbol)) return *refused;
+  }
+  return text.size();
+}
+
 // The numbers of a vector written as text, element by element as for_each_vector_piece splits
-// it: a plain decimal by the short reader, anything else (and every refusal) by
-// read_number_element. One pass: a plain decimal is read where it stands, and it is an element
-// of its own when a separator or the end of the text follows it; any other element is found as
-// for_each_vector_piece finds it.
+// it: its ASCII stretch by read_ascii_elements, the rest element after element.
 OrMessage<std::vector<double>> read_vector_text(std::string_view text, std::string_view symbol) {
   text = vector_elements_text(text);
   std::vector<double> out;
   out.reserve(text.size() / 4);  // a number and its separator take a few bytes
-  std::size_t at = 0;
-  while (at < text.size()) {
-    // The ASCII separators after an item, as a pasted series has them, are passed over here.
-    while (at < text.size() && is_ascii_vector_separator(static_cast<unsigned char>(text[at]))) {
-      ++at;
-    }
-    if (at == text.size()) break;
-    if (const std::size_t len = vector_separator_length(text, at)) {
-      at += len;
-      continue;
-    }
-    std::size_t end = at;
-    const std::optional<double> plain = read_plain_decimal_at(text, end);
-    if (plain && (end == text.size() ||
-                  is_ascii_vector_separator(static_cast<unsigned char>(text[end])))) {
-      out.push_back(*plain);
-      at = end;
-      continue;
-    }
-    end = vector_piece_end(text, at);
-    const std::string_view piece = text.substr(at, end - at);
-    if (const std::optional<double> x = parse_plain_decimal(piece)) {
-      out.push_back(*x);
-    } else {
-      out.push_back(ZU_TRY_MSG(read_number_element(text_arg(piece), symbol)));
-    }
-    at = end;
-  }
+  std::optional<Failure> refused;
+  for_each_element_from(text, ZU_TRY_MSG(read_ascii_elements(text, symbol, out)),
+                        [&](std::string_view piece) {
+                          refused = push_vector_element(out, piece, symbol);
+                          return !refused;
+                        });
+  if (refused) return *refused;
   return out;
 }
 

@@ -27,6 +27,18 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
                                                1e18, 1e19, 1e20, 1e21, 1e22};
 static_assert(std::size(kExactPowersOfTen) == 23 && kExactPowersOfTen[22] == 1e22);
 
+// The signed value of the significant digits w times 10^exponent when it is one correctly
+// rounded product or quotient of two exact doubles (w at most 2^53, the exponent within 22 of
+// zero: Clinger's fast path); none otherwise.
+inline std::optional<double> exact_decimal(std::uint64_t w, std::int64_t exponent, bool negative) {
+  if (w == 0) return negative ? -0.0 : 0.0;
+  if (w > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return std::nullopt;
+  const double whole = static_cast<double>(w);
+  const double value =
+      exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
+  return negative ? -value : value;
+}
+
 }  // namespace float_literal_detail
 
 // The short way for the common literal: an optional ASCII sign, digits with an optional point
@@ -35,21 +47,36 @@ static_assert(std::size(kExactPowersOfTen) == 23 && kExactPowersOfTen[22] == 1e2
 // within 22 of zero: then the value is one correctly rounded product or quotient of two exact
 // doubles, the same double parse_py_float gives. None for every other text, which then needs
 // parse_py_float (none does not mean the text is not a number).
-// Defined below, to be inlined where it reads a pasted item.
-inline std::optional<double> parse_plain_decimal(std::string_view t);
-
-// The short way's reading of the literal that starts at `i` in `t` and runs as far as its
-// characters can belong to one (digits, one point, an exponent): its value, with `i` moved just
-// past it, when the short way reads it; none otherwise (`i` is then left anywhere). The caller
-// decides whether the literal ends there: parse_plain_decimal(t) is this reading when it ends at
-// the end of `t`. A long pasted series is read with it item by item where the items stand, in
-// the same pass that finds where each ends.
-inline std::optional<double> read_plain_decimal_at(std::string_view t, std::size_t& i) {
-  constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+// Defined here, to be inlined where it reads every item of a long pasted series.
+inline std::optional<double> parse_plain_decimal(std::string_view t) {
   constexpr int kMaxDigits = 19;  // every 19-digit integer fits in 64 bits
+  std::size_t i = 0;
   const std::size_t n = t.size();
   bool negative = false;
   if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (n <= kMaxDigits) {
+    // Too short for more digits than 64 bits hold, as nearly every item of a series is: its
+    // digits are summed without counting them. A literal with an exponent, or with anything
+    // else in it, is read below.
+    std::uint64_t w = 0;
+    std::size_t point = n;
+    std::size_t at = i;
+    for (; at < n; ++at) {
+      const auto digit = static_cast<unsigned char>(t[at] - '0');
+      if (digit < 10) {
+        w = w * 10 + digit;
+      } else if (t[at] == '.' && point == n) {
+        point = at;
+      } else {
+        break;
+      }
+    }
+    if (at == n) {
+      if (n - i == (point < n ? 1u : 0u)) return std::nullopt;  // no digit
+      const auto exponent = point < n ? -static_cast<std::int64_t>(n - point - 1) : 0;
+      return float_literal_detail::exact_decimal(w, exponent, negative);
+    }
+  }
   std::uint64_t w = 0;  // the significant digits so far
   int digits = 0;       // how many, leading zeros not counted
   bool any = false;
@@ -74,7 +101,7 @@ inline std::optional<double> read_plain_decimal_at(std::string_view t, std::size
     ++i;
     bool minus = false;
     if (i < n && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
-    if (i == n || !float_literal_detail::is_digit(t[i])) return std::nullopt;
+    if (i == n) return std::nullopt;
     std::int64_t e = 0;
     for (; i < n && float_literal_detail::is_digit(t[i]); ++i) {
       if (e > 100000) return std::nullopt;  // far outside the short way's range
@@ -82,20 +109,8 @@ inline std::optional<double> read_plain_decimal_at(std::string_view t, std::size
     }
     exponent += minus ? -e : e;
   }
-  if (w == 0) return negative ? -0.0 : 0.0;
-  if (w > kExactWhole || exponent < -22 || exponent > 22) return std::nullopt;
-  // Clinger's fast path: both operands are exact, so the one rounding is the correct one.
-  const double whole = static_cast<double>(w);
-  const double value = exponent < 0 ? whole / float_literal_detail::kExactPowersOfTen[-exponent]
-                                    : whole * float_literal_detail::kExactPowersOfTen[exponent];
-  return negative ? -value : value;
-}
-
-inline std::optional<double> parse_plain_decimal(std::string_view t) {
-  std::size_t end = 0;
-  const std::optional<double> x = read_plain_decimal_at(t, end);
-  if (end != t.size()) return std::nullopt;
-  return x;
+  if (i != n) return std::nullopt;
+  return float_literal_detail::exact_decimal(w, exponent, negative);
 }
 
 }  // namespace zu

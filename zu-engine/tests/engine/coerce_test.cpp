@@ -290,6 +290,34 @@ TEST(CoerceInput, VectorTextSeparatorsAmongAscii) {
   }
 }
 
+// A long text is read in stretches of 64 bytes: it reads as its parts read apart, with every
+// kind of element and separator at every place in those bytes, and is refused as its first
+// refused part is.
+TEST(CoerceInput, LongVectorTextsReadAsTheirParts) {
+  const InputSpec x = spec("vector");
+  const std::string rests[] = {"2.5, -3",   "7",           "1e3;4",         "\xE2\x88\x92" "2 5",
+                               "5\xC2\xA0" "6", "\xE3\x80\x80" "8", "2 q 3",         "1\x1c" "2",
+                               "1.5.3, 4",  "8\t9\r\n10",   "0.000001 1e-7", "",
+                               ", ,",       "1e999"};
+  for (std::size_t digits = 1; digits <= 130; ++digits) {
+    const std::string head = "19.8435, -20.125;" + std::string(digits, '3') + ",";
+    const CoerceResult head_read = coerce_input(x, T(head));
+    ASSERT_TRUE(head_read.ok());
+    for (const std::string& rest : rests) {
+      const CoerceResult rest_read = coerce_input(x, T(rest));
+      std::string expected = rest_read.is_message() ? rest_read.message() : "";
+      if (rest_read.ok()) {
+        std::vector<double> both = std::get<InputValue::Vector>(head_read.value().data).values;
+        for (const double v : std::get<InputValue::Vector>(rest_read.value().data).values) {
+          both.push_back(v);
+        }
+        expected = "vec " + floats_text(both);
+      }
+      EXPECT_EQ(outcome(coerce_input(x, T(head + rest))), expected) << head + rest;
+    }
+  }
+}
+
 TEST(CoerceInput, VectorValues) {
   const InputSpec x = spec("vector");
   check({
