@@ -49,13 +49,17 @@ std::vector<zu::NativeOutput> convert_outputs(const PyValue& dict) {
 // of doubles on the way, not an answer.
 enum class NonFinite { None, Infinity, NaN };
 
+NonFinite non_finite(double x) {
+  return std::isnan(x) ? NonFinite::NaN : std::isinf(x) ? NonFinite::Infinity : NonFinite::None;
+}
+
 NonFinite non_finite_in(const PyValue& v) {
-  if (v.is(Tag::Float)) {
-    const double x = v.as_float();
-    return std::isnan(x) ? NonFinite::NaN : std::isinf(x) ? NonFinite::Infinity : NonFinite::None;
-  }
+  if (v.is(Tag::Float)) return non_finite(v.as_float());
   NonFinite worst = NonFinite::None;
-  const auto visit = [&](const PyValue& part) { worst = std::max(worst, non_finite_in(part)); };
+  // A Float part, nearly every part of a long result list, is looked at in place.
+  const auto visit = [&](const PyValue& part) {
+    worst = std::max(worst, part.is(Tag::Float) ? non_finite(part.as_float()) : non_finite_in(part));
+  };
   if (v.is(Tag::Tuple)) {
     for (const PyValue& p : v.as_tuple().items()) visit(p);
   } else if (v.is(Tag::List)) {
