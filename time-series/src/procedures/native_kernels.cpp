@@ -226,12 +226,30 @@ std::optional<FixedPointSums> FixedPointSums::for_values(std::span<const double>
                                                          std::uint64_t terms) {
   int low = std::numeric_limits<int>::max();   // weight of the lowest set bit
   int high = std::numeric_limits<int>::min();  // weight of the highest set bit
+  // The normal values by their biased exponents alone, in one pass without a branch that the
+  // data decides: the lowest set bit of one weighs 2^(biased - 1075) times its significand's
+  // trailing zeros, the highest 2^(biased - 1023). The largest biased exponent tells at the end
+  // whether one is an infinity or a NaN.
+  int low_biased = std::numeric_limits<int>::max();
+  int high_biased = 0;
   for (const double v : x) {
-    if (v == 0.0) continue;
-    if (!std::isfinite(v)) return std::nullopt;
-    const Significand s = significand(v);
-    low = std::min(low, s.e + std::countr_zero(s.m));
-    high = std::max(high, s.e + 63 - std::countl_zero(s.m));
+    const auto u = std::bit_cast<std::uint64_t>(v);
+    const auto biased = static_cast<int>((u >> 52) & 0x7ff);
+    const std::uint64_t fraction = u & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) {  // a zero or a subnormal value
+      if (fraction != 0) {
+        low = std::min(low, -1074 + std::countr_zero(fraction));
+        high = std::max(high, -1074 + 63 - std::countl_zero(fraction));
+      }
+      continue;
+    }
+    low_biased = std::min(low_biased, biased + std::countr_zero(fraction | std::uint64_t{1} << 52));
+    high_biased = std::max(high_biased, biased);
+  }
+  if (high_biased == 0x7ff) return std::nullopt;  // not finite
+  if (high_biased != 0) {
+    low = std::min(low, low_biased - 1075);
+    high = std::max(high, high_biased - 1023);
   }
   if (low > high) return FixedPointSums(0, 0);  // zeros only
   // A sum whose terms add up to at most `terms` times a magnitude below 2^(high + 1) lies below
