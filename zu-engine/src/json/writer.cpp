@@ -19,6 +19,8 @@ struct JsonWriterAccess {
     }
     const auto* numbers = std::get_if<JsonValue::NumberArray>(&v.data_);
     if (!numbers) return false;
+    // Room for the longest texts at once: the output is not moved again as it grows.
+    out.reserve(out.size() + 2 + numbers->values.size() * (1 + JsonValue::kInlineNumberText));
     char buf[4096];
     std::size_t used = 0;
     buf[used++] = '[';
@@ -52,6 +54,9 @@ char short_escape_letter(char c) {
 
 void write_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // A long text (a pasted series) with room to spare, as the output's own growth would give it:
+  // what follows it then does not move it again.
+  if (out.capacity() - out.size() < s.size() + 2) out.reserve(2 * (out.size() + s.size() + 2));
   out += '"';
   std::size_t run = 0;  // start of the bytes not yet copied to `out`
   std::size_t i = 0;
