@@ -89,8 +89,9 @@ std::uint64_t round_to_odd(const Pow10& g, std::uint64_t cp) {
 }
 
 // Up to sixteen zeros, eight, four, two and one at a time: a short decimal found among
-// seventeen-digit ones has many.
+// seventeen-digit ones has many, though most decimals have none.
 ShortestDecimal without_trailing_zeros(std::uint64_t digits, int exponent) {
+  if (digits % 10 != 0) return {digits, exponent};  // as most are
   while (digits % 100'000'000 == 0) {
     digits /= 100'000'000;
     exponent += 8;
