@@ -303,16 +303,15 @@ std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
   auto* texts = std::get_if<JsonValue::NumberTexts>(&array.data_);
   auto* items = std::get_if<JsonArray>(&array.data_);
   if (items && items->empty()) {
-    // Room for what lies before the first ']': exactly the texts of a compact list of numbers,
-    // or room for all of its numbers, more when the list holds others, so that the long lists
-    // are not moved as they grow.
-    const std::size_t close = s_.find(']', pos_);
-    const std::size_t end = close == std::string_view::npos ? s_.size() : close;
     if (compact_numbers_) {
+      // A compact list's texts are copied in one piece, in an allocation of their size.
       texts = &array.data_.emplace<JsonValue::NumberTexts>();
       items = nullptr;
-      texts->texts.reserve(end - pos_);
     } else {
+      // Room for the numbers up to the first ']': exactly those of a list of numbers, more when
+      // the list holds others, so that the long lists are not moved as they grow.
+      const std::size_t close = s_.find(']', pos_);
+      const std::size_t end = close == std::string_view::npos ? s_.size() : close;
       items->reserve(1 + static_cast<std::size_t>(
                              std::count(s_.begin() + pos_, s_.begin() + end, ',')));
     }
