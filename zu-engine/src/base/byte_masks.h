@@ -38,10 +38,15 @@ std::array<std::uint64_t, N> byte_range_masks(std::string_view text, std::size_t
   for (int lane = 0; lane < 64; lane += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + lane));
     for (std::size_t r = 0; r < N; ++r) {
-      const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(ranges[r].lo)),
-                                           _mm_cmpgt_epi8(x, _mm_set1_epi8(ranges[r].hi)));
-      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(outside)) ^ 0xFFFFu;
-      masks[r] |= static_cast<std::uint64_t>(bits) << lane;
+      // One comparison for a range of one byte, two for a wider one.
+      const __m128i inside =
+          ranges[r].lo == ranges[r].hi
+              ? _mm_cmpeq_epi8(x, _mm_set1_epi8(ranges[r].lo))
+              : _mm_andnot_si128(_mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(ranges[r].lo)),
+                                              _mm_cmpgt_epi8(x, _mm_set1_epi8(ranges[r].hi))),
+                                 _mm_set1_epi8(-1));
+      masks[r] |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(inside)))
+                  << lane;
     }
   }
 #else
