@@ -37,6 +37,9 @@ Result<std::vector<double>> weighted_averages(std::span<const double> x, std::in
     };
     if (fixed->narrow()) {
       each_window(std::int64_t{0}, [&](double v) { return fixed->narrow_units(v); });
+    } else if (fixed->narrow_items(span)) {
+      each_window(FixedPointSums::Wide{0},
+                  [&](double v) { return FixedPointSums::Wide{fixed->narrow_units(v)}; });
     } else {
       each_window(FixedPointSums::Wide{0}, [&](double v) { return fixed->units(v); });
     }
