@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -26,6 +27,21 @@ std::vector<double> parse_series(std::string_view text) {
     double v = 0.0;
     const auto [next, ec] = std::from_chars(p, end, v);
     if (ec != std::errc()) break;
+    x.push_back(v);
+    p = next;
+  }
+  return x;
+}
+
+std::vector<double> parse_series_strtod(const std::string& text) {
+  std::vector<double> x;
+  const char* p = text.c_str();
+  for (;;) {
+    while (*p == ' ' || *p == ',') ++p;
+    if (*p == '\0') break;
+    char* next = nullptr;
+    const double v = std::strtod(p, &next);
+    if (next == p) break;
     x.push_back(v);
     p = next;
   }

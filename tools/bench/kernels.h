@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ double best_of(int reps, F&& f) {
 
 // The numbers of a series text "v, v, ..." read with std::from_chars.
 std::vector<double> parse_series(std::string_view text);
+// The same numbers read with std::strtod (in the C locale this tool never leaves), the reader
+// a plain C program would use.
+std::vector<double> parse_series_strtod(const std::string& text);
 
 // Least total within-segment sum of squares over all pairs of cuts (segments >= ms values), with
 // the blocks of pairs and the first cuts that cannot win pruned.

@@ -1,11 +1,12 @@
 // Times capabilities at realistic sizes through the engine's JSON entry, as the program computes
 // a form (request text in, the series text read by the engine, the body run and replayed,
-// response text out), beside a plain C++ loop doing the same work on doubles (the series text
-// read with std::from_chars included), measured in the same run; and, where Debian's python3
-// with numpy, scipy and statsmodels is installed, the Python tools' time for the same work
-// (parsing the text and the call, timed inside a python3 subprocess). The engine's work steps
-// (counted runtime operations of the first run and the replay) are shown beside its time. The
-// change-point searches also run on the shapes that defeat their pruning the most (a trend, a
+// response text out and read back), beside a plain C++ loop doing the same work on doubles,
+// measured in the same run with the series text read twice over: by std::from_chars, and by
+// std::strtod as a plain C program reads it, each with the engine's time over it; and, where
+// Debian's python3 with numpy, scipy and statsmodels is installed, the Python tools' time for the
+// same work (parsing the text and the call, timed inside a python3 subprocess). The engine's work
+// steps (counted runtime operations of the first run and the replay) are shown beside its time.
+// The change-point searches also run on the shapes that defeat their pruning the most (a trend, a
 // gentler trend, a long constant stretch, a sawtooth, a random walk) and on uniform noise, and
 // Sen's slope on shapes where many slopes are equal or nearly so (lines, whole numbers, a step).
 //
@@ -14,7 +15,7 @@
 //
 // --only keeps the rows whose capability contains TEXT; --cap (default 60) skips a size whose
 // engine time, extrapolated from the previous size, would pass that many seconds. --best-of
-// (default 1) times the engine and the plain loop N times each and shows the fastest of each:
+// (default 1) times the engine and each plain loop N times and shows the fastest of each:
 // the first large request of a process pays for faulting in the pages its lists take, which on
 // some (virtual) machines costs more than the computation. --responses prints instead each
 // capability's response text for a series of N values (to compare two builds' answers). Build
@@ -335,7 +336,7 @@ EngineRun engine_time(const char* key, const std::string& x_text, const Params& 
   request.append("target", zu::JsonValue::null());
   const std::uint64_t steps = zu::work_budget().steps;
   std::string response = zu::solve_json(ts::time_series_model(), zu::json_write(request));
-  const zu::JsonParseResult parsed = zu::json_parse(response);
+  const zu::JsonParseResult parsed = zu::json_parse_compact(response);  // as the program reads it
   EngineRun run;
   run.seconds = bench::seconds_since(start);
   run.steps = zu::work_budget().steps - steps;
@@ -634,8 +635,9 @@ int main(int argc, char** argv) {
   if (use_python && !python) std::printf("(no python3 with numpy, scipy and statsmodels)\n");
 
   std::printf(
-      "| capability | n | engine s | plain loop s | engine / plain | python s | steps | note |\n");
-  std::printf("|---|---|---|---|---|---|---|---|\n");
+      "| capability | n | engine s | plain loop s | engine / plain | strtod plain s | "
+      "engine / strtod plain | python s | steps | note |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Case& c : cases()) {
     if (!only.empty() && std::string_view(c.label).find(only) == std::string_view::npos) {
       continue;
@@ -648,7 +650,7 @@ int main(int argc, char** argv) {
         const double estimate =
             previous_seconds * std::pow(static_cast<double>(n) / previous_n, c.growth);
         if (estimate > cap) {
-          std::printf("| %s | %s | skipped | | | | | about %s s expected |\n", c.label,
+          std::printf("| %s | %s | skipped | | | | | | | about %s s expected |\n", c.label,
                       n_text.c_str(), fixed(std::round(estimate)).c_str());
           std::fflush(stdout);
           continue;
@@ -661,20 +663,28 @@ int main(int argc, char** argv) {
         if (again.seconds < engine.seconds) engine = std::move(again);
       }
 
-      const double plain = bench::best_of(best_of, [&] {
-        const std::vector<double> x = bench::parse_series(text);
-        volatile double sink = c.kernel(x, n);
-        (void)sink;
-      });
+      // The plain loop with the series read by `parse`.
+      const auto plain_time = [&](auto&& parse) {
+        return bench::best_of(best_of, [&] {
+          const std::vector<double> x = parse(text);
+          volatile double sink = c.kernel(x, n);
+          (void)sink;
+        });
+      };
+      const double plain = plain_time([](const std::string& t) { return bench::parse_series(t); });
+      const double strtod_plain = plain_time(bench::parse_series_strtod);
 
       std::string py = "-";
       if (python && c.python != nullptr) {
         const std::optional<double> t = python_time(*python, c.python, text, c.python_params(n));
         py = t ? fixed(*t) : "failed";
       }
-      const std::string ratio = plain > 0 ? fixed(engine.seconds / plain) : "-";
-      std::printf("| %s | %s | %s | %s | %s | %s | %llu | %s |\n", c.label, n_text.c_str(),
-                  fixed(engine.seconds).c_str(), fixed(plain).c_str(), ratio.c_str(),
+      const auto ratio = [&](double baseline) {
+        return baseline > 0 ? fixed(engine.seconds / baseline) : std::string("-");
+      };
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %llu | %s |\n", c.label,
+                  n_text.c_str(), fixed(engine.seconds).c_str(), fixed(plain).c_str(),
+                  ratio(plain).c_str(), fixed(strtod_plain).c_str(), ratio(strtod_plain).c_str(),
                   py.c_str(), static_cast<unsigned long long>(engine.steps),
                   engine.outcome == "SOLVED" ? "" : engine.outcome.c_str());
       std::fflush(stdout);

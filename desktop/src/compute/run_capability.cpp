@@ -189,7 +189,7 @@ PreparedRequest prepare_request(const CapabilityForm& form) {
 ResultView read_response(std::string_view response, const CapabilityForm& form,
                          const CapData* cap, const Explain* explain,
                          JsonValue context_inputs) {
-  zu::JsonParseResult parsed = zu::json_parse(response);
+  zu::JsonParseResult parsed = zu::json_parse_compact(response);
   const JsonValue doc = parsed ? std::move(parsed).value() : JsonValue::null();
 
   ResultView view;

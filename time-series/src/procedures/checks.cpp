@@ -88,9 +88,28 @@ ProcedureResult check_unit_interval(const PyValue& x, std::string_view what) {
 }
 
 Result<std::vector<double>> check_series_values(const PyValue& x, std::string_view what) {
-  if (all_floats(x)) {
-    ZU_TRY(check_float_series(x, what));
-    return float_values(x);
+  // A List of Floats only, nearly every series a body is given, is read in one pass; a
+  // non-finite one among them is then refused as check_float_series refuses it.
+  if (x.is(Tag::List)) {
+    std::vector<double> out;
+    bool floats = true;
+    bool finite = true;
+    {
+      const auto items = x.as_list().read();
+      out.reserve(items.size());
+      for (const PyValue& v : items) {
+        if (!v.is(Tag::Float)) {
+          floats = false;
+          break;
+        }
+        out.push_back(v.as_float());
+        finite = finite && std::isfinite(out.back());
+      }
+    }
+    if (floats) {
+      if (!finite) ZU_TRY(check_float_series(x, what));
+      return out;
+    }
   }
   return float_values(ZU_TRY(check_series(x, what)));
 }

@@ -40,8 +40,12 @@ void dispatch_capability(zu::NativeOutcome& out, const Capability& cap, const zu
     out = zu::NativeOutcome::declined();
     return;
   }
+  // The arguments as the first run gets them, for a long list among them to serve the replay
+  // again when the run has neither changed nor kept it (finish_procedure).
+  std::vector<PyValue> given = *values;
   ProcedureResult first = cap.body(*values);
-  finish_procedure(out, std::move(first), args, cap);
+  values.reset();
+  finish_procedure(out, std::move(first), args, cap, std::move(given));
 }
 
 void dispatch_native(zu::NativeOutcome& out, std::string_view key, const zu::ArgMap& args) {

@@ -3,8 +3,10 @@
 #include "procedures/finish.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -49,13 +51,17 @@ std::vector<zu::NativeOutput> convert_outputs(const PyValue& dict) {
 // of doubles on the way, not an answer.
 enum class NonFinite { None, Infinity, NaN };
 
+NonFinite non_finite(double x) {
+  return std::isnan(x) ? NonFinite::NaN : std::isinf(x) ? NonFinite::Infinity : NonFinite::None;
+}
+
 NonFinite non_finite_in(const PyValue& v) {
-  if (v.is(Tag::Float)) {
-    const double x = v.as_float();
-    return std::isnan(x) ? NonFinite::NaN : std::isinf(x) ? NonFinite::Infinity : NonFinite::None;
-  }
+  if (v.is(Tag::Float)) return non_finite(v.as_float());
   NonFinite worst = NonFinite::None;
-  const auto visit = [&](const PyValue& part) { worst = std::max(worst, non_finite_in(part)); };
+  // A Float part, nearly every part of a long result list, is looked at in place.
+  const auto visit = [&](const PyValue& part) {
+    worst = std::max(worst, part.is(Tag::Float) ? non_finite(part.as_float()) : non_finite_in(part));
+  };
   if (v.is(Tag::Tuple)) {
     for (const PyValue& p : v.as_tuple().items()) visit(p);
   } else if (v.is(Tag::List)) {
@@ -66,14 +72,43 @@ NonFinite non_finite_in(const PyValue& v) {
   return worst;
 }
 
+// The value input_to_py(input) makes, or `given`, the first run's argument from the same input,
+// when nothing can tell the two apart: a List of Floats with the input's numbers, bit for bit,
+// that no other value refers to any more, so that the first run neither changed nor kept it.
+// A long series is then not made a second time.
+PyValue read_back_value(const zu::InputValue& input, PyValue& given) {
+  const auto* numbers = std::get_if<zu::InputValue::Vector>(&input.data);
+  if (numbers && given.is(Tag::List) && given.heap()->ref_count() == 1) {
+    bool same;
+    {
+      const auto items = given.as_list().read();
+      const std::vector<double>& xs = numbers->values;
+      same = items.size() == xs.size();
+      for (std::size_t i = 0; same && i < xs.size(); ++i) {
+        same = items[i].is(Tag::Float) && std::bit_cast<std::uint64_t>(items[i].as_float()) ==
+                                              std::bit_cast<std::uint64_t>(xs[i]);
+      }
+    }
+    if (same) return std::move(given);
+  }
+  return zu::input_to_py(input);
+}
+
 // The arguments of the replay, read back from a Dict of the call's inputs: a required input by
 // subscript, an optional one and the flag with get and the row's default. The Dict is built
 // afresh from the argument map, so nothing the first run did to its own arguments reaches the
-// replay.
-Result<std::vector<PyValue>> read_back(const Capability& cap, const zu::ArgMap& args) {
+// replay (read_back_value tells what of `given` may serve again).
+Result<std::vector<PyValue>> read_back(const Capability& cap, const zu::ArgMap& args,
+                                       std::vector<PyValue>& given) {
   std::vector<zu::DictEntry> entries;
   entries.reserve(args.size());
-  for (const auto& [name, input] : args) entries.push_back({lit(name), zu::input_to_py(input)});
+  for (const auto& [name, input] : args) {
+    PyValue* first = nullptr;
+    for (std::size_t i = 0; i < cap.inputs.size() && i < given.size(); ++i) {
+      if (cap.inputs[i].name == name) first = &given[i];
+    }
+    entries.push_back({lit(name), first ? read_back_value(input, *first) : zu::input_to_py(input)});
+  }
   const PyValue d = zu::py_new_dict(std::move(entries));
 
   std::vector<PyValue> values;
@@ -90,8 +125,8 @@ Result<std::vector<PyValue>> read_back(const Capability& cap, const zu::ArgMap& 
 
 // The second run and its distance from the first; the first error on the way ends it.
 Result<double> replay_residual(const Capability& cap, const zu::ArgMap& args,
-                               const PyValue& first) {
-  std::vector<PyValue> values = ZU_TRY(read_back(cap, args));
+                               std::vector<PyValue>& given, const PyValue& first) {
+  std::vector<PyValue> values = ZU_TRY(read_back(cap, args, given));
   const PyValue again = ZU_TRY(cap.body(values));
   return to_f64(ZU_TRY(result_residual(again, first)));
 }
@@ -99,7 +134,7 @@ Result<double> replay_residual(const Capability& cap, const zu::ArgMap& args,
 }  // namespace
 
 void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::ArgMap& args,
-                      const Capability& cap) {
+                      const Capability& cap, std::vector<PyValue> given) {
   if (!first) {
     PyError& e = first.error();
     if (e.kind == zu::ErrKind::Value) {
@@ -131,7 +166,7 @@ void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::A
   std::vector<zu::NativeOutput> outputs = convert_outputs(result);
 
   double residual = std::numeric_limits<double>::quiet_NaN();
-  if (Result<double> r = replay_residual(cap, args, result)) {
+  if (Result<double> r = replay_residual(cap, args, given, result)) {
     residual = *r;
   } else if (debug_enabled()) {
     debug_line(Text::CheckErrorLine, fmt_py_error(r.error()));

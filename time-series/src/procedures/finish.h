@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/native.h"
 #include "procedures/capability.h"
@@ -24,13 +25,16 @@ inline constexpr double kReplayTolerance = 1e-9;
 //  - any other Dict: its entries as outputs (py_str of the key, py_to_json of the value, in
 //    order) with the residual of a second run. The second run reads its arguments back from a
 //    Dict built from `args` (required inputs by subscript, optional ones and the flag with get
-//    and the row's default) and is measured against the first by result_residual. Any error on
+//    and the row's default) and is measured against the first by result_residual. `given` may
+//    hold the first run's arguments in call order, the body having let go of them: a List among
+//    them that nothing else refers to and that holds its input's numbers still, bit for bit,
+//    stands in the Dict for the same List made again. Any error on
 //    the way makes the residual NaN (under ZU_DEBUG the line "check error: " + its debug text);
 //    a residual above kReplayTolerance or NaN writes "check failed: residual " + its text under
 //    ZU_DEBUG. ZU_DEBUG counts as set whatever its value and is looked up afresh each time.
 // Both runs count against this thread's work budget.
 void finish_procedure(zu::NativeOutcome& out, ProcedureResult first, const zu::ArgMap& args,
-                      const Capability& cap);
+                      const Capability& cap, std::vector<PyValue> given = {});
 
 // The residual as the diagnostics write it: the shortest digits that read back to the same
 // double, in positional notation without an exponent (0.000000002, 0.25, 3); "NaN", "inf",

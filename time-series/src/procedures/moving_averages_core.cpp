@@ -26,15 +26,20 @@ Result<std::vector<double>> weighted_averages(std::span<const double> x, std::in
   // k (k + 1) times it.
   const auto span = static_cast<std::uint64_t>(k);
   if (const std::optional<FixedPointSums> fixed = FixedPointSums::for_values(x, span * (span + 1))) {
+    std::vector<double> weights(w);
+    for (std::size_t j = 0; j < w; ++j) weights[j] = static_cast<double>(j + 1);
     const auto each_window = [&](auto zero, auto&& units) {
       for (std::size_t i = 0; i < count; ++i) {
         auto s = zero;
-        for (std::size_t j = 0; j < w; ++j) s += units(static_cast<double>(j + 1) * x[i + j]);
+        for (std::size_t j = 0; j < w; ++j) s += units(weights[j] * x[i + j]);
         averages.push_back(fixed->rounded(s) / d);
       }
     };
     if (fixed->narrow()) {
       each_window(std::int64_t{0}, [&](double v) { return fixed->narrow_units(v); });
+    } else if (fixed->narrow_items(span)) {
+      each_window(FixedPointSums::Wide{0},
+                  [&](double v) { return FixedPointSums::Wide{fixed->narrow_units(v)}; });
     } else {
       each_window(FixedPointSums::Wide{0}, [&](double v) { return fixed->units(v); });
     }

@@ -92,7 +92,11 @@ ProcedureResult uncertain_sum(const CompensatedSum& sum, std::span<const double>
       return lit(fixed->rounded(s));
     }
     FixedPointSums::Wide s = 0;
-    for (const double v : values) s += fixed->units(v);
+    if (fixed->narrow_items(1)) {
+      for (const double v : values) s += fixed->narrow_units(v);
+    } else {
+      for (const double v : values) s += fixed->units(v);
+    }
     return lit(fixed->rounded(s));
   }
   return fsum(values);
@@ -226,29 +230,48 @@ std::optional<FixedPointSums> FixedPointSums::for_values(std::span<const double>
                                                          std::uint64_t terms) {
   int low = std::numeric_limits<int>::max();   // weight of the lowest set bit
   int high = std::numeric_limits<int>::min();  // weight of the highest set bit
+  // The normal values by their biased exponents alone, in one pass without a branch that the
+  // data decides: the lowest set bit of one weighs 2^(biased - 1075) times its significand's
+  // trailing zeros, the highest 2^(biased - 1023). The largest biased exponent tells at the end
+  // whether one is an infinity or a NaN.
+  int low_biased = std::numeric_limits<int>::max();
+  int high_biased = 0;
   for (const double v : x) {
-    if (v == 0.0) continue;
-    if (!std::isfinite(v)) return std::nullopt;
-    const Significand s = significand(v);
-    low = std::min(low, s.e + std::countr_zero(s.m));
-    high = std::max(high, s.e + 63 - std::countl_zero(s.m));
+    const auto u = std::bit_cast<std::uint64_t>(v);
+    const auto biased = static_cast<int>((u >> 52) & 0x7ff);
+    const std::uint64_t fraction = u & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) {  // a zero or a subnormal value
+      if (fraction != 0) {
+        low = std::min(low, -1074 + std::countr_zero(fraction));
+        high = std::max(high, -1074 + 63 - std::countl_zero(fraction));
+      }
+      continue;
+    }
+    low_biased = std::min(low_biased, biased + std::countr_zero(fraction | std::uint64_t{1} << 52));
+    high_biased = std::max(high_biased, biased);
   }
-  if (low > high) return FixedPointSums(0, 0);  // zeros only
+  if (high_biased == 0x7ff) return std::nullopt;  // not finite
+  if (high_biased != 0) {
+    low = std::min(low, low_biased - 1075);
+    high = std::max(high, high_biased - 1023);
+  }
+  if (low > high) return FixedPointSums(0, 0, 0);  // zeros only
   // A sum whose terms add up to at most `terms` times a magnitude below 2^(high + 1) lies below
   // 2^(high + 1 + width(terms)); with a sign bit it must fit in 128 bits, and below 2^1023 it
   // stays clear of the largest double.
   const int growth = std::bit_width(terms);
   const int bits = high + 1 + growth - low;
   if (bits > 126 || high + 1 + growth > 1023) return std::nullopt;
-  return FixedPointSums(low, bits);
+  return FixedPointSums(low, bits, high + 1 - low);
 }
 
-FixedPointSums::FixedPointSums(int unit, int bits)
+FixedPointSums::FixedPointSums(int unit, int bits, int item_bits)
     : unit_(unit),
+      item_bits_(item_bits),
       // 2^-unit must be a double for the narrow conversion.
       narrow_(bits <= 62 && unit >= -1023),
       scale_(std::ldexp(1.0, unit)),
-      per_unit_(narrow_ ? std::ldexp(1.0, -unit) : 0.0) {}
+      per_unit_(unit >= -1023 ? std::ldexp(1.0, -unit) : 0.0) {}
 
 FixedPointSums::Wide FixedPointSums::units(double v) const {
   if (v == 0.0) return 0;
@@ -299,6 +322,9 @@ Result<std::vector<double>> window_sums(std::span<const double> x, std::size_t k
     };
     if (fixed->narrow()) {
       slide(std::int64_t{0}, [&](double v) { return fixed->narrow_units(v); });
+    } else if (fixed->narrow_items(1)) {
+      slide(FixedPointSums::Wide{0},
+            [&](double v) { return FixedPointSums::Wide{fixed->narrow_units(v)}; });
     } else {
       slide(FixedPointSums::Wide{0}, [&](double v) { return fixed->units(v); });
     }

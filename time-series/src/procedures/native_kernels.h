@@ -226,18 +226,26 @@ class FixedPointSums {
 
   // Whether the sums fit in 63 bits, for the shorter forms below.
   bool narrow() const { return narrow_; }
-  // units and rounded when narrow. The scaling by a power of two is exact both ways (the value
-  // rounded back keeps at most 53 bits, none below the unit), the conversion to an integer is
-  // exact, and the one back rounds to nearest, ties to even. (rounded serves any s in 63 bits.)
+  // Whether a value times a whole number up to `multiple` fits in 63 bits as units, as a sum of
+  // `multiple` terms would for narrow, for narrow_units: most data's items do where their long
+  // sums need the wide integers.
+  bool narrow_items(std::uint64_t multiple) const {
+    return per_unit_ != 0.0 && item_bits_ + std::bit_width(multiple) <= 62;
+  }
+  // units when narrow, or for items as narrow_items tells, and rounded when narrow. The scaling
+  // by a power of two is exact both ways (the value rounded back keeps at most 53 bits, none
+  // below the unit), the conversion to an integer is exact, and the one back rounds to nearest,
+  // ties to even. (rounded serves any s in 63 bits.)
   std::int64_t narrow_units(double v) const { return static_cast<std::int64_t>(v * per_unit_); }
   double rounded(std::int64_t s) const { return static_cast<double>(s) * scale_; }
 
  private:
-  FixedPointSums(int unit, int bits);
+  FixedPointSums(int unit, int bits, int item_bits);
   int unit_;
+  int item_bits_;  // of the largest magnitude in units
   bool narrow_;
   double scale_;     // 2^unit
-  double per_unit_;  // 2^-unit, when narrow
+  double per_unit_;  // 2^-unit, when it is a double; 0 otherwise
 };
 
 // math.fsum of x[t] * x[t + j] over t = 0 .. n - j - 1, each product rounded, for every lag j

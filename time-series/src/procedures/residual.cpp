@@ -41,7 +41,7 @@ double real_modulus(double x) { return std::fabs(x); }
 // complex numbers and a list of differences per item. Nothing (the general rule answers) for any
 // other pair of values.
 std::optional<ProcedureResult> float_lists_diff(const PyValue& a, const PyValue& b) {
-  if (!all_floats(a) || !all_floats(b)) return std::nullopt;
+  if (!a.is(Tag::List) || !b.is(Tag::List)) return std::nullopt;
   const auto xs = a.as_list().read();
   const auto ys = b.as_list().read();
   const std::size_t n = xs.size();
@@ -50,12 +50,17 @@ std::optional<ProcedureResult> float_lists_diff(const PyValue& a, const PyValue&
   double top = 0.0;
   bool any_nan = false;
   for (std::size_t i = 0; i < n; ++i) {
+    if (!xs[i].is(Tag::Float) || !ys[i].is(Tag::Float)) return std::nullopt;
     const double x = xs[i].as_float(), y = ys[i].as_float();
-    const double distance = real_modulus(x - y);
-    double scale = 1.0;
-    if (const double size_x = real_modulus(x); scale < size_x) scale = size_x;
-    if (const double size_y = real_modulus(y); scale < size_y) scale = size_y;
-    const double d = distance / scale;
+    // Equal finite items, as a replay's nearly all are, differ by a zero, and 0 / scale is 0.
+    double d = 0.0;
+    if (x != y || !std::isfinite(x)) {
+      const double distance = real_modulus(x - y);
+      double scale = 1.0;
+      if (const double size_x = real_modulus(x); scale < size_x) scale = size_x;
+      if (const double size_y = real_modulus(y); scale < size_y) scale = size_y;
+      d = distance / scale;
+    }
     any_nan = any_nan || std::isnan(d);
     if (i == 0 || top < d) top = d;
   }

@@ -29,6 +29,10 @@ const std::map<std::string, std::function<ProcedureResult(const Args&)>>& checks
       {"positive", [](const Args& a) { return check_positive(a[0], label(a[1])); }},
       {"unit", [](const Args& a) { return check_unit_interval(a[0], label(a[1])); }},
       {"series", [](const Args& a) { return check_series(a[0], label(a[1])); }},
+      {"series_values",
+       [](const Args& a) -> ProcedureResult {
+         return zu::py_new_float_list(ZU_TRY(check_series_values(a[0], label(a[1]))));
+       }},
       {"min_count", [](const Args& a) { return check_min_count(a[0], a[1], label(a[2])); }},
       {"not_constant", [](const Args& a) { return check_not_constant(a[0], label(a[1])); }},
       {"positive_values",
@@ -112,6 +116,18 @@ const CheckCase kCases[] = {
     {"series", R"(["12", "the values"])",
      R"(Value("the values must contain finite numbers only"))"},
     {"series", R"([1.5, "the series"])", R"(Type("object is not iterable"))"},
+    // check_series_values: the doubles check_series gives, Floats only or not.
+    {"series_values", R"([[2.5, -0.0, 1e308], "x"])", "[2.5, -0.0, 1e+308]"},
+    {"series_values", R"([[1.0, {"float": "inf"}, {"float": "nan"}], "z"])",
+     R"(Value("z must contain finite numbers only"))"},
+    {"series_values", R"([[1, 2.5], "x"])", "[1.0, 2.5]"},
+    {"series_values", R"([[1, {"float": "nan"}], "y"])",
+     R"(Value("y must contain finite numbers only"))"},
+    {"series_values", R"([[1.0, true], "y"])",
+     R"(Value("y must contain finite numbers only"))"},
+    {"series_values", R"([{"tuple": [3.0, 0.5]}, "x"])", "[3.0, 0.5]"},
+    {"series_values", R"([[], "x"])", "[]"},
+    {"series_values", R"([1.5, "the series"])", R"(Type("object is not iterable"))"},
     // Counts, constancy, signs and lengths.
     {"min_count", R"([[1, 2, 3], 4, "the series"])",
      R"(Value("the series needs at least 4 values"))"},

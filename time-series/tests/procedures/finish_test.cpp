@@ -137,6 +137,57 @@ TEST(FinishProcedure, ReplayReadsInputsBack) {
   }
 }
 
+// Given the first run's arguments, the replay still sees the call's inputs afresh: a list the
+// first run changed (by an item, or by the sign of a zero only) or kept in its result is made
+// again, so that neither run's changes reach the other.
+TEST(FinishProcedure, ReplayTakesNothingTheFirstRunChangedOrKept) {
+  const auto returns_x = [](std::span<PyValue> args) -> ProcedureResult {
+    return outputs({{"a", args[0]}});
+  };
+  const auto appends_then_returns_x = [](std::span<PyValue> args) -> ProcedureResult {
+    ZU_TRY(append(args[0], lit(9.0)));
+    return outputs({{"a", args[0]}});
+  };
+  const auto appends = [](std::span<PyValue> args) -> ProcedureResult {
+    ZU_TRY(append(args[0], lit(9.0)));
+    return test::val(R"({"dict": [["a", 1.0]]})");
+  };
+  const auto negates_zero = [](std::span<PyValue> args) -> ProcedureResult {
+    ZU_TRY(set_item(args[0], 0, lit(-0.0)));
+    return test::val(R"({"dict": [["a", 1.0]]})");
+  };
+  const auto answers = gives(R"({"dict": [["a", 1.0]]})");
+  struct Case {
+    const char* what;
+    std::vector<double> x;
+    BodyScript script;
+    const char* replayed_with;
+    const char* outcome;
+  };
+  Case cases[] = {
+      {"changed by an item", {1.0, 2.0}, {{appends, answers}}, "([1.0, 2.0], 2)",
+       "outputs {a: 1.0} residual 0"},
+      {"changed by a zero's sign", {0.0, 2.0}, {{negates_zero, answers}}, "([0.0, 2.0], 2)",
+       "outputs {a: 1.0} residual 0"},
+      {"kept in the result", {1.0, 2.0}, {{returns_x, appends_then_returns_x}}, "([1.0, 2.0], 2)",
+       "outputs {a: [1.0,2.0]} residual 1"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptScope scope(c.script);
+    const zu::ArgMap args = arg_map({{"x", vector(c.x)}});
+    std::vector<PyValue> values{zu::input_to_py(args.at("x")), lit(2)};
+    std::vector<PyValue> given = values;
+    ProcedureResult first = kStub.body(values);
+    values.clear();
+    zu::NativeOutcome out;
+    finish_procedure(out, std::move(first), args, kStub, std::move(given));
+    ASSERT_EQ(c.script.calls.size(), 2u);
+    EXPECT_EQ(c.script.calls[1], c.replayed_with);
+    EXPECT_EQ(describe(out), c.outcome);
+  }
+}
+
 // A required input missing from the argument map fails the replay's subscript, not the call.
 TEST(FinishProcedure, ReplayWithoutARequiredInput) {
   DebugEnv env("");

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -104,6 +106,42 @@ TEST(WindowSums, SameBitsAsFsumOfEachWindow) {
       EXPECT_EQ(bits((*sums)[i]), bits(want->as_float()))
           << "window " << i << " of " << c.k << ": " << (*sums)[i] << " " << want->as_float();
     }
+  }
+}
+
+// The integers of the fixed-point sums take the unit of the lowest set bit among the values and
+// as many bits as the highest set bit and the number of terms need: none for values that are
+// not finite or whose bits span too wide a range, 63-bit integers where they fit, for the sums
+// or for the values alone.
+TEST(FixedPointSums, UnitAndWidthFollowTheValuesBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<double> x;
+    std::uint64_t terms;
+    bool fits;
+    bool narrow;
+    bool narrow_items;  // the values alone
+    double unit;        // a value that is one unit
+  };
+  const Case cases[] = {
+      {{1.0, inf}, 1, false, false, false, 0},
+      {{std::nan(""), 1.0}, 1, false, false, false, 0},
+      {{0.0, -0.0}, 5, true, true, true, 1.0},
+      {{0x1p60, -1.0}, 1, true, true, true, 1.0},  // bits 0 to 60, a sign: 62 bits
+      {{0x1p61, 1.0}, 1, true, false, false, 1.0},  // 63 bits
+      {{0x1p60, 1.0, 0.0}, 2, true, false, true, 1.0},  // two terms, a bit more
+      {{0x1p-1070, -0x1p-1050}, 1, true, false, false, 0x1p-1070},  // subnormal units
+      {{0x1.8p-1000, 0x1p-990}, 1, true, true, true, 0x1p-1001},
+      {{0x1p-1074, 1.0}, 1, false, false, false, 0},  // 1075 bits apart
+  };
+  for (const Case& c : cases) {
+    const std::optional<FixedPointSums> fixed = FixedPointSums::for_values(c.x, c.terms);
+    ASSERT_EQ(fixed.has_value(), c.fits) << c.x[0];
+    if (!fixed) continue;
+    EXPECT_EQ(fixed->narrow(), c.narrow) << c.x[0];
+    EXPECT_EQ(fixed->narrow_items(1), c.narrow_items) << c.x[0];
+    EXPECT_EQ(fixed->units(c.unit), 1) << c.x[0];
+    if (c.narrow_items) EXPECT_EQ(fixed->narrow_units(-c.unit), -1) << c.x[0];
   }
 }
 

@@ -2,11 +2,13 @@
 // vectors, matrices and edge lists.
 #include "engine/coerce.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
 
+#include "base/byte_masks.h"
 #include "engine/engine_arg.h"
 #include "engine/float_literal.h"
 #include "engine/json_number.h"
@@ -104,36 +106,63 @@ std::optional<Failure> check_length(const InputSpec& spec, std::uint64_t count) 
 
 // ---- Texts of lists ----------------------------------------------------------------------------
 
+// The text of a vector's elements: white space stripped, then an outer pair of brackets.
+std::string_view vector_elements_text(std::string_view text) {
+  text = strip_white_space(text);
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+    text = text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+bool is_ascii_vector_separator(unsigned char byte) {
+  return byte == ',' || byte == ';' || is_ascii_white_space(byte);
+}
+
+// The length of the separator at `at` in a vector's elements (a comma, a semicolon or any white
+// space character), or 0 when an element's character stands there.
+std::size_t vector_separator_length(std::string_view text, std::size_t at) {
+  // ASCII bytes, nearly all of a pasted series, without the code-point lookup.
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return is_ascii_vector_separator(byte) ? 1 : 0;
+  const Utf8Char step = utf8_decode(text, at);
+  return step.valid && is_white_space(step.cp) ? step.len : 0;
+}
+
+// The end of the element that starts at `start` in a vector's elements: the next separator or
+// the end of the text.
+std::size_t vector_piece_end(std::string_view text, std::size_t start) {
+  std::size_t at = start;
+  while (at < text.size() && vector_separator_length(text, at) == 0) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    at += byte < 0x80 ? 1 : utf8_decode(text, at).len;
+  }
+  return at;
+}
+
+// Calls piece(element) for each element of a vector's elements text from `at`, which starts an
+// element or a run of separators, on; stops at the first call that returns false and returns
+// whether every call returned true.
+template <class Piece>
+bool for_each_element_from(std::string_view text, std::size_t at, Piece&& piece) {
+  while (at < text.size()) {
+    if (const std::size_t len = vector_separator_length(text, at)) {
+      at += len;
+      continue;
+    }
+    const std::size_t end = vector_piece_end(text, at);
+    if (!piece(text.substr(at, end - at))) return false;
+    at = end;
+  }
+  return true;
+}
+
 // Calls piece(text) for each element text of a vector written as text, in order: an optional
 // outer pair of brackets, elements separated by blanks, commas, semicolons or any white space.
 // Stops at the first call that returns false; returns whether every call returned true.
 template <class Piece>
 bool for_each_vector_piece(std::string_view text, Piece&& piece) {
-  text = strip_white_space(text);
-  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-    text = text.substr(1, text.size() - 2);
-  }
-  std::size_t start = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    // ASCII bytes, nearly all of a pasted series, without the code-point lookup.
-    const auto byte = static_cast<unsigned char>(text[at]);
-    std::size_t len = 1;
-    bool separator;
-    if (byte < 0x80) {
-      separator = byte == ',' || byte == ';' || is_ascii_white_space(byte);
-    } else {
-      const Utf8Char step = utf8_decode(text, at);
-      separator = step.valid && is_white_space(step.cp);
-      len = step.len;
-    }
-    if (separator) {
-      if (at > start && !piece(text.substr(start, at - start))) return false;
-      start = at + len;
-    }
-    at += len;
-  }
-  return at <= start || piece(text.substr(start, at - start));
+  return for_each_element_from(vector_elements_text(text), 0, piece);
 }
 
 std::vector<std::string_view> split_vector_text(std::string_view text) {
@@ -391,25 +420,70 @@ OrMessage<std::vector<double>> read_numbers(const Row& row, std::string_view sym
   return out;
 }
 
-// The numbers of a vector written as text, element by element: a plain decimal by the short
-// reader, anything else (and every refusal) by read_number_element.
+// Appends the number of one element of a vector written as text to `out`: a plain decimal read
+// by the short reader, anything else by read_number_element, which may refuse it instead.
+std::optional<Failure> push_vector_element(std::vector<double>& out, std::string_view piece,
+                                           std::string_view symbol) {
+  if (const std::optional<double> x = parse_plain_decimal(piece)) {
+    out.push_back(*x);
+    return std::nullopt;
+  }
+  OrMessage<double> x = read_number_element(text_arg(piece), symbol);
+  if (!x) return x.failure();
+  out.push_back(*x);
+  return std::nullopt;
+}
+
+// The elements of a vector's elements text read into `out` from its start for as long as it is
+// ASCII, as a long pasted series is: their separators (the bytes is_ascii_vector_separator
+// takes) are found 64 bytes at a time, so that the elements are read one after another without each
+// waiting for where the last one ended. Returns where it stopped: the end of the text, or the
+// start of the element or of the separators in whose 64 bytes the first other byte stands.
+OrMessage<std::size_t> read_ascii_elements(std::string_view text, std::string_view symbol,
+                                           std::vector<double>& out) {
+  std::size_t start = 0;  // of the element being read
+  bool inside = false;    // an element has started and not yet ended
+  std::uint64_t separator_before = 1;  // the text starts as after a separator
+  for (std::size_t at = 0; at < text.size(); at += 64) {
+    const auto [comma, semicolon, space, white_controls, beyond] = byte_range_masks<5>(
+        text, at, {{{',', ','}, {';', ';'}, {' ', ' '}, {'\t', '\r'}, {-128, -1}}});
+    if (beyond != 0) return inside ? start : at;
+    const std::uint64_t separators = comma | semicolon | space | white_controls;
+    const std::uint64_t after_separator = (separators << 1) | separator_before;
+    // Where elements start and end, in order: the two alternate.
+    std::uint64_t edges = (~separators & after_separator) | (separators & ~after_separator);
+    for (; edges != 0; edges &= edges - 1) {
+      const std::size_t edge = at + static_cast<std::size_t>(std::countr_zero(edges));
+      if (inside) {
+        if (auto refused = push_vector_element(out, text.substr(start, edge - start), symbol)) {
+          return *refused;
+        }
+      } else {
+        start = edge;
+      }
+      inside = !inside;
+    }
+    separator_before = separators >> 63;
+  }
+  // An element that runs to the end of the text where its last 64 bytes end.
+  if (inside) {
+    if (auto refused = push_vector_element(out, text.substr(start), symbol)) return *refused;
+  }
+  return text.size();
+}
+
+// The numbers of a vector written as text, element by element as for_each_vector_piece splits
+// it: its ASCII stretch by read_ascii_elements, the rest element after element.
 OrMessage<std::vector<double>> read_vector_text(std::string_view text, std::string_view symbol) {
+  text = vector_elements_text(text);
   std::vector<double> out;
   out.reserve(text.size() / 4);  // a number and its separator take a few bytes
   std::optional<Failure> refused;
-  for_each_vector_piece(text, [&](std::string_view piece) {
-    if (const std::optional<double> x = parse_plain_decimal(piece)) {
-      out.push_back(*x);
-      return true;
-    }
-    OrMessage<double> x = read_number_element(text_arg(piece), symbol);
-    if (!x) {
-      refused = x.failure();
-      return false;
-    }
-    out.push_back(*x);
-    return true;
-  });
+  for_each_element_from(text, ZU_TRY_MSG(read_ascii_elements(text, symbol, out)),
+                        [&](std::string_view piece) {
+                          refused = push_vector_element(out, piece, symbol);
+                          return !refused;
+                        });
   if (refused) return *refused;
   return out;
 }

@@ -27,6 +27,18 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
                                                1e18, 1e19, 1e20, 1e21, 1e22};
 static_assert(std::size(kExactPowersOfTen) == 23 && kExactPowersOfTen[22] == 1e22);
 
+// The signed value of the significant digits w times 10^exponent when it is one correctly
+// rounded product or quotient of two exact doubles (w at most 2^53, the exponent within 22 of
+// zero: Clinger's fast path); none otherwise.
+inline std::optional<double> exact_decimal(std::uint64_t w, std::int64_t exponent, bool negative) {
+  if (w == 0) return negative ? -0.0 : 0.0;
+  if (w > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return std::nullopt;
+  const double whole = static_cast<double>(w);
+  const double value =
+      exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
+  return negative ? -value : value;
+}
+
 }  // namespace float_literal_detail
 
 // The short way for the common literal: an optional ASCII sign, digits with an optional point
@@ -37,12 +49,34 @@ static_assert(std::size(kExactPowersOfTen) == 23 && kExactPowersOfTen[22] == 1e2
 // parse_py_float (none does not mean the text is not a number).
 // Defined here, to be inlined where it reads every item of a long pasted series.
 inline std::optional<double> parse_plain_decimal(std::string_view t) {
-  constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
   constexpr int kMaxDigits = 19;  // every 19-digit integer fits in 64 bits
   std::size_t i = 0;
   const std::size_t n = t.size();
   bool negative = false;
   if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (n <= kMaxDigits) {
+    // Too short for more digits than 64 bits hold, as nearly every item of a series is: its
+    // digits are summed without counting them. A literal with an exponent, or with anything
+    // else in it, is read below.
+    std::uint64_t w = 0;
+    std::size_t point = n;
+    std::size_t at = i;
+    for (; at < n; ++at) {
+      const auto digit = static_cast<unsigned char>(t[at] - '0');
+      if (digit < 10) {
+        w = w * 10 + digit;
+      } else if (t[at] == '.' && point == n) {
+        point = at;
+      } else {
+        break;
+      }
+    }
+    if (at == n) {
+      if (n - i == (point < n ? 1u : 0u)) return std::nullopt;  // no digit
+      const auto exponent = point < n ? -static_cast<std::int64_t>(n - point - 1) : 0;
+      return float_literal_detail::exact_decimal(w, exponent, negative);
+    }
+  }
   std::uint64_t w = 0;  // the significant digits so far
   int digits = 0;       // how many, leading zeros not counted
   bool any = false;
@@ -76,13 +110,7 @@ inline std::optional<double> parse_plain_decimal(std::string_view t) {
     exponent += minus ? -e : e;
   }
   if (i != n) return std::nullopt;
-  if (w == 0) return negative ? -0.0 : 0.0;
-  if (w > kExactWhole || exponent < -22 || exponent > 22) return std::nullopt;
-  // Clinger's fast path: both operands are exact, so the one rounding is the correct one.
-  const double whole = static_cast<double>(w);
-  const double value = exponent < 0 ? whole / float_literal_detail::kExactPowersOfTen[-exponent]
-                                    : whole * float_literal_detail::kExactPowersOfTen[exponent];
-  return negative ? -value : value;
+  return float_literal_detail::exact_decimal(w, exponent, negative);
 }
 
 }  // namespace zu

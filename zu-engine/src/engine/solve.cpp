@@ -149,7 +149,7 @@ JsonValue solve_response(const SolveOutcome& o) {
 }
 
 std::string solve_json(const ModelPack& pack, std::string_view request) {
-  const JsonParseResult parsed = json_parse(request);
+  JsonParseResult parsed = json_parse(request);
   if (!parsed) {
     JsonValue r = JsonValue::object();
     r.append("outcome", JsonValue::string(std::string(
@@ -168,7 +168,7 @@ std::string solve_json(const ModelPack& pack, std::string_view request) {
   std::string response = solve_response_text(outcome);
   std::optional<SolvedRecord>& cache = solved_cache();
   if (outcome.outcome == outcome_code_text(OutcomeCode::Solved)) {
-    cache = SolvedRecord{figure_cache_key(parsed.value()), std::move(outcome), steps};
+    cache = SolvedRecord{std::string(), std::move(outcome), steps, std::move(parsed).value()};
   } else {
     cache.reset();
   }

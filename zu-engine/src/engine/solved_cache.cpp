@@ -32,7 +32,12 @@ SolveOutcome clone_solve_outcome(const SolveOutcome& outcome) {
 std::optional<SolvedRecord>& solved_cache() { return tls_solved; }
 
 const SolvedRecord* find_solved(std::string_view key) {
-  return tls_solved && tls_solved->key == key ? &*tls_solved : nullptr;
+  if (!tls_solved) return nullptr;
+  if (tls_solved->request) {
+    tls_solved->key = figure_cache_key(*tls_solved->request);
+    tls_solved->request.reset();
+  }
+  return tls_solved->key == key ? &*tls_solved : nullptr;
 }
 
 }  // namespace zu

@@ -8,17 +8,20 @@
 #include <string_view>
 
 #include "engine/outcome.h"
+#include "json/value.h"
 
 namespace zu {
 
-class JsonValue;
 
 // One solved computation: the request's cache key, a copy of its SOLVED outcome and the number
-// of work-budget steps it counted.
+// of work-budget steps it counted. The key may instead be left to `request`, whose
+// figure_cache_key it is: it is written when it is first asked for, so that a solve whose
+// figures nobody asks for does not write its long inputs a second time.
 struct SolvedRecord {
   std::string key;
   SolveOutcome outcome;
   std::uint64_t steps = 0;
+  std::optional<JsonValue> request;
 };
 
 // The compact JSON text of [request "key", request "inputs", request "target"], each member

@@ -4,8 +4,11 @@
 // whatever their magnitude ("1e400", a 400-digit integer), \u escapes must not produce lone
 // surrogates, and every fault needs a plain description with its line and column.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
+#include "base/byte_masks.h"
 #include "json/detail.h"
 #include "json/value.h"
 #include "runtime/messages.h"
@@ -44,7 +47,8 @@ const char* short_escape(char letter) {
 // Friend of JsonValue: builds values directly from text it has already checked.
 class JsonReader {
  public:
-  explicit JsonReader(std::string_view text) : s_(text) {}
+  JsonReader(std::string_view text, bool compact_numbers)
+      : s_(text), compact_numbers_(compact_numbers) {}
 
   JsonParseResult run() {
     std::optional<Fault> fault = parse();
@@ -57,8 +61,9 @@ class JsonReader {
   std::optional<Fault> read_string(std::string& out);
   std::optional<Fault> read_escape(std::string& out);
   std::optional<Fault> read_number(JsonValue& out);
-  std::optional<Fault> read_numbers(JsonArray& items);
+  std::optional<Fault> read_numbers(JsonValue& array);
   std::size_t plain_number_end(std::size_t i) const;
+  std::size_t comma_numbers_end(std::size_t i) const;
   std::optional<Fault> read_literal(JsonValue& out);
   std::optional<Fault> read_scalar(JsonValue& out);
   JsonParseError locate(const Fault& f) const;
@@ -75,6 +80,7 @@ class JsonReader {
   }
 
   std::string_view s_;
+  bool compact_numbers_;  // arrays of numbers are held as JsonValue::NumberTexts
   std::size_t pos_ = 0;
   std::vector<JsonValue> stack_;  // the open arrays and objects, innermost last
   JsonValue root_;
@@ -108,7 +114,7 @@ std::optional<Fault> JsonReader::parse() {
         continue;
       }
       if ((c == '-' || is_digit(c)) && !stack_.empty() && stack_.back().is_array()) {
-        if (auto f = read_numbers(stack_.back().items())) return f;
+        if (auto f = read_numbers(stack_.back())) return f;
         want = Want::Next;
         continue;
       }
@@ -208,6 +214,63 @@ std::optional<Fault> JsonReader::read_number(JsonValue& out) {
   return std::nullopt;
 }
 
+// Where the numbers that follow one another from s_[i], each followed by a bare comma, end: the
+// start of the last number of the run (s_[i] when there is only one), or of the first that is
+// not certainly complete and without an exponent. The numbers before it are complete numbers
+// without an exponent. A compact list read back is nearly all such numbers: they are checked
+// against the grammar 64 bytes at a time, by the classes of the bytes and of the bytes before
+// them, rather than one after the other, where each would wait for where the last one ended.
+std::size_t JsonReader::comma_numbers_end(std::size_t i) const {
+  std::size_t done = i;
+  // The classes of the byte before the current 64, as bits 0: the run starts as after a comma.
+  std::uint64_t comma_before = 1, minus_before = 0, point_before = 0;
+  std::uint64_t leading_zero_before = 0;
+  std::uint64_t point_open = 0;  // a point came after the last comma before these 64 bytes
+  for (std::size_t at = i;; at += 64) {
+    // The classes that a list of numbers without exponents is made of; the spaces past the end
+    // of the text are none of them and end the run.
+    const auto [digit, zero, point, comma, minus] = byte_range_masks<5>(
+        s_, at, {{{'0', '9'}, {'0', '0'}, {'.', '.'}, {',', ','}, {'-', '-'}}});
+    // The bytes before the first one that no number of the run can hold.
+    const std::uint64_t stop = ~(digit | point | comma | minus);
+    const std::uint64_t run = (stop & (~stop + 1)) - 1;
+    const auto after = [](std::uint64_t mask, std::uint64_t before) {
+      return (mask << 1) | before;
+    };
+    const std::uint64_t after_comma = after(comma, comma_before);
+    const std::uint64_t after_minus = after(minus, minus_before);
+    const std::uint64_t after_point = after(point, point_before);
+    // The first digit of each number; a leading zero is one followed by a digit.
+    const std::uint64_t first_digits = digit & (after_comma | after_minus);
+    const std::uint64_t leading_zeros = zero & first_digits;
+    const std::uint64_t after_leading_zero = after(leading_zeros, leading_zero_before);
+    // A number starts after a comma, with a minus or a digit, and a minus starts a number; a
+    // minus or a point is followed by a digit; no digit follows a leading zero. (So a point or
+    // a comma follows a digit: every other byte it could follow is one of these.)
+    std::uint64_t bad = (after_comma & ~(minus | digit)) | (minus & ~after_comma) |
+                        ((after_minus | after_point) & ~digit) |
+                        (after_leading_zero & digit);
+    // One point in a number: the first comma or point after a point is a comma. A carry from
+    // the byte after each point runs through the bytes that are neither and stops on the next
+    // that is one.
+    const std::uint64_t neither = ~(point | comma);
+    std::uint64_t reached;
+    const bool open_after =
+        __builtin_add_overflow(neither, after_point | point_open, &reached);
+    bad |= reached & point;
+    if ((bad & run) != 0) return done;
+    if (const std::uint64_t starts = after_comma & (digit | minus) & run) {
+      done = at + 63 - static_cast<std::size_t>(std::countl_zero(starts));
+    }
+    if (stop != 0) return done;
+    comma_before = comma >> 63;
+    minus_before = minus >> 63;
+    point_before = point >> 63;
+    leading_zero_before = leading_zeros >> 63;
+    point_open = open_after ? 1 : 0;
+  }
+}
+
 // Where the number at s_[i] ends when it is a complete number without an exponent,
 // -?(0|[1-9][0-9]*)(.[0-9]+)?, directly followed by a comma or a closing bracket; 0 otherwise
 // (a number has at least one character, so 0 is never its end). Any other number, and any fault,
@@ -227,28 +290,55 @@ std::size_t JsonReader::plain_number_end(std::size_t i) const {
 }
 
 // Numbers that follow one another in an array, each read straight into it: the long lists of a
-// response are nearly all such items. Stops after a number that is not followed by a comma and
-// another number, before its separator.
-std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
+// response are nearly all such items. When compact_numbers_, an array that holds only numbers so
+// far keeps their texts in one block (JsonValue::NumberTexts) until it holds something else;
+// numbers separated by a bare comma, as a compact text has them, are copied into it together.
+// Stops after a number that is not followed by a comma and another number, before its
+// separator.
+std::optional<Fault> JsonReader::read_numbers(JsonValue& array) {
   const auto skip = [this](std::size_t i) {
     while (i < s_.size() && is_space(static_cast<unsigned char>(s_[i]))) ++i;
     return i;
   };
-  if (items.empty()) {
-    // Room for the items up to the first ']': exactly those of a list of numbers, more when
-    // the list holds others, so the long lists are not moved as they grow.
-    const std::size_t close = s_.find(']', pos_);
-    const std::size_t end = close == std::string_view::npos ? s_.size() : close;
-    const auto commas = std::count(s_.begin() + pos_, s_.begin() + end, ',');
-    items.reserve(1 + static_cast<std::size_t>(commas));
+  auto* texts = std::get_if<JsonValue::NumberTexts>(&array.data_);
+  auto* items = std::get_if<JsonArray>(&array.data_);
+  if (items && items->empty()) {
+    if (compact_numbers_) {
+      // A compact list's texts are copied in one piece, in an allocation of their size.
+      texts = &array.data_.emplace<JsonValue::NumberTexts>();
+      items = nullptr;
+    } else {
+      // Room for the numbers up to the first ']': exactly those of a list of numbers, more when
+      // the list holds others, so that the long lists are not moved as they grow.
+      const std::size_t close = s_.find(']', pos_);
+      const std::size_t end = close == std::string_view::npos ? s_.size() : close;
+      items->reserve(1 + static_cast<std::size_t>(
+                             std::count(s_.begin() + pos_, s_.begin() + end, ',')));
+    }
   }
+  std::size_t block = pos_;  // the numbers from here to pos_ are not yet copied to texts
   for (;;) {
-    if (const std::size_t end = plain_number_end(pos_)) {
-      // The common shape, read without the general scan and its fault reports.
-      items.emplace_back().data_.emplace<JsonValue::Number>(s_.substr(pos_, end - pos_));
-      pos_ = end;
-    } else if (auto f = read_number(items.emplace_back())) {
-      return f;
+    if (texts) pos_ = comma_numbers_end(pos_);
+    // The common shape is read without the general scan and its fault reports.
+    std::size_t end = plain_number_end(pos_);
+    if (end == 0) {
+      const json_detail::NumberScan scan = json_detail::scan_number(s_, pos_);
+      if (scan.fault) {
+        pos_ = scan.end;
+        return Fault{*scan.fault, scan.end};
+      }
+      end = scan.end;
+    }
+    if (items) items->emplace_back().data_.emplace<JsonValue::Number>(s_.substr(pos_, end - pos_));
+    pos_ = end;
+    if (texts && end + 1 < s_.size() && s_[end] == ',' &&
+        (s_[end + 1] == '-' || is_digit(static_cast<unsigned char>(s_[end + 1])))) {
+      pos_ = end + 1;  // the block goes on
+      continue;
+    }
+    if (texts) {
+      if (!texts->texts.empty()) texts->texts += ',';
+      texts->texts.append(s_.data() + block, end - block);
     }
     std::size_t next = skip(pos_);
     if (next >= s_.size() || s_[next] != ',') return std::nullopt;
@@ -256,7 +346,7 @@ std::optional<Fault> JsonReader::read_numbers(JsonArray& items) {
     if (next >= s_.size()) return std::nullopt;
     const auto c = static_cast<unsigned char>(s_[next]);
     if (c != '-' && !is_digit(c)) return std::nullopt;
-    pos_ = next;
+    pos_ = block = next;
   }
 }
 
@@ -353,7 +443,11 @@ JsonParseError JsonReader::locate(const Fault& f) const {
   return JsonParseError{std::move(description), line, column, true};
 }
 
-JsonParseResult json_parse(std::string_view text) { return JsonReader(text).run(); }
+JsonParseResult json_parse(std::string_view text) { return JsonReader(text, false).run(); }
+
+JsonParseResult json_parse_compact(std::string_view text) {
+  return JsonReader(text, true).run();
+}
 
 std::string JsonParseError::message() const {
   if (!has_position) return description;

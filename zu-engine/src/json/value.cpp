@@ -1,6 +1,7 @@
 // JsonValue: factories, typed access, building and member lookup.
 #include "json/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -112,6 +113,19 @@ JsonValue JsonValue::integer(std::int64_t i) {
 
 JsonValue JsonValue::string(std::string s) { return make(std::move(s)); }
 JsonValue JsonValue::array(JsonArray items) { return make(std::move(items)); }
+
+JsonValue JsonValue::number_array(std::vector<double> values, char* (*write)(char* to, double x)) {
+  return make(NumberArray{std::move(values), write});
+}
+
+JsonArray JsonValue::NumberArray::items() const {
+  JsonArray out;
+  out.reserve(values.size());
+  for (const double x : values) {
+    out.emplace_back().write_number([this, x](char* to) { return write(to, x); });
+  }
+  return out;
+}
 JsonValue JsonValue::object(JsonObject members) { return make(std::move(members)); }
 
 bool JsonValue::as_bool() const {
@@ -129,7 +143,26 @@ const std::string& JsonValue::as_string() const {
   wrong_kind("a string");
 }
 
+JsonArray JsonValue::NumberTexts::items() const {
+  JsonArray out;
+  out.reserve(1 + static_cast<std::size_t>(std::count(texts.begin(), texts.end(), ',')));
+  std::string_view rest = texts;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    out.push_back(make(Number(rest.substr(0, comma))));
+    if (comma == std::string_view::npos) return out;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 const JsonArray& JsonValue::items() const {
+  if (const auto* numbers = std::get_if<NumberArray>(&data_)) {
+    JsonArray made = numbers->items();
+    data_.emplace<JsonArray>(std::move(made));
+  } else if (const auto* texts = std::get_if<NumberTexts>(&data_)) {
+    JsonArray made = texts->items();
+    data_.emplace<JsonArray>(std::move(made));
+  }
   if (auto* a = std::get_if<JsonArray>(&data_)) return *a;
   wrong_kind("an array");
 }
@@ -179,7 +212,11 @@ const JsonValue* JsonValue::member(std::string_view key) const { return find_las
 
 JsonValue* JsonValue::member(std::string_view key) { return find_last(key); }
 
-bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
+bool operator==(const JsonValue& a, const JsonValue& b) {
+  // A number array equals the array of its items, however either is held.
+  if (a.is_array() && b.is_array()) return a.items() == b.items();
+  return a.data_ == b.data_;
+}
 
 bool operator==(const JsonMember& a, const JsonMember& b) {
   return a.key == b.key && a.value == b.value;

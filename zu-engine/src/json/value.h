@@ -49,12 +49,23 @@ class JsonValue {
   static JsonValue integer(std::int64_t i);
   static JsonValue string(std::string s);
   static JsonValue array(JsonArray items = {});
+  // The array of the numbers whose texts write(to, x) puts at `to` for each x of `values`, in
+  // order (the same formatter contract as write_number's). The doubles are kept as one block and
+  // formatted only when the array is written, or once, into items, when they are first looked
+  // at: a result list of a hundred thousand floats is then neither a hundred thousand values
+  // nor formatted twice. Whatever is asked of it, the value behaves as the array of those
+  // numbers built item by item. Looking at the items changes how the value is held, so a value
+  // built this way is read by one thread at a time, as the values a computation makes are.
+  static JsonValue number_array(std::vector<double> values, char* (*write)(char* to, double x));
   static JsonValue object(JsonObject members = {});
 
   // True when `text` is a complete JSON number as number_text() accepts it.
   static bool is_number_text(std::string_view text);
 
-  JsonKind kind() const { return static_cast<JsonKind>(data_.index()); }
+  JsonKind kind() const {
+    const std::size_t index = data_.index();
+    return index >= kNumberArrayIndex ? JsonKind::Array : static_cast<JsonKind>(index);
+  }
   bool is_null() const { return kind() == JsonKind::Null; }
   bool is_bool() const { return kind() == JsonKind::Bool; }
   bool is_number() const { return kind() == JsonKind::Number; }
@@ -133,9 +144,39 @@ class JsonValue {
   };
   static_assert(sizeof(Number) <= sizeof(std::string));
 
-  // Alternatives in JsonKind order: kind() is the variant's index.
-  using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject>;
-  static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 1);
+  // The doubles of number_array and their formatter, until the items are looked at.
+  struct NumberArray {
+    std::vector<double> values;
+    char* (*write)(char* to, double x);
+    // The items they stand for, each formatted into its value.
+    JsonArray items() const;
+    // Only for the variant's own comparison; operator== of values compares their items.
+    friend bool operator==(const NumberArray& a, const NumberArray& b) {
+      return a.items() == b.items();
+    }
+  };
+
+  // The numbers of an array read by json_parse_compact, as long as it holds nothing else: their
+  // texts in one block as the compact writer writes them, separated by commas (a number's text
+  // has none), until the items are looked at. A long list read back is then one block, not a
+  // value per number, and is written in one piece.
+  struct NumberTexts {
+    std::string texts;
+    JsonArray items() const;
+    friend bool operator==(const NumberTexts& a, const NumberTexts& b) {
+      return a.items() == b.items();
+    }
+  };
+
+  // Alternatives in JsonKind order, then the two compact arrays: kind() is the variant's index
+  // but for those, an Array.
+  using Data = std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject,
+                            NumberArray, NumberTexts>;
+  static constexpr std::size_t kNumberArrayIndex = 6;
+  static_assert(std::variant_size_v<Data> == static_cast<std::size_t>(JsonKind::Object) + 3);
+  static_assert(std::is_same_v<std::variant_alternative_t<kNumberArrayIndex, Data>, NumberArray>);
+  static_assert(std::is_same_v<std::variant_alternative_t<kNumberArrayIndex + 1, Data>,
+                               NumberTexts>);
   // Constructed in place: moving a whole variant trips false uninitialised-use warnings.
   template <typename T>
   static JsonValue make(T&& x) {
@@ -144,10 +185,13 @@ class JsonValue {
     return v;
   }
   friend class JsonReader;
+  friend struct JsonWriterAccess;  // writes the compact arrays without first making their items
   // The debug build's check of write_number's text: the grammar and the inline size.
   static void check_written(std::string_view text);
 
-  Data data_;
+  // Mutable so that a compact array becomes its items when they are first looked at, through a
+  // const value too (number_array tells why; an array read from a text is held the same way).
+  mutable Data data_;
 };
 
 template <typename Write>
@@ -207,6 +251,13 @@ class JsonParseResult {
 // have no range limit (their text is kept). Nesting is limited to kJsonMaxDepth. Never recurses,
 // so any input, however deep or large, either reads or fails with a description.
 JsonParseResult json_parse(std::string_view text);
+
+// json_parse for a value that one thread reads, such as a response read back: an array that holds
+// only numbers keeps their texts in one block until its items are looked at, so a long list is
+// neither a value per number nor copied item by item. Looking at the items changes how the value
+// is held, so until then it is not read by two threads at once; json_parse's values, such as the
+// built-in documents every thread reads, may be.
+JsonParseResult json_parse_compact(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Writing

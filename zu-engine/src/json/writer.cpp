@@ -5,6 +5,44 @@
 
 namespace zu {
 
+// Writes the compact arrays straight from what they hold, without making their items: the
+// doubles of a number array through a buffer on the stack as write_number_run below, the texts
+// of numbers read in one piece.
+struct JsonWriterAccess {
+  // False, with nothing written, when `v` is held otherwise.
+  [[gnu::noinline]] static bool write_number_array(std::string& out, const JsonValue& v) {
+    if (const auto* read = std::get_if<JsonValue::NumberTexts>(&v.data_)) {
+      out += '[';
+      out += read->texts;
+      out += ']';
+      return true;
+    }
+    const auto* numbers = std::get_if<JsonValue::NumberArray>(&v.data_);
+    if (!numbers) return false;
+    // Room for the longest texts at once: the output is not moved again as it grows.
+    out.reserve(out.size() + 2 + numbers->values.size() * (1 + JsonValue::kInlineNumberText));
+    char buf[4096];
+    std::size_t used = 0;
+    buf[used++] = '[';
+    for (std::size_t i = 0; i < numbers->values.size(); ++i) {
+      if (used > sizeof buf - 1 - JsonValue::kInlineNumberText) {
+        out.append(buf, used);
+        used = 0;
+      }
+      if (i > 0) buf[used++] = ',';
+      char* const start = buf + used;
+      char* const end = numbers->write(start, numbers->values[i]);
+#ifndef NDEBUG
+      JsonValue::check_written(std::string_view(start, static_cast<std::size_t>(end - start)));
+#endif
+      used = static_cast<std::size_t>(end - buf);
+    }
+    out.append(buf, used);
+    out += ']';
+    return true;
+  }
+};
+
 namespace {
 
 // The letter of the one-letter escape of `c`, or 0 when it has none.
@@ -16,6 +54,9 @@ char short_escape_letter(char c) {
 
 void write_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // A long text (a pasted series) with room to spare, as the output's own growth would give it:
+  // what follows it then does not move it again.
+  if (out.capacity() - out.size() < s.size() + 2) out.reserve(2 * (out.size() + s.size() + 2));
   out += '"';
   std::size_t run = 0;  // start of the bytes not yet copied to `out`
   std::size_t i = 0;
@@ -80,6 +121,7 @@ void write_value(std::string& out, const JsonValue& v) {
     case JsonKind::Number: out += v.number_text(); return;
     case JsonKind::String: write_string(out, v.as_string()); return;
     case JsonKind::Array: {
+      if (JsonWriterAccess::write_number_array(out, v)) return;
       out += '[';
       const JsonArray& items = v.items();
       for (std::size_t i = 0; i < items.size();) {

@@ -26,8 +26,9 @@ Overload(F...) -> Overload<F...>;
 // `to` made the shortest text that reads back as the finite double x (a negative zero as 0.0),
 // written in place.
 static_assert(kFloatReprMax <= JsonValue::kInlineNumberText);
+char* write_finite_float_text(char* out, double x) { return write_float_repr(out, x + 0.0); }
 void write_finite_float(JsonValue& to, double x) {
-  to.write_number([x](char* out) { return write_float_repr(out, x + 0.0); });
+  to.write_number([x](char* out) { return write_finite_float_text(out, x); });
 }
 
 // A finite double as write_finite_float writes it; NaN and the infinities as null.
@@ -38,6 +39,18 @@ JsonValue float_json(double x) {
 }
 
 JsonValue array_json(std::span<const PyValue> items) {
+  // A list of finite Floats only, as nearly every long result list is, keeps its doubles.
+  if (!items.empty()) {
+    std::vector<double> values;
+    values.reserve(items.size());
+    for (const PyValue& v : items) {
+      if (!v.is(Tag::Float) || !std::isfinite(v.as_float())) break;
+      values.push_back(v.as_float());
+    }
+    if (values.size() == items.size()) {
+      return JsonValue::number_array(std::move(values), write_finite_float_text);
+    }
+  }
   JsonArray out;
   out.reserve(items.size());
   for (const PyValue& v : items) {

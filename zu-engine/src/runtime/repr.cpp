@@ -2,14 +2,17 @@
 #include "runtime/repr.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "base/short_copy.h"
 #include "num/integer.h"
 #include "num/rational.h"
+#include "num/shortest_decimal.h"
 #include "runtime/messages.h"
 #include "runtime/mpf.h"
 #include "runtime/regex.h"
@@ -292,47 +295,99 @@ char* copy_text(char* out, std::string_view text) {
   return out + text.size();
 }
 
+// The eight decimal digits of x < 10^8, leading zeros included, at `out`: two halves of four
+// digits in 32-bit lanes, four pairs in 16-bit lanes, eight digits in bytes, each step one
+// product for all the lanes (n / 100 is n * 5243 >> 19 below 43699, n / 10 is n * 103 >> 10
+// below 179).
+void write_eight_digits(char* out, std::uint32_t x) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t lanes = x / 10000 | std::uint64_t{x % 10000} << 32;
+    const std::uint64_t hundreds = (lanes * 5243 >> 19) & 0x0000007F0000007FULL;
+    lanes = hundreds | (lanes - hundreds * 100) << 16;
+    const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000FULL;
+    lanes = (tens | (lanes - tens * 10) << 8) + 0x3030303030303030ULL;
+    std::memcpy(out, &lanes, 8);  // the first digit in the lowest byte
+  } else {
+    for (int i = 7; i >= 0; --i, x /= 10) out[i] = static_cast<char>('0' + x % 10);
+  }
+}
+
+// The number of decimal digits of 0 < d < 10^17.
+int decimal_length(std::uint64_t d) {
+  static constexpr std::uint64_t kPowers[] = {1,
+                                              10,
+                                              100,
+                                              1'000,
+                                              10'000,
+                                              100'000,
+                                              1'000'000,
+                                              10'000'000,
+                                              100'000'000,
+                                              1'000'000'000,
+                                              10'000'000'000,
+                                              100'000'000'000,
+                                              1'000'000'000'000,
+                                              10'000'000'000'000,
+                                              100'000'000'000'000,
+                                              1'000'000'000'000'000,
+                                              10'000'000'000'000'000,
+                                              100'000'000'000'000'000};
+  // floor(log10(2^w)) for the bit width w, then one more when d reaches the next power of ten.
+  const int guess = std::bit_width(d) * 1233 >> 12;
+  return guess + (d >= kPowers[guess] ? 1 : 0);
+}
+
 }  // namespace
 
 char* write_float_repr(char* out, double x) {
   if (std::isnan(x)) return copy_text(out, "nan");
   if (std::isinf(x)) return copy_text(out, x > 0 ? "inf" : "-inf");
   if (x == 0.0) return copy_text(out, std::signbit(x) ? "-0.0" : "0.0");
-  if (x < 0) *out++ = '-';
-  // The shortest digits that read back as x, as to_chars writes them: "d.ddde+XX" or "de-XXX".
-  // Python's exponent form is that text exactly; the positional forms move its digits.
-  char buf[32];
-  const char* end =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific).ptr;
-  const char* mark = end[-4] == 'e' ? end - 4 : end - 5;  // two or three exponent digits
-  int e = 0;
-  for (const char* p = mark + 2; p < end; ++p) e = e * 10 + (*p - '0');
-  if (mark[1] == '-') e = -e;
+  // The shortest digits that read back as x: all seventeen places are written, and the digits
+  // start past the leading zeros; e is the exponent of the first digit.
+  const ShortestDecimal decimal = shortest_decimal(std::fabs(x));
+  char places[48] = {};
+  places[0] = static_cast<char>('0' + decimal.digits / 10'000'000'000'000'000);
+  write_eight_digits(places + 1, static_cast<std::uint32_t>(decimal.digits / 100'000'000 % 100'000'000));
+  write_eight_digits(places + 9, static_cast<std::uint32_t>(decimal.digits % 100'000'000));
+  const int n = decimal_length(decimal.digits);
+  const char* const digits = places + 17 - n;
+  const int e = decimal.exponent + n - 1;
+  // The text is made in `text` by copies of fixed lengths, whatever the number of digits, and
+  // then copied whole: lengths that change from number to number would mislead the branches
+  // of copies made to measure.
+  char text[64];
+  char* at = text;
+  if (x < 0) *at++ = '-';
   if (e < -4 || e > 15) {
-    return copy_text(out, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+    // Python's exponent form is to_chars' scientific text: "d.ddde+XX", "de-XXX".
+    at[0] = digits[0];
+    at[1] = '.';
+    std::memcpy(at + 2, digits + 1, 16);
+    at += n == 1 ? 1 : n + 1;
+    *at++ = 'e';
+    *at++ = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    if (magnitude < 10) *at++ = '0';
+    at = std::to_chars(at, at + 3, magnitude).ptr;
+  } else if (e < 0) {  // 0.000ddd
+    std::memcpy(at, "0.000", 5);
+    std::memcpy(at + 1 - e, digits, 17);
+    at += 1 - e + n;
+  } else if (e + 1 < n) {  // dd.ddd
+    std::memcpy(at, digits, 16);
+    at[e + 1] = '.';
+    std::memcpy(at + e + 2, digits + e + 1, 16);
+    at += n + 1;
+  } else {  // ddd000.0
+    std::memcpy(at, digits, 16);
+    std::memset(at + n, '0', 16);
+    std::memcpy(at + e + 1, ".0", 2);
+    at += e + 3;
   }
-  // The k significant digits: buf[0], then those after the point.
-  const std::string_view rest =
-      mark - buf > 1 ? std::string_view(buf + 2, static_cast<std::size_t>(mark - buf - 2))
-                     : std::string_view();
-  const int k = 1 + static_cast<int>(rest.size());
-  if (e < 0) {  // 0.000ddd
-    out = copy_text(out, "0.");
-    std::memset(out, '0', static_cast<std::size_t>(-e - 1));
-    out += -e - 1;
-    *out++ = buf[0];
-    return copy_text(out, rest);
-  }
-  *out++ = buf[0];
-  if (e + 1 < k) {  // dd.ddd
-    out = copy_text(out, rest.substr(0, static_cast<std::size_t>(e)));
-    *out++ = '.';
-    return copy_text(out, rest.substr(static_cast<std::size_t>(e)));
-  }
-  out = copy_text(out, rest);  // ddd000.0
-  std::memset(out, '0', static_cast<std::size_t>(e + 1 - k));
-  out += e + 1 - k;
-  return copy_text(out, ".0");
+  static_assert(sizeof text >= kFloatReprMax);
+  std::memcpy(out, text, kFloatReprMax);
+  return out + (at - text);
 }
 
 std::string float_repr(double x) {

@@ -255,6 +255,14 @@ TEST(CoerceInput, VectorTexts) {
        "vec [-0.0, 0.5, 5.0, 1e+22, 1e+23, 9007199254740992.0, 1000.0, -0.25]"},
       {x, T("1\t2\v3\f4\r5\xC2\x85" "6"), "vec [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]"},
       {x, T("1 2\x1c" "3"), "x: '2\\x1c3' is not a number"},
+      // A plain decimal that runs on into more of its element is read as the whole element.
+      {x, T("1.5\xC2\xA0" "2"), "vec [1.5, 2.0]"},  // no-break space
+      {x, T("1 1.5.3"), "x: '1.5.3' is not a number"},
+      {x, T("1 2e, 3"), "x: '2e' is not a number"},
+      {x, T("1 2e+"), "x: '2e+' is not a number"},
+      {x, T("1 2e5e"), "x: '2e5e' is not a number"},
+      {x, T("1 -"), "x: '-' is not a number"},
+      {x, T("1 2\xE2\x88\x92" "3"), "x: '2\u22123' is not a number"},
       // Beyond the doubles, quoted as written; below them, the nearest double, 0 (as every
       // number with more digits than a double holds is read as the nearest one).
       {x, T("1 1e400"), "x: 1e400 is too large a number; numbers go up to about 1.8e308 in size"},
@@ -278,6 +286,34 @@ TEST(CoerceInput, VectorTextSeparatorsAmongAscii) {
       EXPECT_EQ(got, "vec [1.0, 2.0]");
     } else {
       EXPECT_NE(got, "vec [1.0, 2.0]");
+    }
+  }
+}
+
+// A long text is read in stretches of 64 bytes: it reads as its parts read apart, with every
+// kind of element and separator at every place in those bytes, and is refused as its first
+// refused part is.
+TEST(CoerceInput, LongVectorTextsReadAsTheirParts) {
+  const InputSpec x = spec("vector");
+  const std::string rests[] = {"2.5, -3",   "7",           "1e3;4",         "\xE2\x88\x92" "2 5",
+                               "5\xC2\xA0" "6", "\xE3\x80\x80" "8", "2 q 3",         "1\x1c" "2",
+                               "1.5.3, 4",  "8\t9\r\n10",   "0.000001 1e-7", "",
+                               ", ,",       "1e999"};
+  for (std::size_t digits = 1; digits <= 130; ++digits) {
+    const std::string head = "19.8435, -20.125;" + std::string(digits, '3') + ",";
+    const CoerceResult head_read = coerce_input(x, T(head));
+    ASSERT_TRUE(head_read.ok());
+    for (const std::string& rest : rests) {
+      const CoerceResult rest_read = coerce_input(x, T(rest));
+      std::string expected = rest_read.is_message() ? rest_read.message() : "";
+      if (rest_read.ok()) {
+        std::vector<double> both = std::get<InputValue::Vector>(head_read.value().data).values;
+        for (const double v : std::get<InputValue::Vector>(rest_read.value().data).values) {
+          both.push_back(v);
+        }
+        expected = "vec " + floats_text(both);
+      }
+      EXPECT_EQ(outcome(coerce_input(x, T(head + rest))), expected) << head + rest;
     }
   }
 }

@@ -59,7 +59,8 @@ TEST(ParsePlainDecimal, DeclinesOrAgreesWithCPython) {
 TEST(ParsePlainDecimal, LeavesOtherShapesToTheFullReader) {
   for (const char* text : {"1_000", " 1", "1 ", "inf", "nan", "1e", "1e+", ".", "+", "",
                            "\xE2\x88\x92" "1", "9007199254740993", "1e23", "1e-23",
-                           "12345678901234567890", "0x10", "1.5f"}) {
+                           "12345678901234567890", "0x10", "1.5f",
+                           "18446744073709551617"}) {  // 2^64 + 1, which 64 bits would wrap to 1
     EXPECT_EQ(parse_plain_decimal(text), std::nullopt) << text;
   }
 }

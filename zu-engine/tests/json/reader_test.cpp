@@ -2,6 +2,10 @@
 // and large inputs.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "array_checks.h"
 #include "json/value.h"
 
 using zu::JsonValue;
@@ -40,6 +44,9 @@ TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
       {"1 2", "trailing characters after the JSON value", 1, 3},
       {std::string("[1]\0", 4), "trailing characters after the JSON value", 1, 4},
       {"[01]", "invalid number: leading zeros are not allowed", 1, 3},
+      // Faults after numbers that a compact list runs together.
+      {"[1,2,01]", "invalid number: leading zeros are not allowed", 1, 7},
+      {"[1,2.5,3.]", "invalid number: expected a digit after the decimal point", 1, 10},
       {"-", "EOF while parsing a number", 1, 2},
       {"[-x]", "invalid number: expected a digit after the minus sign", 1, 3},
       {"[1.]", "invalid number: expected a digit after the decimal point", 1, 4},
@@ -80,14 +87,17 @@ TEST(JsonReader, MalformedTextsSayWhatAndWhere) {
       {"[1,2e,3]", "invalid number: expected a digit in the exponent", 1, 6},
       {"[1,-2.5],", "trailing characters after the JSON value", 1, 9},
   };
-  for (const Malformed& c : cases) {
-    zu::JsonParseResult r = zu::json_parse(c.text);
-    ASSERT_FALSE(r.ok()) << c.text;
-    const zu::JsonParseError& e = r.error();
-    EXPECT_EQ(e.description, c.description) << c.text;
-    EXPECT_TRUE(e.has_position);
-    EXPECT_EQ(e.line, c.line) << c.text;
-    EXPECT_EQ(e.column, c.column) << c.text;
+  // Both readings fault alike: the compact one holds lists of numbers otherwise.
+  for (const auto parse : {zu::json_parse, zu::json_parse_compact}) {
+    for (const Malformed& c : cases) {
+      zu::JsonParseResult r = parse(c.text);
+      ASSERT_FALSE(r.ok()) << c.text;
+      const zu::JsonParseError& e = r.error();
+      EXPECT_EQ(e.description, c.description) << c.text;
+      EXPECT_TRUE(e.has_position);
+      EXPECT_EQ(e.line, c.line) << c.text;
+      EXPECT_EQ(e.column, c.column) << c.text;
+    }
   }
 }
 
@@ -246,6 +256,67 @@ TEST(JsonReader, RunsOfNumbersAmongOtherItemsKeepTheirOrder) {
   ASSERT_EQ(r.value().items().size(), 4u);
   EXPECT_EQ(r.value().items()[2].number_text(), "2");
   EXPECT_EQ(r.value().items()[3].number_text(), "3");
+}
+
+// An array read with only numbers in it is the array of those numbers as written, built item by
+// item, by either reading.
+TEST(JsonReader, ArraysOfNumbersKeepEveryNumberAsWritten) {
+  const std::vector<std::string> numbers = {"1",     "-0",   "2.50", "1e400", "-4.5E-3",
+                                            "1" + std::string(80, '0'), "0.1", "7"};
+  std::string text = "[";
+  zu::JsonArray built;
+  for (std::size_t i = 0; i < 2000; ++i) {
+    const std::string& n = numbers[i % numbers.size()];
+    text += (i > 0 ? (i % 7 == 0 ? " ,\n" : ",") : "") + n;
+    built.push_back(JsonValue::number_text(n));
+  }
+  text += "]";
+  for (const auto parse : {zu::json_parse, zu::json_parse_compact}) {
+    zu::test::expect_same_array(
+        [&] {
+          zu::JsonParseResult r = parse(text);
+          EXPECT_TRUE(r.ok()) << r.error().message();
+          return r.ok() ? std::move(r).value() : JsonValue();
+        },
+        JsonValue::array(built));
+    // Nested, and beside arrays that hold other items too.
+    const zu::JsonParseResult nested = parse(R"({"a":[[1,2],[3,"x",4],[]],"b":[5]})");
+    ASSERT_TRUE(nested.ok());
+    EXPECT_EQ(zu::json_write(nested.value()), R"({"a":[[1,2],[3,"x",4],[]],"b":[5]})");
+    EXPECT_EQ(nested.value().find_first("a")->items()[1].items()[2].number_text(), "4");
+    EXPECT_EQ(nested.value().find_first("b")->items().size(), 1u);
+  }
+}
+
+// The compact reading checks long runs of numbers many bytes at a time: whatever stands in a
+// run, at whatever place, or ends it, the text reads (or faults, with the same description and
+// place) as the plain reading has it.
+TEST(JsonReader, CompactReadingOfLongListsAgreesWithThePlainOne) {
+  const char* const items[] = {
+      // Read.
+      "-0.5", "0", "1e5", "123456789012345678901234.5", "0.1234567890123456789", "\"x\"",
+      // Faults.
+      "01", "-", "1.", ".5", "--1", "1..2", "1.2.3", "-01", "1-2", "+1", "1e", "-.5", "1.-2",
+      "0.1.5", "00", "1.5.", "2.5x", "", "-0.25.5", "12.5-", "0.12345678901234.5"};
+  const char* const ends[] = {"]", ",7]", ",7,8.25,-9,10.5,11]", " ,7]", ",7", ",7,"};
+  // The item at every place in 64 bytes, by a number of as many digits before it.
+  for (std::size_t digits = 1; digits <= 130; ++digits) {
+    const std::string head = "[19.8435,-20.123083333333334,0," + std::string(digits, '3') + ",";
+    for (const char* item : items) {
+      for (const char* end : ends) {
+        const std::string t = head + item + end;
+        const zu::JsonParseResult plain = zu::json_parse(t);
+        const zu::JsonParseResult compact = zu::json_parse_compact(t);
+        ASSERT_EQ(compact.ok(), plain.ok()) << t;
+        if (plain.ok()) {
+          EXPECT_EQ(compact.value(), plain.value()) << t;
+          EXPECT_EQ(zu::json_write(compact.value()), zu::json_write(plain.value())) << t;
+        } else {
+          EXPECT_EQ(compact.error().message(), plain.error().message()) << t;
+        }
+      }
+    }
+  }
 }
 
 TEST(JsonReader, LargeInputsReadWhole) {

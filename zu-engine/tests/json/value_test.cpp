@@ -2,6 +2,7 @@
 // factories, lookups, equality and building.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "array_checks.h"
 #include "json/value.h"
 
 using zu::JsonArray;
@@ -201,6 +203,23 @@ TEST(JsonValue, WrittenNumbersReplaceAnyValue) {
       const JsonValue list = JsonValue::array({v, JsonValue::string("x"), v});
       EXPECT_EQ(zu::json_write(list), "[" + text + ",\"x\"," + text + "]");
     }
+  }
+}
+
+// A number array is the array of the numbers its formatter writes, built item by item, also
+// when it is longer than the writer's buffer.
+TEST(JsonValue, NumberArraysAreTheArraysOfTheirNumbers) {
+  const auto shortest = [](char* to, double x) { return std::to_chars(to, to + 32, x).ptr; };
+  for (const std::size_t n : {1u, 3u, 1000u}) {
+    std::vector<double> xs;
+    for (std::size_t i = 0; i < n; ++i) {
+      xs.push_back(i % 3 == 0 ? -2.2250738585072014e-308 : i % 3 == 1 ? 0.1 * i : -0.0);
+    }
+    JsonArray items;
+    for (const double x : xs) items.push_back(JsonValue::number(x));
+    SCOPED_TRACE(n);
+    zu::test::expect_same_array([&] { return JsonValue::number_array(xs, shortest); },
+                                JsonValue::array(items));
   }
 }
 

@@ -38,6 +38,12 @@ TEST(Exchange, ValuesToJson) {
       {R"({"tuple": [1, "x"]})", R"([1,"x"])"},
       {R"({"set": [3, 1, 2]})", "[3,1,2]"},
       {R"([null, true, [false]])", "[null,true,[false]]"},
+      // Lists of finite Floats only, kept as doubles until written, and lists with others.
+      {"[2.5, -0.0, 1e+16, 1e-05, 3.0]", "[2.5,0.0,1e+16,1e-05,3.0]"},
+      {R"([2.5, {"float": "nan"}, 1.0])", "[2.5,null,1.0]"},
+      {R"([2.5, 1, 1.0])", "[2.5,1,1.0]"},
+      {R"({"tuple": [0.5, -1e-310]})", "[0.5,-1e-310]"},
+      {"[]", "[]"},
       // Keys by their str(): the Int 1 and the Str '1' meet; the later value stays in the first place.
       {R"({"dict": [[1, "a"], [2, "c"], ["1", "b"]]})", R"({"1":"b","2":"c"})"},
       {R"({"dict": [[null, 1], [{"tuple": [1, 2]}, 2], [0.5, 3]]})", R"j({"None":1,"(1, 2)":2,"0.5":3})j"},
@@ -57,6 +63,26 @@ TEST(Exchange, FloatTextIsAJsonNumber) {
     ASSERT_TRUE(v.is_number()) << x;
     EXPECT_TRUE(JsonValue::is_number_text(v.number_text())) << v.number_text();
   }
+}
+
+// A list of finite Floats is the array of their number items, whether it is written, looked
+// at item by item or compared.
+TEST(Exchange, FloatListsAreArraysOfTheirNumbers) {
+  const std::vector<double> xs = {0.1, -0.0, 1e300, -2.2250738585072014e-308, 3.0};
+  std::vector<PyValue> items;
+  JsonArray expected;
+  for (const double x : xs) {
+    items.push_back(PyValue::from_float(x));
+    expected.push_back(py_to_json(PyValue::from_float(x)));
+  }
+  const PyValue list = py_new_list(std::move(items));
+  const JsonValue written = py_to_json(list);
+  EXPECT_EQ(json_write(written), json_write(JsonValue::array(expected)));
+  const JsonValue looked_at = py_to_json(list);
+  ASSERT_TRUE(looked_at.is_array());
+  ASSERT_EQ(looked_at.items().size(), xs.size());
+  EXPECT_EQ(looked_at.items()[1].number_text(), "0.0");
+  EXPECT_EQ(py_to_json(list), JsonValue::array(expected));
 }
 
 TEST(Exchange, WhatJsonCannotCarryIsNull) {

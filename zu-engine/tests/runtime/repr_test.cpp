@@ -10,6 +10,7 @@
 #include <limits>
 #include <string_view>
 
+#include "../support/splitmix.h"
 #include "num/integer.h"
 #include "runtime/messages.h"
 #include "runtime/mpf.h"
@@ -107,12 +108,7 @@ TEST(Repr, DeparturesFromCPython) {
 // point).
 TEST(Repr, FloatTextFitsItsBufferAndReadsBack) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-  const auto next = [&state] {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  };
+  const auto next = [&state] { return test::splitmix64(state); };
   std::size_t longest = 0;
   for (int i = 0; i < 40000; ++i) {
     std::uint64_t bits = next();
