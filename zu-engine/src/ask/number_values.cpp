@@ -118,15 +118,22 @@ bool lag_bound(const ReaderState& s, const FreeNumber& n) {
   return before == "after" || before == "beyond" || before == "past";
 }
 
+// Words before (or after) a count that put what it counts in the future: "the next 3 days", "3
+// more values", "for the coming year, 4 quarters".
+bool to_come(std::string_view w) {
+  static constexpr std::string_view kToCome[] = {"next",    "coming",     "future", "following", "upcoming",
+                                                 "further", "more",       "another", "additional"};
+  return std::find(std::begin(kToCome), std::end(kToCome), w) != std::end(kToCome);
+}
+
 // True when the number counts periods to come ("for the coming year, 4 quarters", "the next 3
 // months", "4 steps ahead"): a horizon, never a season's length.
 bool counts_periods_to_come(const ReaderState& s, const FreeNumber& n) {
-  static constexpr std::string_view kToCome[] = {"next", "coming", "future", "following", "upcoming"};
   const std::span<const Token> t = s.tokens;
   const std::size_t p = n.position;
   for (std::size_t k = p >= 6 ? p - 6 : 0; k < p; ++k) {
     if (t[k].kind == TokenKind::Number || SENTENCE_END_MARKS.contains(t[k].text)) return false;
-    if (std::find(std::begin(kToCome), std::end(kToCome), t[k].lower) != std::end(kToCome)) return true;
+    if (to_come(t[k].lower)) return true;
   }
   return p + 2 < t.size() && t[p + 2].lower == "ahead";
 }
@@ -565,11 +572,10 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
   const std::string next = normalize_word(s.tokens[at].lower);
   const std::string before = p > 0 ? s.tokens[p - 1].lower : std::string();
   // "the next 3 days", "3 more values" are to come, not the data.
-  static constexpr std::string_view kToCome[] = {"next", "coming", "future", "following", "further",
-                                                 "more", "another", "additional"};
-  if (std::find(std::begin(kToCome), std::end(kToCome), before) != std::end(kToCome)) return false;
+
+  if (to_come(before)) return false;
   if (p + 2 < s.tokens.size() &&
-      std::find(std::begin(kToCome), std::end(kToCome), s.tokens[p + 2].lower) != std::end(kToCome)) {
+      to_come(s.tokens[p + 2].lower)) {
     return false;
   }
   // A count of periods counts the data only as "12 months of prices", "over the last 6 weeks" or
