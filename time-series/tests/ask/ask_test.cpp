@@ -169,6 +169,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // input's meaning writes names it; "real" values are the actual ones.
       {"compute the psi weights psi1 to psi4 for an arma(1,1) with phi = 0.7 and theta = -0.2",
        "psi_weights", R"({"phi":[0.7],"theta":[-0.2],"K":4})"},
+      // ... and so does the last term alone after "through" or "up to", or a range from the
+      // 0th term or written with an ellipsis.
+      {"psi weights through psi_6 for an ARMA(1,1) with phi 0.5 and theta 0.3", "psi_weights",
+       R"({"phi":[0.5],"theta":[0.3],"K":6})"},
+      {"ARMA(1,1) with phi 0.6 and theta 0.4: autocorrelations up to rho_8",
+       "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.4,"K":8})"},
+      {"ARMA(1,1) phi .5 theta .3, the psi weights psi_0 through psi_7", "psi_weights",
+       R"({"phi":[0.5],"theta":[0.3],"K":7})"},
+      {"the pi weights pi1 ... pi5 of an ARMA(1,1) with phi=.4, theta=.3", "pi_weights",
+       R"({"phi":[0.4],"theta":[0.3],"K":5})"},
       {"For the ARMA(1,1) model with φ = 0.5, θ = 0.4 and σ² = 1, find the "
        "variance of the 3-step-ahead forecast error.",
        "forecast_error_variance", R"({"phi":[0.5],"theta":[0.4],"sigma2":1,"h":3})"},
@@ -762,6 +772,15 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
       {"Holt's linear trend forecast of 10, 12, 13, 15, 16 with alpha 0.5 and beta 0.3, but don't "
        "use the trend",
        "NEEDS_INPUT"},
+      // A verb that takes values away from the data ("drop", "remove", "dropping") changes them;
+      // the same word as a noun or without an object does not.
+      {"Dickey-Fuller test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, drop the first value",
+       "NEEDS_INPUT"},
+      {"MAE of actual 3, 5, 4, 6 and forecast 3, 4, 5, 6, remove the outlier", "NEEDS_INPUT"},
+      {"sample autocorrelation at lag 1 of 3, 5, 4, 6, 5, 7 after dropping the first two values",
+       "NEEDS_INPUT"},
+      {"Where did the level drop in 5, 5, 6, 5, 2, 2, 1, 2? Single change point in the mean, please",
+       "SOLVED"},
       // A lag written as a bound is no count of lags.
       {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "
        "cut off after lag 3?",
@@ -840,6 +859,17 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test with trend, regression n" + series, "NEEDS_INPUT", ""},
       // A colon ends the word value of an assignment.
       {"DF, regression=n:" + series.substr(3), "SOLVED", "n"},
+      // A verb that takes the word away denies it as "no" does; "and" carries it to the next
+      // choice's word ("drop the constant and the trend").
+      {"Dickey-Fuller test; drop the constant and the trend" + series, "SOLVED", "n"},
+      {"Dickey-Fuller test with the trend left out" + series, "SOLVED", "c"},
+      {"KPSS test with 2 lags, leave the trend out" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with an intercept, skip the trend term" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test, leaving the constant out" + series, "SOLVED", "n"},
+      {"Dickey-Fuller test, leave out both constant and trend" + series, "SOLVED", "n"},
+      {"Dickey-Fuller test; remove the deterministic trend, keep the intercept" + series, "SOLVED",
+       "c"},
+      {"Dickey-Fuller test, constant but trend excluded" + series, "SOLVED", "c"},
       // A negation of something else than the choices is not followed.
       {"Dickey-Fuller test, not on the logs" + series, "NEEDS_INPUT", ""},
       {"Dickey-Fuller test, not on the levels but on the differences" + series, "NEEDS_INPUT", ""},

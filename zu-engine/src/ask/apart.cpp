@@ -112,6 +112,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       const bool capitals = s.question.at[i].capitals;
       for (const std::string& p : s.question.at[i].pieces) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
+        // "including both a constant and a trend", "either way": how many, not what.
+        if (p == "both" || p == "either") continue;
         if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
@@ -202,7 +204,7 @@ std::optional<std::string> denied_word_said(const ReaderState& s) {
     if (!name_denies(s.procedure, w)) continue;
     bool denied = false;
     for (std::size_t k = i >= 2 ? i - 2 : 0; k < i; ++k) {
-      denied = denied || NEGATION_WORDS.contains(words[k]) || words[k] == "zero";
+      denied = denied || negation_at(words, k) || words[k] == "zero";
     }
     if (!denied) return w;
   }

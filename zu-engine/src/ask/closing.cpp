@@ -43,11 +43,11 @@ std::vector<std::vector<std::string>> choice_words(const InputSpec& in) {
 namespace {
 
 // Words that may stand between a negation and the choice word it denies: "no linear time
-// trend", "not around a trend", "no intercept or trend".
-constexpr std::array<std::string_view, 22> kDenialBridge = {
+// trend", "not around a trend", "no intercept or trend", "leave out both constant and trend".
+constexpr std::array<std::string_view, 23> kDenialBridge = {
     "a",    "an",      "the",       "any",  "linear", "time", "deterministic",
     "around", "with",  "about",     "or",   "nor",    "be",   "have",
-    "include", "including", "use",  "want", "need",   "put",  "add",  "care"};
+    "include", "including", "use",  "want", "need",   "put",  "add",  "care", "both"};
 
 bool bridges(std::string_view w) {
   return std::find(kDenialBridge.begin(), kDenialBridge.end(), w) != kDenialBridge.end();
@@ -81,18 +81,30 @@ std::optional<std::size_t> choice_of(const std::vector<std::vector<std::string>>
   return std::nullopt;
 }
 
+// Verbs that deny the choice word they take: "drop the constant", "omitting the trend", "skip
+// the trend term", "leave out the trend" (the "out" after "leave").
+bool denies_as_verb(std::span<const std::string> words, std::size_t j) {
+  const std::string& w = words[j];
+  if (w == "out") return j > 0 && (words[j - 1] == "leave" || words[j - 1] == "leaving" || words[j - 1] == "left");
+  if (w == "leave" || w == "leaving") return false;  // the "out" says it
+  return REMOVING_VERBS.contains(w) || w == "omit" || w == "omitting" || w == "excluding";
+}
+
 // The position of the negation that denies the choice word at i: walking back over bridge
 // words, and over another choice word only when "or" or "nor" joins the two ("no intercept or
-// trend").
-std::optional<std::size_t> denial_of(const std::vector<std::vector<std::string>>& ways,
-                                     std::span<const std::string> words, std::size_t i) {
-  bool joined = false;
+// trend"), or "and" where a verb denies both ("drop the constant and the trend").
+std::optional<std::size_t> denial_before(const std::vector<std::vector<std::string>>& ways,
+                                         std::span<const std::string> words, std::size_t i) {
+  bool joined = false, and_joined = false;
   for (std::size_t j = i; j-- > 0;) {
     const std::string& w = words[j];
-    if (denies(w)) return j;
+    if (denies(w)) return and_joined ? std::nullopt : std::optional<std::size_t>(j);
+    // "leave out the trend": the negation is the "leave".
+    if (denies_as_verb(words, j)) return words[j] == "out" ? j - 1 : j;
     if (w == "out" && j > 0 && words[j - 1] == "with") return j;  // "with out trend", as typed
-    if (bridges(w)) {
-      joined = w == "or" || w == "nor";
+    if (bridges(w) || w == "and") {
+      joined = w == "or" || w == "nor" || w == "and";
+      and_joined = and_joined || w == "and";
       continue;
     }
     if (joined && choice_of(ways, normalize_word(w))) {
@@ -102,6 +114,31 @@ std::optional<std::size_t> denial_of(const std::vector<std::vector<std::string>>
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The position of the words after the choice word at i that deny it: "the trend left out",
+// "trend term excluded", "leave the trend out" (with "leave" in the three words before it).
+std::optional<std::size_t> denial_after(std::span<const std::string> words, std::size_t i) {
+  static constexpr std::string_view kParticiples[] = {"excluded", "omitted", "dropped", "removed",
+                                                      "skipped"};
+  std::size_t k = i + 1;
+  while (k < words.size() && (words[k] == "term" || words[k] == "terms" || words[k] == "component")) ++k;
+  if (k >= words.size()) return std::nullopt;
+  const std::string& w = words[k];
+  if (std::find(std::begin(kParticiples), std::end(kParticiples), w) != std::end(kParticiples)) return k;
+  if ((w == "left" || w == "leave") && k + 1 < words.size() && words[k + 1] == "out") return k;
+  if (w == "out") {
+    for (std::size_t j = i >= 3 ? i - 3 : 0; j < i; ++j) {
+      if (words[j] == "leave" || words[j] == "leaving" || words[j] == "left") return j;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> denial_of(const std::vector<std::vector<std::string>>& ways,
+                                     std::span<const std::string> words, std::size_t i) {
+  if (std::optional<std::size_t> before = denial_before(ways, words, i)) return before;
+  return denial_after(words, i);
 }
 
 }  // namespace
@@ -136,7 +173,9 @@ ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> 
   std::vector<bool> said(ways.size(), false), denied(ways.size(), false);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string w = normalize_word(words[i]);
-    if (std::find(kind.begin(), kind.end(), w) != kind.end()) {
+    // "remove the deterministic trend": a kind word before a choice's word qualifies that word.
+    const bool qualifies = i + 1 < words.size() && choice_of(ways, normalize_word(words[i + 1]));
+    if (std::find(kind.begin(), kind.end(), w) != kind.end() && !qualifies) {
       if (const std::optional<std::size_t> neg = denial_of(ways, words, i)) {
         if (none) {
           said[*none] = true;
@@ -201,7 +240,7 @@ namespace {
 
 // Negations that act on the data ("ignoring", "excluding", "except"): never followed.
 bool acts_on_data(std::string_view w) {
-  return w == "ignore" || w == "ignoring" || w == "except" || w == "excluding" || w == "omit" ||
+  return REMOVING_VERBS.contains(w) || w == "ignore" || w == "ignoring" || w == "except" || w == "excluding" || w == "omit" ||
          w == "omitting" || w == "neglect" || w == "neglecting";
 }
 
@@ -255,7 +294,7 @@ bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
     if (denial_filler(words[k])) continue;
     const std::string w = normalize_word(words[k]);
     if (STOP_WORDS.contains(w)) continue;
-    if (NEGATION_WORDS.contains(words[k]) || picks_values(w)) return false;
+    if (negation_at(words, k) || picks_values(w)) return false;
     // A choice's word is the choice reader's to follow ("shouldn't be any intercept").
     for (std::size_t c = 0; c < proc.inputs.size(); ++c) {
       if (proc.inputs[c].type == "choice" && choice_of(facts.inputs[c].choice.ways, w)) return false;
@@ -302,7 +341,7 @@ bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
   }
   bool any = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!NEGATION_WORDS.contains(words[i])) continue;
+    if (!negation_at(words, i)) continue;
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;

@@ -2,6 +2,7 @@
 // number inputs by the words around them, their units and the inputs' kinds and types.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -248,22 +249,50 @@ std::optional<std::pair<std::string, std::int64_t>> indexed_symbol(const Token& 
   return std::make_pair(letters, static_cast<std::int64_t>(std::stoll(w.substr(digits))));
 }
 
-// "psi1 to psi4", "rho1 through rho6": the first n terms asked for, the value of the one open
-// whole-number input that counts terms or lags.
+// True when the letters of an indexed symbol name the terms the capability gives: one of its
+// results is written with those letters ("psi" of psi and psi1, "rho" of rho1, "pacf" of pacf1).
+bool names_own_terms(const Procedure& proc, std::string_view letters) {
+  for (const OutputSpec& out : proc.outputs) {
+    std::string lower = to_lower(out.symbol);
+    while (!lower.empty() && std::isdigit(static_cast<unsigned char>(lower.back()))) lower.pop_back();
+    if (!lower.empty() && lower.back() == '_') lower.pop_back();
+    if (lower == letters) return true;
+  }
+  return false;
+}
+
+// "psi1 to psi4", "rho1 through rho6", "psi_0 ... psi_7", and the last term alone after "through",
+// "up to" or "until" ("the psi weights through psi_6"): the terms asked for end at n, the value
+// of the one open whole-number input that counts terms or lags. A range must start at 0 or 1;
+// the last term alone must be one of the capability's own terms.
 void place_symbol_range(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
-  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
-    const auto from = indexed_symbol(t[i]);
-    if (!from || from->second != 1) continue;
-    const std::string& link = t[i + 1].lower;
-    std::size_t end = i + 2;
-    // "rho1..rho6": two stops, or the ellipsis, between them.
-    if (link == "." && end < t.size() && t[end].text == "." && !t[end].spaced) ++end;
-    if (link != "to" && link != "through" && link != "-" && link != "." && link != "\u2026") continue;
-    if (link == "." && end == i + 2) continue;
-    if (end >= t.size()) continue;
+  for (std::size_t end = 1; end < t.size(); ++end) {
     const auto to = indexed_symbol(t[end]);
-    if (!to || to->first != from->first || to->second <= 1) continue;
+    if (!to || to->second <= 1) continue;
+    // Back over the link: "to", "through", "-", "up to", "..", "...", "\u2026".
+    std::size_t k = end;
+    bool linked = false;
+    std::size_t stops = 0;
+    while (k > 0 && (t[k - 1].text == "." || t[k - 1].text == "\u2026")) {
+      --k;
+      stops += t[k].text == "." ? 1 : 2;
+    }
+    const bool dots = stops >= 2;
+    if (stops > 0 && !dots) continue;
+    if (!dots && k > 0) {
+      const std::string& link = t[k - 1].lower;
+      if (link == "to" || link == "through" || link == "thru" || link == "until" || link == "till" ||
+          link == "upto" || link == "-") {
+        linked = true;
+        --k;
+      }
+    }
+    if (!dots && !linked) continue;
+    const auto from = k > 0 ? indexed_symbol(t[k - 1]) : std::nullopt;
+    const bool range = from && from->first == to->first && from->second <= 1;
+    const bool up_to = linked && !dots && t[k].lower != "-" && names_own_terms(s.procedure, to->first);
+    if (!range && !up_to) continue;
     std::optional<const InputSpec*> count = sole_open_integer(s, "term");
     if (!count || *count == nullptr) count = sole_open_integer(s, "lag");
     if (!count || *count == nullptr) return;

@@ -56,7 +56,7 @@ std::optional<std::string> first_negation(std::span<const std::string> words) {
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
-    if (NEGATION_WORDS.contains(words[i])) return words[i];
+    if (negation_at(words, i)) return words[i];
   }
   return std::nullopt;
 }

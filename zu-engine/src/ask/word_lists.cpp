@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cctype>
+#include <string>
 #include <string_view>
 
 namespace zu {
@@ -116,6 +118,11 @@ constexpr std::array<W, 27> kNegation = {
     "neglecting", "anticlockwise", "counterclockwise"};
 constexpr std::array<W, kNegation.size()> kNegationSorted = sorted_copy(kNegation);
 
+constexpr std::array<W, 16> kRemoving = {
+    "drop",   "dropping", "skip",    "skipping", "remove",   "removing", "exclude", "discard",
+    "discarding", "ditch", "ditching", "leave",  "leaving",  "delete",   "deleting", "strip"};
+constexpr std::array<W, kRemoving.size()> kRemovingSorted = sorted_copy(kRemoving);
+
 }  // namespace
 
 // Constant-initialised, so other files may use the lists while their own statics are built.
@@ -132,5 +139,25 @@ constinit const WordList SENTENCE_END_MARKS(kSentenceEnd, kSentenceEndSorted);
 constinit const WordList CLAUSE_END_MARKS(kClauseEnd, kClauseEndSorted);
 constinit const WordList ARITHMETIC_WORDS(kArithmetic, kArithmeticSorted);
 constinit const WordList NEGATION_WORDS(kNegation, kNegationSorted);
+constinit const WordList REMOVING_VERBS(kRemoving, kRemovingSorted);
+
+bool negation_at(std::span<const std::string> words, std::size_t i) {
+  const std::string& w = words[i];
+  if (NEGATION_WORDS.contains(w)) return true;
+  if (!REMOVING_VERBS.contains(w) || i + 1 >= words.size()) return false;
+  // "the drop", "a big drop": a noun.
+  if (i > 0 && (words[i - 1] == "the" || words[i - 1] == "a" || words[i - 1] == "big" ||
+                words[i - 1] == "sharp" || words[i - 1] == "sudden")) {
+    return false;
+  }
+  static constexpr std::string_view kObjects[] = {
+      "the", "a",    "an",    "any",  "all",  "every", "both", "that", "those", "these",
+      "this", "my",  "our",   "its",  "out",  "off",   "first", "last", "one",  "two", "three"};
+  const std::string& next = words[i + 1];
+  if (w == "leave" || w == "leaving") return next == "out" || (i + 3 < words.size() && words[i + 3] == "out") ||
+                                              (i + 2 < words.size() && words[i + 2] == "out");
+  return std::find(std::begin(kObjects), std::end(kObjects), next) != std::end(kObjects) ||
+         (!next.empty() && std::isdigit(static_cast<unsigned char>(next[0])));
+}
 
 }  // namespace zu

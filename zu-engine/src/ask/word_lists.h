@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zu {
@@ -56,5 +57,12 @@ extern const WordList ARITHMETIC_WORDS;
 // Words that change a question's meaning in a way the reader does not follow, compared with a
 // word without its apostrophes ("don't" as "dont").
 extern const WordList NEGATION_WORDS;
+// Verbs that take something away: "drop", "remove", "skip", "leave" (with "out").
+extern const WordList REMOVING_VERBS;
+
+// True when the word at i negates: a negation word, or a removing verb with an object right
+// after it ("drop the first value", "removing 2 outliers", "leave out the trend") rather than
+// a noun or a verb without one ("the drop in sales", "where did the level drop?").
+bool negation_at(std::span<const std::string> words, std::size_t i);
 
 }  // namespace zu
