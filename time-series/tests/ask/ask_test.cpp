@@ -167,6 +167,18 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
       // "psi1 to psi4" asks for the first four terms; "σ²" is sigma2; the symbol "z" that an
       // input's meaning writes names it; "real" values are the actual ones.
+      // A sibling denied in words leaves this one ("not Ljung-Box", "not its square root",
+      // "rather than RMSE", "(not sMAPE)", "not the partial one").
+      {"Box-Pierce, not Ljung-Box, with 4 lags on 0.5, -0.2, 0.8, -0.6, 0.1, 0.4, -0.9, 0.3, -0.1, 0.7",
+       "box_pierce_test", R"({"x":[0.5,-0.2,0.8,-0.6,0.1,0.4,-0.9,0.3,-0.1,0.7],"h":4})"},
+      {"I need the MSE of actual 3, 4, 5, 6 vs forecast 2, 4, 6, 6, not its square root",
+       "mean_squared_error", R"({"y":[3,4,5,6],"f":[2,4,6,6]})"},
+      {"MSE rather than RMSE for actual 3, 4, 5, 6 and forecast 2, 4, 6, 6", "mean_squared_error",
+       R"({"y":[3,4,5,6],"f":[2,4,6,6]})"},
+      {"the MAPE (not sMAPE) for actual 100, 110, 120 and forecast 98, 115, 118",
+       "mean_absolute_percentage_error", R"({"y":[100,110,120],"f":[98,115,118]})"},
+      {"the plain ACF, not the partial one, at lag 2 of 3, 5, 4, 6, 8, 7, 9, 11",
+       "sample_autocorrelation", R"({"x":[3,5,4,6,8,7,9,11],"k":2})"},
       {"compute the psi weights psi1 to psi4 for an arma(1,1) with phi = 0.7 and theta = -0.2",
        "psi_weights", R"({"phi":[0.7],"theta":[-0.2],"K":4})"},
       // ... and so does the last term alone after "through" or "up to", or a range from the
@@ -751,6 +763,28 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
   }
 }
 
+// A capability the question denies ("I don't want the Ljung-Box test", "not the Box-Pierce
+// one") is never its reading, solved or asked back.
+TEST(TimeSeriesAsk, DeniedCapabilityIsNeverTheReading) {
+  const zu::ModelPack& pack = time_series_model();
+  const std::string residuals = "0.5, -0.2, 0.8, -0.6, 0.1, 0.4, -0.9, 0.3, -0.1, 0.7";
+  struct Row {
+    std::string question;
+    const char* denied;
+  };
+  const Row rows[] = {
+      {"I don't want the Ljung-Box test on " + residuals + " with 4 lags", "ljung_box_test"},
+      {"portmanteau test with 4 lags on " + residuals + ", not the Box-Pierce one", "box_pierce_test"},
+      {"Not the symmetric MAPE: actual 100, 110, 120, forecast 98, 115, 118", "symmetric_mape"},
+      {"the ordinary autocorrelation, not the partial one, at lag 2 of 3, 5, 4, 6, 8, 7, 9, 11",
+       "sample_partial_autocorrelation"},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    EXPECT_NE(text_of(answer, "capability"), row.denied) << row.question << "\n" << zu::json_write(answer);
+  }
+}
+
 // A negation is followed where it denies something the capability does not compute with; one
 // that picks values out of the data, or acts on them, is asked back.
 TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
@@ -870,6 +904,8 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test; remove the deterministic trend, keep the intercept" + series, "SOLVED",
        "c"},
       {"Dickey-Fuller test, constant but trend excluded" + series, "SOLVED", "c"},
+      // Words that say how plain the denied thing is stand between the two.
+      {"KPSS test with 2 lags; I see no obvious trend" + series, "SOLVED", "c"},
       // A negation of something else than the choices is not followed.
       {"Dickey-Fuller test, not on the logs" + series, "NEEDS_INPUT", ""},
       {"Dickey-Fuller test, not on the levels but on the differences" + series, "NEEDS_INPUT", ""},

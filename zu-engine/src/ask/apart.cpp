@@ -67,6 +67,8 @@ bool describes_series(std::span<const Token> tokens, std::size_t i) {
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
   for (const std::string& w : s.question.capitals) {
+    // "MAPE (not sMAPE)": what the question denies is no word it asks about.
+    if (s.question.denied_only.contains(w)) continue;
     if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w)) return w;
   }
   const float threshold = s.index.mention_weight;
@@ -108,7 +110,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         }
         continue;
       }
-      if (t.kind != TokenKind::Word) continue;
+      if (t.kind != TokenKind::Word || s.question.at[i].denied) continue;
       const bool capitals = s.question.at[i].capitals;
       for (const std::string& p : s.question.at[i].pieces) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
@@ -230,7 +232,42 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     const bool works_on = std::any_of(other.abbreviations.begin(), other.abbreviations.end(),
                                       [&](const auto& a) { return key_piece(s.procedure, a.first); });
     if (works_on) continue;
-    if (std::search(q.begin(), q.end(), head.begin(), head.end()) != q.end()) return *missing;
+    const auto at = std::search(q.begin(), q.end(), head.begin(), head.end());
+    if (at == q.end()) continue;
+    // "... the MAE, not the mean absolute scaled error": a name written as what is not meant.
+    const std::size_t from = static_cast<std::size_t>(at - q.begin());
+    if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+    return *missing;
+  }
+  return std::nullopt;
+}
+
+// The first word the question denies ("not Ljung-Box", "not the symmetric one", "(not sMAPE)")
+// that sets this capability apart from a sibling, or is one of its abbreviations: the question
+// says this capability is not meant.
+// A denial that holds a word of one of the capability's settings (an optional input's words, a
+// choice's words: "no constant", "no regular differencing", "don't care about trend
+// stationarity") says how to set it, and denies nothing of the capability; nor does one of a
+// word that its name leaves out itself ("without drift" of "... with zero drift").
+std::optional<std::string> own_word_denied(const ReaderState& s) {
+  for (const std::vector<std::string>& denial : s.question.denials) {
+    const bool sets = std::any_of(denial.begin(), denial.end(), [&](const std::string& w) {
+      if (names_a_setting(s.procedure, s.own, w)) return true;
+      for (std::size_t k = 0; k < s.procedure.inputs.size(); ++k) {
+        if (!s.procedure.inputs[k].required && s.own.inputs[k].words.contains(w)) return true;
+      }
+      return false;
+    });
+    if (sets) continue;
+    for (const std::string& w : denial) {
+      // "not the symmetric MAPE": a sibling's word before this one's says which is denied, and
+      // this one's is only the kind of thing.
+      if (s.own.sibling_words.contains(w) && !s.own.apart_words.contains(w)) break;
+      if (s.own.apart_words.contains(w) && s.question.denied_only.contains(w) &&
+          !name_denies(s.procedure, w)) {
+        return w;
+      }
+    }
   }
   return std::nullopt;
 }
@@ -259,6 +296,10 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
 }
 
 void check_unmentioned_words(ReaderState& s) {
+  if (std::optional<std::string> w = own_word_denied(s)) {
+    s.doubt(msg(Msg::DoubtDenied, *w));
+    s.reading.denied = true;
+  }
   if (std::optional<std::string> w = extreme_not_found(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = denied_word_said(s)) s.doubt(msg(Msg::DoubtNameDenies, *w));
   if (std::optional<std::string> w = other_name_written(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
@@ -277,10 +318,12 @@ void check_siblings(ReaderState& s) {
   // An abbreviation of the name sets nothing apart by itself; written in the question, it says
   // the words it stands for. Otherwise a word is said only as written: another form of a name
   // word ("segment" beside "segmentation") may describe a value rather than the method.
+  // Words said only where the question denies them ("not the partial one") are not said.
+  const WordSet& denied = s.question.denied_only;
   const WordSet& question = s.question.word_set;
   WordSet spelt_out;  // the words that the abbreviations the question writes stand for
   const auto in_question = [&](const std::string& w) {
-    return question.contains(w) || spelt_out.contains(w);
+    return (question.contains(w) && !denied.contains(w)) || spelt_out.contains(w);
   };
   for (const auto& [abbreviation, words] : s.own.abbreviations) {
     if (!in_question(abbreviation)) continue;
@@ -300,7 +343,9 @@ void check_siblings(ReaderState& s) {
                        [&](std::string_view k) { return question.contains(k); });
   };
   const auto said = [&](const StemmedWord& w) {
-    return in_question(w.word) || s.question.stems.contains(w.stem) || said_otherwise(w.word);
+    return in_question(w.word) ||
+           (s.question.stems.contains(w.stem) && !s.question.denied_only_stems.contains(w.stem)) ||
+           said_otherwise(w.word);
   };
   // True when the question writes, as the label of a value read, the symbol of one of this
   // capability's inputs that the sibling does not have ("mu 0, phi -0.6, last 3.2" is the AR(1)
@@ -378,7 +423,8 @@ void check_siblings(ReaderState& s) {
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;
     // Its adverb written whole says it too ("linearly interpolate").
     const auto said_whole = [&](const StemmedWord& w) {
-      return whole_question.contains(w.word) || whole_question.contains(w.word + "ly");
+      return (whole_question.contains(w.word) && !denied.contains(w.word)) ||
+             whole_question.contains(w.word + "ly");
     };
     if (std::any_of(own_whole.begin(), own_whole.end(), [&](const StemmedWord& w) {
           return s.own.distinct_name.contains(w.word) && !theirs.whole_name_stems.holds(w) &&

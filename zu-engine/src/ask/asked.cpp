@@ -162,6 +162,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     const bool last = i + 1 == phrase.head.size();
     if (dropped(w)) continue;
     if (asks_no_quantity(w)) continue;
+    // "Not the augmented one - I mean the plain Dickey-Fuller test": what is denied is not asked.
+    if (s.question.denied_only.contains(w)) continue;
     // "What's next week?" asks for the forecast, which the target holds.
     if (s.asked->asks_forecast && target != nullptr && forecast_phrase_word(w)) continue;
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&

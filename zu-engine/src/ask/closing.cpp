@@ -44,10 +44,13 @@ namespace {
 
 // Words that may stand between a negation and the choice word it denies: "no linear time
 // trend", "not around a trend", "no intercept or trend", "leave out both constant and trend".
-constexpr std::array<std::string_view, 23> kDenialBridge = {
+// So may words that say how plain the denied thing is: "no obvious trend", "no clear trend".
+constexpr std::array<std::string_view, 36> kDenialBridge = {
     "a",    "an",      "the",       "any",  "linear", "time", "deterministic",
     "around", "with",  "about",     "or",   "nor",    "be",   "have",
-    "include", "including", "use",  "want", "need",   "put",  "add",  "care", "both"};
+    "include", "including", "use",  "want", "need",   "put",  "add",  "care", "both",
+    "obvious", "clear", "real",     "visible", "significant", "strong", "apparent", "evident",
+    "noticeable", "discernible", "systematic", "upward", "downward"};
 
 bool bridges(std::string_view w) {
   return std::find(kDenialBridge.begin(), kDenialBridge.end(), w) != kDenialBridge.end();
@@ -289,6 +292,14 @@ bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
       const std::string w = normalize_word(words[k]);
       if (!STOP_WORDS.contains(w) && facts.distinct_name.contains(w)) return false;
     }
+  }
+  // "MSE, not its square root", "Box-Pierce, not Ljung-Box": the denial says which sibling is
+  // not meant, which leaves this one.
+  for (std::size_t k = j + 1, taken = 0; k < words.size() && taken < 4; ++k) {
+    if (words[k] == "but" || words[k] == "and") break;
+    if (denial_filler(words[k])) continue;
+    if (facts.sibling_words.contains(normalize_word(words[k]))) return true;
+    ++taken;
   }
   for (std::size_t k = j + 1; k < words.size(); ++k) {
     if (denial_filler(words[k])) continue;

@@ -149,6 +149,7 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
         !names_capability(question, facts_of_procedure(index, pack, *proc, built))) {
       continue;
     }
+    if (r.denied) continue;
     r.score = ranking[i].score + r.bonus;
     for (const std::string& note : notes) {
       if (note.starts_with(kWordingNote)) r.doubts.push_back(note);

@@ -207,6 +207,7 @@ ReaderIndex build_reader_index(const ModelPack& pack) {
   }
   ix.mention_weight = mention_threshold(ix);
   for (const Procedure& p : pack.procedures) ix.procedures.push_back(procedure_facts(p, &ix));
+  add_sibling_words(ix.procedures, pack.procedures);
   return ix;
 }
 

@@ -219,6 +219,41 @@ ProcedureFacts procedure_facts(const Procedure& proc, const ReaderIndex* index) 
   return f;
 }
 
+void add_sibling_words(std::vector<ProcedureFacts>& procedures, std::span<const Procedure> specs) {
+  // Only siblings that take every input alike, required or not: "regular" of differencing sets
+  // it apart from no capability that takes one series and nothing else.
+  const auto same_inputs = [&](std::size_t a, std::size_t b) {
+    return input_signature(specs[a].inputs, false) == input_signature(specs[b].inputs, false);
+  };
+  const auto at = [&](const std::string& key) -> std::optional<std::size_t> {
+    for (std::size_t k = 0; k < specs.size() && k < procedures.size(); ++k) {
+      if (specs[k].key == key) return k;
+    }
+    return std::nullopt;
+  };
+  // The words of `a`'s name that `b`'s lacks in every form, and `a`'s abbreviations.
+  const auto apart = [](const ProcedureFacts& a, const ProcedureFacts& b, WordSet& into) {
+    for (const StemmedWord& w : a.distinct_words) {
+      if (!b.name_stems.holds(w)) into.insert(w.word);
+    }
+    for (const auto& [abbreviation, words] : a.abbreviations) {
+      if (std::none_of(b.abbreviations.begin(), b.abbreviations.end(),
+                       [&](const auto& theirs) { return theirs.first == abbreviation; })) {
+        into.insert(abbreviation);
+      }
+    }
+  };
+  for (std::size_t i = 0; i < procedures.size() && i < specs.size(); ++i) {
+    ProcedureFacts& f = procedures[i];
+    for (const std::string& key : f.siblings) {
+      const std::optional<std::size_t> k = at(key);
+      if (!k || *k == i || !same_inputs(i, *k)) continue;
+      apart(f, procedures[*k], f.apart_words);
+      apart(procedures[*k], f, f.sibling_words);
+    }
+  }
+}
+
 bool key_piece(const Procedure& procedure, std::string_view word) {
   std::string_view key = procedure.key;
   while (!key.empty()) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,7 +84,14 @@ struct ProcedureFacts {
   std::optional<std::size_t> entry;
   WordSet field_stems;
   std::vector<std::string> siblings;
+  // Filled once all the index's procedures are known (add_sibling_words): the words of this name
+  // that set it apart from a sibling, with its abbreviations ("ljung" and "lb" of the Ljung-Box
+  // test beside Box-Pierce), and those of its siblings that set them apart from this one.
+  WordSet apart_words, sibling_words;
 };
+
+// Fills `apart_words` and `sibling_words` of every procedure's facts from its siblings'.
+void add_sibling_words(std::vector<ProcedureFacts>& procedures, std::span<const Procedure> specs);
 
 // The facts of `procedure`; without an index, those of the index are left empty.
 ProcedureFacts procedure_facts(const Procedure& procedure, const ReaderIndex* index);

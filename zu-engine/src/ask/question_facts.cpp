@@ -61,6 +61,90 @@ std::optional<std::string> first_negation(std::span<const std::string> words) {
   return std::nullopt;
 }
 
+// Words that may stand between a denial and what it denies: "not the partial one", "not its
+// square root", "I don't want the Ljung-Box".
+bool denial_filler(std::string_view w) {
+  static constexpr std::string_view kFiller[] = {
+      "a",   "an",  "the", "its", "their", "this", "that", "my",   "our", "any", "use",
+      "using", "want", "need", "apply", "run", "do", "be", "is", "it", "about", "care"};
+  return std::find(std::begin(kFiller), std::end(kFiller), w) != std::end(kFiller);
+}
+
+// The token after which a denial begins at word token i, if it is one: "not" (but not "or
+// not", "not only", "not sure"), "no", "nor", "never", "without", "dont", "doesnt", "isnt",
+// "arent", and the second word of "rather than" and "instead of".
+std::optional<std::size_t> denial_start(std::span<const Token> tokens, std::size_t i) {
+  const std::string w = without_apostrophes(tokens[i].lower);
+  const auto next_is = [&](std::string_view n) {
+    return i + 1 < tokens.size() && tokens[i + 1].lower == n;
+  };
+  if (w == "rather" && next_is("than")) return i + 1;
+  if (w == "instead" && next_is("of")) return i + 1;
+  static constexpr std::string_view kDenials[] = {"not",  "no",    "nor",  "never", "without",
+                                                  "dont", "doesnt", "isnt", "arent", "neither"};
+  if (std::find(std::begin(kDenials), std::end(kDenials), w) == std::end(kDenials)) return std::nullopt;
+  // "don't want the Ljung-Box", "never use ...": these deny what a verb of choosing takes; "my
+  // notes don't say what the mean is" denies the saying, not the mean.
+  if (w == "dont" || w == "doesnt" || w == "never") {
+    static constexpr std::string_view kChoosing[] = {"want", "need", "use", "mean", "like", "care", "apply", "run"};
+    std::size_t k = i + 1;
+    if (k < tokens.size() && tokens[k].lower == "really") ++k;
+    if (k >= tokens.size() ||
+        std::find(std::begin(kChoosing), std::end(kChoosing), tokens[k].lower) == std::end(kChoosing)) {
+      return std::nullopt;
+    }
+    return k;
+  }
+  if (w == "not" && i > 0 && tokens[i - 1].lower == "or") return std::nullopt;
+  static constexpr std::string_view kNotDenying[] = {"only", "just", "sure", "quite", "too",
+                                                     "so",   "very", "much", "exactly"};
+  if (i + 1 < tokens.size() &&
+      std::find(std::begin(kNotDenying), std::end(kNotDenying), tokens[i + 1].lower) != std::end(kNotDenying)) {
+    return std::nullopt;
+  }
+  return i;
+}
+
+// Marks the words each denial denies: up to four words after it (fillers passed over), to the
+// end of the clause (a sign, "but", "and", "just", "only", "instead", "rather").
+void mark_denials(QuestionFacts& q) {
+  const std::span<const Token> t = q.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word) continue;
+    const std::optional<std::size_t> start = denial_start(t, i);
+    if (!start) continue;
+    std::size_t taken = 0;
+    std::vector<std::string>& denial = q.denials.emplace_back();
+    for (std::size_t k = *start + 1; k < t.size() && taken < 4; ++k) {
+      if (t[k].kind != TokenKind::Word) break;
+      const std::string w = without_apostrophes(t[k].lower);
+      if (w == "but" || w == "and" || w == "just" || w == "only" || w == "instead" || w == "rather" ||
+          w == "please") {
+        break;
+      }
+      if (denial_filler(w)) continue;
+      q.at[k].denied = true;
+      denial.insert(denial.end(), q.at[k].pieces.begin(), q.at[k].pieces.end());
+      ++taken;
+    }
+  }
+  WordSet said, denied;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word) continue;
+    for (const std::string& p : q.at[i].pieces) (q.at[i].denied ? denied : said).insert(p);
+    for (std::string_view piece : hyphen_pieces(t[i].lower)) {
+      if (!piece.empty()) q.word_denied.push_back(q.at[i].denied);
+    }
+  }
+  WordSet said_stems;
+  for (const std::string& w : said) said_stems.insert(word_stem(w));
+  for (const std::string& w : denied) {
+    if (said.contains(w)) continue;
+    q.denied_only.insert(w);
+    if (!said_stems.contains(word_stem(w))) q.denied_only_stems.insert(word_stem(w));
+  }
+}
+
 void read_token_facts(std::span<const Token> tokens, std::size_t i, QuestionFacts& q) {
   const Token& t = tokens[i];
   TokenFacts& f = q.at[i];
@@ -128,6 +212,7 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   q.model_labels = model_labels(tokens);
   q.model_orders = written_model_orders(tokens);
   q.negation = first_negation(q.words);
+  mark_denials(q);
   read_model_order_tokens(q);
   q.equation = first_equation(tokens);
   return q;

@@ -73,6 +73,10 @@ struct TokenFacts {
   // text starts here ("2000 in 2010" at a Number, "at t = 2 it's 10" at a Word).
   std::optional<std::size_t> point;
   std::optional<PointValue> point_value;
+  // A Word said as what is not meant: after "not", "no", "without", "rather than", "instead of"
+  // and the like, up to the end of the clause ("MAPE, not the symmetric one", "Box-Pierce (not
+  // Ljung-Box)").
+  bool denied = false;
 };
 
 struct QuestionFacts {
@@ -105,6 +109,12 @@ struct QuestionFacts {
   std::optional<std::size_t> model_order;
   std::optional<WrittenEquation> equation;  // the first model written as an equation
   std::optional<std::string> negation;  // the first negation word that negates something
+  // The normal forms of the pieces, and their stems, that the question says only where it
+  // denies them (TokenFacts::denied): they say what is not meant.
+  WordSet denied_only, denied_only_stems;
+  std::vector<bool> word_denied;  // parallel to `words`
+  // The normal forms of the pieces each denial denies, one list per denial.
+  std::vector<std::vector<std::string>> denials;
 };
 
 // The orders of the model the question writes; none when it writes none, or two models with

@@ -20,6 +20,8 @@ struct CandidateReading {
   std::size_t unread = 0;         // stated values placed on no input
   float score = 0.0f;             // rank score plus bonus, set by the general reading
   float bonus = 0.0f;             // what the reading itself adds to the rank score
+  // The question denies this capability ("Box-Pierce, not Ljung-Box"): never the reading.
+  bool denied = false;
 
   // Nothing unread, needed or doubted: only such a reading is tried as a computation.
   bool complete() const { return unread == 0 && needs.empty() && doubts.empty(); }
