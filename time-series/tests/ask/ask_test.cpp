@@ -167,6 +167,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
       // "psi1 to psi4" asks for the first four terms; "σ²" is sigma2; the symbol "z" that an
       // input's meaning writes names it; "real" values are the actual ones.
+      // A quantity the capability gives, asked in words of its own; the counts it finds; the
+      // method itself written with "-style".
+      {"Is the trend in 3, 5, 4, 6, 8, 7, 9 significant? Use Mann-Kendall.", "mann_kendall_test",
+       R"({"x":[3,5,4,6,8,7,9]})"},
+      {"R-squared of a linear trend fit to 3, 5, 6, 8, 9, 11", "linear_trend_forecast",
+       R"({"x":[3,5,6,8,9,11]})"},
+      {"Split the series 1, 1, 1, 5, 5, 5, 9, 9, 9 into three segments with different means",
+       "two_change_points", R"({"x":[1,1,1,5,5,5,9,9,9]})"},
+      {"PELT-style penalised change points, penalty=2: 4.1, 4.3, 3.9, 4.2, 6.8, 7.1, 6.9, 7.2",
+       "penalised_change_points", R"({"x":[4.1,4.3,3.9,4.2,6.8,7.1,6.9,7.2],"penalty":2})"},
       // A sibling denied in words leaves this one ("not Ljung-Box", "not its square root",
       // "rather than RMSE", "(not sMAPE)", "not the partial one").
       {"Box-Pierce, not Ljung-Box, with 4 lags on 0.5, -0.2, 0.8, -0.6, 0.1, 0.4, -0.9, 0.3, -0.1, 0.7",
@@ -654,6 +664,26 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // Ordinals joined by "and" say which of something the question does not name.
       "Determine the first and third quartiles of the monthly production figures 23, 27, 31, 25, "
       "29, 35, 28, 30.",
+      // A quantity that none of the capability's results, inputs, name or keywords gives: a
+      // p-value, a change in the variance, a critical value, a significance.
+      "linear trend fit to 3,5,6,8,9,11: p-value of slope?",
+      "When did the variance of this series change: 5, 5.1, 4.9, 5.2, 8, 2, 9, 1, 10, 0.5?",
+      "Detect a change in volatility in 0.1, -0.1, 0.2, -0.2, 2, -3, 2.5, -2, 3, -2.5",
+      "Ljung-Box test with 5 lags on 0.5, -0.2, 0.8, -0.6, 0.1, 0.4, -0.9, 0.3, -0.1, 0.7: what's "
+      "the critical value?",
+      "Sen's slope of 12, 14, 13, 17, 16, 19, 25 and its significance",
+      // A count of change points or segments that the capability does not find.
+      "Split 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2 into four segments of constant mean",
+      "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "
+      "points?",
+      // Another version of the method, named beside its name.
+      "Run a DF-GLS (Elliott-Rothenberg-Stock) unit root test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
+      "Perform a modified Dickey-Fuller (GLS-detrended) test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
+      "Modified Mann-Kendall (Hamed-Rao) trend test for 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
+      "cubic trend fit to 1, 3, 8, 20, 40, 70 and forecast 2 steps",
+      // A model of other orders than the capability's name writes.
+      "Is the AR(3) process with phi1 = 0.5 and phi2 = 0.2 stationary?",
+      "ARIMA(1,2,0) with phi 0.5 on 10, 12, 15, 19, 24, 30, h=3",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);

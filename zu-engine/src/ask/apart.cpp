@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,142 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
 
 }  // namespace
 
+// The count a question writes as a number or a number word ("three", "3", "a single", "both"),
+// if token i is one.
+std::optional<long> count_at(std::span<const Token> t, std::size_t i) {
+  if (t[i].kind == TokenKind::Number) {
+    const double v = t[i].value;
+    if (!(v >= 1 && v <= 50) || v != static_cast<double>(static_cast<long>(v))) return std::nullopt;
+    return static_cast<long>(v);
+  }
+  if (t[i].kind != TokenKind::Word) return std::nullopt;
+  static constexpr std::pair<std::string_view, long> kWords[] = {
+      {"one", 1},  {"single", 1}, {"two", 2},   {"both", 2},   {"three", 3}, {"four", 4},
+      {"five", 5}, {"six", 6},    {"seven", 7}, {"eight", 8},  {"nine", 9},  {"ten", 10}};
+  for (const auto& [w, n] : kWords) {
+    if (t[i].lower == w) return n;
+  }
+  return std::nullopt;
+}
+
+// What a count before a noun counts of a segmentation: its change points ("three break points",
+// "two shifts") or its segments ("four flat pieces", "3 regimes"); nothing for another noun.
+enum class Counted { Nothing, Points, Segments };
+
+Counted counted_noun(std::span<const Token> t, std::size_t k) {
+  if (k >= t.size() || t[k].kind != TokenKind::Word) return Counted::Nothing;
+  const std::string w = normalize_word(t[k].lower);
+  const std::string next = k + 1 < t.size() ? normalize_word(t[k + 1].lower) : std::string();
+  static constexpr std::string_view kPoints[] = {"changepoint", "change-point", "breakpoint", "break-point",
+                                                 "break", "shift", "jump"};
+  static constexpr std::string_view kSegments[] = {"segment", "piece", "regime", "section", "block",
+                                                   "phase", "stretch"};
+  if ((w == "change" || w == "break") && (next == "point" || next == "points")) return Counted::Points;
+  if (w == "change" && next != "in") return Counted::Nothing;
+  if (std::find(std::begin(kPoints), std::end(kPoints), w) != std::end(kPoints)) return Counted::Points;
+  if (std::find(std::begin(kSegments), std::end(kSegments), w) != std::end(kSegments)) return Counted::Segments;
+  return Counted::Nothing;
+}
+
+// A count of change points or segments that this capability does not find: "the three break
+// points that cut the series into four flat pieces" of the two change points, any count of the
+// penalised search (the penalty decides how many), more than one of a single change point.
+std::optional<std::string> count_not_found(const ReaderState& s) {
+  const std::vector<std::string>& name = s.own.name_words;
+  const auto has = [&](std::string_view w) { return std::find(name.begin(), name.end(), w) != name.end(); };
+  if (!has("change") || !(has("point") || has("points"))) return std::nullopt;
+  // The change points the name counts: "Two change points", "Single change point", "a change
+  // point"; none for "Multiple change points", whose count the penalty decides.
+  std::optional<long> points;
+  if (has("two")) points = 2;
+  else if (has("single") || has("one")) points = 1;
+  else if (!has("multiple")) points = 1;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    const std::optional<long> n = count_at(t, i);
+    if (!n || s.question.at[i].denied) continue;
+    // The noun right after the count, or after one word that describes it ("four flat pieces").
+    Counted what = counted_noun(t, i + 1);
+    if (what == Counted::Nothing && i + 2 < t.size() && t[i + 1].kind == TokenKind::Word &&
+        !STOP_WORDS.contains(t[i + 1].lower)) {
+      what = counted_noun(t, i + 2);
+    }
+    if (what == Counted::Nothing) continue;
+    const long found = what == Counted::Points ? *n : *n - 1;
+    if (!points || found != *points) return t[i].text + " " + t[i + 1].text;
+  }
+  return std::nullopt;
+}
+
+// A variant of this capability's method, named beside its name: a hyphenated word that joins a
+// word of its name to a piece no capability names anything with ("DF-GLS", "KPSS-type"); a
+// bracket of capitalised names no capability uses right before or after its name's words
+// ("Dickey-Fuller (Elliott-Rothenberg-Stock)", "Mann-Kendall (Hamed-Rao) trend test"); or a word
+// that makes a method another version of itself right before its name's words ("modified
+// Mann-Kendall", "extended Kalman filter").
+std::optional<std::string> variant_named(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  const WordSet& name = s.own.name_set;
+  const auto own_piece = [&](std::string_view piece) {
+    const std::string p = normalize_word(without_apostrophes(piece));
+    if (name.contains(p) || s.own.distinct_name.contains(p)) return true;
+    return std::any_of(s.own.abbreviations.begin(), s.own.abbreviations.end(),
+                       [&](const auto& a) { return a.first == p; });
+  };
+  const auto unknown_piece = [&](std::string_view piece) {
+    const std::string p = normalize_word(without_apostrophes(piece));
+    if (utf8_count(p) < 2 || STOP_WORDS.contains(p) || DATA_NOUNS.contains(p)) return false;
+    if (std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    // "PELT-style", "KPSS-type": the method itself, as it is.
+    static constexpr std::string_view kAlike[] = {"style", "type", "like", "based", "ish", "kind", "flavour", "flavor"};
+    if (std::find(std::begin(kAlike), std::end(kAlike), p) != std::end(kAlike)) return false;
+    return !s.index.naming_words.contains(p) && !s.index.naming_stems.contains(word_stem(p)) &&
+           !ARITHMETIC_WORDS.contains(p);
+  };
+  // True when the word token at k is a word of the name (every piece of it).
+  const auto names_own = [&](std::size_t k) {
+    if (k >= t.size() || t[k].kind != TokenKind::Word) return false;
+    const std::vector<std::string_view> pieces = hyphen_pieces(t[k].lower);
+    return std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) { return own_piece(p); });
+  };
+  static constexpr std::string_view kVersions[] = {
+      "modified",  "generalized", "generalised", "extended",   "unscented", "fractional",
+      "fractionally", "bootstrap", "bootstrapped", "multivariate", "vector", "nonlinear",
+      "non-linear", "threshold",  "bayesian",    "adaptive",   "quantile",  "panel",
+      // another shape of a fitted curve ("a cubic trend")
+      "cubic",     "quartic",     "polynomial",  "logistic",   "piecewise", "gompertz",
+      "lowess",    "loess"};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::vector<std::string_view> pieces = hyphen_pieces(t[i].lower);
+    if (pieces.size() >= 2 && std::any_of(pieces.begin(), pieces.end(), own_piece)) {
+      for (std::string_view p : pieces) {
+        if (!own_piece(p) && unknown_piece(p)) return t[i].lower;
+      }
+    }
+    const std::string w = normalize_word(t[i].lower);
+    if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
+        !s.own.computed_words.contains(t[i].lower) && (names_own(i + 1) || names_own(i + 2))) {
+      return t[i].lower;
+    }
+    // A bracket of names: "(" Name-Name ")" or "(" Name ")".
+    if (t[i].text != "(") continue;
+    std::size_t close = i + 1;
+    bool names = close < t.size();
+    while (close < t.size() && t[close].text != ")" && close <= i + 3) {
+      const Token& n = t[close];
+      const bool capital = n.kind == TokenKind::Word && !n.text.empty() && n.text[0] >= 'A' && n.text[0] <= 'Z';
+      const std::vector<std::string_view> ps = hyphen_pieces(n.lower);
+      names = names && capital && utf8_count(n.lower) >= 3 &&
+              std::all_of(ps.begin(), ps.end(), [&](std::string_view p) { return unknown_piece(p); });
+      ++close;
+    }
+    if (!names || close >= t.size() || t[close].text != ")" || close == i + 1) continue;
+    if ((i > 0 && names_own(i - 1)) || names_own(close + 1)) return t[i + 1].lower;
+  }
+  return std::nullopt;
+}
+
 // The first of two words that no capability names anything with, written right before the word
 // that says what kind of method the capability is: "by natural cubic spline interpolation", "the
 // Phillips-Perron unit-root test" name another method of that kind. A hyphenated word of two such pieces counts as two.
@@ -242,6 +379,74 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
   return std::nullopt;
 }
 
+// A quantity that people ask about in words of its own (a test's significance, a p-value, an
+// interval, a standard error, a variance, a likelihood), said at token i of the question, and the
+// words of a capability's results, inputs, name or keywords any one of which gives it. None when
+// the token says none.
+struct AskedQuantity {
+  std::string said;
+  std::vector<std::string_view> given;
+};
+
+std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t i) {
+  const auto is = [&](std::size_t k, std::initializer_list<std::string_view> words) {
+    if (k >= t.size()) return false;
+    const std::string w = without_apostrophes(t[k].lower);
+    return std::find(words.begin(), words.end(), w) != words.end();
+  };
+  const std::string& w = t[i].lower;
+  const bool after_prev = i > 0;
+  if (is(i, {"significant", "significance", "significantly", "insignificant", "statistically"})) {
+    return AskedQuantity{w, {"p-value", "p_value", "band", "test"}};
+  }
+  if (is(i, {"p-value", "p-values", "pvalue", "pvalues", "p-val"}) || (w == "p" && is(i + 1, {"value", "values"}))) {
+    return AskedQuantity{"p-value", {"p-value", "p_value"}};
+  }
+  if (is(i, {"t-value", "t-values", "t-stat", "t-stats", "t-statistic", "t-statistics", "t-ratio", "t-test",
+             "tstat"}) ||
+      (w == "t" && is(i + 1, {"value", "stat", "statistic", "ratio", "test"}))) {
+    return AskedQuantity{w == "t" ? "t " + t[i + 1].lower : w, {"statistic"}};
+  }
+  if (w == "critical" && is(i + 1, {"value", "values", "region"})) return AskedQuantity{"critical value", {"critical"}};
+  if (w == "confidence" ||
+      (is(i, {"interval", "intervals", "band", "bands", "bounds", "limits"}) && after_prev &&
+       is(i - 1, {"prediction", "forecast", "confidence", "%", "error"}))) {
+    return AskedQuantity{w, {"interval", "band", "limit"}};
+  }
+  if (w == "standard" && is(i + 1, {"error", "errors"})) return AskedQuantity{"standard error", {"standard"}};
+  if ((w == "standard" && is(i + 1, {"deviation", "deviations"})) || is(i, {"stdev", "stddev"})) {
+    return AskedQuantity{"standard deviation", {"deviation", "sd"}};
+  }
+  if (is(i, {"variance", "variances", "volatility"})) return AskedQuantity{w, {"variance"}};
+  if (is(i, {"aic", "bic", "hqic", "akaike", "likelihood", "log-likelihood", "loglikelihood"})) {
+    return AskedQuantity{w, {"likelihood", "log-likelihood", "aic"}};
+  }
+  if (is(i, {"r-squared", "rsquared", "determination"}) || (w == "r" && is(i + 1, {"squared", "square"}))) {
+    return AskedQuantity{w == "r" ? "r squared" : w, {"r-squared", "determination"}};
+  }
+  return std::nullopt;
+}
+
+// The first quantity the question asks about (in the sentences that ask) that none of the
+// capability's words gives: "is the upward trend significant? ... the t-value and p-value of the
+// slope" of the linear trend, "when did the variance change?" of a change in the mean.
+std::optional<std::string> quantity_not_computed(const ReaderState& s) {
+  std::vector<RequestSpan> spans = s.question.earlier_requests;
+  spans.push_back(s.question.asked.request);
+  for (const RequestSpan& span : spans) {
+    for (std::size_t i = span.request; i < span.end && i < s.tokens.size(); ++i) {
+      if (s.tokens[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+      const std::optional<AskedQuantity> q = quantity_said(s.tokens, i);
+      if (!q) continue;
+      const bool given = std::any_of(q->given.begin(), q->given.end(), [&](std::string_view g) {
+        return s.own.computed_words.contains(g);
+      });
+      if (!given) return q->said;
+    }
+  }
+  return std::nullopt;
+}
+
 // The first word the question denies ("not Ljung-Box", "not the symmetric one", "(not sMAPE)")
 // that sets this capability apart from a sibling, or is one of its abbreviations: the question
 // says this capability is not meant.
@@ -296,6 +501,7 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
 }
 
 void check_unmentioned_words(ReaderState& s) {
+  if (std::optional<std::string> w = quantity_not_computed(s)) s.doubt(msg(Msg::DoubtNotComputed, *w));
   if (std::optional<std::string> w = own_word_denied(s)) {
     s.doubt(msg(Msg::DoubtDenied, *w));
     s.reading.denied = true;
@@ -309,6 +515,8 @@ void check_unmentioned_words(ReaderState& s) {
   } else if (std::optional<std::string> other = other_method_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *other));
   }
+  if (std::optional<std::string> variant = variant_named(s)) s.doubt(msg(Msg::DoubtVariant, *variant));
+  if (std::optional<std::string> count = count_not_found(s)) s.doubt(msg(Msg::DoubtCount, *count));
 }
 
 void check_siblings(ReaderState& s) {

@@ -99,6 +99,32 @@ void prefer_named_model(const ModelPack& pack, const ReaderIndex& index, const Q
   }
 }
 
+// "Is the AR(3) ... stationary?", "ARIMA(1,2,0) forecast ...": a model written with orders that
+// the capability's name writes otherwise for the same kind of model ("AR(2)", "ARIMA(p,1,0)")
+// is a model this capability is not for.
+void doubt_other_orders(const ModelPack& pack, const ReaderIndex& index, const QuestionFacts& q,
+                        std::vector<CandidateReading>& readings) {
+  const auto kind = [](std::string_view label) { return label.substr(0, label.find('(')); };
+  for (CandidateReading& r : readings) {
+    const Procedure* proc = indexed_procedure(index, pack, r.key);
+    if (proc == nullptr) continue;
+    std::optional<ProcedureFacts> built;
+    const std::vector<std::string>& own = facts_of_procedure(index, pack, *proc, built).model_labels;
+    for (const std::string& asked : q.all_model_labels) {
+      bool same_kind = false, fits = false;
+      for (const std::string& label : own) {
+        if (kind(label) != kind(asked)) continue;
+        same_kind = true;
+        fits = fits || label_fits(asked, label, false);
+      }
+      if (same_kind && !fits) {
+        r.doubts.push_back(msg(Msg::DoubtOtherOrders, asked));
+        break;
+      }
+    }
+  }
+}
+
 constexpr std::string_view kWordingNote = "the wording";
 
 bool debug_enabled() {
@@ -158,6 +184,7 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
   }
   sort_readings(readings);
   prefer_named_model(pack, index, question, readings);
+  doubt_other_orders(pack, index, question, readings);
 
   if (const std::optional<std::string>& word = question.negation) {
     for (CandidateReading& r : readings) {

@@ -199,6 +199,23 @@ ProcedureFacts procedure_facts(const Procedure& proc, const ReaderIndex* index) 
   f.results = StemmedSet(result_vocabulary(proc, f, keywords));
   for (const InputSpec& in : proc.inputs) add_symbol_words(f.own_symbols, in.symbol);
   for (const OutputSpec& out : proc.outputs) add_symbol_words(f.own_symbols, out.symbol);
+  const auto add_computed = [&](std::string_view text) {
+    for (const Token& t : tokenize_question(to_lower(text))) {
+      if (t.kind != TokenKind::Word) continue;
+      f.computed_words.insert(without_apostrophes(t.lower));
+      for (std::string_view piece : hyphen_pieces(t.lower)) f.computed_words.insert(std::string(piece));
+    }
+  };
+  add_computed(proc.name);
+  for (const std::string& k : proc.keywords) add_computed(k);
+  for (const InputSpec& in : proc.inputs) {
+    add_computed(in.meaning);
+    add_symbol_words(f.computed_words, in.symbol);
+  }
+  for (const OutputSpec& out : proc.outputs) {
+    add_computed(out.meaning);
+    add_symbol_words(f.computed_words, out.symbol);
+  }
 
   if (index == nullptr) return f;
   if (const auto at = index->entry_at.find(proc.key); at != index->entry_at.end()) {

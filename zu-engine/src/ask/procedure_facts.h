@@ -78,6 +78,10 @@ struct ProcedureFacts {
   StemmedSet results;     // name, outputs, inputs and keywords (what it computes from and gives)
   // The input and output symbols, whole and piece by piece, normalised.
   WordSet own_symbols;
+  // The lower-case words of what the capability computes and computes from (its name, results,
+  // inputs and keywords, their meanings and symbols), hyphenated words both whole and in pieces
+  // ("p-value", "p", "value"): what a quantity the question asks about must be among.
+  WordSet computed_words;
   // From the index: the position of the entry of its key, the stems of every word of that
   // entry's fields, and the keys of the capabilities that take the same inputs (in pack order,
   // this one among them).

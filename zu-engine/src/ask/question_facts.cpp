@@ -32,6 +32,18 @@ std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
+// "AR(3)": the labels of models written with one order, which is a sign, a number and a sign.
+std::vector<std::string> one_order_labels(std::span<const Token> tokens) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word && tokens[i + 1].text == "(" && !tokens[i + 1].spaced &&
+        tokens[i + 2].kind == TokenKind::Number && tokens[i + 3].text == ")") {
+      out.push_back(tokens[i].lower + "(" + tokens[i + 2].text + ")");
+    }
+  }
+  return out;
+}
+
 // The model labels written with their orders ("ARMA(1,1)", "AR(2)"), lower-cased and without
 // blanks: a word with a bracketed list of numbers right after it.
 std::vector<std::string> model_labels(std::span<const Token> tokens) {
@@ -210,6 +222,8 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   q.main_words = main_words(std::span<const std::string>(q.words),
                             [&](const std::string& w) { return document_count(index, w); });
   q.model_labels = model_labels(tokens);
+  q.all_model_labels = q.model_labels;
+  for (std::string& label : one_order_labels(tokens)) q.all_model_labels.push_back(std::move(label));
   q.model_orders = written_model_orders(tokens);
   q.negation = first_negation(q.words);
   mark_denials(q);

@@ -102,6 +102,7 @@ struct QuestionFacts {
   // The model labels written with their orders ("arma(1,1)", "ar(2)"), lower-cased and without
   // blanks, and the orders of the one model written (none for none, or two with other orders).
   std::vector<std::string> model_labels;
+  std::vector<std::string> all_model_labels;  // those and the models written with one order ("ar(3)")
   std::optional<ModelOrders> model_orders;
   // The numbers of the orders glued to a model's name ("AR(1)", "ARMA(1,1)"), which name the
   // model and are no stated values, and the one order of the first "AR(2)" written that way.
