@@ -672,6 +672,7 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Ljung-Box test with 5 lags on 0.5, -0.2, 0.8, -0.6, 0.1, 0.4, -0.9, 0.3, -0.1, 0.7: what's "
       "the critical value?",
       "Sen's slope of 12, 14, 13, 17, 16, 19, 25 and its significance",
+      "ADF test with 1 lag on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12 - is it significant at 5%?",
       // A count of change points or segments that the capability does not find.
       "Split 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2 into four segments of constant mean",
       "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "

@@ -397,7 +397,7 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   const std::string& w = t[i].lower;
   const bool after_prev = i > 0;
   if (is(i, {"significant", "significance", "significantly", "insignificant", "statistically"})) {
-    return AskedQuantity{w, {"p-value", "p_value", "band", "test"}};
+    return AskedQuantity{w, {"p-value", "p_value", "band"}};
   }
   if (is(i, {"p-value", "p-values", "pvalue", "pvalues", "p-val"}) || (w == "p" && is(i + 1, {"value", "values"}))) {
     return AskedQuantity{"p-value", {"p-value", "p_value"}};
