@@ -427,22 +427,19 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   return std::nullopt;
 }
 
-// The first quantity the question asks about (in the sentences that ask) that none of the
+// The first quantity the question speaks of, anywhere but where it denies it, that none of the
 // capability's words gives: "is the upward trend significant? ... the t-value and p-value of the
-// slope" of the linear trend, "when did the variance change?" of a change in the mean.
+// slope" of the linear trend, "when did the variance change?" of a change in the mean, "ADF ...
+// - is it significant at 5%?" (a side question after a sign asks too).
 std::optional<std::string> quantity_not_computed(const ReaderState& s) {
-  std::vector<RequestSpan> spans = s.question.earlier_requests;
-  spans.push_back(s.question.asked.request);
-  for (const RequestSpan& span : spans) {
-    for (std::size_t i = span.request; i < span.end && i < s.tokens.size(); ++i) {
-      if (s.tokens[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
-      const std::optional<AskedQuantity> q = quantity_said(s.tokens, i);
-      if (!q) continue;
-      const bool given = std::any_of(q->given.begin(), q->given.end(), [&](std::string_view g) {
-        return s.own.computed_words.contains(g);
-      });
-      if (!given) return q->said;
-    }
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    if (s.tokens[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::optional<AskedQuantity> q = quantity_said(s.tokens, i);
+    if (!q) continue;
+    const bool given = std::any_of(q->given.begin(), q->given.end(), [&](std::string_view g) {
+      return s.own.computed_words.contains(g);
+    });
+    if (!given) return q->said;
   }
   return std::nullopt;
 }
