@@ -177,6 +177,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "two_change_points", R"({"x":[1,1,1,5,5,5,9,9,9]})"},
       {"PELT-style penalised change points, penalty=2: 4.1, 4.3, 3.9, 4.2, 6.8, 7.1, 6.9, 7.2",
        "penalised_change_points", R"({"x":[4.1,4.3,3.9,4.2,6.8,7.1,6.9,7.2],"penalty":2})"},
+      // An arrow hands over to what is asked.
+      {"ACF → PACF via Durbin-Levinson: rho = 0.8, 0.6, 0.45, 0.3",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.8,0.6,0.45,0.3]})"},
       // A sibling denied in words leaves this one ("not Ljung-Box", "not its square root",
       // "rather than RMSE", "(not sMAPE)", "not the partial one").
       {"Box-Pierce, not Ljung-Box, with 4 lags on 0.5, -0.2, 0.8, -0.6, 0.1, 0.4, -0.9, 0.3, -0.1, 0.7",
@@ -673,6 +676,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "the critical value?",
       "Sen's slope of 12, 14, 13, 17, 16, 19, 25 and its significance",
       "ADF test with 1 lag on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12 - is it significant at 5%?",
+      "KPSS 2 lags 3 5 4 6 8 7 9 11 10 12 -> pval",
+      "Box-Pierce with 3 lags on 0.5 -0.2 0.8 -0.6 0.1 0.4 -0.9 0.3: the t-stat?",
+      // What an arrow asks for, when the capability gives nothing of the kind.
+      "holt winters mult m=4 a=.3 b=.1 g=.2: 10 14 8 12 11 15 9 13 -> seasonal factors pls",
       // A count of change points or segments that the capability does not find.
       "Split 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2 into four segments of constant mean",
       "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "

@@ -399,13 +399,13 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if (is(i, {"significant", "significance", "significantly", "insignificant", "statistically"})) {
     return AskedQuantity{w, {"p-value", "p_value", "band"}};
   }
-  if (is(i, {"p-value", "p-values", "pvalue", "pvalues", "p-val"}) || (w == "p" && is(i + 1, {"value", "values"}))) {
+  if (is(i, {"p-value", "p-values", "pvalue", "pvalues", "p-val", "pval", "pvals"}) || (w == "p" && is(i + 1, {"value", "values"}))) {
     return AskedQuantity{"p-value", {"p-value", "p_value"}};
   }
   if (is(i, {"t-value", "t-values", "t-stat", "t-stats", "t-statistic", "t-statistics", "t-ratio", "t-test",
              "tstat"}) ||
       (w == "t" && is(i + 1, {"value", "stat", "statistic", "ratio", "test"}))) {
-    return AskedQuantity{w == "t" ? "t " + t[i + 1].lower : w, {"statistic"}};
+    return AskedQuantity{w == "t" ? "t " + t[i + 1].lower : w, {"tau", "t-ratio", "t-statistic", "t-value"}};
   }
   if (w == "critical" && is(i + 1, {"value", "values", "region"})) return AskedQuantity{"critical value", {"critical"}};
   if (w == "confidence" ||

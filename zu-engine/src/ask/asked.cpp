@@ -259,7 +259,16 @@ void read_asked_output(ReaderState& s) {
   // request sentence speaks of most. Without a request word the last sentence may be the one
   // that asks ("... Mann-Kendall please."). A reading that placed no value is left without a
   // result: it shares no more than a word.
-  if (!s.reading.target && named && !s.reading.inputs.empty() &&
+  // "HW mult m=4 ...: 10 14 8 12 -> seasonal factors": a last sentence that asks for a quantity
+  // the capability's own words do not name leaves no result to stand in for.
+  const bool last_asks_other =
+      q.last && q.last_after_arrow &&
+      std::any_of(q.last->target_words.begin(), q.last->target_words.end(), [&](const std::string& w) {
+        return w != "please" && w != "pls" && w != "plz" && !s.own.vocabulary.holds(w) &&
+               !s.own.results.holds(w) && !asks_no_quantity(w) && !names_a_setting(s.procedure, s.own, w) &&
+               !forecast_phrase_word(w);
+      });
+  if (!s.reading.target && named && !s.reading.inputs.empty() && !last_asks_other &&
       output_named(s.procedure, s.procedure.primary) != nullptr) {
     const StemmedSet& own = s.own.vocabulary;
     std::vector<const AskedFacts*> spans = {&q.asked};

@@ -20,7 +20,13 @@ namespace {
 std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
   for (std::size_t i = tokens.size(); i > 1; --i) {
     const Token& mark = tokens[i - 2];
-    if (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!")) {
+    // "... : 10 14 8 12 -> seasonal factors": an arrow hands over to what is asked, as a full
+    // stop does.
+    const bool arrow = mark.kind == TokenKind::Symbol && (mark.text == ">" || mark.text == "\u2192") &&
+                       (mark.text != ">" || (i >= 3 && (tokens[i - 3].text == "-" || tokens[i - 3].text == "=") &&
+                                             !mark.spaced));
+    if (!arrow &&
+        (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!"))) {
       continue;
     }
     const auto rest = tokens.subspan(i - 1);
@@ -217,6 +223,7 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   if (!q.asked.request_word) {
     if (const std::optional<std::size_t> last = last_sentence(tokens)) {
       q.last = read_asked(tokens.subspan(*last));
+      q.last_after_arrow = tokens[*last - 1].text == ">" || tokens[*last - 1].text == "\u2192";
     }
   }
   q.main_words = main_words(std::span<const std::string>(q.words),

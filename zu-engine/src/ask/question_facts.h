@@ -94,6 +94,7 @@ struct QuestionFacts {
   // Read from the last sentence, for a question without a request word that has several
   // sentences and a word in the last: only there may the last sentence set the task.
   std::optional<AskedFacts> last;
+  bool last_after_arrow = false;  // the last sentence follows an arrow ("... -> seasonal factors")
   // The sentences before the request's that ask too, each from its request word to its end
   // ("What is the partial autocorrelation of ...? We need the first 3 lags.").
   std::vector<RequestSpan> earlier_requests;
