@@ -689,6 +689,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Perform a modified Dickey-Fuller (GLS-detrended) test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
       "Modified Mann-Kendall (Hamed-Rao) trend test for 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
       "cubic trend fit to 1, 3, 8, 20, 40, 70 and forecast 2 steps",
+      "Dickey-Fuller (Elliott-Rothenberg-Stock) unit root test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
+      "Run the Box-Ljung test on the squared residuals 0.5 -0.2 0.8 -0.6 0.1 0.4 -0.9 0.3 with 3 "
+      "lags (McLeod-Li)",
+      "Compute the Theil-Sen estimator with a Siegel repeated-medians variant on 3 5 4 6 8",
       // A model of other orders than the capability's name writes.
       "Is the AR(3) process with phi1 = 0.5 and phi2 = 0.2 stationary?",
       "ARIMA(1,2,0) with phi 0.5 on 10, 12, 15, 19, 24, 30, h=3",

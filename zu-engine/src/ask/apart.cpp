@@ -243,14 +243,15 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       "cubic",     "quartic",     "polynomial",  "logistic",   "piecewise", "gompertz",
       "lowess",    "loess"};
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
-    const std::vector<std::string_view> pieces = hyphen_pieces(t[i].lower);
+    if (s.question.at[i].denied) continue;
+    const std::vector<std::string_view> pieces =
+        t[i].kind == TokenKind::Word ? hyphen_pieces(t[i].lower) : std::vector<std::string_view>{};
     if (pieces.size() >= 2 && std::any_of(pieces.begin(), pieces.end(), own_piece)) {
       for (std::string_view p : pieces) {
         if (!own_piece(p) && unknown_piece(p)) return t[i].lower;
       }
     }
-    const std::string w = normalize_word(t[i].lower);
+    const std::string w = t[i].kind == TokenKind::Word ? normalize_word(t[i].lower) : std::string();
     if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
         !s.own.computed_words.contains(t[i].lower) && (names_own(i + 1) || names_own(i + 2))) {
       return t[i].lower;
@@ -269,6 +270,23 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     if (!names || close >= t.size() || t[close].text != ")" || close == i + 1) continue;
     if ((i > 0 && names_own(i - 1)) || names_own(close + 1)) return t[i + 1].lower;
+    // Names joined by "-" ("(McLeod-Li)") name a method wherever the bracket stands.
+    if (close == i + 2 && hyphen_pieces(t[i + 1].lower).size() >= 2) return t[i + 1].lower;
+  }
+  // "a Siegel repeated-medians variant": a capitalised name no capability uses, in the three
+  // words before "variant" or "version", names another method.
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const std::string& w = t[i].lower;
+    if (w != "variant" && w != "version" && w != "variation" && w != "modification" && w != "extension") continue;
+    for (std::size_t k = i >= 3 ? i - 3 : 0; k < i; ++k) {
+      const Token& n = t[k];
+      const bool capital = n.kind == TokenKind::Word && !n.text.empty() && n.text[0] >= 'A' && n.text[0] <= 'Z';
+      const std::vector<std::string_view> ps = hyphen_pieces(n.lower);
+      if (capital && utf8_count(n.lower) >= 3 && k > 0 &&
+          std::all_of(ps.begin(), ps.end(), [&](std::string_view p) { return unknown_piece(p); })) {
+        return n.lower;
+      }
+    }
   }
   return std::nullopt;
 }
