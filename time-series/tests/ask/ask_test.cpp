@@ -124,7 +124,7 @@ TEST(TimeSeriesAsk, OneListGoesToTheInputItsLabelNames) {
 }
 
 // A number beyond the doubles in a question is refused as it was written, in a series of any
-// written form and as a single value, rather than as None or nan.
+// written form, as a value at its point and as a single value, rather than as None or nan.
 TEST(TimeSeriesAsk, NumbersBeyondTheDoublesAreQuotedAsWritten) {
   const zu::ModelPack& pack = time_series_model();
   const std::string mae = "What is the mean absolute error of actual ";
@@ -137,6 +137,8 @@ TEST(TimeSeriesAsk, NumbersBeyondTheDoublesAreQuotedAsWritten) {
       {"What is the Kalman measurement update with prior mean m = 1e999, prior variance p = 4, "
        "measurement z = 12 and r = 1?",
        "m: 1e999" + tail},
+      {"It was 1e999 people in year 3 and 1894 people in year 10, interpolate linearly to 0?",
+       "y: 1e999" + tail},
   };
   for (const auto& [question, message] : rows) {
     const JsonValue answer = zu::ask(pack, question);
