@@ -326,10 +326,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A keyword of one sibling ("parabola") says it, and not the plain one.
       {"Can you fit a parabola trend to 100, 96, 95, 97, 102, 110 and predict 3 steps ahead?",
        "quadratic_trend_forecast", R"({"x":[100,96,95,97,102,110],"h":3})"},
-      // "... and need ..." asks like "I need ...".
+      // "... and need ..." asks like "I need ...": the words before it ("ARIMA-like") are not
+      // what is asked.
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
        "ar2_theoretical_acf", R"({"phi1":0.5,"phi2":0.2,"K":6})"},
+      {"For a course project I'm modelling bike rentals with something ARIMA-like and need the psi "
+       "weights of an ARMA(1,1) with phi 0.6 and theta 0.3, the first 5.",
+       "psi_weights", R"({"phi":[0.6],"theta":[0.3],"K":5})"},
       // How often the data were taken is no quantity the capability must mention.
       {"Apply the Dickey-Fuller test with a constant to the annual output series 101, 99, 102, 104, "
        "103, 107, 106, 110, 109, 112, 115, 113",

@@ -104,6 +104,9 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       {"can you please run a Box-Pierce test", "run"},
       {"can you see it", "see"},
       {"each segment needs 2 values", ""},
+      // ... and so is one after "and" or "also", the one who asks said before it.
+      {"I'm prepping a slide and need the ACF", "need"},
+      {"the model is ARIMA-like; we also want the psi weights", "want"},
       // A request word that ends its sentence leaves an earlier one the request.
       {"what does it give?", "what"},
       {"a 2-week moving average would be what?", "what"},
