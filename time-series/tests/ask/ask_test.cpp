@@ -818,6 +818,7 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test with a constant but no trend" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with drift" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with out trend but with a constant" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test without a trend term" + series, "SOLVED", "c"},
       {"KPSS w/o trend, 2 lags" + series, "SOLVED", "c"},
       // A negation carried to the choice by a verb ("don't put a trend in", "don't care about").
       {"Dickey-Fuller test; don't put a trend in, just the intercept" + series, "SOLVED", "c"},

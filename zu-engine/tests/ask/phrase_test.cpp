@@ -49,6 +49,13 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"Run a tabular CUSUM on the readings.", {"tabular", "cusum"}, {}},
       {"Carry out the Box-Pierce test with 4 lags.", {"out", "the", "box-pierce", "test"}, {}},
       {"What is (the) rate", {}, {}},
+      // A word that names the value right after it is a given, and what "no" or "without" denies
+      // a setting: neither is part of what is asked.
+      {"seasonal diff s=4, D=1: 10, 14, 8, 12, 11", {"seasonal", "diff"}, {}},
+      {"What is the SES forecast alpha 0.2 of [3, 4, 5]?", {"ses", "forecast"}, {}},
+      {"What is the DF statistic no constant of [3, 4, 5]?", {"df", "statistic"}, {}},
+      {"What is the Dickey-Fuller statistic without a trend term of [3, 4, 5]?",
+       {"dickey-fuller", "statistic"}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
       {"Find one two three four five six seven eight nine of ten",
        {"one", "two", "three", "four", "five", "six", "seven", "eight"}, {}},
