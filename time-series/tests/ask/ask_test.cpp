@@ -206,7 +206,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "look like?",
        "drift_forecast", R"({"x":[310,325,330,348,360],"h":3})"},
       // A significance level and a measure in a unit no input takes, tied by no word to any
-      // input, tell of the user's world: no stated values.
+      // input, tell of the user's world: no stated values, alone in their sentence or beside the
+      // data.
       {"I need the KPSS statistic for trend stationarity with 3 lags on 10, 12, 13, 15, 14, 17, "
        "19, 18, 21, 22, 24, 23. Is the null rejected at 5%?",
        "kpss_test", R"({"x":[10,12,13,15,14,17,19,18,21,22,24,23],"nlags":3,"regression":"ct"})"},
@@ -214,6 +215,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "you detect all the change points in the mean, with a penalty of 1 per change? The pump is "
        "rated for 15 kW.",
        "penalised_change_points", R"({"x":[2.1,2.3,2.0,2.2,3.5,3.7,3.6,3.4,5.0,5.2,4.9,5.1],"penalty":1})"},
+      {"Run a KPSS test for level stationarity with 2 lags at the 5% level on 5, 6, 8, 7, 9, 11, 10, "
+       "12, 14, 13.",
+       "kpss_test", R"({"x":[5,6,8,7,9,11,10,12,14,13],"nlags":2,"regression":"c"})"},
+      {"Holt's linear trend with alpha 0.5 and beta 0.3 on my 5 km run times 31.2, 30.8, 30.1, 29.9, "
+       "29.5: what is the forecast?",
+       "holt_linear_trend", R"({"x":[31.2,30.8,30.1,29.9,29.5],"alpha":0.5,"beta":0.3})"},
       // An asked word that no capability names anything with ("rolling") leaves the capability's
       // own words to say which result is meant.
       {"I've been told to forecast next month's paint sales as the average of the last 4 months. "
