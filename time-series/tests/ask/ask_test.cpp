@@ -456,9 +456,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"scalar Kalman measurement update: prior mean 25, prior variance 9, measurement 28, "
        "measurement variance 3",
        "kalman_update", R"({"m":25,"p":9,"z":28,"r":3})"},
-      // A series written after another capability's symbol and "=".
+      // A series written after a symbol that this capability's input does not have ("z", which
+      // its meaning writes, or another capability's) keeps its first number.
       {"random-walk Kalman filter: z = 3.3, 3.6, 3.1, 3.9; q = 0.01, r = 0.2, m0 = 3, p0 = 0.5",
        "kalman_filter_local_level", R"({"x":[3.3,3.6,3.1,3.9],"q":0.01,"r":0.2,"m0":3,"p0":0.5})"},
+      {"Mann-Kendall test on z = 4.2, 5.6, 3.9, 6.1, 6.8", "mann_kendall_test",
+       R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
+      {"3-point simple moving average of y: 4 6 5 8 7", "simple_moving_average",
+       R"({"x":[4,6,5,8,7],"k":3})"},
       // Notes that name each value right before it.
       {"holt linear trend, alpha 0.45 beta 0.15, data 8, 9.5, 11, 12.2, 13.9", "holt_linear_trend",
        R"({"alpha":0.45,"beta":0.15,"x":[8,9.5,11,12.2,13.9]})"},
