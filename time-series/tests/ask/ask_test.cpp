@@ -452,6 +452,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"alphas":[0.15,0.45,0.85],"x":[70,74,69,77,72]})"},
       {"log-linear interpolation at t = 2.5, times 1, 2, 3, 4, values 100, 150, 210, 300",
        "exponential_interpolation", R"({"t":[1,2,3,4],"y":[100,150,210,300],"t0":2.5})"},
+      // A word in capitals that is a piece of the capability's own symbol ("DF" of model_df) is
+      // one it mentions, in the request's sentence or another.
+      {"Box-Pierce test with 4 lags, DF 1, on 0.5, -0.3, 0.2, 0.7, -0.6, 0.1, -0.2, 0.4, -0.5, 0.3",
+       "box_pierce_test", R"({"x":[0.5,-0.3,0.2,0.7,-0.6,0.1,-0.2,0.4,-0.5,0.3],"h":4,"model_df":1})"},
+      {"Model DF 1. Compute the Ljung-Box statistic with 4 lags of 0.5, -0.3, 0.2, 0.7, -0.6, 0.1, "
+       "-0.2, 0.4, -0.5, 0.3.",
+       "ljung_box_test", R"({"x":[0.5,-0.3,0.2,0.7,-0.6,0.1,-0.2,0.4,-0.5,0.3],"h":4,"model_df":1})"},
       // The capability's name word, held by two outputs, asks for the main one.
       {"scalar Kalman measurement update: prior mean 25, prior variance 9, measurement 28, "
        "measurement variance 3",
