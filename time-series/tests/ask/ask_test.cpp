@@ -124,7 +124,7 @@ TEST(TimeSeriesAsk, OneListGoesToTheInputItsLabelNames) {
 }
 
 // A number beyond the doubles in a question is refused as it was written, in a series of any
-// written form and as a single value, rather than as None or nan.
+// written form, as a value at its point and as a single value, rather than as None or nan.
 TEST(TimeSeriesAsk, NumbersBeyondTheDoublesAreQuotedAsWritten) {
   const zu::ModelPack& pack = time_series_model();
   const std::string mae = "What is the mean absolute error of actual ";
@@ -137,6 +137,8 @@ TEST(TimeSeriesAsk, NumbersBeyondTheDoublesAreQuotedAsWritten) {
       {"What is the Kalman measurement update with prior mean m = 1e999, prior variance p = 4, "
        "measurement z = 12 and r = 1?",
        "m: 1e999" + tail},
+      {"It was 1e999 people in year 3 and 1894 people in year 10, interpolate linearly to 0?",
+       "y: 1e999" + tail},
   };
   for (const auto& [question, message] : rows) {
     const JsonValue answer = zu::ask(pack, question);
@@ -239,7 +241,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "look like?",
        "drift_forecast", R"({"x":[310,325,330,348,360],"h":3})"},
       // A significance level and a measure in a unit no input takes, tied by no word to any
-      // input, tell of the user's world: no stated values.
+      // input, tell of the user's world: no stated values, alone in their sentence or beside the
+      // data.
       {"I need the KPSS statistic for trend stationarity with 3 lags on 10, 12, 13, 15, 14, 17, "
        "19, 18, 21, 22, 24, 23. Is the null rejected at 5%?",
        "kpss_test", R"({"x":[10,12,13,15,14,17,19,18,21,22,24,23],"nlags":3,"regression":"ct"})"},
@@ -247,6 +250,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "you detect all the change points in the mean, with a penalty of 1 per change? The pump is "
        "rated for 15 kW.",
        "penalised_change_points", R"({"x":[2.1,2.3,2.0,2.2,3.5,3.7,3.6,3.4,5.0,5.2,4.9,5.1],"penalty":1})"},
+      {"Run a KPSS test for level stationarity with 2 lags at the 5% level on 5, 6, 8, 7, 9, 11, 10, "
+       "12, 14, 13.",
+       "kpss_test", R"({"x":[5,6,8,7,9,11,10,12,14,13],"nlags":2,"regression":"c"})"},
+      {"Holt's linear trend with alpha 0.5 and beta 0.3 on my 5 km run times 31.2, 30.8, 30.1, 29.9, "
+       "29.5: what is the forecast?",
+       "holt_linear_trend", R"({"x":[31.2,30.8,30.1,29.9,29.5],"alpha":0.5,"beta":0.3})"},
       // An asked word that no capability names anything with ("rolling") leaves the capability's
       // own words to say which result is meant.
       {"I've been told to forecast next month's paint sales as the average of the last 4 months. "
@@ -359,10 +368,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A keyword of one sibling ("parabola") says it, and not the plain one.
       {"Can you fit a parabola trend to 100, 96, 95, 97, 102, 110 and predict 3 steps ahead?",
        "quadratic_trend_forecast", R"({"x":[100,96,95,97,102,110],"h":3})"},
-      // "... and need ..." asks like "I need ...".
+      // "... and need ..." asks like "I need ...": the words before it ("ARIMA-like") are not
+      // what is asked.
       {"I'm preparing a lecture and need the theoretical ACF of an AR(2) with coefficients 0.5 and "
        "0.2, the first 6 lags please.",
        "ar2_theoretical_acf", R"({"phi1":0.5,"phi2":0.2,"K":6})"},
+      {"For a course project I'm modelling bike rentals with something ARIMA-like and need the psi "
+       "weights of an ARMA(1,1) with phi 0.6 and theta 0.3, the first 5.",
+       "psi_weights", R"({"phi":[0.6],"theta":[0.3],"K":5})"},
       // How often the data were taken is no quantity the capability must mention.
       {"Apply the Dickey-Fuller test with a constant to the annual output series 101, 99, 102, 104, "
        "103, 107, 106, 110, 109, 112, 115, 113",
@@ -474,13 +487,25 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"alphas":[0.15,0.45,0.85],"x":[70,74,69,77,72]})"},
       {"log-linear interpolation at t = 2.5, times 1, 2, 3, 4, values 100, 150, 210, 300",
        "exponential_interpolation", R"({"t":[1,2,3,4],"y":[100,150,210,300],"t0":2.5})"},
+      // A word in capitals that is a piece of the capability's own symbol ("DF" of model_df) is
+      // one it mentions, in the request's sentence or another.
+      {"Box-Pierce test with 4 lags, DF 1, on 0.5, -0.3, 0.2, 0.7, -0.6, 0.1, -0.2, 0.4, -0.5, 0.3",
+       "box_pierce_test", R"({"x":[0.5,-0.3,0.2,0.7,-0.6,0.1,-0.2,0.4,-0.5,0.3],"h":4,"model_df":1})"},
+      {"Model DF 1. Compute the Ljung-Box statistic with 4 lags of 0.5, -0.3, 0.2, 0.7, -0.6, 0.1, "
+       "-0.2, 0.4, -0.5, 0.3.",
+       "ljung_box_test", R"({"x":[0.5,-0.3,0.2,0.7,-0.6,0.1,-0.2,0.4,-0.5,0.3],"h":4,"model_df":1})"},
       // The capability's name word, held by two outputs, asks for the main one.
       {"scalar Kalman measurement update: prior mean 25, prior variance 9, measurement 28, "
        "measurement variance 3",
        "kalman_update", R"({"m":25,"p":9,"z":28,"r":3})"},
-      // A series written after another capability's symbol and "=".
+      // A series written after a symbol that this capability's input does not have ("z", which
+      // its meaning writes, or another capability's) keeps its first number.
       {"random-walk Kalman filter: z = 3.3, 3.6, 3.1, 3.9; q = 0.01, r = 0.2, m0 = 3, p0 = 0.5",
        "kalman_filter_local_level", R"({"x":[3.3,3.6,3.1,3.9],"q":0.01,"r":0.2,"m0":3,"p0":0.5})"},
+      {"Mann-Kendall test on z = 4.2, 5.6, 3.9, 6.1, 6.8", "mann_kendall_test",
+       R"({"x":[4.2,5.6,3.9,6.1,6.8]})"},
+      {"3-point simple moving average of y: 4 6 5 8 7", "simple_moving_average",
+       R"({"x":[4,6,5,8,7],"k":3})"},
       // Notes that name each value right before it.
       {"holt linear trend, alpha 0.45 beta 0.15, data 8, 9.5, 11, 12.2, 13.9", "holt_linear_trend",
        R"({"alpha":0.45,"beta":0.15,"x":[8,9.5,11,12.2,13.9]})"},
@@ -907,6 +932,7 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test with a constant but no trend" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with drift" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with out trend but with a constant" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test without a trend term" + series, "SOLVED", "c"},
       {"KPSS w/o trend, 2 lags" + series, "SOLVED", "c"},
       // A negation carried to the choice by a verb ("don't put a trend in", "don't care about").
       {"Dickey-Fuller test; don't put a trend in, just the intercept" + series, "SOLVED", "c"},

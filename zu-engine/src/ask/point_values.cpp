@@ -4,11 +4,13 @@
 // point left over is that point.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "ask/reader_state.h"
+#include "ask/values.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
@@ -57,7 +59,13 @@ std::optional<PointValue> point_then_value(std::span<const Token> t, std::size_t
     ++k;
   }
   if (k == links || !is_number(t, k)) return std::nullopt;
-  return PointValue{t[*at].value, t[k].value, {*at, k}};
+  return PointValue{t[*at].value, t[k].value, {k, *at}};
+}
+
+// The number at i as a single input's value; beyond the doubles, as written (number_json).
+ArgValue number_value(const Token& t) {
+  if (std::isinf(t.value)) return ArgValue{ArgValue::Json{number_json(t.value, t.text)}};
+  return ArgValue{ArgValue::Float{t.value}};
 }
 
 bool is_free_number(const ReaderState& s, std::size_t i) {
@@ -114,7 +122,7 @@ void place_lone_point(ReaderState& s, const PointInputs& in) {
     found = *t;
   }
   if (!found) return;
-  s.assigned.insert_or_assign(in.at->symbol, ArgValue{ArgValue::Float{s.tokens[*found].value}});
+  s.assigned.insert_or_assign(in.at->symbol, number_value(s.tokens[*found]));
   s.used[*found] = true;
 }
 
@@ -162,8 +170,10 @@ void read_point_values(ReaderState& s) {
   JsonValue points = JsonValue::array();
   JsonValue values = JsonValue::array();
   for (const PointValue& p : pairs) {
-    points.push(JsonValue::number(p.point));
-    values.push(JsonValue::number(p.value));
+    const Token& value = s.tokens[p.numbers[0]];
+    const Token& point = s.tokens[p.numbers[1]];
+    points.push(number_json(point.value, point.text));
+    values.push(number_json(value.value, value.text));
     for (std::size_t n : p.numbers) s.used[n] = true;
   }
   s.assigned.insert_or_assign(in->points->symbol, ArgValue{ArgValue::Json{std::move(points)}});
@@ -178,7 +188,7 @@ void read_point_values(ReaderState& s) {
       })) {
     return;
   }
-  s.assigned.insert_or_assign(in->at->symbol, ArgValue{ArgValue::Float{s.tokens[left[0]].value}});
+  s.assigned.insert_or_assign(in->at->symbol, number_value(s.tokens[left[0]]));
   for (std::size_t i : left) s.used[i] = true;
 }
 

@@ -42,7 +42,7 @@ struct WrittenEquation {
 };
 
 // A value written at its point ("2000 in 2010", "at t = 2 it's 10"), and the two number tokens
-// that say them.
+// that say them: the value's, then the point's.
 struct PointValue {
   double point = 0.0;
   double value = 0.0;

@@ -113,6 +113,26 @@ std::optional<double> read_plain_number(const ArgValue& value) {
   return std::nullopt;
 }
 
+// False for a text that the plain road does not read as one number, a minus sign written as
+// U+2212 taken as "-" as number_beyond_range takes it: a number beyond the doubles inside such
+// a text leaves it not a number (", 1e400" as ", 0.5"), not a number too large.
+bool one_plain_number(const ArgValue& value) {
+  const auto* text = std::get_if<ArgValue::Text>(&value.data);
+  if (text == nullptr) return true;
+  constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+  const std::string_view typed = text->value;
+  std::string plain;
+  for (std::size_t at = 0; at < typed.size();) {
+    if (typed.substr(at, kMinusSign.size()) == kMinusSign) {
+      plain += '-';
+      at += kMinusSign.size();
+    } else {
+      plain += typed[at++];
+    }
+  }
+  return read_number_text(plain).has_value();
+}
+
 // A value typed with a unit, converted to the base unit of `kind` into `x`.
 StepFailure read_with_unit(const EngineArg& arg, const Kind& kind, double& x) {
   std::variant<Quantity, SolveOutcome> read = read_quantity(arg, kind);
@@ -125,7 +145,8 @@ StepFailure bind_number(const ModelPack& pack, const InputSpec& spec, const Engi
                         CallState& state) {
   // Refused here with the number as written: read on, it would reach the procedure as an
   // infinity and be refused as not finite, or as nan when it came as JSON.
-  if (std::optional<std::string> written = number_beyond_range(arg.value)) {
+  if (std::optional<std::string> written = number_beyond_range(arg.value);
+      written && one_plain_number(arg.value)) {
     return plain_invalid(msg(Msg::CoerceNumberTooLarge, spec.symbol, *written) + ".");
   }
   double x = 0.0;

@@ -49,6 +49,13 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"Run a tabular CUSUM on the readings.", {"tabular", "cusum"}, {}},
       {"Carry out the Box-Pierce test with 4 lags.", {"out", "the", "box-pierce", "test"}, {}},
       {"What is (the) rate", {}, {}},
+      // A word that names the value right after it is a given, and what "no" or "without" denies
+      // a setting: neither is part of what is asked.
+      {"seasonal diff s=4, D=1: 10, 14, 8, 12, 11", {"seasonal", "diff"}, {}},
+      {"What is the SES forecast alpha 0.2 of [3, 4, 5]?", {"ses", "forecast"}, {}},
+      {"What is the DF statistic no constant of [3, 4, 5]?", {"df", "statistic"}, {}},
+      {"What is the Dickey-Fuller statistic without a trend term of [3, 4, 5]?",
+       {"dickey-fuller", "statistic"}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
       {"Find one two three four five six seven eight nine of ten",
        {"one", "two", "three", "four", "five", "six", "seven", "eight"}, {}},
@@ -104,6 +111,9 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       {"can you please run a Box-Pierce test", "run"},
       {"can you see it", "see"},
       {"each segment needs 2 values", ""},
+      // ... and so is one after "and" or "also", the one who asks said before it.
+      {"I'm prepping a slide and need the ACF", "need"},
+      {"the model is ARIMA-like; we also want the psi weights", "want"},
       // A request word that ends its sentence leaves an earlier one the request.
       {"what does it give?", "what"},
       {"a 2-week moving average would be what?", "what"},

@@ -170,6 +170,11 @@ TEST(ReadValues, ModelOrdersAreNoValues) {
       {"series_mean", "What is the mean of AR (1, 2, 3)?", {"x=[1,2,3]"}, {}, 0, nullptr},
   };
   for (const Case& c : cases) check(c);
+  // Nor is it counted among the bracketed lists that make the question's own lists pairs.
+  const CandidateReading order =
+      read("series_mean", "What is the mean of the ARMA(1,1) residuals (3, 5, 4, 6)?");
+  EXPECT_FALSE(has_doubt(order, "points written as pairs are read only by a documented form"))
+      << all_doubts(order);
 }
 
 TEST(ReadValues, ChoicesAndOptionalInputsMentioned) {

@@ -111,6 +111,9 @@ TEST_F(SolveTest, TextsThatAreNotPlainNumbers) {
       {text("scale", "1/2/3"), "scale='1/2/3' is not a number."},
       {text("scale", "π"), "scale='π' is not a number."},
       {text("scale", "3 m"), "scale='3 m' is not a number."},
+      // A text that is not one number is not a number, whatever number it holds.
+      {text("scale", ", 1e400"), "scale=', 1e400' is not a number."},
+      {text("scale", "1_0e400"), "scale='1_0e400' is not a number."},
       {json("scale", "[1]"), "scale=[1] is not a number."},
       {json("scale", "null"), "scale=None is not a number."},
   };
