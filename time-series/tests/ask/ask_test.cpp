@@ -817,6 +817,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"We forecast with an ARIMA(1,1,0) and phi = 1.3 on the differences. Visits were 820, 840, "
        "870, 905 and 950. Can you forecast the next 2 days with that?",
        "NEEDS_INPUT", ""},
+      // A percentage after numbers written without "%" is no item of their series.
+      {"Dickey-Fuller test with a constant on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 10% "
+       "significance",
+       "SOLVED", R"({"x":[3,5,4,6,8,7,9,11,10,12,14,13],"regression":"c"})"},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

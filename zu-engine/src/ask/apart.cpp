@@ -415,7 +415,12 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   const std::string& w = t[i].lower;
   const bool after_prev = i > 0;
   if (is(i, {"significant", "significance", "significantly", "insignificant", "statistically"})) {
-    return AskedQuantity{w, {"p-value", "p_value", "band"}};
+    // "at the 5% significance level", "a 10% significance", "level of significance": the level a
+    // test is read at, which asks for nothing.
+    const bool level = (w == "significance" && is(i + 1, {"level", "levels"})) ||
+                       (after_prev && t[i - 1].text == "%") ||
+                       (i >= 2 && t[i - 1].lower == "of" && t[i - 2].lower == "level");
+    if (!level) return AskedQuantity{w, {"p-value", "p_value", "band"}};
   }
   if (is(i, {"p-value", "p-values", "pvalue", "pvalues", "p-val", "pval", "pvals"}) || (w == "p" && is(i + 1, {"value", "values"}))) {
     return AskedQuantity{"p-value", {"p-value", "p_value"}};

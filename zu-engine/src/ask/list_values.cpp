@@ -66,6 +66,9 @@ bool follows_own_symbol(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p is written with "%".
+bool percent_after(std::span<const Token> t, std::size_t p) { return p + 1 < t.size() && t[p + 1].text == "%"; }
+
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -91,6 +94,8 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
     }
     if (!stepped) break;
     if (q >= t.size() || t[q].kind != TokenKind::Number) break;
+    // "..., 14, 13, 95% confidence": a percentage after numbers without "%" is no item of theirs.
+    if (percent_after(t, q) && !percent_after(t, p)) break;
     run.push_back(q);
     last = q;
     if (and_seen) break;
@@ -104,6 +109,7 @@ std::vector<std::size_t> blank_run(std::span<const Token> t, std::size_t p) {
   std::vector<std::size_t> run = {p};
   for (std::size_t q = p + 1; q < t.size() && run.size() < kListItemLimit; ++q) {
     if (t[q].kind != TokenKind::Number || !t[q].spaced) break;
+    if (percent_after(t, q) && !percent_after(t, p)) break;
     run.push_back(q);
   }
   return run;
