@@ -821,6 +821,11 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"Dickey-Fuller test with a constant on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 10% "
        "significance",
        "SOLVED", R"({"x":[3,5,4,6,8,7,9,11,10,12,14,13],"regression":"c"})"},
+      // ... nor is a count of steps, lags or periods to come.
+      {"drift forecast of 10, 12, 13, 15, 16, two steps ahead", "SOLVED",
+       R"({"x":[10,12,13,15,16],"h":2})"},
+      {"Ljung-Box Q on 0.4, -0.2, 0.5, -0.3, 0.1, -0.6, 0.7, 0.3, -0.2, 3 lags", "SOLVED",
+       R"({"x":[0.4,-0.2,0.5,-0.3,0.1,-0.6,0.7,0.3,-0.2],"h":3})"},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

@@ -69,6 +69,20 @@ bool follows_own_symbol(const ReaderState& s, std::size_t p) {
 // True when the number at p is written with "%".
 bool percent_after(std::span<const Token> t, std::size_t p) { return p + 1 < t.size() && t[p + 1].text == "%"; }
 
+// True when the number at p counts steps, lags or periods to come: "2 steps", "6 lags", "3
+// months ahead" (a unit of time alone may be the data's own: "..., 6.5, 7.0 hours").
+bool counts_periods(std::span<const Token> t, std::size_t p) {
+  if (p + 1 >= t.size() || t[p + 1].kind != TokenKind::Word) return false;
+  const auto among = [](std::string_view w, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+  };
+  const std::string& w = t[p + 1].lower;
+  if (among(w, {"step", "steps", "period", "periods", "lag", "lags"})) return true;
+  return among(w, {"month", "months", "week", "weeks", "day", "days", "year", "years", "quarter",
+                   "quarters", "hour", "hours"}) &&
+         p + 2 < t.size() && among(t[p + 2].lower, {"ahead", "out", "forward", "later"});
+}
+
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -94,8 +108,10 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
     }
     if (!stepped) break;
     if (q >= t.size() || t[q].kind != TokenKind::Number) break;
-    // "..., 14, 13, 95% confidence": a percentage after numbers without "%" is no item of theirs.
+    // "..., 14, 13, 95% confidence": a percentage after numbers without "%" is no item of theirs;
+    // nor is a count of steps or periods ("..., 15, 16, two steps ahead").
     if (percent_after(t, q) && !percent_after(t, p)) break;
+    if (counts_periods(t, q)) break;
     run.push_back(q);
     last = q;
     if (and_seen) break;
