@@ -718,6 +718,11 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Run the Box-Ljung test on the squared residuals 0.5 -0.2 0.8 -0.6 0.1 0.4 -0.9 0.3 with 3 "
       "lags (McLeod-Li)",
       "Compute the Theil-Sen estimator with a Siegel repeated-medians variant on 3 5 4 6 8",
+      // A name written with "'s" before the method's words, a keyword of another method written
+      // whole, and an unknown word in the place of the plain kind.
+      "I read about Brown's double exponential smoothing. Could you apply it with alpha 0.3 to 40, "
+      "43, 47, 50, 55, 58 and forecast the next value?",
+      "Hull moving average, period 4: 10, 11, 13, 12, 15, 17, 16, 19",
       // A model of other orders than the capability's name writes.
       "Is the AR(3) process with phi1 = 0.5 and phi2 = 0.2 stationary?",
       "ARIMA(1,2,0) with phi 0.5 on 10, 12, 15, 19, 24, 30, h=3",

@@ -273,6 +273,49 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     // Names joined by "-" ("(McLeod-Li)") name a method wherever the bracket stands.
     if (close == i + 2 && hyphen_pieces(t[i + 1].lower).size() >= 2) return t[i + 1].lower;
   }
+  // "Brown's double exponential smoothing": a name no capability's texts use, written with "'s"
+  // right before the words of this one's name.
+  for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || !t[i].lower.ends_with("'s") || s.question.at[i].denied) continue;
+    // Written as a name: a capital, not merely the first word of a sentence.
+    if (t[i].text.empty() || t[i].text[0] < 'A' || t[i].text[0] > 'Z' ||
+        SENTENCE_END_MARKS.contains(t[i - 1].text)) {
+      continue;
+    }
+    const std::string name_word = t[i].lower.substr(0, t[i].lower.size() - 2);
+    if (utf8_count(name_word) < 3 || s.index.idf.contains(normalize_word(name_word))) continue;
+    if (names_own(i + 1) || names_own(i + 2)) return t[i].lower;
+  }
+  // "Hull moving average": a word no capability's texts use, right before the rest of a name
+  // that begins with the plain kind ("Simple moving average") says another kind.
+  if (!s.own.name_head.empty()) {
+    const std::string& kind = s.own.name_head.front();
+    if (kind == "simple" || kind == "single" || kind == "plain" || kind == "regular") {
+      for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+        const std::string w = normalize_word(without_apostrophes(t[i].lower));
+        // Not the end of a compound with a number ("4-week", "3-point") or a word of time.
+        const bool compound = i > 0 && t[i - 1].text == "-" && !t[i].spaced;
+        const std::vector<std::string_view> pieces = hyphen_pieces(t[i].lower);
+        const bool known_piece = std::any_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+          return s.index.idf.contains(normalize_word(p));
+        });
+        if (utf8_count(w) < 3 || known_piece || STOP_WORDS.contains(w) || DATA_NOUNS.contains(w) ||
+            compound || frequency_unit(w) || time_unit(w) ||
+            std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+          continue;
+        }
+        std::size_t k = i + 1;
+        std::size_t matched = 1;
+        while (matched < s.own.name_head.size() && k < t.size() && t[k].kind == TokenKind::Word &&
+               normalize_word(t[k].lower) == s.own.name_head[matched]) {
+          ++matched;
+          ++k;
+        }
+        if (matched == s.own.name_head.size() && matched > 1) return t[i].lower;
+      }
+    }
+  }
   // "a Siegel repeated-medians variant": a capitalised name no capability uses, in the three
   // words before "variant" or "version", names another method.
   for (std::size_t i = 1; i < t.size(); ++i) {
@@ -375,8 +418,21 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
   std::vector<std::string> q;
   for (const std::string& w : s.question.words) q.push_back(normalize_word(w));
   const std::vector<std::string>& own = s.own.name_words;
-  for (const ProcedureFacts& other : s.index.procedures) {
-    const std::vector<std::string>& head = other.name_head;
+  // Another capability's name, and its keywords of three words or more ("double exponential
+  // smoothing" of Holt's method, beside simple exponential smoothing).
+  std::vector<std::pair<const ProcedureFacts*, std::vector<std::string>>> names;
+  for (std::size_t k = 0; k < s.index.procedures.size(); ++k) {
+    const ProcedureFacts& other = s.index.procedures[k];
+    names.emplace_back(&other, other.name_head);
+    if (k >= s.pack.procedures.size() || s.pack.procedures[k].key == s.procedure.key) continue;
+    for (const std::string& keyword : s.pack.procedures[k].keywords) {
+      std::vector<std::string> words;
+      for (const std::string& w : content_words(keyword)) words.push_back(normalize_word(w));
+      if (words.size() >= 3) names.emplace_back(&other, std::move(words));
+    }
+  }
+  for (const auto& [other_facts, head] : names) {
+    const ProcedureFacts& other = *other_facts;
     if (head.size() < 3 || head.size() > q.size()) continue;
     const auto missing = std::find_if(head.begin(), head.end(), [&](const std::string& w) {
       return std::find(own.begin(), own.end(), w) == own.end();
