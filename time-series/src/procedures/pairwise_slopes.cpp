@@ -82,6 +82,13 @@ struct Keyed {
   std::uint32_t at;
 };
 
+// A series' position with its key at a value v, and whether that key is exact.
+struct CountKey {
+  double key;
+  std::uint32_t at;
+  bool exact;
+};
+
 // A series' position with the rank of its key among all positions' keys.
 struct Ranked {
   std::uint32_t rank, at;
@@ -245,9 +252,9 @@ class KeyOrder {
 // its keys only when they differ by more than both keys' errors and the slopes' rounding around
 // v (KeyScale); the pairs left are few for measured data and are computed one by one. Each
 // key's error grows with its own size, so a few huge values (fill values for missing data, a
-// glitch) leave only their pairs with each other to compute. When every key is exact (v = 0
-// always, for values below 2^1015), equal keys mean a slope exactly v and need no computing
-// either, so runs of equal values cost nothing at v = 0.
+// glitch) leave only their pairs with each other to compute. Exact keys that are equal mean a
+// slope exactly v and need no computing either (when v k is exact for every k), so runs of
+// equal values cost nothing at v = 0, nor the points of a line at its slope.
 class PairwiseSlopes {
  public:
   explicit PairwiseSlopes(std::span<const double> x) : x_(x) {
@@ -370,21 +377,26 @@ class PairwiseSlopes {
     const std::size_t n = x_.size();
     const KeyScale scale(magnitude_, n, v);
     const double band = scale.band();
-    std::vector<Keyed> keys(n), merged(n);
-    bool exact = true;
+    std::vector<CountKey> keys(n), merged(n);
+    // v k exact for every k < n makes v m exact for every distance m; then two exact keys that
+    // are equal mean x[j] - x[i] = v m exactly, whose rounded slope is v itself. Among equal keys
+    // the inexact ones go first, so that the exact ones make a run.
+    bool products = true;
+    for (std::size_t k = 0; k < n && products; ++k) products = scale.product_exact(k);
     for (std::size_t k = 0; k < n; ++k) {
-      keys[k] = {scale.key(x_[k], k), static_cast<std::uint32_t>(k)};
-      // v k exact for every k < n makes v m exact for every distance m; with x[k] - v k exact as
-      // well, equal keys mean x[j] - x[i] = v m exactly, whose rounded slope is v itself.
-      if (exact) exact = scale.exact(x_[k], k);
+      keys[k] = {scale.key(x_[k], k), static_cast<std::uint32_t>(k),
+                 products && scale.exact(x_[k], k)};
     }
+    const auto before = [](const CountKey& a, const CountKey& b) {
+      return a.key < b.key || (a.key == b.key && !a.exact && b.exact);
+    };
 
     Counts total;
     // Merge sort by key over positions: a merge joins two neighbouring blocks, the left one's
     // positions all before the right one's, each sorted by key. Against a left key z_i the right
     // block falls in four runs: settled below (under z_i's limit with the band), the keys too
-    // close to settle, (equal keys when exact, among them) and settled above (over its limit);
-    // all four ends move forward as z_i grows.
+    // close to settle, (equal exact keys when z_i is exact, among them) and settled above (over
+    // its limit); all four ends move forward as z_i grows.
     for (std::size_t width = 1; width < n; width *= 2) {
       ZU_TRY(charge_steps(n));
       for (std::size_t lo = 0; lo < n; lo += 2 * width) {
@@ -399,8 +411,8 @@ class PairwiseSlopes {
           Counts c{below - mid, below - mid};
           if (below < above) {
             std::size_t skip_from = above, skip_to = above;
-            if (exact) {
-              while (equal_from < hi && keys[equal_from].key < z) ++equal_from;
+            if (products && keys[i].exact) {
+              while (equal_from < hi && before(keys[equal_from], keys[i])) ++equal_from;
               while (equal_to < hi && keys[equal_to].key <= z) ++equal_to;
               skip_from = equal_from;
               skip_to = equal_to;
@@ -425,12 +437,18 @@ class PairwiseSlopes {
             (*rows)[keys[i].at].at_most += c.at_most;
           }
         }
-        std::merge(keys.begin() + static_cast<std::ptrdiff_t>(lo),
-                   keys.begin() + static_cast<std::ptrdiff_t>(mid),
-                   keys.begin() + static_cast<std::ptrdiff_t>(mid),
-                   keys.begin() + static_cast<std::ptrdiff_t>(hi),
-                   merged.begin() + static_cast<std::ptrdiff_t>(lo),
-                   [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        const auto merge = [&](auto order) {
+          std::merge(keys.begin() + static_cast<std::ptrdiff_t>(lo),
+                     keys.begin() + static_cast<std::ptrdiff_t>(mid),
+                     keys.begin() + static_cast<std::ptrdiff_t>(mid),
+                     keys.begin() + static_cast<std::ptrdiff_t>(hi),
+                     merged.begin() + static_cast<std::ptrdiff_t>(lo), order);
+        };
+        if (products) {
+          merge(before);
+        } else {  // no key is exact
+          merge([](const CountKey& a, const CountKey& b) { return a.key < b.key; });
+        }
       }
       keys.swap(merged);
     }
