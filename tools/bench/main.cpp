@@ -8,7 +8,9 @@
 // steps (counted runtime operations of the first run and the replay) are shown beside its time.
 // The change-point searches also run on the shapes that defeat their pruning the most (a trend, a
 // gentler trend, a long constant stretch, a sawtooth, a random walk) and on uniform noise, and
-// Sen's slope on shapes where many slopes are equal or nearly so (lines, whole numbers, a step).
+// Sen's slope on shapes where many slopes are equal or nearly so (lines, whole numbers, a step)
+// and on shapes whose values differ hugely in size (fill values for missing data, outliers,
+// sizes from 1e-300 to 1e300).
 //
 //   kestov-bench [--only TEXT] [--cap SECONDS] [--best-of N] [--no-python] [--python PATH]
 //   kestov-bench --responses N [--only TEXT]
@@ -168,6 +170,36 @@ std::string small_whole_text(std::size_t n) {
 std::string step_text(std::size_t n) {
   return written_text(
       n, [n](std::size_t t) { return t < n / 2 ? 0.0 : 1.0; }, std::chars_format::fixed, 0);
+}
+
+// The shapes where a few values dwarf the rest, or the values' sizes spread over most of the
+// range of doubles: uniform noise on [0, 100) with a fill value for missing data (9.96921e36)
+// every 1,000th value, the same with an outlier of 1e200, values from about 1e-300 to 1e300 in
+// size (2^-997 to 2^997) with random signs, and an exact line with a fill value every 64th.
+// Written with 17 significant digits, which read back to the same doubles.
+std::string noise_with_text(std::size_t n, double huge) {
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  return written_text(
+      n, [&](std::size_t t) { return t % 1000 == 0 ? huge : 100.0 * next_uniform(state); },
+      std::chars_format::general, 17);
+}
+std::string fill_values_text(std::size_t n) { return noise_with_text(n, 9.96921e36); }
+std::string outliers_text(std::size_t n) { return noise_with_text(n, 1e200); }
+std::string wide_sizes_text(std::size_t n) {
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  return written_text(
+      n,
+      [&](std::size_t) {
+        const double sign = next_uniform(state) < 0.5 ? -1.0 : 1.0;
+        const int exponent = static_cast<int>(next_uniform(state) * 1995.0) - 997;
+        return sign * std::ldexp(0.5 + 0.5 * next_uniform(state), exponent);
+      },
+      std::chars_format::general, 17);
+}
+std::string line_with_fill_values_text(std::size_t n) {
+  return written_text(
+      n, [](std::size_t t) { return t % 64 == 5 ? 9.96921e36 : 0.5 * static_cast<double>(t); },
+      std::chars_format::general, 17);
 }
 
 struct Case {
@@ -566,12 +598,26 @@ std::vector<Case> cases() {
   const auto noise = std::find_if(all.begin(), all.end(), [](const Case& c) {
     return std::string_view(c.label) == "sens_slope (uniform noise)";
   });
-  std::vector<Case> tied_rows;
+  std::vector<Case> sens_rows;
   for (const auto& shape : tied) {
-    tied_rows.push_back(Case{shape.label, "sens_slope", {10000, 20000, 100000}, 2, no_params,
+    sens_rows.push_back(Case{shape.label, "sens_slope", {10000, 20000, 100000}, 2, no_params,
                              noise->kernel, nullptr, no_python_params, shape.series});
   }
-  all.insert(noise + 1, tied_rows.begin(), tied_rows.end());
+  // And on each shape of very different sizes, after those.
+  const struct {
+    const char* label;
+    std::string (*series)(std::size_t);
+  } sized[] = {
+      {"sens_slope (fill values)", fill_values_text},
+      {"sens_slope (outliers 1e200)", outliers_text},
+      {"sens_slope (sizes 1e-300 to 1e300)", wide_sizes_text},
+      {"sens_slope (exact line, fill values)", line_with_fill_values_text},
+  };
+  for (const auto& shape : sized) {
+    sens_rows.push_back(Case{shape.label, "sens_slope", {10000, 20000, 100000}, 1.2, no_params,
+                             noise->kernel, nullptr, no_python_params, shape.series});
+  }
+  all.insert(noise + 1, sens_rows.begin(), sens_rows.end());
   return all;
 }
 

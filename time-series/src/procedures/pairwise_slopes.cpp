@@ -82,21 +82,187 @@ struct Keyed {
   std::uint32_t at;
 };
 
+// A series' position with its key at a value v, and whether that key is exact.
+struct CountKey {
+  double key;
+  std::uint32_t at;
+  bool exact;
+};
+
+// A series' position with the rank of its key among all positions' keys.
+struct Ranked {
+  std::uint32_t rank, at;
+};
+
+// Bound on how far a pair's real slope s may lie from v while the rounded slope sits on the
+// other side of v or on it: fl(fl(D) / m) = s (1 + e1)(1 + e2) + h, |e| <= u, |h| <= 2^-1075,
+// so |s - v| > 3 u |v| + 2^-1074 settles the side; 4 u covers this formula's rounding.
+double rounding_gap(double v) { return 0x1p-51 * std::fabs(v) + 0x1p-1073; }
+
+// The keys x[k] - v k at one value v as doubles, each with an error bound that grows with its
+// own size rather than with the largest value's. A key is Z = fl(fl(x[k] 2^-s) - fl(w k)),
+// w = fl(v 2^-s), scaled by a power of two that keeps every key and bound below 2^1017 (s = 0
+// unless the values or v n pass 2^1014). Against the exact scaled key 2^-s (x[k] - v k) it errs
+// by at most e(Z) = u |Z| + E, E = u |w| n + (n + 1) 2^-1075, u = 2^-53: the subtraction's
+// rounding relative to its result, the product's relative to |w| n (a product in the subnormal
+// range is exact), and half the least subnormal for each scaling that underflows, k of them
+// through w.
+class KeyScale {
+ public:
+  KeyScale(double magnitude, std::size_t n, double v) {
+    const int values = magnitude > 0.0 ? std::ilogb(magnitude) + 1 : 0;
+    const int products = v != 0.0 ? std::ilogb(v) + 1 + std::bit_width(n) : 0;
+    const int shift = std::max(0, std::max(values, products) + 1 - 1016);
+    scale_ = std::ldexp(1.0, -shift);
+    unscale_ = std::ldexp(1.0, shift);
+    w_ = v * scale_;
+    w_exact_ = w_ * unscale_ == v;
+    const double count = static_cast<double>(n);
+    // 2 E and more (the product by 2^-51 last, so that its underflow costs 2^-1075 once).
+    floor_ = 0x1p-51 * (std::fabs(w_) * count) + (count + 4.0) * 0x1p-1074;
+    band_ = count * (0x1p-50 * std::fabs(w_) + 0x1p-1072);
+  }
+
+  double key(double x, std::size_t k) const {
+    const double scaled = x * scale_;
+    const double product = w_ * static_cast<double>(k);
+    return scaled - product;
+  }
+
+  // Whether v k is exact in the key of position k (the remainder std::fma gives is exact: w k
+  // is a multiple of w's last bit, and its remainder fewer than 2^53 of them).
+  bool product_exact(std::size_t k) const {
+    const double t = static_cast<double>(k);
+    return w_exact_ && std::fma(w_, t, -(w_ * t)) == 0.0;
+  }
+  // Whether key(x, k) is the scaled key itself, v k included.
+  bool exact(double x, std::size_t k) const {
+    const double scaled = x * scale_;
+    const double product = w_ * static_cast<double>(k);
+    return product_exact(k) && scaled * unscale_ == x && two_sum(scaled, -product).lo == 0.0;
+  }
+
+  // A computed key below under(z, margin) has its exact key more than `margin` (scaled) below
+  // that of z, and one above over(z, margin) more than `margin` above: from Z < under(z) follows
+  // Z + e(Z) < under + u |under| + E, and the spread of 16 u covers that u |under|, z's own
+  // u |z| and the rounding here, floor_ >= 2 E the rest.
+  //
+  // Both are non-decreasing in z, so that pointers moving along keys in order move along their
+  // limits in order too: 2^-49 |z| is exact or, where it underflows, moves by at most one
+  // subnormal step while z moves by one.
+  double under(double z, double margin) const {
+    return (z - 0x1p-49 * std::fabs(z)) - (floor_ + margin);
+  }
+  double over(double z, double margin) const {
+    return (z + 0x1p-49 * std::fabs(z)) + (floor_ + margin);
+  }
+
+  // n rounding_gap(v), scaled, with room for its own rounding: a pair (i, j) whose exact scaled
+  // keys lie further apart than this has its real slope beyond v by their difference over
+  // (j - i) 2^-s, more than the gap, so its rounded slope is on the side of v their order says.
+  double band() const { return band_; }
+
+ private:
+  double scale_ = 1.0, unscale_ = 1.0, w_ = 0.0, floor_ = 0.0, band_ = 0.0;
+  bool w_exact_ = true;
+};
+
+// The keys x[k] - v k at a window's end v in their exact order: computed keys decide where
+// their bounds part them, and the sign of (x[a] - x[b]) - v (a - b), formed exactly, decides
+// within the runs of keys whose bounds meet. Without an end the keys are the positions,
+// ascending or descending (the order the keys take as v goes to minus or plus infinity).
+class KeyOrder {
+ public:
+  KeyOrder(std::span<const double> x, double magnitude, double v)
+      : x_(x), v_(v), scale_(magnitude, x.size(), v), keys_(x.size()) {
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      keys_[k] = {scale_.key(x[k], k), static_cast<std::uint32_t>(k)};
+      if (exact_) exact_ = scale_.exact(x[k], k);
+    }
+  }
+  KeyOrder(std::span<const double> x, double direction)
+      : x_(x), scale_(0.0, x.size(), 0.0), keys_(x.size()) {
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      keys_[k] = {direction * static_cast<double>(k), static_cast<std::uint32_t>(k)};
+    }
+  }
+
+  // The positions with their computed keys in the exact order of the keys, equal keys in the
+  // order `tie` gives their positions: sorted by computed key, then each run of neighbours
+  // whose bounds meet sorted again by the exact keys. Keys in different runs are in order
+  // already: every key of an earlier run lies below the under() limit of every later one.
+  template <class Tie>
+  std::vector<Keyed> sorted(Tie tie) const {
+    std::vector<Keyed> items = keys_;
+    std::sort(items.begin(), items.end(), [&](const Keyed& a, const Keyed& b) {
+      return a.key < b.key || (a.key == b.key && tie(a.at, b.at));
+    });
+    if (exact_) return items;
+    for (std::size_t from = 0; from < items.size();) {
+      std::size_t to = from + 1;
+      while (to < items.size() && !parted(items[to - 1], items[to])) ++to;
+      if (to - from > 1) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(from),
+                  items.begin() + static_cast<std::ptrdiff_t>(to),
+                  [&](const Keyed& a, const Keyed& b) {
+                    const int c = exact_sign(a.at, b.at);
+                    return c < 0 || (c == 0 && tie(a.at, b.at));
+                  });
+      }
+      from = to;
+    }
+    return items;
+  }
+
+  // Whether a and b, neighbours in sorted(), have equal exact keys.
+  bool same(const Keyed& a, const Keyed& b) const {
+    if (exact_) return a.key == b.key;
+    return !parted(a, b) && exact_sign(a.at, b.at) == 0;
+  }
+
+ private:
+  // Whether the bounds of a below b keep them apart.
+  bool parted(const Keyed& a, const Keyed& b) const { return a.key < scale_.under(b.key, 0.0); }
+
+  // The sign of (x[a] - x[b]) - v (a - b) in exact arithmetic. The difference and the product
+  // are each an exact pair of its rounded value and remainder (two_sum; std::fma, exact as in
+  // KeyScale::exact). Rounding is monotone, so rounded parts that differ order the exact values
+  // and equal ones leave the remainders to do it; a product that overflows lies beyond every
+  // difference of values within 2^1022.
+  int exact_sign(std::uint32_t a, std::uint32_t b) const {
+    const DD d = two_sum(x_[a], -x_[b]);
+    const double m = static_cast<double>(a) - static_cast<double>(b);
+    const double p = v_ * m;
+    if (d.hi != p) return d.hi < p ? -1 : 1;
+    const double rest = std::fma(v_, m, -p);
+    return d.lo < rest ? -1 : d.lo > rest ? 1 : 0;
+  }
+
+  std::span<const double> x_;
+  double v_ = 0.0;
+  KeyScale scale_;
+  std::vector<Keyed> keys_;
+  bool exact_ = true;
+};
+
 // The slopes of one series, reached through counts, draws and lists instead of a list of them.
 //
 // Counting uses the keys z_k = x[k] - v k: the real slope of (i, j) is below v exactly when
 // z_j < z_i in exact arithmetic. The keys are rounded, and so is each slope, so a pair counts by
-// its keys only when they differ by more than `band` (the keys' error and the slopes' rounding
-// around v, both bounded below); the pairs within the band are few for measured data and are
-// computed one by one. When every key is exact (v = 0 always), equal keys mean a slope exactly v
-// and need no computing either, so runs of equal values cost nothing at v = 0.
+// its keys only when they differ by more than both keys' errors and the slopes' rounding around
+// v (KeyScale); the pairs left are few for measured data and are computed one by one. Each
+// key's error grows with its own size, so a few huge values (fill values for missing data, a
+// glitch) leave only their pairs with each other to compute. Exact keys that are equal mean a
+// slope exactly v and need no computing either (when v k is exact for every k), so runs of
+// equal values cost nothing at v = 0, nor the points of a line at its slope.
 class PairwiseSlopes {
  public:
   explicit PairwiseSlopes(std::span<const double> x) : x_(x) {
     for (const double v : x) magnitude_ = std::max(magnitude_, std::fabs(v));
-    // Beyond 2^960 a difference might overflow or a key lose its error bound; such series are
-    // checked pair by pair.
-    keyed_ = magnitude_ <= 0x1p960 && x.size() <= std::numeric_limits<std::uint32_t>::max();
+    // Within 2^1022 no difference of values overflows, and every slope lies within 2^1023
+    // (bound_); beyond, such series are checked pair by pair.
+    keyed_ = magnitude_ <= 0x1p1022 && x.size() <= std::numeric_limits<std::uint32_t>::max();
+    bound_ = 2.0 * magnitude_;
   }
 
   std::uint64_t pairs() const {
@@ -110,9 +276,17 @@ class PairwiseSlopes {
   // i) counts added in.
   Result<Counts> count(double v, std::vector<Counts>* rows = nullptr) const {
     if (!keyed_) return count_each(v, rows);
-    // Every slope lies within 2^962 of 0 here.
-    if (!rows && std::fabs(v) > 0x1p962) {
-      return v > 0 ? Counts{pairs(), pairs()} : Counts{};
+    // Every slope lies within bound_ of 0: beyond it, all slopes are on one side of v.
+    if (std::fabs(v) > bound_) {
+      if (v < 0.0) return Counts{};
+      if (rows) {
+        const std::size_t n = x_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+          (*rows)[i].less += n - 1 - i;
+          (*rows)[i].at_most += n - 1 - i;
+        }
+      }
+      return Counts{pairs(), pairs()};
     }
     return count_keyed(v, rows);
   }
@@ -145,12 +319,10 @@ class PairwiseSlopes {
   // Every slope of the window (w.size() of them), in no particular order.
   Result<std::vector<double>> list(const Window& w) const {
     if (keyed_) {
-      // The keys' margins are set to miss no slope of the window; the count checks it, and wider
-      // margins, then a pass over every pair, take over should one ever be missed.
-      for (double stretch = 1.0; stretch <= 256.0; stretch *= 16.0) {
-        std::vector<double> found = ZU_TRY(list_inversions(w, stretch));
-        if (found.size() == w.size()) return found;
-      }
+      // The inversions hold every slope of the window; the count checks it, and a pass over
+      // every pair takes over should one ever be missed.
+      std::vector<double> found = ZU_TRY(list_inversions(w));
+      if (found.size() == w.size()) return found;
     }
     std::vector<double> found;
     ZU_TRY(each_slope([&](std::size_t, double s) {
@@ -201,47 +373,30 @@ class PairwiseSlopes {
     return kept;
   }
 
-  // Bound on the error of a rounded key x[k] - v k against the exact one:
-  // |fl(v k) - v k| <= u |v| n + 2^-1075 and |fl(x - p) - (x - p)| <= u (X + (1 + u) |v| n),
-  // u = 2^-53, X the largest |x|; twice that, which also covers the rounding of this formula.
-  double key_error(double v) const {
-    const double n = static_cast<double>(x_.size());
-    return 0x1p-52 * (magnitude_ + 2.0 * std::fabs(v) * n) + 0x1p-1074;
-  }
-
-  // Bound on how far a pair's real slope s may lie from v while the rounded slope sits on the
-  // other side of v or on it: fl(fl(D) / m) = s (1 + e1)(1 + e2) + h, |e| <= u, |h| <= 2^-1075,
-  // so |s - v| > 3 u |v| + 2^-1074 settles the side; 4 u covers this formula's rounding.
-  static double rounding_gap(double v) { return 0x1p-51 * std::fabs(v) + 0x1p-1073; }
-
   Result<Counts> count_keyed(double v, std::vector<Counts>* rows) const {
     const std::size_t n = x_.size();
-    const double error = key_error(v);
-    // Keys more than `band` apart settle a pair: their exact difference is then beyond
-    // band - 2 error = n rounding_gap(v) >= (j - i) rounding_gap(v).
-    const double band = 2.0 * error + static_cast<double>(n) * rounding_gap(v);
-    // z + reach, rounded, lies above z + band: its rounding is at most u (|z| + reach) and
-    // u |z| <= error / 2 <= band / 4. So reach(z_j) < z_i means z_i - z_j > band, and
-    // z_j > reach(z_i) means z_j - z_i > band.
-    const double reach = 2.0 * band;
-    std::vector<Keyed> keys(n), merged(n);
-    bool exact = v == 0.0 || std::fabs(v) >= 0x1p-960;
+    const KeyScale scale(magnitude_, n, v);
+    const double band = scale.band();
+    std::vector<CountKey> keys(n), merged(n);
+    // v k exact for every k < n makes v m exact for every distance m; then two exact keys that
+    // are equal mean x[j] - x[i] = v m exactly, whose rounded slope is v itself. Among equal keys
+    // the inexact ones go first, so that the exact ones make a run.
+    bool products = true;
+    for (std::size_t k = 0; k < n && products; ++k) products = scale.product_exact(k);
     for (std::size_t k = 0; k < n; ++k) {
-      const double p = v * static_cast<double>(k);
-      keys[k] = {x_[k] - p, static_cast<std::uint32_t>(k)};
-      // v k exact for every k < n makes v m exact for every distance m; with x[k] - v k exact as
-      // well, equal keys mean x[j] - x[i] = v m exactly, whose rounded slope is v itself. (From
-      // 2^-960 up the remainder that std::fma gives is exact.)
-      if (exact && v != 0.0) {
-        exact = std::fma(v, static_cast<double>(k), -p) == 0.0 && two_sum(x_[k], -p).lo == 0.0;
-      }
+      keys[k] = {scale.key(x_[k], k), static_cast<std::uint32_t>(k),
+                 products && scale.exact(x_[k], k)};
     }
+    const auto before = [](const CountKey& a, const CountKey& b) {
+      return a.key < b.key || (a.key == b.key && !a.exact && b.exact);
+    };
 
     Counts total;
     // Merge sort by key over positions: a merge joins two neighbouring blocks, the left one's
     // positions all before the right one's, each sorted by key. Against a left key z_i the right
-    // block falls in four runs: settled below, the band, (equal keys when exact, inside the
-    // band) and settled above; all four ends move forward as z_i grows.
+    // block falls in four runs: settled below (under z_i's limit with the band), the keys too
+    // close to settle, (equal exact keys when z_i is exact, among them) and settled above (over
+    // its limit); all four ends move forward as z_i grows.
     for (std::size_t width = 1; width < n; width *= 2) {
       ZU_TRY(charge_steps(n));
       for (std::size_t lo = 0; lo < n; lo += 2 * width) {
@@ -250,14 +405,14 @@ class PairwiseSlopes {
         std::size_t below = mid, above = mid, equal_from = mid, equal_to = mid;
         for (std::size_t i = lo; i < mid; ++i) {
           const double z = keys[i].key;
-          const double z_reach = z + reach;
-          while (below < hi && keys[below].key + reach < z) ++below;
-          while (above < hi && keys[above].key <= z_reach) ++above;
+          const double under = scale.under(z, band), over = scale.over(z, band);
+          while (below < hi && keys[below].key < under) ++below;
+          while (above < hi && keys[above].key <= over) ++above;
           Counts c{below - mid, below - mid};
           if (below < above) {
             std::size_t skip_from = above, skip_to = above;
-            if (exact) {
-              while (equal_from < hi && keys[equal_from].key < z) ++equal_from;
+            if (products && keys[i].exact) {
+              while (equal_from < hi && before(keys[equal_from], keys[i])) ++equal_from;
               while (equal_to < hi && keys[equal_to].key <= z) ++equal_to;
               skip_from = equal_from;
               skip_to = equal_to;
@@ -282,77 +437,82 @@ class PairwiseSlopes {
             (*rows)[keys[i].at].at_most += c.at_most;
           }
         }
-        std::merge(keys.begin() + static_cast<std::ptrdiff_t>(lo),
-                   keys.begin() + static_cast<std::ptrdiff_t>(mid),
-                   keys.begin() + static_cast<std::ptrdiff_t>(mid),
-                   keys.begin() + static_cast<std::ptrdiff_t>(hi),
-                   merged.begin() + static_cast<std::ptrdiff_t>(lo),
-                   [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        const auto merge = [&](auto order) {
+          std::merge(keys.begin() + static_cast<std::ptrdiff_t>(lo),
+                     keys.begin() + static_cast<std::ptrdiff_t>(mid),
+                     keys.begin() + static_cast<std::ptrdiff_t>(mid),
+                     keys.begin() + static_cast<std::ptrdiff_t>(hi),
+                     merged.begin() + static_cast<std::ptrdiff_t>(lo), order);
+        };
+        if (products) {
+          merge(before);
+        } else {  // no key is exact
+          merge([](const CountKey& a, const CountKey& b) { return a.key < b.key; });
+        }
       }
       keys.swap(merged);
     }
     return total;
   }
 
-  // A margin around a window end v such that every slope on the window's side of v, rounded as
-  // it is, has keys at v -/+ margin in the strict order of its real slope (the end's rounding
-  // gap plus the keys' error, with room to spare).
-  double margin(double v, double stretch) const {
-    const double a = std::fabs(v);
-    const double first = rounding_gap(a) + 2.0 * key_error(a);
-    const double second = rounding_gap(a) + 2.0 * key_error(a + 4.0 * stretch * first);
-    return 4.0 * stretch * second;
-  }
-
-  // The positions in the order of their keys at a little below the window's low end (by
-  // position when the window has none), each with its key at a little above the high end (minus
-  // the position when it has none). A pair (i, j) whose slope lies in the window then has
-  // i before j and the first key of i above that of j: an inversion of the second keys. Pairs
-  // with a slope just outside the window may be inversions too; never one far from it.
+  // The positions in the exact order of their keys at a little below the window's low end (by
+  // position when the window has none), each with the rank of its key at a little above the
+  // high end (of minus the position when it has none; equal keys share a rank). A pair (i, j)
+  // whose slope lies in the window then has i before j and the rank of i above that of j: an
+  // inversion of the ranks. Since both orders are exact, "a little" is only the slopes'
+  // rounding gap at each end, and the inversions are the pairs whose real slope lies between
+  // the two ends' values: the window's slopes and those within a few ulps of its ends.
   //
-  // Where the margin would carry an end across zero (a window that starts at the least positive
-  // slope or ends at zero, as one does after a count at zero), the key at that end is the value
-  // itself, exact: a slope of the window is then of the sign its values' difference has, and
-  // equal values, whose zero slopes the window leaves out, are no inversion (the later one goes
-  // first among equal first keys, and equal second keys pass nothing). Otherwise every pair of
-  // equal values would be an inversion, half of all pairs on a step.
-  Result<std::vector<Keyed>> inversion_order(const Window& w, double stretch) const {
+  // Where the gap would carry the low end across zero (a window that starts at the least
+  // positive slope, as one does after a count at zero), the first key is the value itself: a
+  // slope of the window then comes from values in increasing order, and equal values, whose
+  // zero slopes the window leaves out, are no inversion (the later one goes first among equal
+  // first keys). Likewise a window that ends at zero or below ranks the values themselves, and
+  // equal ranks pass nothing. Otherwise every pair of equal values would be an inversion, half
+  // of all pairs on a step.
+  Result<std::vector<Ranked>> inversion_order(const Window& w) const {
     const std::size_t n = x_.size();
-    // No slope lies beyond 2^962 (the values are within 2^960): an end out there is no end.
-    const bool low_end = w.lo > ordinal(-0x1p962), high_end = w.hi < ordinal(0x1p962);
+    // No slope lies beyond bound_: an end out there is no end.
+    const bool low_end = w.lo > ordinal(-bound_), high_end = w.hi <= ordinal(bound_);
     const double lo = low_end ? from_ordinal(w.lo) : 0.0;
     const double hi = high_end ? from_ordinal(w.hi) : 0.0;
-    double lo_key = lo - margin(lo, stretch), hi_key = hi + margin(hi, stretch);
+    // Rounded, lo - 2 gap stays below lo - gap (its rounding is below u |lo| + 2 u gap).
+    double lo_key = lo - 2.0 * rounding_gap(lo), hi_key = hi + 2.0 * rounding_gap(hi);
     const bool positive = low_end && lo > 0.0 && lo_key <= 0.0;
     if (positive) lo_key = 0.0;
     if (high_end && hi <= 0.0 && hi_key >= 0.0) hi_key = 0.0;
-    std::vector<std::pair<double, Keyed>> order(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      const double t = static_cast<double>(k);
-      order[k] = {low_end ? x_[k] - lo_key * t : t,
-                  {high_end ? x_[k] - hi_key * t : -t, static_cast<std::uint32_t>(k)}};
+
+    ZU_TRY(charge_steps(2 * sort_steps(n)));
+    std::vector<std::uint32_t> rank(n);
+    {
+      const KeyOrder second = high_end ? KeyOrder(x_, magnitude_, hi_key) : KeyOrder(x_, -1.0);
+      const std::vector<Keyed> by_key =
+          second.sorted([](std::uint32_t a, std::uint32_t b) { return a < b; });
+      std::uint32_t r = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0 && !second.same(by_key[k - 1], by_key[k])) ++r;
+        rank[by_key[k].at] = r;
+      }
     }
-    ZU_TRY(charge_steps(sort_steps(n)));
-    std::sort(order.begin(), order.end(), [positive](const auto& a, const auto& b) {
-      if (a.first != b.first) return a.first < b.first;
-      return positive ? a.second.at > b.second.at : a.second.at < b.second.at;
-    });
-    std::vector<Keyed> out(n);
-    for (std::size_t k = 0; k < n; ++k) out[k] = order[k].second;
+    const KeyOrder first = low_end ? KeyOrder(x_, magnitude_, lo_key) : KeyOrder(x_, 1.0);
+    const std::vector<Keyed> by_key = first.sorted(
+        [positive](std::uint32_t a, std::uint32_t b) { return positive ? a > b : a < b; });
+    std::vector<Ranked> out(n);
+    for (std::size_t k = 0; k < n; ++k) out[k] = {rank[by_key[k].at], by_key[k].at};
     return out;
   }
 
-  // The window's slopes from every inversion of inversion_order, listed as a merge sort by the
-  // second key meets them (a right item that goes first passes every left item still waiting,
-  // each strictly greater).
-  Result<std::vector<double>> list_inversions(const Window& w, double stretch) const {
-    std::vector<Keyed> keys = ZU_TRY(inversion_order(w, stretch));
+  // The window's slopes from every inversion of inversion_order, listed as a merge sort by rank
+  // meets them (a right item that goes first passes every left item still waiting, each of a
+  // strictly greater rank).
+  Result<std::vector<double>> list_inversions(const Window& w) const {
+    std::vector<Ranked> items = ZU_TRY(inversion_order(w));
     std::vector<double> found;
     ZU_TRY(merge_sort_passing(
-        keys, [](const Keyed& a, const Keyed& b) { return a.key < b.key; },
-        [&](std::span<const Keyed> waiting, const Keyed& item) -> Status {
+        items, [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; },
+        [&](std::span<const Ranked> waiting, const Ranked& item) -> Status {
           ZU_TRY(charge_steps(3 * static_cast<std::uint64_t>(waiting.size())));
-          for (const Keyed& earlier : waiting) {
+          for (const Ranked& earlier : waiting) {
             const std::uint32_t a = earlier.at, b = item.at;
             const double s = slope(std::min(a, b), std::max(a, b));
             if (w.holds(s)) found.push_back(s);
@@ -363,28 +523,22 @@ class PairwiseSlopes {
   }
 
   // `size` inversions of inversion_order drawn uniformly, as slopes: a Fenwick tree over the
-  // ranks of the second keys counts each item's inversions with the items before it, and a
-  // second pass picks the drawn ones by order statistics in the same tree.
+  // places of the ranks counts each item's inversions with the items before it, and a second
+  // pass picks the drawn ones by order statistics in the same tree.
   Result<std::vector<double>> draw_inversions(const Window& w, std::size_t size,
                                               Draws& draws) const {
-    const std::vector<Keyed> keys = ZU_TRY(inversion_order(w, 1.0));
+    const std::vector<Ranked> keys = ZU_TRY(inversion_order(w));
     const std::size_t n = keys.size();
-    // rank: the place of an item among all by (second key, place); upto: the last rank of its
-    // equal keys, so the items at or below its key are those of rank <= upto.
-    std::vector<std::uint32_t> by_key(n), rank(n), upto(n);
-    for (std::size_t q = 0; q < n; ++q) by_key[q] = static_cast<std::uint32_t>(q);
-    ZU_TRY(charge_steps(sort_steps(n)));
-    std::sort(by_key.begin(), by_key.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return keys[a].key < keys[b].key || (keys[a].key == keys[b].key && a < b);
-    });
-    for (std::size_t r = 0; r < n;) {
-      std::size_t end = r + 1;
-      while (end < n && keys[by_key[end]].key == keys[by_key[r]].key) ++end;
-      for (std::size_t s = r; s < end; ++s) {
-        rank[by_key[s]] = static_cast<std::uint32_t>(s + 1);
-        upto[by_key[s]] = static_cast<std::uint32_t>(end);
-      }
-      r = end;
+    // rank: the place (from 1) of an item among all by (rank, place); upto: the last place of
+    // its equal ranks, so the items at or below its rank are those of place <= upto. A counting
+    // sort: first_of[r] items have a rank below r.
+    std::vector<std::uint32_t> first_of(n + 1), placed(n), rank(n), upto(n);
+    for (const Ranked& k : keys) ++first_of[k.rank + 1];
+    for (std::size_t r = 0; r < n; ++r) first_of[r + 1] += first_of[r];
+    for (std::size_t q = 0; q < n; ++q) {
+      const std::uint32_t r = keys[q].rank;
+      rank[q] = first_of[r] + ++placed[r];
+      upto[q] = first_of[r + 1];
     }
     std::vector<std::uint32_t> tree(n + 1);
     const auto add = [&](std::uint32_t r) {
@@ -445,7 +599,7 @@ class PairwiseSlopes {
   }
 
   std::span<const double> x_;
-  double magnitude_ = 0.0;
+  double magnitude_ = 0.0, bound_ = 0.0;
   bool keyed_ = true;
 };
 

@@ -1,7 +1,8 @@
 // The median of the pairwise slopes by selection, against every slope formed and stably sorted,
 // bit for bit, on series chosen to break its counting: ties, runs of equal values, zeros of both
-// signs, slopes within an ulp of each other, huge and tiny magnitudes, sorted and sawtooth
-// series; and against CPython on the uniform noise of the slow case it replaced.
+// signs, slopes within an ulp of each other, huge and tiny magnitudes, a few huge values among
+// ordinary ones, sorted and sawtooth series; and against CPython on the uniform noise of the
+// slow case it replaced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +119,53 @@ std::vector<Series> series_table() {
                      const int k = whole(0, 3);
                      return k == 0 ? 1e-300 * t : k == 1 ? 1e250 : k == 2 ? -1e-20 : 3.0 * t;
                    })});
+  // Values of very different sizes: a few huge ones (fill values for missing data, glitches)
+  // among ordinary data, whose keys err by far more than the others'; values over the whole
+  // range of doubles, where no one key error fits all; lines, steps and whole numbers whose
+  // exact keys are equal at their slope while the fill values' keys are not exact.
+  const auto noise_with = [&](std::size_t n, double huge, std::size_t every) {
+    return generated(n, [&, huge, every](std::size_t t) {
+      return t % every == every / 2 ? huge : uniform(0.0, 100.0);
+    });
+  };
+  table.push_back({"fill_values_500", noise_with(500, 9.96921e36, 50)});
+  table.push_back({"outlier_1e200_400", noise_with(400, 1e200, 40)});
+  table.push_back({"glitch_1e12_300", noise_with(300, 1e12, 7)});
+  table.push_back({"fill_values_both_signs_400", generated(400, [&](std::size_t t) {
+                     return t % 25 == 3 ? 9.96921e36 : t % 25 == 16 ? -9.96921e36 : uniform(0, 1);
+                   })});
+  // Sizes from 1e-300 to 1e300 (2^-997 to 2^997) with random signs, alone and on a trend.
+  table.push_back({"sizes_1e-300_to_1e300_500", generated(500, [&](std::size_t) {
+                     return std::ldexp(uniform(-1.0, 1.0), whole(-997, 997));
+                   })});
+  table.push_back({"sizes_1e-300_to_1e300_on_a_trend_400", generated(400, [&](std::size_t t) {
+                     return std::ldexp(uniform(-1.0, 1.0), whole(-997, 997)) +
+                            static_cast<double>(t);
+                   })});
+  table.push_back({"sizes_subnormal_to_2p1022_400", generated(400, [&](std::size_t) {
+                     return std::ldexp(uniform(-1.0, 1.0), whole(-1074, 1022));
+                   })});
+  table.push_back({"near_2p1022_400", generated(400, [&](std::size_t) {
+                     return uniform(-1.0, 1.0) * 0x1p1022;
+                   })});
+  table.push_back({"whole_multiples_of_2p1020_300", generated(300, [&](std::size_t) {
+                     return whole(-3, 3) * 0x1p1020;
+                   })});
+  table.push_back({"line_with_fill_values_400", generated(400, [](std::size_t t) {
+                     return t % 64 == 5 ? 9.96921e36 : 0.5 * static_cast<double>(t);
+                   })});
+  table.push_back({"step_with_fill_values_401", generated(401, [](std::size_t t) {
+                     return t % 50 == 5 ? 9.96921e36 : t < 200 ? 0.0 : 1.0;
+                   })});
+  table.push_back({"small_integers_with_fill_values_500", generated(500, [&](std::size_t t) {
+                     return t % 50 == 7 ? 9.96921e36 : static_cast<double>(whole(0, 5));
+                   })});
+  table.push_back({"subnormals_with_fill_values_400", generated(400, [&](std::size_t t) {
+                     return t % 40 == 3 ? 9.96921e36 : whole(-4, 4) * 0x1p-1074;
+                   })});
+  table.push_back({"signed_zeros_with_outliers_301", generated(301, [&](std::size_t t) {
+                     return t % 30 == 1 ? -1e200 : whole(0, 1) == 0 ? -0.0 : 0.0;
+                   })});
   // Orders that put a merge's runs at their extremes.
   std::vector<double> sorted = generated(500, [&](std::size_t) { return uniform(0.0, 100.0); });
   std::sort(sorted.begin(), sorted.end());
@@ -185,6 +233,39 @@ TEST(MedianPairwiseSlope, StepsTakeWorkNearLinearInTheValues) {
       {"down", generated(n, [](std::size_t t) { return t < n / 2 ? 4.0 : -2.0; })},
   };
   for (const Series& s : steps) {
+    zu::BudgetRun budget(std::uint64_t{1} << 60);
+    const ProcedureResult got = median_pairwise_slope(s.x);
+    const std::uint64_t steps_taken = budget.finish().steps;
+    ASSERT_TRUE(got.ok()) << s.name;
+    EXPECT_LT(steps_taken, 1000 * n) << s.name;
+  }
+}
+
+// A few huge values among ordinary data (fill values for missing data, glitches), or values of
+// every size: each key's error follows its own size, so the work counted stays within a
+// thousand steps per value, where a bound for all keys from the largest value would leave
+// nearly every pair to be computed (over 25,000 steps per value for each of these).
+TEST(MedianPairwiseSlope, HugeValuesTakeWorkNearLinearInTheValues) {
+  constexpr std::size_t n = 20000;
+  std::mt19937_64 gen(11);
+  const auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(gen);
+  };
+  const std::vector<Series> shapes = {
+      {"fill_values", generated(n, [&](std::size_t t) {
+         return t % 1000 == 0 ? 9.96921e36 : uniform(0.0, 100.0);
+       })},
+      {"outliers_1e200", generated(n, [&](std::size_t t) {
+         return t % 1000 == 0 ? 1e200 : uniform(0.0, 100.0);
+       })},
+      {"sizes_1e-300_to_1e300", generated(n, [&](std::size_t) {
+         return std::ldexp(uniform(-1.0, 1.0), std::uniform_int_distribution<int>(-997, 997)(gen));
+       })},
+      {"line_with_fill_values", generated(n, [](std::size_t t) {
+         return t % 64 == 5 ? 9.96921e36 : 0.5 * static_cast<double>(t);
+       })},
+  };
+  for (const Series& s : shapes) {
     zu::BudgetRun budget(std::uint64_t{1} << 60);
     const ProcedureResult got = median_pairwise_slope(s.x);
     const std::uint64_t steps_taken = budget.finish().steps;
