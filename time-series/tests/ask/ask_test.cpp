@@ -616,6 +616,22 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},
+      // What someone asks for, or wants where the asker asks nothing in words of their own, is the
+      // request; a request word after "no" asks for nothing; one that ends its sentence asks
+      // about the phrase opening its clause.
+      {"My worksheet asks for the KPSS statistic of 3, 5, 4, 6, 8, 7, 9, 11, 10, 12 with 2 lags.",
+       "kpss_test", R"({"x":[3,5,4,6,8,7,9,11,10,12],"nlags":2})"},
+      {"I'm asked for the theoretical autocorrelations of an ARMA(1,1) with phi 0.6 and theta 0.2, "
+       "up to 3 lags.",
+       "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.2,"K":3})"},
+      {"my manager gave me these counts: 12, 15, 11, 14, 16, 13, 17, 15, 18 and wants an AR(2) "
+       "estimated with Yule-Walker. can you do that?",
+       "ar_yule_walker", R"({"x":[12,15,11,14,16,13,17,15,18],"p":2})"},
+      {"kalman measurement update only, no predict step: prior mean 5, prior var 2, reading 6, "
+       "sensor variance 1",
+       "kalman_update", R"({"m":5,"p":2,"z":6,"r":1})"},
+      {"for my daily visits 120, 130, 125, 140, 150, a 3-day moving average would be what?",
+       "simple_moving_average", R"({"x":[120,130,125,140,150],"k":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

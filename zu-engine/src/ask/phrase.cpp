@@ -53,6 +53,12 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     const std::string& modal = tokens[you - 2].lower;
     if (modal == "can" || modal == "could" || modal == "would" || modal == "will") return true;
   }
+  // "My homework asks for the Ljung-Box Q ...", "I'm asked for the theoretical ACF of ...": what
+  // someone asks for is the request, whoever asks.
+  if (w == "for" && i >= 1) {
+    const std::string& b = tokens[i - 1].lower;
+    return b == "asks" || b == "asked" || b == "asking";
+  }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }
@@ -70,12 +76,34 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
          (w != "like" || b != "i");  // "I like" is no request; "I'd like" is
 }
 
+// True when the word at i opens a request of the asker's own: a request word or a wish.
+bool asks_itself(std::span<const Token> tokens, std::size_t i) {
+  if (i >= tokens.size() || !is_word(tokens[i])) return false;
+  // "measurement update only, no predict step": a denied verb asks for nothing.
+  if (i >= 1 && (tokens[i - 1].lower == "no" || tokens[i - 1].lower == "not" || tokens[i - 1].lower == "without")) {
+    return false;
+  }
+  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i);
+  return asks_by_wish(tokens, i);
+}
+
+// "Our accountant wants the seasonal effects ...", "She wants a plain Dickey-Fuller test on
+// them.": a wish of someone else's, which the asker passes on. It is the request only where the
+// asker asks nothing in words of their own ("my boss wants to know ... Could you run ...?").
+bool asks_for_another(std::span<const Token> tokens, std::size_t i) {
+  if (i == 0 || !is_word(tokens[i - 1])) return false;
+  const std::string& w = tokens[i].lower;
+  if (w != "wants") return false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (asks_itself(tokens, k)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool opens_request(std::span<const Token> tokens, std::size_t i) {
-  if (i >= tokens.size() || !is_word(tokens[i])) return false;
-  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i);
-  return asks_by_wish(tokens, i);
+  return asks_itself(tokens, i) || (i < tokens.size() && asks_for_another(tokens, i));
 }
 
 RequestSpan find_request(std::span<const Token> tokens) {
@@ -188,6 +216,16 @@ std::vector<std::string> text_phrase_head(std::string_view text) {
 
 PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan& span) {
   std::size_t start = span.request;
+  if (opens_request(tokens, span.request) && span.end == span.request + 1 && span.request > 0 &&
+      tokens[span.request - 1].kind == TokenKind::Word) {
+    // "..., a 2-week moving average would be what?": a request word that ends its sentence asks
+    // about the phrase that opens its clause.
+    std::size_t clause = span.request;
+    while (clause > 0 && !CLAUSE_END_MARKS.contains(tokens[clause - 1].text)) --clause;
+    PhraseWords phrase = phrase_words(tokens, clause, span.request);
+    if (phrase.head.empty()) return {};
+    return phrase;
+  }
   if (opens_request(tokens, span.request)) {
     start = span.request + 1;
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {

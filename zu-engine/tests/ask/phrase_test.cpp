@@ -57,6 +57,8 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"What is the Dickey-Fuller statistic without a trend term of [3, 4, 5]?",
        {"dickey-fuller", "statistic"}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
+      // A request word that ends its sentence asks about the phrase opening its clause.
+      {"for my data 1, 2, 3, a 2-week moving average would be what?", {"moving", "average"}, {}},
       {"Find one two three four five six seven eight nine of ten",
        {"one", "two", "three", "four", "five", "six", "seven", "eight"}, {}},
       {"Find one two three four five six seven eight of a b c d e f g h",
@@ -117,6 +119,14 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       // A request word that ends its sentence leaves an earlier one the request.
       {"what does it give?", "what"},
       {"a 2-week moving average would be what?", "what"},
+      // What someone asks for is the request; so is what someone else wants, where the asker
+      // asks nothing in words of their own. A request word after "no" asks for nothing.
+      {"My homework asks for the Ljung-Box Q", "for"},
+      {"I'm asked for the ACF", "for"},
+      {"She wants a plain Dickey-Fuller test on them.", "wants"},
+      {"my boss wants to know whether it has a unit root. Could you run a test?", "run"},
+      {"measurement update only, no predict step", ""},
+      {"not estimate the slope", ""},
   };
   for (const Case& c : cases) {
     const std::vector<Token> t = tokenize_question(c.question);
