@@ -616,6 +616,30 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},
+      // The main result stands in where the question names the capability and asks for nothing
+      // it does not give: a symbol of the asker's own after an arrow, a head word that is denied
+      // or that names what the capability computes from, a task set without a request word.
+      {"Holt linear, α=0.5, β=0.2 | 10, 12, 15, 16, 19, 21 → ŷ(h=2)", "holt_linear_trend",
+       R"({"x":[10,12,15,16,19,21],"alpha":0.5,"beta":0.2,"h":2})"},
+      {"holt winters but multiplicative seasonality not additive, season of 2, alpha .4 beta .2 "
+       "gamma .3, data 10 20 12 24 14 28",
+       "holt_winters_multiplicative", R"({"x":[10,20,12,24,14,28],"m":2,"alpha":0.4,"beta":0.2,"gamma":0.3})"},
+      {"trying to model quarterly sales 10 14 12 16 11 15 13 17 with a straight trend plus quarter "
+       "dummies. can you give me the fit and the next 2 quarters?",
+       "trend_seasonal_regression", R"({"x":[10,14,12,16,11,15,13,17],"m":4,"h":2})"},
+      {"Use the cumulative sum of deviations from the mean to locate the change point in 5, 6, 5, "
+       "4, 9, 10, 9, 11.",
+       "cusum_change_point", R"({"x":[5,6,5,4,9,10,9,11]})"},
+      // ... and where it names it by an abbreviation another name spells out ("KF"), by a keyword
+      // of several words, or by its name's words around a bracketed aside ("autocovariance
+      // (ACVF) at lag k"), as "it" does after the sentence that names it.
+      {"KF update: m=3, p=2, z=4, r=1", "kalman_update", R"({"m":3,"p":2,"z":4,"r":1})"},
+      {"how do I do double exponential smoothing on 3, 5, 6, 8, 9 with alpha 0.5 and beta 0.3 and "
+       "forecast 2 ahead?",
+       "holt_linear_trend", R"({"x":[3,5,6,8,9],"alpha":0.5,"beta":0.3,"h":2})"},
+      {"Is the population variance the same as the autocovariance at lag 0? Can you compute it for "
+       "3, 6, 4, 8, 5?",
+       "sample_autocovariance", R"({"x":[3,6,4,8,5],"k":0})"},
       // What someone asks for, or wants where the asker asks nothing in words of their own, is the
       // request; a request word after "no" asks for nothing; one that ends its sentence asks
       // about the phrase opening its clause.
@@ -632,6 +656,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "kalman_update", R"({"m":5,"p":2,"z":6,"r":1})"},
       {"for my daily visits 120, 130, 125, 140, 150, a 3-day moving average would be what?",
        "simple_moving_average", R"({"x":[120,130,125,140,150],"k":3})"},
+      // An earlier sentence that asks ("partial") is checked for words the MA(q) ACF lacks; the
+      // MA(1) PACF gives its main result for the lags the last sentence asks for.
+      {"What is the partial autocorrelation of an MA(1) with theta = 0.6? We need the first 4 lags.",
+       "ma1_theoretical_pacf", R"({"theta":0.6,"K":4})"},
+      // An ordinal in the qualifiers says which or how many.
+      {"I need the theoretical autocorrelations for the first 3 lags of an ARMA(1,1) with phi 0.6 "
+       "and theta 0.2",
+       "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.2,"K":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -737,6 +769,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // A model of other orders than the capability's name writes.
       "Is the AR(3) process with phi1 = 0.5 and phi2 = 0.2 stationary?",
       "ARIMA(1,2,0) with phi 0.5 on 10, 12, 15, 19, 24, 30, h=3",
+      // A symbol after an arrow that begins as one of the outputs' symbols and goes on otherwise
+      // names a result the capability does not give; a yes-or-no question sets no task.
+      "steady-state KF, CV model | dt=0.5, q=1, r=0.5 → K_acc",
+      "Is the AR(1) with phi 0.5 and noise variance 1 persistent?",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
@@ -818,9 +854,6 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"prediction error variance of ARMA(1,1), phi 0.7 theta 0.2, sigma2 = 1", "NEEDS_INPUT", ""},
       // The article "a" is no alpha.
       {"Holt's linear trend with beta 0.3 on 10, 12, 13, 15, 16, a 1-step forecast please",
-       "NEEDS_INPUT", ""},
-      // An earlier sentence that asks ("partial") is checked for words this capability lacks.
-      {"What is the partial autocorrelation of an MA(1) with theta = 0.6? We need the first 4 lags.",
        "NEEDS_INPUT", ""},
       // A count after "first" is how many of what follows it.
       {"first 4 autocorrelations of ARMA(1,1) with phi 0.6 and theta 0.2", "SOLVED",

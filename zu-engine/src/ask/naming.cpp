@@ -2,6 +2,7 @@
 #include "ask/naming.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ask/index.h"
 #include "ask/token.h"
@@ -74,8 +75,21 @@ std::vector<NamingTerms> build_naming_terms(
   for (const std::vector<Token>& tokens : names) {
     NamingTerms terms;
     std::string previous;  // the stem of the last main word of the current stretch
+    // "Sample autocovariance (ACVF) at lag k": a bracketed aside after a blank interrupts the
+    // stretch, which goes on after it ("autocovariance at lag"); the stretch before it is kept
+    // here while the aside is read.
+    std::optional<std::string> aside;
     for (const Token& t : tokens) {
       if (t.kind != TokenKind::Word) {
+        if (t.text == "(" && t.spaced && !aside) {
+          aside = previous;
+        } else if (t.text == ")" && aside) {
+          previous = std::move(*aside);
+          aside.reset();
+          continue;
+        } else if (aside) {
+          aside = std::string();  // a comma or number inside the aside ends the stretch before it
+        }
         previous.clear();  // brackets, commas and numbers end a stretch of the name
         continue;
       }

@@ -21,7 +21,9 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       entry("Holt-Winters additive method (HW)"), entry("Single change point in the mean"),
       entry("Mean absolute error (MAE)"), entry("Regular and seasonal differencing"),
       entry("CUSUM estimate of a change point (cumulative sum, CP)"),
-      entry("One Kalman filter step"), entry("Kalman filter for a local level model")};
+      entry("One Kalman filter step"), entry("Kalman filter for a local level model"),
+      entry("Sample autocovariance (ACVF) at lag k"), entry("Mean of the ar(2) process"),
+      entry("Change in the mean (least squares, CP) at lag k")};
   // "differencing" is used by one entry only; the other words by several.
   const auto counts = [](const std::string& w) -> std::size_t {
     return w == "differencing" || w == "cusum" ? 1 : 5;
@@ -52,6 +54,13 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       {6, "Kalman on 1, 2, 3", true},
       {6, "the local level of 1, 2, 3", true},
       {6, "the level of 1, 2, 3", false},
+      // A bracketed aside after a blank interrupts the name, which goes on after it; not a
+      // model's order glued to its word, nor an aside holding a comma.
+      {7, "the autocovariance at lag 0 of 1, 2, 3", true},
+      {7, "the sample autocovariance of 1, 2, 3", true},
+      {7, "the autocovariance of 1, 2, 3", false},
+      {8, "the ar process of 1, 2", false},
+      {9, "the mean at lag 2 of 1, 2, 3", false},
   };
   for (const Row& row : rows) EXPECT_EQ(names(row.entry, row.question), row.named) << row.question;
 }
