@@ -660,6 +660,22 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // MA(1) PACF gives its main result for the lags the last sentence asks for.
       {"What is the partial autocorrelation of an MA(1) with theta = 0.6? We need the first 4 lags.",
        "ma1_theoretical_pacf", R"({"theta":0.6,"K":4})"},
+      // A head word that is a piece of the key names the capability; "best" says the strongest
+      // one; an abbreviation names it also in its plural ("CPs").
+      {"regression with a trend and seasonal dummies, m=2, series 5 9 6 10 7 11 8 12",
+       "trend_seasonal_regression", R"({"x":[5,9,6,10,7,11,8,12],"m":2})"},
+      {"best-lag CCF within ±2: x=[1, 3, 2, 5, 4, 6, 5, 8], y=[2, 1, 3, 2, 5, 4, 6, 5]",
+       "cross_correlation_best_lag", R"({"x":[1,3,2,5,4,6,5,8],"y":[2,1,3,2,5,4,6,5],"K":2})"},
+      {"two CPs in mean: 1 1 2 1 6 6 5 6 2 2 1 2", "two_change_points",
+       R"({"x":[1,1,2,1,6,6,5,6,2,2,1,2]})"},
+      // A spaced dash, a colon or a comma after the values hands over to what is asked, as an
+      // arrow does; an output's symbol written short there says all of it.
+      {"prev fcst 100, actual 110, alpha .2 - new forecast?", "exponential_smoothing_update",
+       R"({"F":100,"A":110,"alpha":0.2})"},
+      {"old forecast 50, actual 54, alpha .3, new forecast?", "exponential_smoothing_update",
+       R"({"F":50,"A":54,"alpha":0.3})"},
+      {"steady-state KF, CV model | dt=0.5, q=1, r=0.5 → K_pos, K_vel",
+       "kalman_steady_state_constant_velocity", R"({"dt":0.5,"q":1,"r":0.5})"},
       // An ordinal in the qualifiers says which or how many.
       {"I need the theoretical autocorrelations for the first 3 lags of an ARMA(1,1) with phi 0.6 "
        "and theta 0.2",
@@ -700,6 +716,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
        "NEEDS_INPUT", "change_point_mean_shift"},
       // A stray number after the method's name is not read as its setting.
       {"LWMA 4: 3, 5, 4, 6, 7, 8", "NEEDS_INPUT", "linearly_weighted_moving_average"},
+      // Words after a colon hand over to what is asked only after a value.
+      {"risotto: ratio of rice to stock?", "OUT_OF_SCOPE", ""},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
       {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
   };

@@ -30,16 +30,6 @@ std::vector<std::string> hyphen_parts(std::string_view word) {
   return out;
 }
 
-// The first text of at least three characters that is no stop word or data noun and that the
-// set lacks.
-std::optional<std::string> first_unsaid_word(const WordSet& set,
-                                             const std::vector<std::string>& texts) {
-  for (const std::string& t : texts) {
-    if (utf8_count(t) >= 3 && !dropped(t) && !set.contains(t)) return t;
-  }
-  return std::nullopt;
-}
-
 void add_asked_word(WordSet& set, std::string_view word) {
   std::string n = normalize_word(word);
   if (!dropped(n)) set.insert(std::move(n));
@@ -363,7 +353,8 @@ void read_asked_output(ReaderState& s) {
         if (span->phrase.head.empty() && (primary_shares_most(s.procedure, s.own, *span) || sets_task(*span))) {
           s.reading.target = s.procedure.primary;
         }
-      } else if (own.holds(head) || s.own.results.holds(head) || asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
+      } else if (own.holds(head) || s.own.results.holds(head) || key_piece(s.procedure, head) ||
+                 asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
                  (says_nothing_asked(s, head) && !asks_how(*span) && span->phrase.qualifiers.empty())) {
         s.reading.target = s.procedure.primary;
       }
@@ -381,12 +372,23 @@ void read_asked_output(ReaderState& s) {
   const OutputSpec* out = output_named(s.procedure, s.reading.target);
   if (out == nullptr) return;
   const std::vector<std::string>& head = s.facts_of(*out).head;
-  if (head.size() < 2) return;
+  // "-> K_pos, K_vel": the output's symbol, written short, says all of it.
+  if (head.size() < 2 || shortens_symbol(s.asked->head, out->symbol)) return;
   const WordSet& question = q.word_set;
   // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
+  // "best", "largest", "maximum" and the like say "strongest" ("best-lag CCF").
+  const auto said = [&](const std::string& w) {
+    static constexpr std::string_view kStrongest[] = {
+        "best", "largest", "highest", "maximum", "max", "maximise", "maximize", "maximises",
+        "maximizes", "maximising", "maximizing"};
+    if (question.contains(w)) return true;
+    return w == "strongest" && std::any_of(std::begin(kStrongest), std::end(kStrongest),
+                                            [&](std::string_view k) { return question.contains(k); });
+  };
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
-    if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
-      s.doubt(msg(Msg::DoubtUnsaidModifier, *w));
+    for (const std::string& t : hyphen_parts(head[i])) {
+      if (utf8_count(t) < 3 || dropped(t) || said(t)) continue;
+      s.doubt(msg(Msg::DoubtUnsaidModifier, t));
       return;
     }
   }

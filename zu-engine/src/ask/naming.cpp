@@ -154,6 +154,11 @@ bool names_capability_itself(const NamingTerms& terms, std::span<const MainWord>
   for (std::size_t i = 0; i < words.size(); ++i) {
     const MainWord& w = words[i];
     if (terms.exact.contains(w.normal) || terms.rare.contains(w.normal)) return true;
+    // "two CPs in mean": an abbreviation with the "s" of its plural.
+    if (w.normal.size() >= 3 && w.normal.back() == 's' &&
+        terms.exact.contains(std::string_view(w.normal).substr(0, w.normal.size() - 1))) {
+      return true;
+    }
     // "deseasonalise" for "deseasonalised": another form of a rare word, itself rare.
     if (w.rare && std::any_of(terms.rare.begin(), terms.rare.end(),
                               [&](const std::string& r) { return word_stem(r) == w.stem; })) {

@@ -50,6 +50,8 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       {4, "What is the sum of 1, 2, 3?", false},
       {4, "the cumulative sum of 1, 2, 3", true},
       {4, "CUSUM of 1, 2, 3", true},
+      {4, "two CPs in 1, 2, 3", true},  // an abbreviation in its plural
+      {4, "two Cs in 1, 2, 3", false},
       // Kalman is a proper name (not the first word of the step's name), also where it is first.
       {6, "Kalman on 1, 2, 3", true},
       {6, "the local level of 1, 2, 3", true},
