@@ -668,6 +668,19 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "cross_correlation_best_lag", R"({"x":[1,3,2,5,4,6,5,8],"y":[2,1,3,2,5,4,6,5],"K":2})"},
       {"two CPs in mean: 1 1 2 1 6 6 5 6 2 2 1 2", "two_change_points",
        R"({"x":[1,1,2,1,6,6,5,6,2,2,1,2]})"},
+      // ... so do a name's word before two alternatives joined by "or" with the second ("seasonal
+      // factors" of "Seasonal indices or factors"), a keyword of one word that at most two
+      // capabilities use ("parabola") and an abbreviation in capitals that is a piece of the key
+      // ("SES" of ses_best_alpha). What the asker means ("I mean ...") is asked.
+      {"seasonal factors multiplicative, period 2, data 10, 20, 12, 24, 14, 28",
+       "seasonal_indices_multiplicative", R"({"x":[10,20,12,24,14,28],"m":2})"},
+      {"Can you fit a parabola to 3, 6, 11, 18, 27 and tell me what to expect in 2 steps?",
+       "quadratic_trend_forecast", R"({"x":[3,6,11,18,27],"h":2})"},
+      {"which of alpha = 0.2, 0.4, 0.6 gives the best SES fit for 50, 48, 53, 51, 55, 52?",
+       "ses_best_alpha", R"({"x":[50,48,53,51,55,52],"alphas":[0.2,0.4,0.6]})"},
+      {"Working on an ARMA(1,1) with AR term 0.5, MA term 0.3 and noise variance 2. How uncertain "
+       "is the forecast 3 steps ahead? I mean its error variance.",
+       "forecast_error_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":3})"},
       // A spaced dash, a colon or a comma after the values hands over to what is asked, as an
       // arrow does; an output's symbol written short there says all of it.
       {"prev fcst 100, actual 110, alpha .2 - new forecast?", "exponential_smoothing_update",

@@ -278,18 +278,44 @@ bool sets_task(const AskedFacts& asked) {
 }
 
 // True when the question says one of the capability's keywords of two words or more, its words
-// in a row ("double exponential smoothing" of Holt's linear trend method): another name users
-// give the method, which names it as its own name's words do.
+// in a row ("double exponential smoothing" of Holt's linear trend method), or a rare keyword of
+// one word: another name users give the method, which names it as its own name's words do.
 bool names_by_keyword(const ReaderState& s) {
   const std::vector<MainWord>& said = s.question.main_words;
   for (const std::string& keyword : s.procedure.keywords) {
+    const std::vector<std::string> words = content_words(keyword);
     std::vector<std::string> stems;
-    for (const std::string& w : content_words(keyword)) stems.push_back(word_stem(w));
+    for (const std::string& w : words) stems.push_back(word_stem(w));
+    // "fit a parabola": a keyword of one word that at most two capabilities use, as a rare word
+    // of the name does.
+    if (words.size() == 1 && document_count(s.index, words[0]) <= 2 &&
+        std::any_of(said.begin(), said.end(), [&](const MainWord& m) { return m.normal == words[0]; })) {
+      return true;
+    }
     if (stems.size() < 2 || stems.size() > said.size()) continue;
     for (std::size_t start = 0; start + stems.size() <= said.size(); ++start) {
       bool run = true;
       for (std::size_t k = 0; k < stems.size() && run; ++k) run = said[start + k].stem == stems[k];
       if (run) return true;
+    }
+  }
+  return false;
+}
+
+// True when the question writes an abbreviation that some capability's name writes in capitals
+// and that is a piece of this capability's key ("best SES fit" of ses_best_alpha): the key, a
+// short name of the capability's own, holds the method's short name.
+bool names_by_key_abbreviation(const ReaderState& s) {
+  for (std::string_view key = s.procedure.key; !key.empty();) {
+    const std::size_t end = std::min(key.find('_'), key.size());
+    const std::string_view piece = key.substr(0, end);
+    key.remove_prefix(std::min(end + 1, key.size()));
+    if (std::none_of(s.question.main_words.begin(), s.question.main_words.end(),
+                     [&](const MainWord& m) { return m.normal == piece; })) {
+      continue;
+    }
+    for (const NamingTerms& terms : s.index.naming) {
+      if (terms.exact.contains(piece)) return true;
     }
   }
   return false;
@@ -317,7 +343,7 @@ void read_asked_output(ReaderState& s) {
   // leaves the question without a result of this capability, and so incomplete.
   const NamingTerms* naming = naming_terms_of(s.index, s.procedure.key);
   const bool named = naming != nullptr && (names_capability_itself(*naming, q.main_words) ||
-                                           names_by_abbreviation(s, *naming) || names_by_keyword(s));
+                                           names_by_abbreviation(s, *naming) || names_by_keyword(s) || names_by_key_abbreviation(s));
   // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
   // data nouns asks for the capability's main result.
   if (!s.reading.target && named && q.asked.asks_for_anything) {

@@ -79,7 +79,15 @@ std::vector<NamingTerms> build_naming_terms(
     // stretch, which goes on after it ("autocovariance at lag"); the stretch before it is kept
     // here while the aside is read.
     std::optional<std::string> aside;
+    // "Seasonal indices or factors": the word before two alternatives joined by "or" goes with
+    // each of them ("seasonal factors"); `before` is the stem before `previous`, `alternative`
+    // the one the next main word pairs with too.
+    std::string before, alternative;
     for (const Token& t : tokens) {
+      if (t.kind == TokenKind::Word && t.lower == "or") {
+        alternative = before;
+        continue;
+      }
       if (t.kind != TokenKind::Word) {
         if (t.text == "(" && t.spaced && !aside) {
           aside = previous;
@@ -91,6 +99,8 @@ std::vector<NamingTerms> build_naming_terms(
           aside = std::string();  // a comma or number inside the aside ends the stretch before it
         }
         previous.clear();  // brackets, commas and numbers end a stretch of the name
+        before.clear();
+        alternative.clear();
         continue;
       }
       if (written_in_capitals(t.text)) terms.exact.insert(normal_of(t.text));
@@ -103,6 +113,9 @@ std::vector<NamingTerms> build_naming_terms(
         }
         std::string stem = word_stem(n);
         if (!previous.empty()) terms.pairs.emplace_back(previous, stem);
+        if (!alternative.empty()) terms.pairs.emplace_back(alternative, stem);
+        alternative.clear();
+        before = std::move(previous);
         previous = std::move(stem);
       }
     }

@@ -59,6 +59,10 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     const std::string& b = tokens[i - 1].lower;
     return b == "asks" || b == "asked" || b == "asking";
   }
+  // "How uncertain is the forecast? I mean its error variance.": what the asker means is asked.
+  if (w == "mean" && i >= 1 && tokens[i - 1].lower == "i" && i + 1 < tokens.size() && is_word(tokens[i + 1])) {
+    return true;
+  }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }

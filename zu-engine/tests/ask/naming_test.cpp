@@ -23,7 +23,8 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       entry("CUSUM estimate of a change point (cumulative sum, CP)"),
       entry("One Kalman filter step"), entry("Kalman filter for a local level model"),
       entry("Sample autocovariance (ACVF) at lag k"), entry("Mean of the ar(2) process"),
-      entry("Change in the mean (least squares, CP) at lag k")};
+      entry("Change in the mean (least squares, CP) at lag k"),
+      entry("Seasonal indices or factors (multiplicative decomposition)")};
   // "differencing" is used by one entry only; the other words by several.
   const auto counts = [](const std::string& w) -> std::size_t {
     return w == "differencing" || w == "cusum" ? 1 : 5;
@@ -63,6 +64,11 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       {7, "the autocovariance of 1, 2, 3", false},
       {8, "the ar process of 1, 2", false},
       {9, "the mean at lag 2 of 1, 2, 3", false},
+      // The word before two alternatives joined by "or" goes with each of them.
+      {10, "seasonal factors of 1, 2, 3", true},
+      {10, "seasonal indices of 1, 2, 3", true},
+      {10, "indices factors of 1, 2, 3", true},
+      {10, "seasonal decomposition of 1, 2, 3", false},
   };
   for (const Row& row : rows) EXPECT_EQ(names(row.entry, row.question), row.named) << row.question;
 }

@@ -126,6 +126,8 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       {"She wants a plain Dickey-Fuller test on them.", "wants"},
       {"my boss wants to know whether it has a unit root. Could you run a test?", "run"},
       {"measurement update only, no predict step", ""},
+      {"How uncertain is it? I mean its error variance.", "mean"},
+      {"the mean of it", ""},
       {"not estimate the slope", ""},
   };
   for (const Case& c : cases) {
