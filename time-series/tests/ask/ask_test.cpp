@@ -681,6 +681,19 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Working on an ARMA(1,1) with AR term 0.5, MA term 0.3 and noise variance 2. How uncertain "
        "is the forecast 3 steps ahead? I mean its error variance.",
        "forecast_error_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":3})"},
+      // An opening phrase that a value follows after "is" states a given; a request word joined
+      // to one more word that ends its clause names a step ("(predict and update)"); "too" after
+      // the head, and "relative to" ending it, change nothing of what is asked.
+      {"The previous estimate is 30 with variance 5. A new measurement of 33 arrives. With process "
+       "variance 1 and measurement variance 2, perform one Kalman filter step (predict and update).",
+       "kalman_step", R"({"m":30,"p":5,"z":33,"q":1,"r":2})"},
+      {"After filtering I'd like the backwards smoothed estimates too. Readings 10, 12, 9, 13, 11; "
+       "q = 0.5, r = 2, start 10 with variance 5.",
+       "rts_smoother_local_level", R"({"x":[10,12,9,13,11],"q":0.5,"r":2,"m0":10,"p0":5})"},
+      {"A model was trained on 10, 12, 11, 15, 14, 16. Over the test period the actual values were "
+       "17, 18, 16 and the forecasts 16, 17, 18. Compute the MASE relative to the one-step naive "
+       "forecast (sp = 1).",
+       "mean_absolute_scaled_error", R"({"y_train":[10,12,11,15,14,16],"y":[17,18,16],"f":[16,17,18],"sp":1})"},
       // A spaced dash, a colon or a comma after the values hands over to what is asked, as an
       // arrow does; an output's symbol written short there says all of it.
       {"prev fcst 100, actual 110, alpha .2 - new forecast?", "exponential_smoothing_update",
@@ -824,11 +837,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // A coefficient list of another length than the model's order.
       {"Theoretical ACF of an MA(2) process with theta 0.6", "NEEDS_INPUT", ""},
       {"psi weights of ARMA(2,1) with phi1 = 0.5 and theta1 = 0.4", "NEEDS_INPUT", ""},
-      // One number is no data series.
+      // One number is no data series: the step of the random-walk filter takes the values one by
+      // one.
       {"The current estimate is 10 with variance 2. A new measurement of 12 arrives. With process "
        "variance 0.5 and measurement variance 1, perform one Kalman filter step (predict and "
        "update).",
-       "NEEDS_INPUT", ""},
+       "SOLVED", R"({"m":10,"p":2,"z":12,"q":0.5,"r":1})"},
       // A number right after a single-value input's symbol starts no series.
       {"Holt alpha .5 beta .3 h 2 10 12 13 15 16", "SOLVED",
        R"({"x":[10,12,13,15,16],"alpha":0.5,"beta":0.3,"h":2})"},

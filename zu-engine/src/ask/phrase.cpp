@@ -80,6 +80,21 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
          (w != "like" || b != "i");  // "I like" is no request; "I'd like" is
 }
 
+// True when the request word at i is joined by "and", "then" or "+" to one more word that ends
+// its clause: "one Kalman filter step (predict and update)" names the steps of a method, and asks
+// for nothing.
+bool names_a_step(std::span<const Token> tokens, std::size_t i) {
+  std::size_t k = i + 1;
+  if (k >= tokens.size() || (tokens[k].lower != "and" && tokens[k].lower != "then" && tokens[k].text != "+")) {
+    return false;
+  }
+  ++k;
+  if (k < tokens.size() && tokens[k].lower == "then") ++k;
+  if (k >= tokens.size() || !is_word(tokens[k])) return false;
+  ++k;
+  return k == tokens.size() || tokens[k].kind == TokenKind::Symbol;
+}
+
 // True when the word at i opens a request of the asker's own: a request word or a wish.
 bool asks_itself(std::span<const Token> tokens, std::size_t i) {
   if (i >= tokens.size() || !is_word(tokens[i])) return false;
@@ -87,7 +102,7 @@ bool asks_itself(std::span<const Token> tokens, std::size_t i) {
   if (i >= 1 && (tokens[i - 1].lower == "no" || tokens[i - 1].lower == "not" || tokens[i - 1].lower == "without")) {
     return false;
   }
-  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i);
+  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i) && !names_a_step(tokens, i);
   return asks_by_wish(tokens, i);
 }
 
@@ -196,9 +211,16 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     std::string w = without_apostrophes(tokens[pos].lower);
     // "DF test no constant": what a negation denies is a setting, not part of what is asked.
     if (CONNECTIVE_WORDS.contains(w) || w == "no" || w == "without") break;
+    // "the MASE relative to the naive forecast", "the season effects compared to season 1": a
+    // preposition of two words ends the head as a connective does.
+    if ((w == "relative" || w == "compared") && pos + 1 < end &&
+        (tokens[pos + 1].lower == "to" || tokens[pos + 1].lower == "with")) {
+      break;
+    }
     out.head.push_back(std::move(w));
     ++pos;
   }
+  out.head_end = pos;
   if (pos < end && LINKING_WORDS.contains(tokens[pos].lower)) {
     ++pos;
     while (pos < end && out.qualifiers.size() < kPhraseQualifierLimit) {
@@ -237,6 +259,18 @@ PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan&
   }
   PhraseWords phrase = phrase_words(tokens, start, span.end);
   if (phrase.head.empty()) return {};
+  // "The previous estimate is 25 with variance 4. ...": without a request word, an opening phrase
+  // with its article or possessive that a value follows after "is" or "was" states a given, and
+  // asks nothing.
+  static constexpr std::string_view kDeterminers[] = {"the", "a", "an", "my", "our", "your", "their", "its", "this"};
+  if (start == 0 && !opens_request(tokens, span.request) && phrase.head_end + 1 < tokens.size() &&
+      std::find(std::begin(kDeterminers), std::end(kDeterminers), tokens[0].lower) != std::end(kDeterminers)) {
+    const std::string& verb = tokens[phrase.head_end].lower;
+    if ((verb == "is" || verb == "was" || verb == "are" || verb == "were") &&
+        tokens[phrase.head_end + 1].kind == TokenKind::Number) {
+      return {};
+    }
+  }
   return phrase;
 }
 

@@ -37,10 +37,15 @@ std::vector<std::string> target_words(std::span<const std::string> phrase) {
   return out;
 }
 
-// The last target word of two characters or more; the only one when there is one.
+// The last target word of two characters or more; the only one when there is one. "the latest
+// one", "the smoothed estimates too": a last "one" stands for what the word before it qualifies,
+// and "too" adds nothing; the word before them is the head.
 std::string head_of(std::span<const std::string> words) {
   if (words.size() == 1) return words[0];
+  bool trailing = true;
   for (auto it = words.rbegin(); it != words.rend(); ++it) {
+    if (trailing && it + 1 != words.rend() && (*it == "one" || *it == "too")) continue;
+    trailing = false;
     if (utf8_count(*it) >= 2) return *it;
   }
   return {};

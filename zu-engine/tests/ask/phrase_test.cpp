@@ -57,6 +57,11 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"What is the Dickey-Fuller statistic without a trend term of [3, 4, 5]?",
        {"dickey-fuller", "statistic"}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
+      // Without a request word, an opening phrase with its article that a value follows after
+      // "is" states a given; "relative to" ends the head.
+      {"The previous estimate is 25 with variance 4.", {}, {}},
+      {"The previous estimate of the level", {"previous", "estimate"}, {"level"}},
+      {"Compute the MASE relative to the naive forecast", {"mase"}, {}},
       // A request word that ends its sentence asks about the phrase opening its clause.
       {"for my data 1, 2, 3, a 2-week moving average would be what?", {"moving", "average"}, {}},
       {"Find one two three four five six seven eight nine of ten",
@@ -127,6 +132,9 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       {"my boss wants to know whether it has a unit root. Could you run a test?", "run"},
       {"measurement update only, no predict step", ""},
       {"How uncertain is it? I mean its error variance.", "mean"},
+      // A request word joined to one more word that ends its clause names a step of a method.
+      {"perform one Kalman filter step (predict and update).", ""},
+      {"predict and update the level", "predict"},
       {"the mean of it", ""},
       {"not estimate the slope", ""},
   };

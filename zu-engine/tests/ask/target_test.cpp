@@ -78,6 +78,15 @@ TEST(ReadTarget, HyphenatedAndSymbolHeads) {
   EXPECT_EQ(target(ccf, "Find x y for the best lag"), "k_best");
 }
 
+TEST(ReadTarget, TrailingWordsStandForTheHead) {
+  const Procedure sma = with_outputs("Moving average", "last", {output("sma", "the sequence of averages"),
+                                                                output("last", "the latest average")});
+  // "one" stands for what the word before it qualifies; "too" adds nothing.
+  EXPECT_EQ(target(sma, "state the latest one"), "last");
+  EXPECT_EQ(target(sma, "I'd like the sequence too"), "sma");
+  EXPECT_EQ(target(sma, "what is one"), std::nullopt);
+}
+
 TEST(ReadTarget, SymbolsWrittenShort) {
   const Procedure gains = with_outputs("Gains", "k_position", {output("k_position", "the gain of the position"),
                                                                output("k_velocity", "the gain of the speed")});
