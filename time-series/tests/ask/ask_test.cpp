@@ -681,6 +681,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Working on an ARMA(1,1) with AR term 0.5, MA term 0.3 and noise variance 2. How uncertain "
        "is the forecast 3 steps ahead? I mean its error variance.",
        "forecast_error_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":3})"},
+      // The verb after "let's" is the task asked for.
+      {"I read that more lags are safer, so let's do the augmented Dickey-Fuller with 2 lagged "
+       "differences on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 13, 12.",
+       "augmented_dickey_fuller_test", R"({"x":[3,5,4,6,8,7,9,11,10,12,13,12],"p":2})"},
       // An opening phrase that a value follows after "is" states a given; a request word joined
       // to one more word that ends its clause names a step ("(predict and update)"); "too" after
       // the head, and "relative to" ending it, change nothing of what is asked.

@@ -63,6 +63,13 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   if (w == "mean" && i >= 1 && tokens[i - 1].lower == "i" && i + 1 < tokens.size() && is_word(tokens[i + 1])) {
     return true;
   }
+  // "so let's do the augmented Dickey-Fuller with 6 lagged differences": the verb after "let's"
+  // is the task asked for, as after "can you"; not one that sets a given ("let's say", "let's
+  // assume").
+  if (i >= 1 && without_apostrophes(tokens[i - 1].lower) == "lets") {
+    static constexpr std::string_view kGiven[] = {"say", "suppose", "assume", "consider", "imagine", "see", "call"};
+    return std::find(std::begin(kGiven), std::end(kGiven), w) == std::end(kGiven);
+  }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }
