@@ -681,6 +681,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Working on an ARMA(1,1) with AR term 0.5, MA term 0.3 and noise variance 2. How uncertain "
        "is the forecast 3 steps ahead? I mean its error variance.",
        "forecast_error_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":3})"},
+      // "the average change" is another name of the drift method.
+      {"Visitors to the museum by year were 820, 865, 890, 940 and 970. If I just extend the "
+       "average change from first to last year, what do I get 2 years out?",
+       "drift_forecast", R"({"x":[820,865,890,940,970],"h":2})"},
       // The verb after "let's" is the task asked for.
       {"I read that more lags are safer, so let's do the augmented Dickey-Fuller with 2 lagged "
        "differences on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 13, 12.",
