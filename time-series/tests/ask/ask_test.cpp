@@ -681,6 +681,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Working on an ARMA(1,1) with AR term 0.5, MA term 0.3 and noise variance 2. How uncertain "
        "is the forecast 3 steps ahead? I mean its error variance.",
        "forecast_error_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":3})"},
+      // "how far off" asks for the mean absolute error.
+      {"I run a stall and predicted sales of 20, 25, 30, 35 and actually sold 22, 24, 33, 31. On "
+       "average how far off was I?",
+       "mean_absolute_error", R"({"y":[22,24,33,31],"f":[20,25,30,35]})"},
       // "the average change" is another name of the drift method.
       {"Visitors to the museum by year were 820, 865, 890, 940 and 970. If I just extend the "
        "average change from first to last year, what do I get 2 years out?",
