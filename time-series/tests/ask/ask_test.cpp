@@ -699,6 +699,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"The previous estimate is 30 with variance 5. A new measurement of 33 arrives. With process "
        "variance 1 and measurement variance 2, perform one Kalman filter step (predict and update).",
        "kalman_step", R"({"m":30,"p":5,"z":33,"q":1,"r":2})"},
+      {"The previous estimate of a temperature is 18.0 with variance 1.0. The process variance is "
+       "0.1 and a new reading of 19.5 arrives from a sensor with variance 0.5. Perform one Kalman "
+       "filter step.",
+       "kalman_step", R"({"m":18,"p":1,"z":19.5,"q":0.1,"r":0.5})"},
       {"After filtering I'd like the backwards smoothed estimates too. Readings 10, 12, 9, 13, 11; "
        "q = 0.5, r = 2, start 10 with variance 5.",
        "rts_smoother_local_level", R"({"x":[10,12,9,13,11],"q":0.5,"r":2,"m0":10,"p0":5})"},

@@ -235,10 +235,14 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
       std::string w = without_apostrophes(tokens[pos].lower);
       ++pos;
       if (QUALIFIER_SKIP_WORDS.contains(w)) continue;
-      if (CONNECTIVE_WORDS.contains(w)) break;
+      if (CONNECTIVE_WORDS.contains(w)) {
+        --pos;
+        break;
+      }
       out.qualifiers.push_back(std::move(w));
     }
   }
+  out.end = pos;
   return out;
 }
 
@@ -266,17 +270,20 @@ PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan&
   }
   PhraseWords phrase = phrase_words(tokens, start, span.end);
   if (phrase.head.empty()) return {};
-  // "The previous estimate is 25 with variance 4. ...": without a request word, an opening phrase
-  // with its article or possessive that a value follows after "is" or "was" states a given, and
-  // asks nothing.
+  // "The previous estimate is 25 with variance 4. ...", "The previous estimate of a temperature
+  // is 20.0 ...": without a request word, an opening phrase with its article or possessive that a
+  // value follows after "is" or "was" states a given, and asks nothing.
   static constexpr std::string_view kDeterminers[] = {"the", "a", "an", "my", "our", "your", "their", "its", "this"};
-  if (start == 0 && !opens_request(tokens, span.request) && phrase.head_end + 1 < tokens.size() &&
-      std::find(std::begin(kDeterminers), std::end(kDeterminers), tokens[0].lower) != std::end(kDeterminers)) {
-    const std::string& verb = tokens[phrase.head_end].lower;
-    if ((verb == "is" || verb == "was" || verb == "are" || verb == "were") &&
-        tokens[phrase.head_end + 1].kind == TokenKind::Number) {
-      return {};
-    }
+  const auto states_value = [&](std::size_t at) {
+    if (at + 1 >= tokens.size()) return false;
+    const std::string& verb = tokens[at].lower;
+    return (verb == "is" || verb == "was" || verb == "are" || verb == "were") &&
+           tokens[at + 1].kind == TokenKind::Number;
+  };
+  if (start == 0 && !opens_request(tokens, span.request) &&
+      std::find(std::begin(kDeterminers), std::end(kDeterminers), tokens[0].lower) != std::end(kDeterminers) &&
+      (states_value(phrase.head_end) || states_value(phrase.end))) {
+    return {};
   }
   return phrase;
 }

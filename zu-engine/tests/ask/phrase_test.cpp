@@ -61,6 +61,7 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       // "is" states a given; "relative to" ends the head.
       {"The previous estimate is 25 with variance 4.", {}, {}},
       {"The previous estimate of the level", {"previous", "estimate"}, {"level"}},
+      {"The previous estimate of the level is 25.", {}, {"level"}},
       {"Compute the MASE relative to the naive forecast", {"mase"}, {}},
       // A request word that ends its sentence asks about the phrase opening its clause.
       {"for my data 1, 2, 3, a 2-week moving average would be what?", {"moving", "average"}, {}},
