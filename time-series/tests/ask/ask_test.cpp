@@ -689,6 +689,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Visitors to the museum by year were 820, 865, 890, 940 and 970. If I just extend the "
        "average change from first to last year, what do I get 2 years out?",
        "drift_forecast", R"({"x":[820,865,890,940,970],"h":2})"},
+      // After "not sure" a request word voices a doubt; the request before it stays.
+      {"We use Holt-Winters with multiplicative seasonality: season length 2, alpha 0.4, beta 0.2, "
+       "gamma 0.3, data 10, 20, 12, 24, 14, 28. What's the forecast and the final level and trend? "
+       "I'm not sure how the seasonal factors start.",
+       "holt_winters_multiplicative", R"({"x":[10,20,12,24,14,28],"m":2,"alpha":0.4,"beta":0.2,"gamma":0.3})"},
       // The verb after "let's" is the task asked for.
       {"I read that more lags are safer, so let's do the augmented Dickey-Fuller with 2 lagged "
        "differences on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 13, 12.",

@@ -144,6 +144,9 @@ RequestSpan find_request(std::span<const Token> tokens) {
                                (tokens[i + 1].kind == TokenKind::Symbol &&
                                 SENTENCE_END_MARKS.contains(tokens[i + 1].text));
     if (found && ends_sentence) continue;
+    // "What's the forecast ...? I'm not sure how the seasonal factors start.": after "sure" or
+    // "unsure" a request word opens a doubt of the asker's, and an earlier request stays.
+    if (found && i >= 1 && (tokens[i - 1].lower == "sure" || tokens[i - 1].lower == "unsure")) continue;
     request = i;
     found = true;
   }

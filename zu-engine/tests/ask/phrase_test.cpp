@@ -136,6 +136,9 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       // A request word joined to one more word that ends its clause names a step of a method.
       {"perform one Kalman filter step (predict and update).", ""},
       {"predict and update the level", "predict"},
+      // After "sure" a request word voices a doubt, where an earlier one asks.
+      {"What is the forecast? I'm not sure how the factors start.", "what"},
+      {"I'm not sure how to check it", "how"},
       // The verb after "let's" is the task, unless it sets a given.
       {"so let's do the ADF with 2 lags", "do"},
       {"let's say phi is 0.5", ""},
