@@ -616,6 +616,117 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},
+      // The main result stands in where the question names the capability and asks for nothing
+      // it does not give: a symbol of the asker's own after an arrow, a head word that is denied
+      // or that names what the capability computes from, a task set without a request word.
+      {"Holt linear, α=0.5, β=0.2 | 10, 12, 15, 16, 19, 21 → ŷ(h=2)", "holt_linear_trend",
+       R"({"x":[10,12,15,16,19,21],"alpha":0.5,"beta":0.2,"h":2})"},
+      {"holt winters but multiplicative seasonality not additive, season of 2, alpha .4 beta .2 "
+       "gamma .3, data 10 20 12 24 14 28",
+       "holt_winters_multiplicative", R"({"x":[10,20,12,24,14,28],"m":2,"alpha":0.4,"beta":0.2,"gamma":0.3})"},
+      {"trying to model quarterly sales 10 14 12 16 11 15 13 17 with a straight trend plus quarter "
+       "dummies. can you give me the fit and the next 2 quarters?",
+       "trend_seasonal_regression", R"({"x":[10,14,12,16,11,15,13,17],"m":4,"h":2})"},
+      {"Use the cumulative sum of deviations from the mean to locate the change point in 5, 6, 5, "
+       "4, 9, 10, 9, 11.",
+       "cusum_change_point", R"({"x":[5,6,5,4,9,10,9,11]})"},
+      // ... and where it names it by an abbreviation another name spells out ("KF"), by a keyword
+      // of several words, or by its name's words around a bracketed aside ("autocovariance
+      // (ACVF) at lag k"), as "it" does after the sentence that names it.
+      {"KF update: m=3, p=2, z=4, r=1", "kalman_update", R"({"m":3,"p":2,"z":4,"r":1})"},
+      {"how do I do double exponential smoothing on 3, 5, 6, 8, 9 with alpha 0.5 and beta 0.3 and "
+       "forecast 2 ahead?",
+       "holt_linear_trend", R"({"x":[3,5,6,8,9],"alpha":0.5,"beta":0.3,"h":2})"},
+      {"Is the population variance the same as the autocovariance at lag 0? Can you compute it for "
+       "3, 6, 4, 8, 5?",
+       "sample_autocovariance", R"({"x":[3,6,4,8,5],"k":0})"},
+      // What someone asks for, or wants where the asker asks nothing in words of their own, is the
+      // request; a request word after "no" asks for nothing; one that ends its sentence asks
+      // about the phrase opening its clause.
+      {"My worksheet asks for the KPSS statistic of 3, 5, 4, 6, 8, 7, 9, 11, 10, 12 with 2 lags.",
+       "kpss_test", R"({"x":[3,5,4,6,8,7,9,11,10,12],"nlags":2})"},
+      {"I'm asked for the theoretical autocorrelations of an ARMA(1,1) with phi 0.6 and theta 0.2, "
+       "up to 3 lags.",
+       "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.2,"K":3})"},
+      {"my manager gave me these counts: 12, 15, 11, 14, 16, 13, 17, 15, 18 and wants an AR(2) "
+       "estimated with Yule-Walker. can you do that?",
+       "ar_yule_walker", R"({"x":[12,15,11,14,16,13,17,15,18],"p":2})"},
+      {"kalman measurement update only, no predict step: prior mean 5, prior var 2, reading 6, "
+       "sensor variance 1",
+       "kalman_update", R"({"m":5,"p":2,"z":6,"r":1})"},
+      {"for my daily visits 120, 130, 125, 140, 150, a 3-day moving average would be what?",
+       "simple_moving_average", R"({"x":[120,130,125,140,150],"k":3})"},
+      // An earlier sentence that asks ("partial") is checked for words the MA(q) ACF lacks; the
+      // MA(1) PACF gives its main result for the lags the last sentence asks for.
+      {"What is the partial autocorrelation of an MA(1) with theta = 0.6? We need the first 4 lags.",
+       "ma1_theoretical_pacf", R"({"theta":0.6,"K":4})"},
+      // A head word that is a piece of the key names the capability; "best" says the strongest
+      // one; an abbreviation names it also in its plural ("CPs").
+      {"regression with a trend and seasonal dummies, m=2, series 5 9 6 10 7 11 8 12",
+       "trend_seasonal_regression", R"({"x":[5,9,6,10,7,11,8,12],"m":2})"},
+      {"best-lag CCF within ±2: x=[1, 3, 2, 5, 4, 6, 5, 8], y=[2, 1, 3, 2, 5, 4, 6, 5]",
+       "cross_correlation_best_lag", R"({"x":[1,3,2,5,4,6,5,8],"y":[2,1,3,2,5,4,6,5],"K":2})"},
+      {"two CPs in mean: 1 1 2 1 6 6 5 6 2 2 1 2", "two_change_points",
+       R"({"x":[1,1,2,1,6,6,5,6,2,2,1,2]})"},
+      // ... so do a name's word before two alternatives joined by "or" with the second ("seasonal
+      // factors" of "Seasonal indices or factors"), a keyword of one word that at most two
+      // capabilities use ("parabola") and an abbreviation in capitals that is a piece of the key
+      // ("SES" of ses_best_alpha). What the asker means ("I mean ...") is asked.
+      {"seasonal factors multiplicative, period 2, data 10, 20, 12, 24, 14, 28",
+       "seasonal_indices_multiplicative", R"({"x":[10,20,12,24,14,28],"m":2})"},
+      {"Can you fit a parabola to 3, 6, 11, 18, 27 and tell me what to expect in 2 steps?",
+       "quadratic_trend_forecast", R"({"x":[3,6,11,18,27],"h":2})"},
+      {"which of alpha = 0.2, 0.4, 0.6 gives the best SES fit for 50, 48, 53, 51, 55, 52?",
+       "ses_best_alpha", R"({"x":[50,48,53,51,55,52],"alphas":[0.2,0.4,0.6]})"},
+      {"Working on an ARMA(1,1) with AR term 0.5, MA term 0.3 and noise variance 2. How uncertain "
+       "is the forecast 3 steps ahead? I mean its error variance.",
+       "forecast_error_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":3})"},
+      // "how far off" asks for the mean absolute error.
+      {"I run a stall and predicted sales of 20, 25, 30, 35 and actually sold 22, 24, 33, 31. On "
+       "average how far off was I?",
+       "mean_absolute_error", R"({"y":[22,24,33,31],"f":[20,25,30,35]})"},
+      // "the average change" is another name of the drift method.
+      {"Visitors to the museum by year were 820, 865, 890, 940 and 970. If I just extend the "
+       "average change from first to last year, what do I get 2 years out?",
+       "drift_forecast", R"({"x":[820,865,890,940,970],"h":2})"},
+      // After "not sure" a request word voices a doubt; the request before it stays.
+      {"We use Holt-Winters with multiplicative seasonality: season length 2, alpha 0.4, beta 0.2, "
+       "gamma 0.3, data 10, 20, 12, 24, 14, 28. What's the forecast and the final level and trend? "
+       "I'm not sure how the seasonal factors start.",
+       "holt_winters_multiplicative", R"({"x":[10,20,12,24,14,28],"m":2,"alpha":0.4,"beta":0.2,"gamma":0.3})"},
+      // The verb after "let's" is the task asked for.
+      {"I read that more lags are safer, so let's do the augmented Dickey-Fuller with 2 lagged "
+       "differences on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 13, 12.",
+       "augmented_dickey_fuller_test", R"({"x":[3,5,4,6,8,7,9,11,10,12,13,12],"p":2})"},
+      // An opening phrase that a value follows after "is" states a given; a request word joined
+      // to one more word that ends its clause names a step ("(predict and update)"); "too" after
+      // the head, and "relative to" ending it, change nothing of what is asked.
+      {"The previous estimate is 30 with variance 5. A new measurement of 33 arrives. With process "
+       "variance 1 and measurement variance 2, perform one Kalman filter step (predict and update).",
+       "kalman_step", R"({"m":30,"p":5,"z":33,"q":1,"r":2})"},
+      {"The previous estimate of a temperature is 18.0 with variance 1.0. The process variance is "
+       "0.1 and a new reading of 19.5 arrives from a sensor with variance 0.5. Perform one Kalman "
+       "filter step.",
+       "kalman_step", R"({"m":18,"p":1,"z":19.5,"q":0.1,"r":0.5})"},
+      {"After filtering I'd like the backwards smoothed estimates too. Readings 10, 12, 9, 13, 11; "
+       "q = 0.5, r = 2, start 10 with variance 5.",
+       "rts_smoother_local_level", R"({"x":[10,12,9,13,11],"q":0.5,"r":2,"m0":10,"p0":5})"},
+      {"A model was trained on 10, 12, 11, 15, 14, 16. Over the test period the actual values were "
+       "17, 18, 16 and the forecasts 16, 17, 18. Compute the MASE relative to the one-step naive "
+       "forecast (sp = 1).",
+       "mean_absolute_scaled_error", R"({"y_train":[10,12,11,15,14,16],"y":[17,18,16],"f":[16,17,18],"sp":1})"},
+      // A spaced dash, a colon or a comma after the values hands over to what is asked, as an
+      // arrow does; an output's symbol written short there says all of it.
+      {"prev fcst 100, actual 110, alpha .2 - new forecast?", "exponential_smoothing_update",
+       R"({"F":100,"A":110,"alpha":0.2})"},
+      {"old forecast 50, actual 54, alpha .3, new forecast?", "exponential_smoothing_update",
+       R"({"F":50,"A":54,"alpha":0.3})"},
+      {"steady-state KF, CV model | dt=0.5, q=1, r=0.5 → K_pos, K_vel",
+       "kalman_steady_state_constant_velocity", R"({"dt":0.5,"q":1,"r":0.5})"},
+      // An ordinal in the qualifiers says which or how many.
+      {"I need the theoretical autocorrelations for the first 3 lags of an ARMA(1,1) with phi 0.6 "
+       "and theta 0.2",
+       "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.2,"K":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -652,6 +763,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
        "NEEDS_INPUT", "change_point_mean_shift"},
       // A stray number after the method's name is not read as its setting.
       {"LWMA 4: 3, 5, 4, 6, 7, 8", "NEEDS_INPUT", "linearly_weighted_moving_average"},
+      // Words after a colon hand over to what is asked only after a value.
+      {"risotto: ratio of rice to stock?", "OUT_OF_SCOPE", ""},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
       {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
   };
@@ -726,6 +839,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // A model of other orders than the capability's name writes.
       "Is the AR(3) process with phi1 = 0.5 and phi2 = 0.2 stationary?",
       "ARIMA(1,2,0) with phi 0.5 on 10, 12, 15, 19, 24, 30, h=3",
+      // A symbol after an arrow that begins as one of the outputs' symbols and goes on otherwise
+      // names a result the capability does not give; a yes-or-no question sets no task.
+      "steady-state KF, CV model | dt=0.5, q=1, r=0.5 → K_acc",
+      "Is the AR(1) with phi 0.5 and noise variance 1 persistent?",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
@@ -746,11 +863,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // A coefficient list of another length than the model's order.
       {"Theoretical ACF of an MA(2) process with theta 0.6", "NEEDS_INPUT", ""},
       {"psi weights of ARMA(2,1) with phi1 = 0.5 and theta1 = 0.4", "NEEDS_INPUT", ""},
-      // One number is no data series.
+      // One number is no data series: the step of the random-walk filter takes the values one by
+      // one.
       {"The current estimate is 10 with variance 2. A new measurement of 12 arrives. With process "
        "variance 0.5 and measurement variance 1, perform one Kalman filter step (predict and "
        "update).",
-       "NEEDS_INPUT", ""},
+       "SOLVED", R"({"m":10,"p":2,"z":12,"q":0.5,"r":1})"},
       // A number right after a single-value input's symbol starts no series.
       {"Holt alpha .5 beta .3 h 2 10 12 13 15 16", "SOLVED",
        R"({"x":[10,12,13,15,16],"alpha":0.5,"beta":0.3,"h":2})"},
@@ -807,9 +925,6 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"prediction error variance of ARMA(1,1), phi 0.7 theta 0.2, sigma2 = 1", "NEEDS_INPUT", ""},
       // The article "a" is no alpha.
       {"Holt's linear trend with beta 0.3 on 10, 12, 13, 15, 16, a 1-step forecast please",
-       "NEEDS_INPUT", ""},
-      // An earlier sentence that asks ("partial") is checked for words this capability lacks.
-      {"What is the partial autocorrelation of an MA(1) with theta = 0.6? We need the first 4 lags.",
        "NEEDS_INPUT", ""},
       // A count after "first" is how many of what follows it.
       {"first 4 autocorrelations of ARMA(1,1) with phi 0.6 and theta 0.2", "SOLVED",

@@ -12,6 +12,7 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -27,16 +28,6 @@ std::vector<std::string> hyphen_parts(std::string_view word) {
   std::vector<std::string> out;
   for (std::string_view piece : hyphen_pieces(word)) out.push_back(normalize_word(piece));
   return out;
-}
-
-// The first text of at least three characters that is no stop word or data noun and that the
-// set lacks.
-std::optional<std::string> first_unsaid_word(const WordSet& set,
-                                             const std::vector<std::string>& texts) {
-  for (const std::string& t : texts) {
-    if (utf8_count(t) >= 3 && !dropped(t) && !set.contains(t)) return t;
-  }
-  return std::nullopt;
 }
 
 void add_asked_word(WordSet& set, std::string_view word) {
@@ -113,6 +104,27 @@ bool picks_other_quantity(std::string_view w) {
 // "interpolated" beside "interpolation") and that picks out no other kind of quantity.
 bool says_nothing_asked(const ReaderState& s, const std::string& w) {
   return names_nothing(s, w) && !s.index.naming_stems.contains(word_stem(w)) && !picks_other_quantity(w);
+}
+
+// A word, of any length, that no capability names anything with in any of its forms and that
+// picks out no other kind of quantity: a symbol of the asker's own ("ŷ", "x_hat") says nothing of
+// which result is meant, as an unknown word does. Not a symbol that begins as one of the
+// capability's outputs does and goes on otherwise ("K_acc" beside k_position and k_velocity): that
+// is a result of the same kind which this capability does not give.
+bool names_no_quantity(const ReaderState& s, const std::string& w) {
+  if (ARITHMETIC_WORDS.contains(w) || s.index.naming_words.contains(w) ||
+      s.index.naming_stems.contains(word_stem(w)) || picks_other_quantity(w)) {
+    return false;
+  }
+  const std::size_t cut = w.find('_');
+  if (cut == std::string::npos) return true;
+  const std::string first = w.substr(0, cut + 1);
+  bool kin = false;
+  for (const OutputSpec& out : s.procedure.outputs) {
+    if (shortens_symbol(w, out.symbol)) return true;
+    kin = kin || to_lower(out.symbol).starts_with(first);
+  }
+  return !kin;
 }
 
 // True when the head word follows "how" ("how persistent is ...?"): it says what property is
@@ -216,10 +228,97 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of
       // thing, say nothing of which result is meant.
       if (forecast_phrase_word(text) || text == "model" || text == "process") continue;
+      // "the autocorrelations for the first 4 lags": an ordinal says which or how many, not what.
+      if (text == "first" || text == "second" || text == "third") continue;
       s.doubt(msg(Msg::DoubtQualifierForeign, text));
       return;
     }
   }
+}
+
+// The asked phrase's head word, or where the question denies it ("holt winters but
+// multiplicative seasonality not additive"), the last word before it that is not denied: what is
+// denied is not asked.
+const std::string& undenied_head(const QuestionFacts& q, const AskedFacts& asked) {
+  if (asked.head.empty() || !q.denied_only.contains(asked.head)) return asked.head;
+  for (auto it = asked.target_words.rbegin(); it != asked.target_words.rend(); ++it) {
+    if (utf8_count(*it) >= 2 && !q.denied_only.contains(*it)) return *it;
+  }
+  return asked.head;
+}
+
+// True when the question writes an abbreviation that some capability's name spells out ("KF" of
+// "Kalman filter") whose words name this capability by themselves ("Kalman" of the Kalman
+// measurement update, whose own name writes no abbreviation).
+bool names_by_abbreviation(const ReaderState& s, const NamingTerms& naming) {
+  for (const MainWord& said : s.question.main_words) {
+    for (const ProcedureFacts& other : s.index.procedures) {
+      for (const auto& [abbreviation, words] : other.abbreviations) {
+        if (abbreviation != said.normal) continue;
+        std::vector<MainWord> spelt;
+        for (const StemmedWord& w : words) spelt.push_back({w.word, w.stem, false});
+        if (names_capability_itself(naming, spelt)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// True when the tokens read as a task set without a request word and without a yes-or-no
+// question: "Use the cumulative sum ... to locate the change point in ...".
+bool sets_task(const AskedFacts& asked) {
+  if (asked.request_word || asked.tokens.empty()) return false;
+  static constexpr std::string_view kAuxiliaries[] = {"is", "are", "does", "do", "did", "can", "could",
+                                                      "will", "would", "should", "was", "were", "has", "have"};
+  for (const Token& t : asked.tokens) {
+    if (t.kind != TokenKind::Word) continue;
+    return std::find(std::begin(kAuxiliaries), std::end(kAuxiliaries), t.lower) == std::end(kAuxiliaries);
+  }
+  return false;
+}
+
+// True when the question says one of the capability's keywords of two words or more, its words
+// in a row ("double exponential smoothing" of Holt's linear trend method), or a rare keyword of
+// one word: another name users give the method, which names it as its own name's words do.
+bool names_by_keyword(const ReaderState& s) {
+  const std::vector<MainWord>& said = s.question.main_words;
+  for (const std::string& keyword : s.procedure.keywords) {
+    const std::vector<std::string> words = content_words(keyword);
+    std::vector<std::string> stems;
+    for (const std::string& w : words) stems.push_back(word_stem(w));
+    // "fit a parabola": a keyword of one word that at most two capabilities use, as a rare word
+    // of the name does.
+    if (words.size() == 1 && document_count(s.index, words[0]) <= 2 &&
+        std::any_of(said.begin(), said.end(), [&](const MainWord& m) { return m.normal == words[0]; })) {
+      return true;
+    }
+    if (stems.size() < 2 || stems.size() > said.size()) continue;
+    for (std::size_t start = 0; start + stems.size() <= said.size(); ++start) {
+      bool run = true;
+      for (std::size_t k = 0; k < stems.size() && run; ++k) run = said[start + k].stem == stems[k];
+      if (run) return true;
+    }
+  }
+  return false;
+}
+
+// True when the question writes an abbreviation that some capability's name writes in capitals
+// and that is a piece of this capability's key ("best SES fit" of ses_best_alpha): the key, a
+// short name of the capability's own, holds the method's short name.
+bool names_by_key_abbreviation(const ReaderState& s) {
+  for (std::string_view key = s.procedure.key; !key.empty();) {
+    const std::size_t end = std::min(key.find('_'), key.size());
+    const std::string_view piece = key.substr(0, end);
+    key.remove_prefix(std::min(end + 1, key.size()));
+    if (std::none_of(s.question.main_words.begin(), s.question.main_words.end(),
+                     [&](const MainWord& m) { return m.normal == piece; })) {
+      continue;
+    }
+    for (const NamingTerms& terms : s.index.naming) {
+      if (terms.exact.contains(piece)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -243,7 +342,8 @@ void read_asked_output(ReaderState& s) {
   // additive ..."). A word its name merely contains ("the mean of 4, 8, 6", "the sum of ...")
   // leaves the question without a result of this capability, and so incomplete.
   const NamingTerms* naming = naming_terms_of(s.index, s.procedure.key);
-  const bool named = naming != nullptr && names_capability_itself(*naming, q.main_words);
+  const bool named = naming != nullptr && (names_capability_itself(*naming, q.main_words) ||
+                                           names_by_abbreviation(s, *naming) || names_by_keyword(s) || names_by_key_abbreviation(s));
   // "What's the number?", "what does it give?": an asked phrase of nothing but stop words and
   // data nouns asks for the capability's main result.
   if (!s.reading.target && named && q.asked.asks_for_anything) {
@@ -266,7 +366,7 @@ void read_asked_output(ReaderState& s) {
       std::any_of(q.last->target_words.begin(), q.last->target_words.end(), [&](const std::string& w) {
         return w != "please" && w != "pls" && w != "plz" && !s.own.vocabulary.holds(w) &&
                !s.own.results.holds(w) && !asks_no_quantity(w) && !names_a_setting(s.procedure, s.own, w) &&
-               !forecast_phrase_word(w);
+               !forecast_phrase_word(w) && !names_no_quantity(s, w);
       });
   if (!s.reading.target && named && !s.reading.inputs.empty() && !last_asks_other &&
       output_named(s.procedure, s.procedure.primary) != nullptr) {
@@ -274,12 +374,13 @@ void read_asked_output(ReaderState& s) {
     std::vector<const AskedFacts*> spans = {&q.asked};
     if (q.last) spans.push_back(&*q.last);
     for (const AskedFacts* span : spans) {
-      const std::string& head = span->head;
+      const std::string& head = undenied_head(q, *span);
       if (head.empty()) {
-        if (span->phrase.head.empty() && primary_shares_most(s.procedure, s.own, *span)) {
+        if (span->phrase.head.empty() && (primary_shares_most(s.procedure, s.own, *span) || sets_task(*span))) {
           s.reading.target = s.procedure.primary;
         }
-      } else if (own.holds(head) || asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
+      } else if (own.holds(head) || s.own.results.holds(head) || key_piece(s.procedure, head) ||
+                 asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
                  (says_nothing_asked(s, head) && !asks_how(*span) && span->phrase.qualifiers.empty())) {
         s.reading.target = s.procedure.primary;
       }
@@ -297,12 +398,23 @@ void read_asked_output(ReaderState& s) {
   const OutputSpec* out = output_named(s.procedure, s.reading.target);
   if (out == nullptr) return;
   const std::vector<std::string>& head = s.facts_of(*out).head;
-  if (head.size() < 2) return;
+  // "-> K_pos, K_vel": the output's symbol, written short, says all of it.
+  if (head.size() < 2 || shortens_symbol(s.asked->head, out->symbol)) return;
   const WordSet& question = q.word_set;
   // The output's modifiers ("new" of "the new forecast") must be said; its last word need not.
+  // "best", "largest", "maximum" and the like say "strongest" ("best-lag CCF").
+  const auto said = [&](const std::string& w) {
+    static constexpr std::string_view kStrongest[] = {
+        "best", "largest", "highest", "maximum", "max", "maximise", "maximize", "maximises",
+        "maximizes", "maximising", "maximizing"};
+    if (question.contains(w)) return true;
+    return w == "strongest" && std::any_of(std::begin(kStrongest), std::end(kStrongest),
+                                            [&](std::string_view k) { return question.contains(k); });
+  };
   for (std::size_t i = 0; i + 1 < head.size(); ++i) {
-    if (std::optional<std::string> w = first_unsaid_word(question, hyphen_parts(head[i]))) {
-      s.doubt(msg(Msg::DoubtUnsaidModifier, *w));
+    for (const std::string& t : hyphen_parts(head[i])) {
+      if (utf8_count(t) < 3 || dropped(t) || said(t)) continue;
+      s.doubt(msg(Msg::DoubtUnsaidModifier, t));
       return;
     }
   }

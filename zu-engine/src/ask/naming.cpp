@@ -2,6 +2,7 @@
 #include "ask/naming.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ask/index.h"
 #include "ask/token.h"
@@ -74,9 +75,32 @@ std::vector<NamingTerms> build_naming_terms(
   for (const std::vector<Token>& tokens : names) {
     NamingTerms terms;
     std::string previous;  // the stem of the last main word of the current stretch
+    // "Sample autocovariance (ACVF) at lag k": a bracketed aside after a blank interrupts the
+    // stretch, which goes on after it ("autocovariance at lag"); the stretch before it is kept
+    // here while the aside is read.
+    std::optional<std::string> aside;
+    // "Seasonal indices or factors": the word before two alternatives joined by "or" goes with
+    // each of them ("seasonal factors"); `before` is the stem before `previous`, `alternative`
+    // the one the next main word pairs with too.
+    std::string before, alternative;
     for (const Token& t : tokens) {
+      if (t.kind == TokenKind::Word && t.lower == "or") {
+        alternative = before;
+        continue;
+      }
       if (t.kind != TokenKind::Word) {
+        if (t.text == "(" && t.spaced && !aside) {
+          aside = previous;
+        } else if (t.text == ")" && aside) {
+          previous = std::move(*aside);
+          aside.reset();
+          continue;
+        } else if (aside) {
+          aside = std::string();  // a comma or number inside the aside ends the stretch before it
+        }
         previous.clear();  // brackets, commas and numbers end a stretch of the name
+        before.clear();
+        alternative.clear();
         continue;
       }
       if (written_in_capitals(t.text)) terms.exact.insert(normal_of(t.text));
@@ -89,6 +113,9 @@ std::vector<NamingTerms> build_naming_terms(
         }
         std::string stem = word_stem(n);
         if (!previous.empty()) terms.pairs.emplace_back(previous, stem);
+        if (!alternative.empty()) terms.pairs.emplace_back(alternative, stem);
+        alternative.clear();
+        before = std::move(previous);
         previous = std::move(stem);
       }
     }
@@ -140,6 +167,11 @@ bool names_capability_itself(const NamingTerms& terms, std::span<const MainWord>
   for (std::size_t i = 0; i < words.size(); ++i) {
     const MainWord& w = words[i];
     if (terms.exact.contains(w.normal) || terms.rare.contains(w.normal)) return true;
+    // "two CPs in mean": an abbreviation with the "s" of its plural.
+    if (w.normal.size() >= 3 && w.normal.back() == 's' &&
+        terms.exact.contains(std::string_view(w.normal).substr(0, w.normal.size() - 1))) {
+      return true;
+    }
     // "deseasonalise" for "deseasonalised": another form of a rare word, itself rare.
     if (w.rare && std::any_of(terms.rare.begin(), terms.rare.end(),
                               [&](const std::string& r) { return word_stem(r) == w.stem; })) {

@@ -53,6 +53,23 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     const std::string& modal = tokens[you - 2].lower;
     if (modal == "can" || modal == "could" || modal == "would" || modal == "will") return true;
   }
+  // "My homework asks for the Ljung-Box Q ...", "I'm asked for the theoretical ACF of ...": what
+  // someone asks for is the request, whoever asks.
+  if (w == "for" && i >= 1) {
+    const std::string& b = tokens[i - 1].lower;
+    return b == "asks" || b == "asked" || b == "asking";
+  }
+  // "How uncertain is the forecast? I mean its error variance.": what the asker means is asked.
+  if (w == "mean" && i >= 1 && tokens[i - 1].lower == "i" && i + 1 < tokens.size() && is_word(tokens[i + 1])) {
+    return true;
+  }
+  // "so let's do the augmented Dickey-Fuller with 6 lagged differences": the verb after "let's"
+  // is the task asked for, as after "can you"; not one that sets a given ("let's say", "let's
+  // assume").
+  if (i >= 1 && without_apostrophes(tokens[i - 1].lower) == "lets") {
+    static constexpr std::string_view kGiven[] = {"say", "suppose", "assume", "consider", "imagine", "see", "call"};
+    return std::find(std::begin(kGiven), std::end(kGiven), w) == std::end(kGiven);
+  }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }
@@ -70,12 +87,49 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
          (w != "like" || b != "i");  // "I like" is no request; "I'd like" is
 }
 
+// True when the request word at i is joined by "and", "then" or "+" to one more word that ends
+// its clause: "one Kalman filter step (predict and update)" names the steps of a method, and asks
+// for nothing.
+bool names_a_step(std::span<const Token> tokens, std::size_t i) {
+  std::size_t k = i + 1;
+  if (k >= tokens.size() || (tokens[k].lower != "and" && tokens[k].lower != "then" && tokens[k].text != "+")) {
+    return false;
+  }
+  ++k;
+  if (k < tokens.size() && tokens[k].lower == "then") ++k;
+  if (k >= tokens.size() || !is_word(tokens[k])) return false;
+  ++k;
+  return k == tokens.size() || tokens[k].kind == TokenKind::Symbol;
+}
+
+// True when the word at i opens a request of the asker's own: a request word or a wish.
+bool asks_itself(std::span<const Token> tokens, std::size_t i) {
+  if (i >= tokens.size() || !is_word(tokens[i])) return false;
+  // "measurement update only, no predict step": a denied verb asks for nothing.
+  if (i >= 1 && (tokens[i - 1].lower == "no" || tokens[i - 1].lower == "not" || tokens[i - 1].lower == "without")) {
+    return false;
+  }
+  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i) && !names_a_step(tokens, i);
+  return asks_by_wish(tokens, i);
+}
+
+// "Our accountant wants the seasonal effects ...", "She wants a plain Dickey-Fuller test on
+// them.": a wish of someone else's, which the asker passes on. It is the request only where the
+// asker asks nothing in words of their own ("my boss wants to know ... Could you run ...?").
+bool asks_for_another(std::span<const Token> tokens, std::size_t i) {
+  if (i == 0 || !is_word(tokens[i - 1])) return false;
+  const std::string& w = tokens[i].lower;
+  if (w != "wants") return false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (asks_itself(tokens, k)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool opens_request(std::span<const Token> tokens, std::size_t i) {
-  if (i >= tokens.size() || !is_word(tokens[i])) return false;
-  if (REQUEST_WORDS.contains(tokens[i].lower)) return asks_here(tokens, i);
-  return asks_by_wish(tokens, i);
+  return asks_itself(tokens, i) || (i < tokens.size() && asks_for_another(tokens, i));
 }
 
 RequestSpan find_request(std::span<const Token> tokens) {
@@ -90,6 +144,9 @@ RequestSpan find_request(std::span<const Token> tokens) {
                                (tokens[i + 1].kind == TokenKind::Symbol &&
                                 SENTENCE_END_MARKS.contains(tokens[i + 1].text));
     if (found && ends_sentence) continue;
+    // "What's the forecast ...? I'm not sure how the seasonal factors start.": after "sure" or
+    // "unsure" a request word opens a doubt of the asker's, and an earlier request stays.
+    if (found && i >= 1 && (tokens[i - 1].lower == "sure" || tokens[i - 1].lower == "unsure")) continue;
     request = i;
     found = true;
   }
@@ -164,9 +221,16 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
     std::string w = without_apostrophes(tokens[pos].lower);
     // "DF test no constant": what a negation denies is a setting, not part of what is asked.
     if (CONNECTIVE_WORDS.contains(w) || w == "no" || w == "without") break;
+    // "the MASE relative to the naive forecast", "the season effects compared to season 1": a
+    // preposition of two words ends the head as a connective does.
+    if ((w == "relative" || w == "compared") && pos + 1 < end &&
+        (tokens[pos + 1].lower == "to" || tokens[pos + 1].lower == "with")) {
+      break;
+    }
     out.head.push_back(std::move(w));
     ++pos;
   }
+  out.head_end = pos;
   if (pos < end && LINKING_WORDS.contains(tokens[pos].lower)) {
     ++pos;
     while (pos < end && out.qualifiers.size() < kPhraseQualifierLimit) {
@@ -174,10 +238,14 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
       std::string w = without_apostrophes(tokens[pos].lower);
       ++pos;
       if (QUALIFIER_SKIP_WORDS.contains(w)) continue;
-      if (CONNECTIVE_WORDS.contains(w)) break;
+      if (CONNECTIVE_WORDS.contains(w)) {
+        --pos;
+        break;
+      }
       out.qualifiers.push_back(std::move(w));
     }
   }
+  out.end = pos;
   return out;
 }
 
@@ -188,6 +256,16 @@ std::vector<std::string> text_phrase_head(std::string_view text) {
 
 PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan& span) {
   std::size_t start = span.request;
+  if (opens_request(tokens, span.request) && span.end == span.request + 1 && span.request > 0 &&
+      tokens[span.request - 1].kind == TokenKind::Word) {
+    // "..., a 2-week moving average would be what?": a request word that ends its sentence asks
+    // about the phrase that opens its clause.
+    std::size_t clause = span.request;
+    while (clause > 0 && !CLAUSE_END_MARKS.contains(tokens[clause - 1].text)) --clause;
+    PhraseWords phrase = phrase_words(tokens, clause, span.request);
+    if (phrase.head.empty()) return {};
+    return phrase;
+  }
   if (opens_request(tokens, span.request)) {
     start = span.request + 1;
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
@@ -195,6 +273,21 @@ PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan&
   }
   PhraseWords phrase = phrase_words(tokens, start, span.end);
   if (phrase.head.empty()) return {};
+  // "The previous estimate is 25 with variance 4. ...", "The previous estimate of a temperature
+  // is 20.0 ...": without a request word, an opening phrase with its article or possessive that a
+  // value follows after "is" or "was" states a given, and asks nothing.
+  static constexpr std::string_view kDeterminers[] = {"the", "a", "an", "my", "our", "your", "their", "its", "this"};
+  const auto states_value = [&](std::size_t at) {
+    if (at + 1 >= tokens.size()) return false;
+    const std::string& verb = tokens[at].lower;
+    return (verb == "is" || verb == "was" || verb == "are" || verb == "were") &&
+           tokens[at + 1].kind == TokenKind::Number;
+  };
+  if (start == 0 && !opens_request(tokens, span.request) &&
+      std::find(std::begin(kDeterminers), std::end(kDeterminers), tokens[0].lower) != std::end(kDeterminers) &&
+      (states_value(phrase.head_end) || states_value(phrase.end))) {
+    return {};
+  }
   return phrase;
 }
 

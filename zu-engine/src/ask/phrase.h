@@ -25,6 +25,8 @@ using WordSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 struct PhraseWords {
   std::vector<std::string> head;
   std::vector<std::string> qualifiers;
+  std::size_t head_end = 0;  // the token right after the head's last word
+  std::size_t end = 0;       // the token right after the last word read, qualifiers included
 };
 
 inline constexpr std::size_t kPhraseHeadLimit = 8;

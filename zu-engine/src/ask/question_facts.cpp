@@ -15,13 +15,44 @@ namespace zu {
 
 namespace {
 
+// True when the token at i is a dash with blanks around it ("-", "\u2013", "\u2014"), a colon or a
+// comma after a value: a mark that may hand over from the givens to what is asked.
+bool hands_over(std::span<const Token> tokens, std::size_t i) {
+  const Token& mark = tokens[i];
+  if (mark.kind != TokenKind::Symbol) return false;
+  if (std::none_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i), [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List;
+      })) {
+    return false;
+  }
+  if (mark.text == ":") return true;
+  // "old forecast 48, actual 52, alpha .3, new forecast?": a comma only before the question
+  // that ends the text.
+  if (mark.text == ",") return tokens.back().text == "?";
+  const bool dash = mark.text == "-" || mark.text == "\u2013" || mark.text == "\u2014";
+  return dash && mark.spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
+}
+
 // Where the question's last sentence starts, when it has several sentences ending in ".", "?" or
 // "!" and the last holds a word.
 std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
   for (std::size_t i = tokens.size(); i > 1; --i) {
     const Token& mark = tokens[i - 2];
+    const auto rest = tokens.subspan(i - 1);
     // "... : 10 14 8 12 -> seasonal factors": an arrow hands over to what is asked, as a full
-    // stop does.
+    // stop does; so do a spaced dash and a colon before words that write no value ("prev fcst
+    // 200, actual 215, alpha .3 - new forecast?", "X_t = 1.1 X_{t-1} - 0.3 X_{t-2} + e_t:
+    // stationary or not?").
+    if (hands_over(tokens, i - 2)) {
+      const bool words_only = std::none_of(rest.begin(), rest.end(), [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+               (t.kind == TokenKind::Symbol && !SENTENCE_END_MARKS.contains(t.text));
+      });
+      if (words_only && std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {
+        return i - 1;
+      }
+      continue;
+    }
     const bool arrow = mark.kind == TokenKind::Symbol && (mark.text == ">" || mark.text == "\u2192") &&
                        (mark.text != ">" || (i >= 3 && (tokens[i - 3].text == "-" || tokens[i - 3].text == "=") &&
                                              !mark.spaced));
@@ -29,7 +60,6 @@ std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
         (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!"))) {
       continue;
     }
-    const auto rest = tokens.subspan(i - 1);
     if (std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {
       return i - 1;
     }
@@ -223,7 +253,8 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   if (!q.asked.request_word) {
     if (const std::optional<std::size_t> last = last_sentence(tokens)) {
       q.last = read_asked(tokens.subspan(*last));
-      q.last_after_arrow = tokens[*last - 1].text == ">" || tokens[*last - 1].text == "\u2192";
+      q.last_after_arrow = tokens[*last - 1].text == ">" || tokens[*last - 1].text == "\u2192" ||
+                           hands_over(tokens, *last - 1);
     }
   }
   q.main_words = main_words(std::span<const std::string>(q.words),

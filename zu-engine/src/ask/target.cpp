@@ -37,10 +37,15 @@ std::vector<std::string> target_words(std::span<const std::string> phrase) {
   return out;
 }
 
-// The last target word of two characters or more; the only one when there is one.
+// The last target word of two characters or more; the only one when there is one. "the latest
+// one", "the smoothed estimates too": a last "one" stands for what the word before it qualifies,
+// and "too" adds nothing; the word before them is the head.
 std::string head_of(std::span<const std::string> words) {
   if (words.size() == 1) return words[0];
+  bool trailing = true;
   for (auto it = words.rbegin(); it != words.rend(); ++it) {
+    if (trailing && it + 1 != words.rend() && (*it == "one" || *it == "too")) continue;
+    trailing = false;
     if (utf8_count(*it) >= 2) return *it;
   }
   return {};
@@ -82,6 +87,34 @@ std::vector<std::pair<std::size_t, const std::string*>> request_sentence_counts(
 }
 
 }  // namespace
+
+bool shortens_symbol(std::string_view word, std::string_view symbol) {
+  const auto pieces = [](std::string_view text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : to_lower(text)) {
+      const bool digit = c >= '0' && c <= '9';
+      if (c == '_' || (!cur.empty() && digit != (cur.back() >= '0' && cur.back() <= '9'))) {
+        if (!cur.empty()) out.push_back(std::move(cur));
+        cur.clear();
+        if (c == '_') continue;
+      }
+      cur.push_back(c);
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+  };
+  if (word.find('_') == std::string_view::npos && (word.empty() || word.back() < '0' || word.back() > '9')) {
+    return false;
+  }
+  const std::vector<std::string> w = pieces(word);
+  const std::vector<std::string> s = pieces(symbol);
+  if (w.size() != s.size() || w.size() < 2) return false;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (!s[i].starts_with(w[i])) return false;
+  }
+  return true;
+}
 
 bool forecast_phrase_word(std::string_view word) {
   static constexpr std::string_view kWords[] = {
@@ -153,6 +186,15 @@ std::optional<std::string> read_target(const Procedure& proc, const ProcedureFac
   const auto facts_of = [&](const OutputSpec* out) -> const OutputFacts& {
     return facts.outputs[static_cast<std::size_t>(out - proc.outputs.data())];
   };
+
+  // "-> K_pos, K_vel", "rho_1 through rho_5": the symbol of one output, written short.
+  const OutputSpec* shortened = nullptr;
+  for (const OutputSpec& out : proc.outputs) {
+    if (!shortens_symbol(head, out.symbol)) continue;
+    if (shortened != nullptr) return std::nullopt;
+    shortened = &out;
+  }
+  if (shortened != nullptr) return shortened->symbol;
 
   std::vector<const OutputSpec*> kept;
   for (const OutputSpec& out : proc.outputs) {

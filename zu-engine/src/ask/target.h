@@ -45,6 +45,11 @@ bool forecast_phrase_word(std::string_view word);
 
 AskedFacts read_asked(std::span<const Token> tokens);
 
+// True when `word` writes an output's symbol with its pieces cut short or joined otherwise ("K_pos"
+// of k_position, "rho_1" of rho1): it has "_" or ends in a digit, and each of its pieces ("_"
+// parts, and letters apart from digits) begins the symbol's piece at the same place.
+bool shortens_symbol(std::string_view word, std::string_view symbol);
+
 // The symbol of the output that the question's asked phrase names (by the last main word of the
 // output's meaning, its symbol or the capability's own name), else of the one output that shares
 // most words with the request's sentence; none when the question names none or several equally.

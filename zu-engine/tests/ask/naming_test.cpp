@@ -21,7 +21,10 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       entry("Holt-Winters additive method (HW)"), entry("Single change point in the mean"),
       entry("Mean absolute error (MAE)"), entry("Regular and seasonal differencing"),
       entry("CUSUM estimate of a change point (cumulative sum, CP)"),
-      entry("One Kalman filter step"), entry("Kalman filter for a local level model")};
+      entry("One Kalman filter step"), entry("Kalman filter for a local level model"),
+      entry("Sample autocovariance (ACVF) at lag k"), entry("Mean of the ar(2) process"),
+      entry("Change in the mean (least squares, CP) at lag k"),
+      entry("Seasonal indices or factors (multiplicative decomposition)")};
   // "differencing" is used by one entry only; the other words by several.
   const auto counts = [](const std::string& w) -> std::size_t {
     return w == "differencing" || w == "cusum" ? 1 : 5;
@@ -48,10 +51,24 @@ TEST(Naming, NameWordsThatNameACapabilityByThemselves) {
       {4, "What is the sum of 1, 2, 3?", false},
       {4, "the cumulative sum of 1, 2, 3", true},
       {4, "CUSUM of 1, 2, 3", true},
+      {4, "two CPs in 1, 2, 3", true},  // an abbreviation in its plural
+      {4, "two Cs in 1, 2, 3", false},
       // Kalman is a proper name (not the first word of the step's name), also where it is first.
       {6, "Kalman on 1, 2, 3", true},
       {6, "the local level of 1, 2, 3", true},
       {6, "the level of 1, 2, 3", false},
+      // A bracketed aside after a blank interrupts the name, which goes on after it; not a
+      // model's order glued to its word, nor an aside holding a comma.
+      {7, "the autocovariance at lag 0 of 1, 2, 3", true},
+      {7, "the sample autocovariance of 1, 2, 3", true},
+      {7, "the autocovariance of 1, 2, 3", false},
+      {8, "the ar process of 1, 2", false},
+      {9, "the mean at lag 2 of 1, 2, 3", false},
+      // The word before two alternatives joined by "or" goes with each of them.
+      {10, "seasonal factors of 1, 2, 3", true},
+      {10, "seasonal indices of 1, 2, 3", true},
+      {10, "indices factors of 1, 2, 3", true},
+      {10, "seasonal decomposition of 1, 2, 3", false},
   };
   for (const Row& row : rows) EXPECT_EQ(names(row.entry, row.question), row.named) << row.question;
 }

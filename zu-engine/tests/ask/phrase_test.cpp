@@ -57,6 +57,14 @@ TEST(AskedPhrase, HeadAndQualifiers) {
       {"What is the Dickey-Fuller statistic without a trend term of [3, 4, 5]?",
        {"dickey-fuller", "statistic"}, {}},
       {"What is the what's-up value", {"whats-up", "value"}, {}},
+      // Without a request word, an opening phrase with its article that a value follows after
+      // "is" states a given; "relative to" ends the head.
+      {"The previous estimate is 25 with variance 4.", {}, {}},
+      {"The previous estimate of the level", {"previous", "estimate"}, {"level"}},
+      {"The previous estimate of the level is 25.", {}, {"level"}},
+      {"Compute the MASE relative to the naive forecast", {"mase"}, {}},
+      // A request word that ends its sentence asks about the phrase opening its clause.
+      {"for my data 1, 2, 3, a 2-week moving average would be what?", {"moving", "average"}, {}},
       {"Find one two three four five six seven eight nine of ten",
        {"one", "two", "three", "four", "five", "six", "seven", "eight"}, {}},
       {"Find one two three four five six seven eight of a b c d e f g h",
@@ -117,6 +125,25 @@ TEST(FindRequest, WordsThatAskOnlyWhereTheyCanAsk) {
       // A request word that ends its sentence leaves an earlier one the request.
       {"what does it give?", "what"},
       {"a 2-week moving average would be what?", "what"},
+      // What someone asks for is the request; so is what someone else wants, where the asker
+      // asks nothing in words of their own. A request word after "no" asks for nothing.
+      {"My homework asks for the Ljung-Box Q", "for"},
+      {"I'm asked for the ACF", "for"},
+      {"She wants a plain Dickey-Fuller test on them.", "wants"},
+      {"my boss wants to know whether it has a unit root. Could you run a test?", "run"},
+      {"measurement update only, no predict step", ""},
+      {"How uncertain is it? I mean its error variance.", "mean"},
+      // A request word joined to one more word that ends its clause names a step of a method.
+      {"perform one Kalman filter step (predict and update).", ""},
+      {"predict and update the level", "predict"},
+      // After "sure" a request word voices a doubt, where an earlier one asks.
+      {"What is the forecast? I'm not sure how the factors start.", "what"},
+      {"I'm not sure how to check it", "how"},
+      // The verb after "let's" is the task, unless it sets a given.
+      {"so let's do the ADF with 2 lags", "do"},
+      {"let's say phi is 0.5", ""},
+      {"the mean of it", ""},
+      {"not estimate the slope", ""},
   };
   for (const Case& c : cases) {
     const std::vector<Token> t = tokenize_question(c.question);

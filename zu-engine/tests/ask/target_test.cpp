@@ -78,5 +78,40 @@ TEST(ReadTarget, HyphenatedAndSymbolHeads) {
   EXPECT_EQ(target(ccf, "Find x y for the best lag"), "k_best");
 }
 
+TEST(ReadTarget, TrailingWordsStandForTheHead) {
+  const Procedure sma = with_outputs("Moving average", "last", {output("sma", "the sequence of averages"),
+                                                                output("last", "the latest average")});
+  // "one" stands for what the word before it qualifies; "too" adds nothing.
+  EXPECT_EQ(target(sma, "state the latest one"), "last");
+  EXPECT_EQ(target(sma, "I'd like the sequence too"), "sma");
+  EXPECT_EQ(target(sma, "what is one"), std::nullopt);
+}
+
+TEST(ReadTarget, SymbolsWrittenShort) {
+  const Procedure gains = with_outputs("Gains", "k_position", {output("k_position", "the gain of the position"),
+                                                               output("k_velocity", "the gain of the speed")});
+  const Procedure acf = with_outputs("ACF", "rho1", {output("acf", "the autocorrelations"),
+                                                     output("rho1", "the first autocorrelation")});
+  struct Case {
+    const Procedure* procedure;
+    const char* question;
+    std::optional<std::string> target;
+  };
+  const Case cases[] = {
+      // Each piece begins the symbol's piece at the same place.
+      {&gains, "What is K_vel?", "k_velocity"},
+      {&gains, "What is K_pos?", "k_position"},
+      {&gains, "What is K_acc?", std::nullopt},
+      {&acf, "what is rho_1?", "rho1"},
+      {&acf, "what is rho_2?", std::nullopt},
+      // A word without "_" or a final digit is no symbol written short.
+      {&gains, "What is K?", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(target(*c.procedure, c.question), c.target) << c.question;
+  EXPECT_TRUE(shortens_symbol("k_po", "k_position"));
+  EXPECT_FALSE(shortens_symbol("k_pos_x", "k_position"));
+  EXPECT_FALSE(shortens_symbol("acf", "acf_list"));
+}
+
 }  // namespace
 }  // namespace zu
