@@ -609,6 +609,19 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "exponential_trend_forecast", R"({"h":3,"x":[2,3.1,4.4,6.5,9.6]})"},
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},
+      // Signs that are notation, not arithmetic on results: a mark glued to a symbol, the next
+      // period, a level's interval added to what is asked, the size of the capability's own
+      // quantity, a setting joined to a setting.
+      {"tabular CUSUM: mu0=20, k=0.5, h=4, x = 20.2, 19.8, 20.5, 21.1, 21.4 -> C+, C-", "tabular_cusum",
+       R"({"x":[20.2,19.8,20.5,21.1,21.4],"mu0":20,"k":0.5,"h":4})"},
+      {"SES, α=0.3, l0=50 | 52, 49, 51, 53 → F(n+1)", "simple_exponential_smoothing",
+       R"({"x":[52,49,51,53],"alpha":0.3,"l0":50})"},
+      {"Bartlett SE of r_2 + 95% band, x = 3, 5, 2, 6, 4, 7, 5, 8, 4, 6", "bartlett_standard_error",
+       R"({"x":[3,5,2,6,4,7,5,8,4,6],"k":2})"},
+      {"best CCF lag, |k| <= 2; x 2 4 3 5 4 6; y 1 1 3 2 4 3", "cross_correlation_best_lag",
+       R"({"x":[2,4,3,5,4,6],"y":[1,1,3,2,4,3],"K":2})"},
+      {"ADF with 1 lag and a constant plus trend on 5, 7, 6, 9, 10, 11, 9, 13, 12, 16, 14, 15",
+       "augmented_dickey_fuller_test", R"({"x":[5,7,6,9,10,11,9,13,12,16,14,15],"p":1,"regression":"ct"})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",
@@ -755,6 +768,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "5, 4, 7, 6, checking up to 2 lags either way",
        "NEEDS_INPUT", ""},
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
+      // Bars take a size only of what a capability takes absolute values of: the cross-correlation
+      // at one lag maximises nothing. A reach of more than one period asks for a horizon.
+      {"which lag up to 2 maximises |ccf| between x = 0.5, 1.2, 0.8, 1.9, 1.1, 2.4 and y = 1.0, 0.7, "
+       "1.5, 1.3, 2.2, 1.4",
+       "NEEDS_INPUT", ""},
+      {"AR(1): mu=50, phi=0.6, x_n=58 -> x_hat(n+3)?", "NEEDS_INPUT", ""},
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
        "NEEDS_INPUT", ""},

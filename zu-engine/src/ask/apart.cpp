@@ -31,15 +31,6 @@ bool capability_has_word(const ReaderState& s, std::string_view word) {
                      [&](const WordField& f) { return f.words.contains(word); });
 }
 
-// True when both tokens are words that the capability's texts use.
-bool joins_capability_words(const ReaderState& s, const Token& before, const Token& after) {
-  const auto own = [&](const Token& t) {
-    return t.kind == TokenKind::Word &&
-           capability_has_word(s, normalize_word(without_apostrophes(t.lower)));
-  };
-  return own(before) && own(after);
-}
-
 // True when the word is a symbol of one of the capability's inputs or outputs, or a piece of one
 // ("phi" of the coefficients phi, "df" of model_df).
 bool names_own_symbol(const ReaderState& s, std::string_view word) {
@@ -60,6 +51,67 @@ bool describes_series(std::span<const Token> tokens, std::size_t i) {
     } else if (t.text != ":" && t.text != "(" && t.text != "=") {
       return false;
     }
+  }
+  return false;
+}
+
+// True when the word names the capability or one of its settings ("constant plus trend" of a
+// test whose deterministic terms are a choice).
+bool own_or_setting_word(const ReaderState& s, const Token& t) {
+  if (t.kind != TokenKind::Word) return false;
+  const std::string w = normalize_word(without_apostrophes(t.lower));
+  return capability_has_word(s, w) || names_a_setting(s.procedure, s.own, w);
+}
+
+// True when the tokens before and after i are both words of the capability or its settings: a
+// sign or "plus" between them joins parts of its own name or settings ("trend + seasonal
+// dummies", "a constant plus trend"); between anything else it is arithmetic on results.
+bool joins_own_words(const ReaderState& s, std::size_t i) {
+  return i > 0 && i + 1 < s.tokens.size() && own_or_setting_word(s, s.tokens[i - 1]) &&
+         own_or_setting_word(s, s.tokens[i + 1]);
+}
+
+// True when the sign at i is notation rather than arithmetic on results:
+// - glued to the word before it with nothing to work on after it, it marks that word ("C+, C-"
+//   are the upper and lower CUSUMs, "α* (min SSE)" the best alpha);
+// - between a one-letter time index and 1, it says the next period ("F(n+1)", "F_t+1"), which a
+//   one-step result gives; a longer reach ("x_hat(n+2)") asks for a horizon and stays a doubt;
+// - before a percentage, it adds a level's interval to what was asked ("point + 95% PI"): a
+//   level is nothing to add;
+// - bars glued around one of the capability's own words or symbols take its size ("maximises
+//   |ccf|", "|k| <= 2"), where the capability itself speaks of absolute values.
+bool sign_is_notation(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  const Token& sign = t[i];
+  const bool after_word = i > 0 && t[i - 1].kind == TokenKind::Word && !sign.spaced;
+  if (sign.text == "+" || sign.text == "*") {
+    static constexpr std::string_view kCloses[] = {",", ";", ")", "?", ".", "!", ":"};
+    const bool nothing_after =
+        i + 1 == t.size() || t[i + 1].spaced ||
+        std::find(std::begin(kCloses), std::end(kCloses), t[i + 1].text) != std::end(kCloses);
+    if (after_word && nothing_after) return true;
+  }
+  if (sign.text == "+" && i + 1 < t.size()) {
+    const Token& before = t[i - (i > 0 ? 1 : 0)];
+    const Token& next = t[i + 1];
+    const std::size_t bar = before.lower.rfind('_');
+    const std::string_view index =
+        bar == std::string::npos ? std::string_view(before.lower) : std::string_view(before.lower).substr(bar + 1);
+    const bool time_index = after_word && (index == "n" || index == "t");
+    if (time_index && next.kind == TokenKind::Number && !next.spaced && next.value == 1) return true;
+    if (next.kind == TokenKind::Number && s.question.at[i + 1].percent) return true;
+  }
+  if (sign.text == "|" && capability_has_word(s, "absolute")) {
+    const auto own = [&](const Token& w) {
+      if (w.kind != TokenKind::Word) return false;
+      const std::string n = normalize_word(w.lower);
+      return capability_has_word(s, n) || names_own_symbol(s, n);
+    };
+    // The opening bar of "|ccf|" or the closing one.
+    if (i + 2 < t.size() && !t[i + 1].spaced && t[i + 2].text == "|" && !t[i + 2].spaced && own(t[i + 1])) {
+      return true;
+    }
+    if (i >= 2 && !sign.spaced && t[i - 2].text == "|" && !t[i - 1].spaced && own(t[i - 1])) return true;
   }
   return false;
 }
@@ -86,10 +138,6 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       // The signs of a model written as an equation belong to the value read from it.
       if (s.used[i]) continue;
       if (t.kind == TokenKind::Symbol) {
-        // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
-        // its own name; between anything else it is arithmetic on results.
-        const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
-                                     joins_capability_words(s, s.tokens[i - 1], s.tokens[i + 1]);
         // "ADF | deterministic: none | p=2": a bar with blanks on both sides parts fields.
         // "actual 3 4 5 / forecast 3 4 6": a slash with blanks on both sides between a value and a
         // word parts two fields too ("12 / 4" stays a division).
@@ -105,8 +153,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
                                           (s.tokens[i - 1].kind == TokenKind::Number ||
                                            s.tokens[i - 1].kind == TokenKind::List) &&
                                           s.tokens[i + 1].kind == TokenKind::Word)));
-        if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
-            !separator) {
+        if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words(s, i) &&
+            !separator && !sign_is_notation(s, i)) {
           return t.text;
         }
         continue;
@@ -120,6 +168,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
+        if (p == "plus" && joins_own_words(s, i)) continue;
         if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
         // A rare word of free text only ("figures" of a template) names nothing another
         // capability computes, nor does one that tells what the data are ("our subscriber counts

@@ -190,6 +190,13 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       if (settings) continue;
     }
     if (abbreviates_own_words(s, w, vocabulary) || key_piece(s.procedure, w)) continue;
+    // "trend plus seasonal dummy regression": "plus" between two of the capability's own words
+    // joins parts of its name.
+    const auto own_at = [&](std::size_t k) {
+      const std::string o = normalize_word(phrase.head[k]);
+      return vocabulary.holds(o) || names_a_setting(s.procedure, s.own, o);
+    };
+    if (w == "plus" && i > 0 && !last && own_at(i - 1) && own_at(i + 1)) continue;
     // "the average forecast error" of the mean forecast error.
     if (w == "average" && vocabulary.holds("mean")) continue;
     if (utf8_count(w) < 3) {
