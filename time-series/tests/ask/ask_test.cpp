@@ -622,6 +622,17 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[2,4,3,5,4,6],"y":[1,1,3,2,4,3],"K":2})"},
       {"ADF with 1 lag and a constant plus trend on 5, 7, 6, 9, 10, 11, 9, 13, 12, 16, 14, 15",
        "augmented_dickey_fuller_test", R"({"x":[5,7,6,9,10,11,9,13,12,16,14,15],"p":1,"regression":"ct"})"},
+      // Initials of the capability's own words: of its name, its key, an output's meaning, and
+      // another name's abbreviation of its words.
+      {"steady-state CV KF gains: dt=0.5, q=0.2, r=1", "kalman_steady_state_constant_velocity",
+       R"({"dt":0.5,"q":0.2,"r":1})"},
+      {"ES update: old fcst 60, actual 66, alpha 0.25", "exponential_smoothing_update",
+       R"({"F":60,"A":66,"alpha":0.25})"},
+      {"AR(1): x_n=20, phi=.5, mu=15, h=2, sigma2=2 -> point + 95% PI", "ar1_forecast",
+       R"({"x":20,"phi":0.5,"mu":15,"h":2,"sigma2":2})"},
+      {"augmented DF regression ct with 2 lags: 61, 64, 62, 67, 66, 70, 68, 74, 71, 76, 75, 79, 77, 83",
+       "augmented_dickey_fuller_test",
+       R"({"x":[61,64,62,67,66,70,68,74,71,76,75,79,77,83],"p":2,"regression":"ct"})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",
@@ -693,6 +704,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "whats the avrage of my weekly sales 230, 245, 210, 260, 255",
       "moving median with window 3 of 5, 9, 2, 8, 7, 3, 6",
       "What is 12 percent of 250?",
+      // A piece of the capability's own abbreviation is something else.
+      "MSE and SE of 3, 4, 5 against 3, 5, 6",
       "Fit a GARCH(1,1) to the returns 0.5, -0.3, 1.2, -0.8, 0.4, 0.9, -1.1",
       "Durbin-Watson statistic of the residuals 0.5, -0.2, 0.3, -0.6, 0.1, 0.4",
       // Two words no capability uses before a capability's own name another method.

@@ -63,6 +63,53 @@ bool own_or_setting_word(const ReaderState& s, const Token& t) {
   return capability_has_word(s, w) || names_a_setting(s.procedure, s.own, w);
 }
 
+// True when the word is written by the first letters of consecutive words of the procedure's
+// name, key or one of its outputs' meanings.
+bool initials_of_own_words(const ReaderState& s, std::string_view word) {
+  const std::size_t n = word.size();
+  if (n < 2 || n > 4 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return false;
+  }
+  // "FEV" of "Forecast error variance ...", "CV" of "... constant-velocity model", "PI" of an
+  // output's "(prediction interval)": the first letters of consecutive words of one text. Letters
+  // only: "_" parts words.
+  const auto spells = [&](std::string_view text) {
+    std::string initials;  // the first letter of each word of the text, in order
+    bool in_word = false;
+    for (char c : text) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (letter && !in_word) initials.push_back(static_cast<char>(c | 0x20));
+      in_word = letter || (in_word && ((c >= '0' && c <= '9') || c == '\''));
+    }
+    return initials.find(word) != std::string::npos;
+  };
+  // A piece of an abbreviation the name writes stands for something else: "SE" beside "Mean
+  // squared error (MSE)" is a standard error.
+  for (const auto& [abbreviation, words] : s.own.abbreviations) {
+    if (abbreviation.size() > n && abbreviation.find(word) != std::string::npos) return false;
+  }
+  // The key is a short name too: "LL" of "rts_smoother_local_level".
+  if (spells(s.procedure.name) || spells(s.procedure.key)) return true;
+  return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(),
+                     [&](const OutputSpec& out) { return spells(out.meaning); });
+}
+
+}  // namespace
+
+bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capitals, const StemmedSet* output) {
+  const auto own = [&](const StemmedWord& w) {
+    return s.own.vocabulary.holds(w.word) || (output != nullptr && output->holds(w.word));
+  };
+  for (const ProcedureFacts& other : s.index.procedures) {
+    for (const auto& [abbreviation, words] : other.abbreviations) {
+      if (abbreviation == word && !words.empty() && std::all_of(words.begin(), words.end(), own)) return true;
+    }
+  }
+  return capitals && initials_of_own_words(s, word);
+}
+
+namespace {
+
 // True when the tokens before and after i are both words of the capability or its settings: a
 // sign or "plus" between them joins parts of its own name or settings ("trend + seasonal
 // dummies", "a constant plus trend"); between anything else it is arithmetic on results.
@@ -122,7 +169,9 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   for (const std::string& w : s.question.capitals) {
     // "MAPE (not sMAPE)": what the question denies is no word it asks about.
     if (s.question.denied_only.contains(w)) continue;
-    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w)) return w;
+    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !stands_for_own_words(s, w, true)) {
+      return w;
+    }
   }
   const float threshold = s.index.mention_weight;
   const RequestSpan& span = s.question.asked.request;
@@ -166,6 +215,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // "including both a constant and a trend", "either way": how many, not what.
         if (p == "both" || p == "either") continue;
         if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
+        if (capitals && stands_for_own_words(s, p, true)) continue;
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
         if (p == "plus" && joins_own_words(s, i)) continue;

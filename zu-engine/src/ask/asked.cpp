@@ -123,22 +123,6 @@ bool asks_how(const AskedFacts& asked) {
          normalize_word(asked.tokens[r + 1].lower) == asked.head;
 }
 
-// True when the word is an abbreviation that some capability's name spells out ("KF" of "Kalman
-// filter ... (KF)") and every word it stands for is one of this capability's own: "KF measurement
-// update: ..." names the scalar Kalman update, whose name writes no abbreviation.
-bool abbreviates_own_words(const ReaderState& s, std::string_view word, const Vocabulary& vocabulary) {
-  for (const ProcedureFacts& other : s.index.procedures) {
-    for (const auto& [abbreviation, words] : other.abbreviations) {
-      if (abbreviation != word || words.empty()) continue;
-      if (std::all_of(words.begin(), words.end(),
-                      [&](const StemmedWord& w) { return vocabulary.holds(w.word); })) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
@@ -189,7 +173,9 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       }
       if (settings) continue;
     }
-    if (abbreviates_own_words(s, w, vocabulary) || key_piece(s.procedure, w)) continue;
+    const bool capitals =
+        std::find(s.question.capitals.begin(), s.question.capitals.end(), w) != s.question.capitals.end();
+    if (stands_for_own_words(s, w, capitals, vocabulary.output) || key_piece(s.procedure, w)) continue;
     // "trend plus seasonal dummy regression": "plus" between two of the capability's own words
     // joins parts of its name.
     const auto own_at = [&](std::size_t k) {

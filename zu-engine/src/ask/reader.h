@@ -74,6 +74,16 @@ bool names_nothing(const ReaderState& s, const std::string& word);
 // as written or one of the words that say a choice ("regression", "ct", "intercept").
 bool names_a_setting(const Procedure& procedure, const ProcedureFacts& facts, std::string_view word);
 
+// True when the normalised word stands for words of the procedure's own (its vocabulary, and
+// `output`'s words when given): an abbreviation some capability's name spells out whose every
+// word is one of them ("KF" of "Kalman filter ... (KF)" for the scalar Kalman update, whose name
+// writes none), or, written in capitals, two to four letters that are the first letters of
+// consecutive words of its name, key or an output's meaning ("FEV" of "Forecast error variance
+// ...", "CV" of "constant-velocity", "LL" of "..._local_level", "PI" of "(prediction
+// interval)"), but no piece of an abbreviation its name writes ("SE" beside "(MSE)").
+bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capitals,
+                          const StemmedSet* output = nullptr);
+
 // True when the capability's name writes the word after "zero", "no" or "without" ("... with
 // zero drift"): the capability leaves it out.
 bool name_denies(const Procedure& procedure, std::string_view word);
