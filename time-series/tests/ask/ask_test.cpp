@@ -633,6 +633,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"augmented DF regression ct with 2 lags: 61, 64, 62, 67, 66, 70, 68, 74, 71, 76, 75, 79, 77, 83",
        "augmented_dickey_fuller_test",
        R"({"x":[61,64,62,67,66,70,68,74,71,76,75,79,77,83],"p":2,"regression":"ct"})"},
+      // A count before the head word, a verb that asks, an extreme the capability finds.
+      {"single kalman step, previous estimate 1.0, previous variance 0.5, new measurement 1.4, "
+       "process variance 0.1, measurement variance 0.3",
+       "kalman_step", R"({"m":1.0,"p":0.5,"z":1.4,"q":0.1,"r":0.3})"},
+      {"My homework asks for the MAPE of the forecasts 20, 22, 25 for the actual values 21, 23, 24.",
+       "mean_absolute_percentage_error", R"({"y":[21,23,24],"f":[20,22,25]})"},
+      {"find the two best change points in the mean for 1, 2, 1, 7, 8, 7, 3, 4, 3", "two_change_points",
+       R"({"x":[1,2,1,7,8,7,3,4,3]})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",
@@ -704,6 +712,11 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "whats the avrage of my weekly sales 230, 245, 210, 260, 255",
       "moving median with window 3 of 5, 9, 2, 8, 7, 3, 6",
       "What is 12 percent of 250?",
+      // An extreme of the other end than the capability's result, or one that a name's "least
+      // squares" does not find.
+      "which lag gives the smallest cross-correlation between x = 3, 5, 4, 7, 6, 8 and y = 1, 3, 5, "
+      "4, 7, 6, up to 2 lags",
+      "the smallest change point in the mean of 1, 2, 1, 7, 8, 7",
       // A piece of the capability's own abbreviation is something else.
       "MSE and SE of 3, 4, 5 against 3, 5, 6",
       "Fit a GARCH(1,1) to the returns 0.5, -0.3, 1.2, -0.8, 0.4, 0.9, -1.1",

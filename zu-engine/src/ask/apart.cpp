@@ -596,21 +596,53 @@ std::optional<std::string> own_word_denied(const ReaderState& s) {
   return std::nullopt;
 }
 
+// The words for an extreme, by which end they pick: the largest, the smallest, or the best by
+// whatever the method weighs.
+enum class Extreme { Largest, Smallest, Best };
+constexpr std::pair<std::string_view, Extreme> kExtremeWords[] = {
+    {"biggest", Extreme::Largest},  {"largest", Extreme::Largest},   {"highest", Extreme::Largest},
+    {"greatest", Extreme::Largest}, {"strongest", Extreme::Largest}, {"maximum", Extreme::Largest},
+    {"peak", Extreme::Largest},     {"smallest", Extreme::Smallest}, {"lowest", Extreme::Smallest},
+    {"minimum", Extreme::Smallest}, {"least", Extreme::Smallest},    {"best", Extreme::Best},
+    {"optimal", Extreme::Best}};
+
+std::optional<Extreme> extreme_of(std::string_view w) {
+  for (const auto& [word, kind] : kExtremeWords) {
+    if (word == w) return kind;
+  }
+  return std::nullopt;
+}
+
+bool finds_extreme(const ReaderState& s, std::string_view word) {
+  const std::optional<Extreme> asked = extreme_of(word);
+  if (!asked) return false;
+  if (*asked == Extreme::Best) {
+    return std::any_of(std::begin(kExtremeWords), std::end(kExtremeWords), [&](const auto& own) {
+      return s.own.results.holds(own.first) || s.own.vocabulary.holds(own.first);
+    });
+  }
+  // An end is found only where a result is that end ("the alpha of least SSE"): "least squares"
+  // in a name says how, and finds no smallest change point.
+  return std::any_of(s.own.outputs.begin(), s.own.outputs.end(), [&](const OutputFacts& out) {
+    return std::any_of(std::begin(kExtremeWords), std::end(kExtremeWords), [&](const auto& own) {
+      return own.second == *asked && out.content.contains(own.first);
+    });
+  });
+}
+
 // A word the question uses for an extreme ("which lag gives the biggest cross-correlation")
-// where the capability finds none: no word of its name, results or keywords is an extreme.
+// that the capability does not find (finds_extreme): none of its results is that end.
 std::optional<std::string> extreme_not_found(const ReaderState& s) {
   static constexpr std::string_view kExtremes[] = {"biggest", "largest", "highest", "greatest", "strongest",
                                                    "maximum", "peak", "smallest", "lowest", "minimum"};
-  static constexpr std::string_view kFinds[] = {"best", "strongest", "optimal", "least", "largest", "smallest",
-                                                "maximum", "minimum", "biggest", "peak", "highest", "lowest"};
-  for (std::string_view f : kFinds) {
-    if (s.own.results.holds(f) || s.own.vocabulary.holds(f)) return std::nullopt;
-  }
   // Only an extreme of what the capability computes ("the biggest cross-correlation"), not one
   // that describes the data ("yearly minimum levels", "seasonal peaks").
   const std::vector<std::string>& words = s.question.words;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    if (std::find(std::begin(kExtremes), std::end(kExtremes), words[i]) == std::end(kExtremes)) continue;
+    if (std::find(std::begin(kExtremes), std::end(kExtremes), words[i]) == std::end(kExtremes) ||
+        finds_extreme(s, words[i])) {
+      continue;
+    }
     const std::string next = normalize_word(words[i + 1]);
     if (std::find(s.own.name_words.begin(), s.own.name_words.end(), next) != s.own.name_words.end()) {
       return words[i];

@@ -81,7 +81,9 @@ bool asks_no_quantity(std::string_view head) {
       "look",  "like",   "check",  "expect",  "happen", "happened", "seem",  "seems",
       "want",  "need",   "see",    "know",    "get",    "give",     "show",  "tell",
       "help",  "do",     "run",    "use",     "apply",  "try",      "work",  "come",
-      "go",    "end",    "start",  "write",   "written", "say",     "said",  "mean"};
+      "go",    "end",    "start",  "write",   "written", "say",     "said",  "mean",
+      // "my homework asks for ...", "I'm asked for ...": what asks is no quantity.
+      "ask",   "asked"};
   return std::find(std::begin(kVerbs), std::end(kVerbs), head) != std::end(kVerbs);
 }
 
@@ -159,12 +161,25 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // is meant, except where it qualifies the head word or the capability's own words.
     if (names_nothing(s, w) && i + 2 < phrase.head.size() && !qualifies_own(i)) continue;
     // "the first four psi weights", "the second differences": an ordinal before the head word
-    // says which or how many, not what.
+    // says which or how many, not what; so does a count ("one seasonal difference", "a single
+    // Kalman step"), but not one of steps or periods ("for two weeks from now" asks for a
+    // horizon), and "one" that ends the head stands for a thing said elsewhere ("which one fits
+    // best?", "quick one: ...").
     if (!last && (w == "first" || w == "second" || w == "third")) continue;
+    static constexpr std::string_view kCounts[] = {"one",  "two", "three", "four", "five",  "six",
+                                                   "seven", "eight", "nine", "ten", "single", "both"};
+    const bool counts_periods = !last && forecast_phrase_word(normalize_word(phrase.head[i + 1]));
+    if ((!last || w == "one") && !counts_periods &&
+        std::find(std::begin(kCounts), std::end(kCounts), w) != std::end(kCounts)) {
+      continue;
+    }
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol; so do its settings ("DF regression ct", "ADF intercept
     // but not trend").
     if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w)) continue;
+    // "which gives the smallest sum of squares" of the best smoothing constant (whose result has
+    // the "least" SSE), "the best two breakpoints" of an optimal segmentation.
+    if (finds_extreme(s, w)) continue;
     if (head.find('-') != std::string::npos) {
       bool settings = true;
       for (std::string_view piece : hyphen_pieces(head)) {

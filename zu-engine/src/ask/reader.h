@@ -84,6 +84,12 @@ bool names_a_setting(const Procedure& procedure, const ProcedureFacts& facts, st
 bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capitals,
                           const StemmedSet* output = nullptr);
 
+// True when the normalised word is an extreme ("smallest", "biggest", "best") of a kind the
+// capability finds: one of its outputs' meanings says an extreme of the same end ("least",
+// "lowest" of the best smoothing constant's; "strongest" of the best lag's), or the word is
+// "best" or "optimal" and one of its name, results or keywords says any extreme.
+bool finds_extreme(const ReaderState& s, std::string_view word);
+
 // True when the capability's name writes the word after "zero", "no" or "without" ("... with
 // zero drift"): the capability leaves it out.
 bool name_denies(const Procedure& procedure, std::string_view word);
