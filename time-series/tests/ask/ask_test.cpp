@@ -641,6 +641,24 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "mean_absolute_percentage_error", R"({"y":[21,23,24],"f":[20,22,25]})"},
       {"find the two best change points in the mean for 1, 2, 1, 7, 8, 7, 3, 4, 3", "two_change_points",
        R"({"x":[1,2,1,7,8,7,3,4,3]})"},
+      // A word that labels a value read, a test's hypothesis, when the data were taken, time to
+      // come of a forecast, a word naming the series after it: none asks for another quantity.
+      {"Find the linearly weighted moving average of order 3 for the data 5, 7, 6, 9, 8.",
+       "linearly_weighted_moving_average", R"({"x":[5,7,6,9,8],"k":3})"},
+      {"KPSS(nlags=1), H0: level-stationary; x = 2.3, 2.1, 2.6, 2.4, 2.2, 2.7, 2.5, 2.0, 2.6, 2.3",
+       "kpss_test", R"({"x":[2.3,2.1,2.6,2.4,2.2,2.7,2.5,2.0,2.6,2.3],"nlags":1,"regression":"c"})"},
+      {"My manager wants the MAPE of last quarter's forecasts. We sold 300, 320 and 310 units and had "
+       "forecast 290, 330 and 300.",
+       "mean_absolute_percentage_error", R"({"y":[300,320,310],"f":[290,330,300]})"},
+      {"linear trend forcast next period for 10, 12, 15, 17, 20", "linear_trend_forecast",
+       R"({"x":[10,12,15,17,20]})"},
+      {"I have to apply the Mann-Kendall test to the annual rainfall totals 812, 790, 845, 860, 835, "
+       "880. is there a trend?",
+       "mann_kendall_test", R"({"x":[812,790,845,860,835,880]})"},
+      // ... but a series is no value a word labels, nor is a model's order.
+      {"AR fcst: series 1.2 0.8 1.5 2.0, phi [0.6], 2 steps", "ar_forecast",
+       R"({"x":[1.2,0.8,1.5,2.0],"phi":[0.6],"h":2})"},
+      {"psi weights ARMA(1,1), phi 0.7, theta 0.2", "psi_weights", R"({"phi":[0.7],"theta":[0.2]})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",

@@ -163,13 +163,72 @@ bool sign_is_notation(const ReaderState& s, std::size_t i) {
   return false;
 }
 
+// True when a single value the reading placed in an input is `v` (the number phase does not
+// mark its tokens).
+bool placed_number(const ReaderState& s, double v) {
+  for (const EngineArg& arg : s.reading.inputs) {
+    const ArgValue& value = arg.value;
+    if (const auto* f = std::get_if<ArgValue::Float>(&value.data); f != nullptr && f->value == v) return true;
+    if (const auto* n = std::get_if<ArgValue::Int>(&value.data); n != nullptr && static_cast<double>(n->value) == v) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool labels_placed_value(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  std::size_t words = 0;
+  for (std::size_t k = i + 1; k < t.size() && k <= i + 4; ++k) {
+    if (t[k].kind == TokenKind::List) return false;
+    // A single value, not a model's order ("ARMA(1,1)") nor the start of a series.
+    if (t[k].kind == TokenKind::Number) {
+      const std::vector<std::size_t>& orders = s.question.order_tokens;
+      return std::find(orders.begin(), orders.end(), k) == orders.end() && !starts_data_series(t, k) &&
+             placed_number(s, t[k].value);
+    }
+    if (t[k].text == "=" || t[k].text == ":") continue;
+    if (t[k].kind != TokenKind::Word || STOP_WORDS.contains(normalize_word(t[k].lower)) || ++words > 2) return false;
+  }
+  return false;
+}
+
+bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::span<const Token> after) {
+  // "each piece at least 3 long": the adjective of a noun of the capability's ("the minimum
+  // length of a piece").
+  static constexpr std::pair<std::string_view, std::string_view> kAdjectives[] = {
+      {"long", "length"}, {"wide", "width"}, {"deep", "depth"}};
+  for (const auto& [adjective, noun] : kAdjectives) {
+    if (word == adjective && s.own.field_stems.contains(word_stem(noun))) return true;
+  }
+  // "H0: level-stationary", "under the null": the hypotheses of a test.
+  static constexpr std::string_view kHypotheses[] = {"null", "h0", "h1", "hypothesis", "alternative"};
+  if (std::find(std::begin(kHypotheses), std::end(kHypotheses), word) != std::end(kHypotheses) &&
+      !s.own.name_head.empty() && s.own.name_head.back() == "test") {
+    return true;
+  }
+  // "the RMSE for last quarter", "last year's average": when the data were taken.
+  if ((word == "last" || word == "past" || word == "previous") && !after.empty() &&
+      after[0].kind == TokenKind::Word) {
+    const std::string next = normalize_word(without_apostrophes(after[0].lower));
+    static constexpr std::string_view kPeriods[] = {"day", "week", "month", "quarter", "year", "season", "hour"};
+    if (std::find(std::begin(kPeriods), std::end(kPeriods), next) != std::end(kPeriods)) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
   for (const std::string& w : s.question.capitals) {
     // "MAPE (not sMAPE)": what the question denies is no word it asks about.
     if (s.question.denied_only.contains(w)) continue;
-    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !stands_for_own_words(s, w, true)) {
+    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !stands_for_own_words(s, w, true) &&
+        !says_own_word_otherwise(s, w, {})) {
       return w;
     }
   }
@@ -219,11 +278,24 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
         if (p == "plus" && joins_own_words(s, i)) continue;
-        if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
-        // A rare word of free text only ("figures" of a template) names nothing another
-        // capability computes, nor does one that tells what the data are ("our subscriber counts
-        // are 100, 108, ...").
-        if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
+        if (says_own_word_otherwise(s, p, s.tokens.subspan(i + 1))) continue;
+        if (capitals) return p;
+        // "the annual rainfall totals 812, 790, ...": an arithmetic noun in the plural right
+        // before the series names its items ("the total of 3, 4, 5" asks for one).
+        if (ARITHMETIC_WORDS.contains(p)) {
+          const bool names_items = t.lower != p && i + 1 < s.tokens.size() &&
+                                   (s.tokens[i + 1].kind == TokenKind::Number || s.tokens[i + 1].kind == TokenKind::List ||
+                                    s.tokens[i + 1].text == ":") &&
+                                   describes_series(s.tokens, i);
+          if (names_items) continue;
+          return p;
+        }
+        // A word that tells what the data are ("our subscriber counts are 100, 108, ...") or
+        // names a value read ("of order 3") asks for nothing; nor does a rare word of free text
+        // only ("figures" of a template), which names nothing another capability computes.
+        if (describes_series(s.tokens, i) || labels_placed_value(s, i) || !s.index.naming_words.contains(p)) {
+          continue;
+        }
         // "the annual rainfall totals", "monthly data": how often the data were taken.
         if (frequency_unit(p)) continue;
         const auto weight = idf.find(p);

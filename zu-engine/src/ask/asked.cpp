@@ -125,6 +125,17 @@ bool asks_how(const AskedFacts& asked) {
          normalize_word(asked.tokens[r + 1].lower) == asked.head;
 }
 
+// True when the asked word, where the asked phrase writes it, says one of the capability's own
+// things otherwise (says_own_word_otherwise) or labels a value the reading placed.
+bool said_otherwise_where_written(const ReaderState& s, const std::string& w) {
+  const std::span<const Token> tokens = s.asked->tokens;
+  std::size_t at = s.asked->request.request;
+  while (at < tokens.size() && normalize_word(without_apostrophes(tokens[at].lower)) != w) ++at;
+  if (at == tokens.size()) return says_own_word_otherwise(s, w, {});
+  return says_own_word_otherwise(s, w, tokens.subspan(at + 1)) ||
+         (tokens.data() == s.tokens.data() && labels_placed_value(s, at));
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
@@ -180,6 +191,12 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // "which gives the smallest sum of squares" of the best smoothing constant (whose result has
     // the "least" SSE), "the best two breakpoints" of an optimal segmentation.
     if (finds_extreme(s, w)) continue;
+    // "KPSS trend-stationary null", "old forecast 75": the capability's own words said otherwise,
+    // or the label of a value read.
+    if (said_otherwise_where_written(s, w)) continue;
+    // "drift method forecast next period", "whats next forecast": time to come, of a capability
+    // that forecasts.
+    if ((w == "next" || w == "ahead" || w == "coming") && s.own.results.holds("forecast")) continue;
     if (head.find('-') != std::string::npos) {
       bool settings = true;
       for (std::string_view piece : hyphen_pieces(head)) {
@@ -220,7 +237,9 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
-      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;
+      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text) || said_otherwise_where_written(s, text)) {
+        continue;
+      }
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of
       // thing, say nothing of which result is meant.
       if (forecast_phrase_word(text) || text == "model" || text == "process") continue;

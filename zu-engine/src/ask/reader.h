@@ -90,6 +90,16 @@ bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capi
 // "best" or "optimal" and one of its name, results or keywords says any extreme.
 bool finds_extreme(const ReaderState& s, std::string_view word);
 
+// True when the word at token i names, across at most two more words and a "=" or ":", a
+// single number that the reading placed in an input: "of order 3", "old forecast 75". It says
+// what the value is, not what is asked.
+bool labels_placed_value(const ReaderState& s, std::size_t i);
+
+// True when the normalised word says one of the capability's own things in other words: an
+// adjective of a noun of its ("long" of "length"), a hypothesis of a test ("null", "H0"), or,
+// before a period written in `after`, when the data were taken ("last quarter").
+bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::span<const Token> after);
+
 // True when the capability's name writes the word after "zero", "no" or "without" ("... with
 // zero drift"): the capability leaves it out.
 bool name_denies(const Procedure& procedure, std::string_view word);
