@@ -659,6 +659,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"AR fcst: series 1.2 0.8 1.5 2.0, phi [0.6], 2 steps", "ar_forecast",
        R"({"x":[1.2,0.8,1.5,2.0],"phi":[0.6],"h":2})"},
       {"psi weights ARMA(1,1), phi 0.7, theta 0.2", "psi_weights", R"({"phi":[0.7],"theta":[0.2]})"},
+      // Without a request word, an opening sentence that states values gives the data.
+      {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
+       "Yule-Walker equations for the AR(2) coefficients.",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.2]})"},
+      {"Population counts were 100 in year 2000 and 160 in year 2010. Assuming exponential growth, "
+       "interpolate the population in 2004.",
+       "exponential_interpolation", R"({"t":[2000,2010],"y":[100,160],"t0":2004})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",
@@ -766,6 +773,7 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Split 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2 into four segments of constant mean",
       "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "
       "points?",
+      "one split only: optimal segmentation of 3, 4, 3, 9, 10, 8, 4, 3, 4",
       // Another version of the method, named beside its name.
       "Run a DF-GLS (Elliott-Rothenberg-Stock) unit root test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
       "Perform a modified Dickey-Fuller (GLS-detrended) test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",

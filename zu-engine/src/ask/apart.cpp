@@ -221,6 +221,17 @@ bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::s
 
 namespace {
 
+}  // namespace
+
+bool states_givens(std::span<const Token> tokens, const RequestSpan& span) {
+  if (span.end + 1 >= tokens.size() || (tokens[span.end].text != "." && tokens[span.end].text != ";")) return false;
+  return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(span.request),
+                     tokens.begin() + static_cast<std::ptrdiff_t>(span.end),
+                     [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::List; });
+}
+
+namespace {
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
@@ -237,6 +248,10 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   // The request's sentence, and every earlier sentence that asks too: each says what is asked.
   std::vector<RequestSpan> spans = s.question.earlier_requests;
   spans.push_back(span);
+  // Without a request word, an opening sentence that states values and ends with a full stop
+  // ("Our factory's defect counts per shift were 3, 4, 3, .... Where's the best split?") gives the
+  // data: of its words only those of a capability's name may name another.
+  const bool givens = !s.question.asked.request_word && states_givens(s.tokens, span);
   for (const RequestSpan& asked : spans) {
     for (std::size_t i = asked.request; i < asked.end; ++i) {
       const Token& t = s.tokens[i];
@@ -296,6 +311,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         if (describes_series(s.tokens, i) || labels_placed_value(s, i) || !s.index.naming_words.contains(p)) {
           continue;
         }
+        if (givens && last && !s.index.name_vocabulary.contains(p)) continue;
         // "the annual rainfall totals", "monthly data": how often the data were taken.
         if (frequency_unit(p)) continue;
         const auto weight = idf.find(p);
@@ -335,7 +351,7 @@ Counted counted_noun(std::span<const Token> t, std::size_t k) {
   const std::string w = normalize_word(t[k].lower);
   const std::string next = k + 1 < t.size() ? normalize_word(t[k + 1].lower) : std::string();
   static constexpr std::string_view kPoints[] = {"changepoint", "change-point", "breakpoint", "break-point",
-                                                 "break", "shift", "jump"};
+                                                 "break", "shift", "jump", "split"};
   static constexpr std::string_view kSegments[] = {"segment", "piece", "regime", "section", "block",
                                                    "phase", "stretch"};
   if ((w == "change" || w == "break") && (next == "point" || next == "points")) return Counted::Points;

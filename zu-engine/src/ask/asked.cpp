@@ -144,6 +144,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
   // a word of another name ("prediction error variance") says which quantity is meant.
   bool leading = !s.asked->request_word;
+  // An opening sentence that states values gives the data (states_givens).
+  const bool givens = leading && s.asked == &s.question.asked && states_givens(s.asked->tokens, s.asked->request);
   // True when the words at i - 1 and i are words no capability names anything with, and the
   // head word after them is one of this capability's own: two such words name another method of
   // the same kind ("phillips perron unit root test", "zivot andrews test").
@@ -159,6 +161,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     const bool last = i + 1 == phrase.head.size();
     if (dropped(w)) continue;
     if (asks_no_quantity(w)) continue;
+    if (givens && !s.index.name_vocabulary.contains(w)) continue;
     // "Not the augmented one - I mean the plain Dickey-Fuller test": what is denied is not asked.
     if (s.question.denied_only.contains(w)) continue;
     // "What's next week?" asks for the forecast, which the target holds.

@@ -95,6 +95,12 @@ bool finds_extreme(const ReaderState& s, std::string_view word);
 // what the value is, not what is asked.
 bool labels_placed_value(const ReaderState& s, std::size_t i);
 
+// True when the sentence of `span` states values (a number or list) and ends with a full stop
+// or ";" before more text: without a request word, such an opening sentence gives the data
+// ("Our factory's defect counts per shift were 3, 4, 3, .... Where's the best split?"), and of
+// its words only those of a capability's name may name another.
+bool states_givens(std::span<const Token> tokens, const RequestSpan& span);
+
 // True when the normalised word says one of the capability's own things in other words: an
 // adjective of a noun of its ("long" of "length"), a hypothesis of a test ("null", "H0"), or,
 // before a period written in `after`, when the data were taken ("last quarter").
