@@ -659,6 +659,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"AR fcst: series 1.2 0.8 1.5 2.0, phi [0.6], 2 steps", "ar_forecast",
        R"({"x":[1.2,0.8,1.5,2.0],"phi":[0.6],"h":2})"},
       {"psi weights ARMA(1,1), phi 0.7, theta 0.2", "psi_weights", R"({"phi":[0.7],"theta":[0.2]})"},
+      // A symbol of the capability's own with an index, or one its meanings write indexed.
+      {"YW from ACF: rho1 = 0.4, rho2 = 0.2 -> phi1, phi2?", "yule_walker_from_autocorrelations",
+       R"({"rho":[0.4,0.2]})"},
+      {"Bartlett SE of r at lag 2: 3, 5, 2, 6, 4, 7, 5, 8, 4, 6", "bartlett_standard_error",
+       R"({"x":[3,5,2,6,4,7,5,8,4,6],"k":2})"},
       // Without a request word, an opening sentence that states values gives the data.
       {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
        "Yule-Walker equations for the AR(2) coefficients.",
@@ -774,6 +779,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "
       "points?",
       "one split only: optimal segmentation of 3, 4, 3, 9, 10, 8, 4, 3, 4",
+      // An indexed symbol of another kind than the capability's.
+      "ar(2) phi1 .5 phi2 .2: what is theta_1?",
       // Another version of the method, named beside its name.
       "Run a DF-GLS (Elliott-Rothenberg-Stock) unit root test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
       "Perform a modified Dickey-Fuller (GLS-detrended) test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",

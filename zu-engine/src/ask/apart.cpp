@@ -163,6 +163,23 @@ bool sign_is_notation(const ReaderState& s, std::size_t i) {
   return false;
 }
 
+// The letters before a symbol's index: "rho" of "rho_1" and "rho1", "r" of "r_k", "phi" of
+// "phi_pp"; none for a word without an index (digits, or letters after "_").
+std::optional<std::string_view> symbol_letters(std::string_view w) {
+  std::size_t n = 0;
+  while (n < w.size() && w[n] >= 'a' && w[n] <= 'z') ++n;
+  if (n == 0 || n == w.size()) return std::nullopt;
+  std::string_view index = w.substr(n);
+  const bool underscore = index[0] == '_';
+  if (underscore) index.remove_prefix(1);
+  if (index.empty()) return std::nullopt;
+  const bool digits = std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool letters = underscore && std::all_of(index.begin(), index.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                       index.size() <= 2;
+  if (!digits && !letters) return std::nullopt;
+  return w.substr(0, n);
+}
+
 // True when a single value the reading placed in an input is `v` (the number phase does not
 // mark its tokens).
 bool placed_number(const ReaderState& s, double v) {
@@ -177,6 +194,46 @@ bool placed_number(const ReaderState& s, double v) {
 }
 
 }  // namespace
+
+bool indexed_own_symbol(const ReaderState& s, std::string_view word) {
+  // The letters of the capability's symbols ("rho" of "rho1" and of the list "rho"), and those
+  // its meanings write with an index ("r" of "the sample ACF value r_k").
+  std::vector<std::string_view> symbols, indexed_in_meanings;
+  const auto add_symbol = [&](std::string_view symbol) {
+    if (const std::optional<std::string_view> l = symbol_letters(symbol)) symbols.push_back(*l);
+    else if (std::all_of(symbol.begin(), symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; })) symbols.push_back(symbol);
+  };
+  std::vector<Token> meaning_tokens;
+  const auto add_meaning = [&](const std::string& meaning) {
+    for (Token& t : tokenize_question(meaning)) {
+      if (t.kind == TokenKind::Word && t.lower.find('_') != std::string::npos) meaning_tokens.push_back(std::move(t));
+    }
+  };
+  for (const InputSpec& in : s.procedure.inputs) {
+    add_symbol(in.symbol);
+    add_meaning(in.meaning);
+  }
+  for (const OutputSpec& out : s.procedure.outputs) {
+    add_symbol(out.symbol);
+    add_meaning(out.meaning);
+  }
+  for (const Token& t : meaning_tokens) {
+    if (const std::optional<std::string_view> l = symbol_letters(t.lower)) indexed_in_meanings.push_back(*l);
+  }
+  const auto among = [](const std::vector<std::string_view>& v, std::string_view w) {
+    return std::find(v.begin(), v.end(), w) != v.end();
+  };
+  if (const std::optional<std::string_view> letters = symbol_letters(word)) {
+    return among(symbols, *letters) || among(indexed_in_meanings, *letters);
+  }
+  // "the SE of r at lag 1": the bare letters of a symbol a meaning writes indexed.
+  return among(indexed_in_meanings, word);
+}
+
+bool other_indexed_symbol(const ReaderState& s, std::string_view word) {
+  const std::optional<std::string_view> letters = symbol_letters(word);
+  return letters && s.index.naming_words.contains(std::string(*letters)) && !indexed_own_symbol(s, word);
+}
 
 bool labels_placed_value(const ReaderState& s, std::size_t i) {
   const std::span<const Token> t = s.tokens;
@@ -238,7 +295,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   for (const std::string& w : s.question.capitals) {
     // "MAPE (not sMAPE)": what the question denies is no word it asks about.
     if (s.question.denied_only.contains(w)) continue;
-    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !stands_for_own_words(s, w, true) &&
+    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !indexed_own_symbol(s, w) &&
+        !stands_for_own_words(s, w, true) &&
         !says_own_word_otherwise(s, w, {})) {
       return w;
     }
@@ -288,7 +346,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
         // "including both a constant and a trend", "either way": how many, not what.
         if (p == "both" || p == "either") continue;
-        if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
+        if (capability_has_word(s, p) || names_own_symbol(s, p) || indexed_own_symbol(s, p)) continue;
         if (capitals && stands_for_own_words(s, p, true)) continue;
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;

@@ -190,7 +190,11 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol; so do its settings ("DF regression ct", "ADF intercept
     // but not trend").
-    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w)) continue;
+    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w) || indexed_own_symbol(s, w)) continue;
+    if (other_indexed_symbol(s, w)) {
+      s.doubt(msg(Msg::DoubtAskedForeign, w));
+      return;
+    }
     // "which gives the smallest sum of squares" of the best smoothing constant (whose result has
     // the "least" SSE), "the best two breakpoints" of an optimal segmentation.
     if (finds_extreme(s, w)) continue;
@@ -240,7 +244,8 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
-      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text) || said_otherwise_where_written(s, text)) {
+      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text) || said_otherwise_where_written(s, text) ||
+          indexed_own_symbol(s, text)) {
         continue;
       }
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of

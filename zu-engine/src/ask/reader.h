@@ -90,6 +90,16 @@ bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capi
 // "best" or "optimal" and one of its name, results or keywords says any extreme.
 bool finds_extreme(const ReaderState& s, std::string_view word);
 
+// True when the lower-case word is one of the capability's symbols with an index ("rho_1" or
+// "rho1" of the autocorrelations whose symbols are "rho1" or "rho"), or a symbol one of its
+// meanings writes indexed, with or without an index ("r" and "r_3" of "the sample ACF value r_k").
+bool indexed_own_symbol(const ReaderState& s, std::string_view word);
+
+// True when the lower-case word is a symbol with an index whose letters some capability names
+// anything with, and no symbol of this one ("theta_1" of an AR(2)): it asks for a quantity of
+// another kind.
+bool other_indexed_symbol(const ReaderState& s, std::string_view word);
+
 // True when the word at token i names, across at most two more words and a "=" or ":", a
 // single number that the reading placed in an input: "of order 3", "old forecast 75". It says
 // what the value is, not what is asked.
