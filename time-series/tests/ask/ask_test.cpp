@@ -664,6 +664,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"rho":[0.4,0.2]})"},
       {"Bartlett SE of r at lag 2: 3, 5, 2, 6, 4, 7, 5, 8, 4, 6", "bartlett_standard_error",
        R"({"x":[3,5,2,6,4,7,5,8,4,6],"k":2})"},
+      // The model whose residuals a test takes.
+      {"After fitting an AR(1) to my data, the residuals are 0.3, -0.2, 0.4, -0.5, 0.1, 0.2, -0.3, "
+       "0.4, -0.1, 0.2. Could you do a Box-Pierce test up to lag 4?",
+       "box_pierce_test", R"({"x":[0.3,-0.2,0.4,-0.5,0.1,0.2,-0.3,0.4,-0.1,0.2],"h":4,"model_df":1})"},
       // Without a request word, an opening sentence that states values gives the data.
       {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
        "Yule-Walker equations for the AR(2) coefficients.",
@@ -779,6 +783,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "
       "points?",
       "one split only: optimal segmentation of 3, 4, 3, 9, 10, 8, 4, 3, 4",
+      // A model fitted before says where the data came from only for residuals of a test.
+      "After fitting an ARIMA(1,1,1) to sales 10, 12, 13, 15, 16, 18, forecast the next 3 values.",
+      "After fitting a GARCH(1,1), the residuals are 0.5, -0.4, 0.2, 0.1, -0.6, 0.3, -0.2, 0.4. Run "
+      "the ARCH-LM test with 2 lags.",
       // An indexed symbol of another kind than the capability's.
       "ar(2) phi1 .5 phi2 .2: what is theta_1?",
       // Another version of the method, named beside its name.

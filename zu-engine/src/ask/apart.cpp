@@ -289,12 +289,40 @@ bool states_givens(std::span<const Token> tokens, const RequestSpan& span) {
 
 namespace {
 
+// True when the word at i is a model written with its orders after a verb of fitting ("After
+// fitting an AR(1) to my data, the residuals are ...", "I fitted an AR(1) to ..."), in a question
+// that gives residuals to a capability that takes them and whose name writes no model: the model
+// made the data.
+bool names_fitted_model(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  if (s.own.name_writes_orders || !s.own.model_labels.empty() || i + 1 >= t.size() ||
+      (t[i + 1].text != "(" && !(t[i + 1].kind == TokenKind::List && !t[i + 1].spaced)) ||
+      !s.question.word_set.contains("residual") ||
+      std::none_of(s.own.inputs.begin(), s.own.inputs.end(),
+                   [](const InputFacts& in) { return in.words.contains("residual"); })) {
+    return false;
+  }
+  static constexpr std::string_view kFitting[] = {"fit", "fitted", "fitting", "estimated", "estimating"};
+  for (std::size_t k = i >= 3 ? i - 3 : 0; k < i; ++k) {
+    if (std::find(std::begin(kFitting), std::end(kFitting), t[k].lower) != std::end(kFitting)) return true;
+  }
+  return false;
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
   for (const std::string& w : s.question.capitals) {
     // "MAPE (not sMAPE)": what the question denies is no word it asks about.
     if (s.question.denied_only.contains(w)) continue;
+    // "After fitting an AR(1) to ...": a model fitted before, wherever it is written.
+    bool fitted_only = true;
+    for (std::size_t i = 0; i < s.tokens.size() && fitted_only; ++i) {
+      if (s.tokens[i].kind == TokenKind::Word && normalize_word(s.tokens[i].lower) == w) {
+        fitted_only = names_fitted_model(s, i);
+      }
+    }
+    if (fitted_only) continue;
     if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !indexed_own_symbol(s, w) &&
         !stands_for_own_words(s, w, true) &&
         !says_own_word_otherwise(s, w, {})) {
@@ -340,7 +368,7 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         }
         continue;
       }
-      if (t.kind != TokenKind::Word || s.question.at[i].denied) continue;
+      if (t.kind != TokenKind::Word || s.question.at[i].denied || names_fitted_model(s, i)) continue;
       const bool capitals = s.question.at[i].capitals;
       for (const std::string& p : s.question.at[i].pieces) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
