@@ -664,6 +664,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"rho":[0.4,0.2]})"},
       {"Bartlett SE of r at lag 2: 3, 5, 2, 6, 4, 7, 5, 8, 4, 6", "bartlett_standard_error",
        R"({"x":[3,5,2,6,4,7,5,8,4,6],"k":2})"},
+      {"YW AR(2) | x = 1.3, 0.9, 1.8, 2.1, 1.5, 1.2, 1.9, 2.4, 2.0, 1.6 → φ̂, σ̂²", "ar_yule_walker",
+       R"({"x":[1.3,0.9,1.8,2.1,1.5,1.2,1.9,2.4,2.0,1.6],"p":2})"},
       // The model whose residuals a test takes.
       {"After fitting an AR(1) to my data, the residuals are 0.3, -0.2, 0.4, -0.5, 0.1, 0.2, -0.3, "
        "0.4, -0.1, 0.2. Could you do a Box-Pierce test up to lag 4?",

@@ -309,6 +309,18 @@ bool names_fitted_model(const ReaderState& s, std::size_t i) {
   return false;
 }
 
+// True when the word at i, with the power written after it ("sigma^2", "σ̂²", a hat passed over),
+// is one of the capability's symbols ("sigma2").
+bool power_of_own_symbol(const ReaderState& s, std::size_t i, const std::string& word) {
+  const std::span<const Token> t = s.tokens;
+  std::size_t k = i + 1;
+  if (k < t.size() && t[k].text == "\u0302") ++k;  // a combining hat: an estimate
+  std::string power;
+  if (k + 1 < t.size() && t[k].text == "^" && t[k + 1].kind == TokenKind::Number) power = t[k + 1].text;
+  else if (k < t.size() && t[k].text == "\u00b2") power = "2";
+  return !power.empty() && names_own_symbol(s, word + power);
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
@@ -374,7 +386,10 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
         // "including both a constant and a trend", "either way": how many, not what.
         if (p == "both" || p == "either") continue;
-        if (capability_has_word(s, p) || names_own_symbol(s, p) || indexed_own_symbol(s, p)) continue;
+        if (capability_has_word(s, p) || names_own_symbol(s, p) || indexed_own_symbol(s, p) ||
+            power_of_own_symbol(s, i, p)) {
+          continue;
+        }
         if (capitals && stands_for_own_words(s, p, true)) continue;
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
