@@ -670,6 +670,26 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"After fitting an AR(1) to my data, the residuals are 0.3, -0.2, 0.4, -0.5, 0.1, 0.2, -0.3, "
        "0.4, -0.1, 0.2. Could you do a Box-Pierce test up to lag 4?",
        "box_pierce_test", R"({"x":[0.3,-0.2,0.4,-0.5,0.1,0.2,-0.3,0.4,-0.1,0.2],"h":4,"model_df":1})"},
+      // The plain kind of the method named after it, how much of it is run, what was done to the
+      // head word, how far ahead, a word of a result where no result is named.
+      {"Could you run the simple Dickey-Fuller test with a constant and a trend on 1.12, 1.15, 1.13, "
+       "1.18, 1.21, 1.19, 1.24, 1.22, 1.27, 1.30, 1.28, 1.33?",
+       "dickey_fuller_test", R"({"x":[1.12,1.15,1.13,1.18,1.21,1.19,1.24,1.22,1.27,1.30,1.28,1.33],"regression":"ct"})"},
+      {"After fitting a simple model to my errors, the residuals are 3, -2, 4, -1, -3, 2, 5, -4, 1, "
+       "-2. Run Ljung-Box with 4 lags please.",
+       "ljung_box_test", R"({"x":[3,-2,4,-1,-3,2,5,-4,1,-2],"h":4})"},
+      {"Carry out one full Kalman filter step: previous estimate 5, previous variance 2, process "
+       "variance 0.5, new measurement 6.2, measurement variance 1.",
+       "kalman_step", R"({"m":5,"p":2,"z":6.2,"q":0.5,"r":1})"},
+      {"Estimate an AR(2) model for 2.1, 1.4, 2.8, 3.0, 1.9, 2.5, 3.3, 2.2, 1.7, 2.9 using the "
+       "Yule-Walker equations, and state the estimated innovation variance.",
+       "ar_yule_walker", R"({"x":[2.1,1.4,2.8,3.0,1.9,2.5,3.3,2.2,1.7,2.9],"p":2})"},
+      {"Holt linear trend smoothing with alpha = 0.3 and beta = 0.2 on 12, 14, 15, 17, 20, 21, 23: "
+       "what's the one-step forecast?",
+       "holt_linear_trend", R"({"x":[12,14,15,17,20,21,23],"alpha":0.3,"beta":0.2})"},
+      {"Kalman filter for a local level model: measurements 5.2, 4.8, 5.5, 5.1, process variance 0.2, "
+       "measurement variance 1, prior mean 5 with prior variance 2. What log-likelihood comes out?",
+       "kalman_filter_local_level", R"({"x":[5.2,4.8,5.5,5.1],"q":0.2,"r":1,"m0":5,"p0":2})"},
       // Without a request word, an opening sentence that states values gives the data.
       {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
        "Yule-Walker equations for the AR(2) coefficients.",

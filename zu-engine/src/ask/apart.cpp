@@ -253,6 +253,20 @@ bool labels_placed_value(const ReaderState& s, std::size_t i) {
 }
 
 bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::span<const Token> after) {
+  // "one full Kalman step", "the whole series": how much of it, not what.
+  static constexpr std::string_view kWhole[] = {"full", "whole", "complete", "entire"};
+  if (std::find(std::begin(kWhole), std::end(kWhole), word) != std::end(kWhole)) return true;
+  // "the simple Dickey-Fuller test", "plain Holt": the plain kind of the method named after it,
+  // where no capability of the same inputs is named by that word.
+  static constexpr std::string_view kPlain[] = {"simple", "plain", "ordinary", "basic", "standard", "classic",
+                                                "classical", "regular", "usual", "vanilla"};
+  if (std::find(std::begin(kPlain), std::end(kPlain), word) != std::end(kPlain) && !after.empty() &&
+      after[0].kind == TokenKind::Word && !s.own.sibling_words.contains(std::string(word))) {
+    const std::vector<std::string_view> pieces = hyphen_pieces(after[0].lower);
+    const std::string next = normalize_word(without_apostrophes(pieces.front()));
+    const std::vector<std::string>& name = s.own.name_words;
+    if (std::find(name.begin(), name.end(), next) != name.end()) return true;
+  }
   // "each piece at least 3 long": the adjective of a noun of the capability's ("the minimum
   // length of a piece").
   static constexpr std::pair<std::string_view, std::string_view> kAdjectives[] = {
@@ -289,14 +303,17 @@ bool states_givens(std::span<const Token> tokens, const RequestSpan& span) {
 
 namespace {
 
-// True when the word at i is a model written with its orders after a verb of fitting ("After
-// fitting an AR(1) to my data, the residuals are ...", "I fitted an AR(1) to ..."), in a question
+// True when the word at i is a model written with its orders, or a word right before "model",
+// after a verb of fitting ("After fitting an AR(1) to my data, the residuals are ...", "I fitted
+// an AR(1) to ...", "After fitting a simple model to ..."), in a question
 // that gives residuals to a capability that takes them and whose name writes no model: the model
 // made the data.
 bool names_fitted_model(const ReaderState& s, std::size_t i) {
   const std::span<const Token> t = s.tokens;
-  if (s.own.name_writes_orders || !s.own.model_labels.empty() || i + 1 >= t.size() ||
-      (t[i + 1].text != "(" && !(t[i + 1].kind == TokenKind::List && !t[i + 1].spaced)) ||
+  // A model with its orders ("AR(1)") or a word before "model" ("a simple model").
+  const bool model = i + 1 < t.size() && (t[i + 1].text == "(" || (t[i + 1].kind == TokenKind::List && !t[i + 1].spaced) ||
+                                          normalize_word(t[i + 1].lower) == "model");
+  if (s.own.name_writes_orders || !s.own.model_labels.empty() || !model ||
       !s.question.word_set.contains("residual") ||
       std::none_of(s.own.inputs.begin(), s.own.inputs.end(),
                    [](const InputFacts& in) { return in.words.contains("residual"); })) {

@@ -174,6 +174,20 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // A word no capability names anything with ("take", "derive") says nothing of which result
     // is meant, except where it qualifies the head word or the capability's own words.
     if (names_nothing(s, w) && i + 2 < phrase.head.size() && !qualifies_own(i)) continue;
+    // "the estimated innovation variance": what was done to the head word, not what is asked.
+    static constexpr std::string_view kDone[] = {"estimated", "fitted", "computed", "calculated", "implied",
+                                                 "resulting", "obtained"};
+    if (!last && (std::find(std::begin(kDone), std::end(kDone), head) != std::end(kDone) || w == "estimate")) continue;
+    // "the one-step forecast", "a 3-period moving average": how far or how many, before the head
+    // word.
+    if (!last && head.find('-') != std::string::npos) {
+      const std::vector<std::string_view> pieces = hyphen_pieces(head);
+      const std::string unit = normalize_word(pieces.back());
+      const bool count = pieces.size() == 2 && (pieces[0] == "one" || pieces[0] == "two" || pieces[0] == "three" ||
+                                                 std::all_of(pieces[0].begin(), pieces[0].end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; }));
+      if (count && forecast_phrase_word(unit)) continue;
+    }
     // "the first four psi weights", "the second differences": an ordinal before the head word
     // says which or how many, not what; so does a count ("one seasonal difference", "a single
     // Kalman step"), but not one of steps or periods ("for two weeks from now" asks for a
@@ -191,6 +205,19 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // would otherwise read as a symbol; so do its settings ("DF regression ct", "ADF intercept
     // but not trend").
     if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w) || indexed_own_symbol(s, w)) continue;
+    // Where the asked phrase names no result (which its own doubt says, or the main result stands
+    // in), a word of one of the results' meanings is still the capability's ("what log-likelihood
+    // comes out?").
+    const auto result_word = [&](const std::string& r) {
+      return std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                         [&](const OutputFacts& out) { return out.symbol_words.holds(r); });
+    };
+    const std::vector<std::string_view> pieces = hyphen_pieces(head);
+    const bool pieces_of_results = pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+      const std::string n = normalize_word(p);
+      return dropped(n) || result_word(n);
+    });
+    if ((target == nullptr || s.target_unnamed) && (result_word(w) || pieces_of_results)) continue;
     if (other_indexed_symbol(s, w)) {
       s.doubt(msg(Msg::DoubtAskedForeign, w));
       return;
@@ -245,7 +272,7 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
       if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text) || said_otherwise_where_written(s, text) ||
-          indexed_own_symbol(s, text)) {
+          indexed_own_symbol(s, text) || names_a_setting(s.procedure, s.own, text)) {
         continue;
       }
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of
