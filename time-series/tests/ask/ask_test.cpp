@@ -690,6 +690,18 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Kalman filter for a local level model: measurements 5.2, 4.8, 5.5, 5.1, process variance 0.2, "
        "measurement variance 1, prior mean 5 with prior variance 2. What log-likelihood comes out?",
        "kalman_filter_local_level", R"({"x":[5.2,4.8,5.5,5.1],"q":0.2,"r":1,"m0":5,"p0":2})"},
+      // A unit of steps or time after the value it labels, a word for what was done to the head
+      // word, the long run of a steady state; not what a count counts ("5 psi weights").
+      {"what's the 5 period moving average of 12, 15, 11, 18, 16, 14, 19?", "simple_moving_average",
+       R"({"x":[12,15,11,18,16,14,19],"k":5})"},
+      {"One Kalman filter step: previous estimate 10 with variance 2, process variance 0.5, "
+       "measurement variance 1, new measurement 12. Compute the updated estimate.",
+       "kalman_step", R"({"m":10,"p":2,"z":12,"q":0.5,"r":1})"},
+      {"Process variance 0.04, sensor noise variance 0.25 for a random walk: what Kalman gain does "
+       "the filter settle to in the long run?",
+       "kalman_steady_state_gain", R"({"q":0.04,"r":0.25})"},
+      {"the first 5 psi weights of ARMA(1,1) with phi = 0.5 and theta = 0.4", "psi_weights",
+       R"({"phi":[0.5],"theta":[0.4],"K":5})"},
       // Without a request word, an opening sentence that states values gives the data.
       {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
        "Yule-Walker equations for the AR(2) coefficients.",

@@ -12,6 +12,7 @@
 #include "ask/neighbours.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
+#include "ask/target.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
@@ -237,15 +238,22 @@ bool other_indexed_symbol(const ReaderState& s, std::string_view word) {
 
 bool labels_placed_value(const ReaderState& s, std::size_t i) {
   const std::span<const Token> t = s.tokens;
+  // A single value, not a model's order ("ARMA(1,1)") nor the start of a series.
+  const auto single_placed = [&](std::size_t k) {
+    const std::vector<std::size_t>& orders = s.question.order_tokens;
+    return std::find(orders.begin(), orders.end(), k) == orders.end() && !starts_data_series(t, k) &&
+           placed_number(s, t[k].value);
+  };
+  // "the 4 period moving average": a unit of steps or time of the value right before it (not
+  // what a count counts: "the first 5 psi weights").
+  if (i > 0 && t[i - 1].kind == TokenKind::Number && single_placed(i - 1) &&
+      forecast_phrase_word(normalize_word(t[i].lower))) {
+    return true;
+  }
   std::size_t words = 0;
   for (std::size_t k = i + 1; k < t.size() && k <= i + 4; ++k) {
     if (t[k].kind == TokenKind::List) return false;
-    // A single value, not a model's order ("ARMA(1,1)") nor the start of a series.
-    if (t[k].kind == TokenKind::Number) {
-      const std::vector<std::size_t>& orders = s.question.order_tokens;
-      return std::find(orders.begin(), orders.end(), k) == orders.end() && !starts_data_series(t, k) &&
-             placed_number(s, t[k].value);
-    }
+    if (t[k].kind == TokenKind::Number) return single_placed(k);
     if (t[k].text == "=" || t[k].text == ":") continue;
     if (t[k].kind != TokenKind::Word || STOP_WORDS.contains(normalize_word(t[k].lower)) || ++words > 2) return false;
   }
@@ -253,6 +261,11 @@ bool labels_placed_value(const ReaderState& s, std::size_t i) {
 }
 
 bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::span<const Token> after) {
+  // "what does the gain settle to in the long run?": its steady state.
+  if (word == "long" && !after.empty() && (after[0].lower == "run" || after[0].lower == "term") &&
+      s.own.vocabulary.holds("steady")) {
+    return true;
+  }
   // "one full Kalman step", "the whole series": how much of it, not what.
   static constexpr std::string_view kWhole[] = {"full", "whole", "complete", "entire"};
   if (std::find(std::begin(kWhole), std::end(kWhole), word) != std::end(kWhole)) return true;

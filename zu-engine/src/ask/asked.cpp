@@ -176,7 +176,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     if (names_nothing(s, w) && i + 2 < phrase.head.size() && !qualifies_own(i)) continue;
     // "the estimated innovation variance": what was done to the head word, not what is asked.
     static constexpr std::string_view kDone[] = {"estimated", "fitted", "computed", "calculated", "implied",
-                                                 "resulting", "obtained"};
+                                                 "resulting", "obtained", "updated"};
     if (!last && (std::find(std::begin(kDone), std::end(kDone), head) != std::end(kDone) || w == "estimate")) continue;
     // "the one-step forecast", "a 3-period moving average": how far or how many, before the head
     // word.
