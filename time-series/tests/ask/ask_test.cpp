@@ -821,6 +821,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "After fitting an ARIMA(1,1,1) to sales 10, 12, 13, 15, 16, 18, forecast the next 3 values.",
       "After fitting a GARCH(1,1), the residuals are 0.5, -0.4, 0.2, 0.1, -0.6, 0.3, -0.2, 0.4. Run "
       "the ARCH-LM test with 2 lags.",
+      // A symbol labels its value; the word before it names another method.
+      "seasonal naive m=4: 30, 45, 38, 52, 33, 47, 41, 55 -> forecast next quarter",
       // An indexed symbol of another kind than the capability's.
       "ar(2) phi1 .5 phi2 .2: what is theta_1?",
       // Another version of the method, named beside its name.

@@ -255,7 +255,11 @@ bool labels_placed_value(const ReaderState& s, std::size_t i) {
     if (t[k].kind == TokenKind::List) return false;
     if (t[k].kind == TokenKind::Number) return single_placed(k);
     if (t[k].text == "=" || t[k].text == ":") continue;
-    if (t[k].kind != TokenKind::Word || STOP_WORDS.contains(normalize_word(t[k].lower)) || ++words > 2) return false;
+    // "seasonal naive m=4": the symbol labels the value, and the word before it names a method.
+    if (t[k].kind != TokenKind::Word || STOP_WORDS.contains(normalize_word(t[k].lower)) ||
+        names_own_symbol(s, normalize_word(t[k].lower)) || ++words > 2) {
+      return false;
+    }
   }
   return false;
 }
