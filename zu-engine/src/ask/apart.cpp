@@ -256,8 +256,12 @@ bool labels_placed_value(const ReaderState& s, std::size_t i) {
     if (t[k].kind == TokenKind::Number) return single_placed(k);
     if (t[k].text == "=" || t[k].text == ":") continue;
     // "seasonal naive m=4": the symbol labels the value, and the word before it names a method.
-    if (t[k].kind != TokenKind::Word || STOP_WORDS.contains(normalize_word(t[k].lower)) ||
-        names_own_symbol(s, normalize_word(t[k].lower)) || ++words > 2) {
+    const auto input_symbol = [&](const Token& w) {
+      return std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
+                         [&](const InputFacts& in) { return in.lower_symbol == w.lower; });
+    };
+    if (t[k].kind != TokenKind::Word || STOP_WORDS.contains(normalize_word(t[k].lower)) || input_symbol(t[k]) ||
+        ++words > 2) {
       return false;
     }
   }
