@@ -702,6 +702,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "kalman_steady_state_gain", R"({"q":0.04,"r":0.25})"},
       {"the first 5 psi weights of ARMA(1,1) with phi = 0.5 and theta = 0.4", "psi_weights",
        R"({"phi":[0.5],"theta":[0.4],"K":5})"},
+      // A piece of the key qualifies the asked word.
+      {"pacf of ma1 theta=0.5 lags 1 to 4", "ma1_theoretical_pacf", R"({"theta":0.5,"K":4})"},
       // Without a request word, an opening sentence that states values gives the data.
       {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
        "Yule-Walker equations for the AR(2) coefficients.",
