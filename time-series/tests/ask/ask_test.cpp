@@ -702,6 +702,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "kalman_steady_state_gain", R"({"q":0.04,"r":0.25})"},
       {"the first 5 psi weights of ARMA(1,1) with phi = 0.5 and theta = 0.4", "psi_weights",
        R"({"phi":[0.5],"theta":[0.4],"K":5})"},
+      // The words of the method a capability works on qualify its result; "the sum of squared
+      // one-step errors" is the best constant's SSE.
+      {"Among the smoothing constants 0.3, 0.5 and 0.7, which gives the smallest sum of squared "
+       "one-step errors for simple exponential smoothing of 20, 22, 21, 24, 23, 26?",
+       "ses_best_alpha", R"({"x":[20,22,21,24,23,26],"alphas":[0.3,0.5,0.7]})"},
       // A piece of the key qualifies the asked word.
       {"pacf of ma1 theta=0.5 lags 1 to 4", "ma1_theoretical_pacf", R"({"theta":0.5,"K":4})"},
       // Without a request word, an opening sentence that states values gives the data.

@@ -694,6 +694,18 @@ std::optional<std::string> denied_word_said(const ReaderState& s) {
   return std::nullopt;
 }
 
+bool works_on(const ReaderState& s, const ProcedureFacts& other) {
+  return std::any_of(other.abbreviations.begin(), other.abbreviations.end(),
+                     [&](const auto& a) { return key_piece(s.procedure, a.first); });
+}
+
+bool word_of_method_worked_on(const ReaderState& s, std::string_view word) {
+  return std::any_of(s.index.procedures.begin(), s.index.procedures.end(), [&](const ProcedureFacts& other) {
+    return works_on(s, other) &&
+           std::find(other.name_words.begin(), other.name_words.end(), word) != other.name_words.end();
+  });
+}
+
 // The first word that this capability's name lacks of another capability's name (its words
 // before any bracket, three or more) that the question writes whole, in order: "... insists on
 // the mean absolute scaled error ..." names that method, not the mean absolute error.
@@ -710,9 +722,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (missing == head.end()) continue;
     // "the best smoothing constant for simple exponential smoothing": a method whose short name
     // is a piece of this one's key ("ses" of "ses_best_alpha") is what this one works on.
-    const bool works_on = std::any_of(other.abbreviations.begin(), other.abbreviations.end(),
-                                      [&](const auto& a) { return key_piece(s.procedure, a.first); });
-    if (works_on) continue;
+    if (works_on(s, other)) continue;
     const auto at = std::search(q.begin(), q.end(), head.begin(), head.end());
     if (at == q.end()) continue;
     // "... the MAE, not the mean absolute scaled error": a name written as what is not meant.

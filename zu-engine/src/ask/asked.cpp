@@ -272,7 +272,8 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
       if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text) || said_otherwise_where_written(s, text) ||
-          indexed_own_symbol(s, text) || names_a_setting(s.procedure, s.own, text) || key_piece(s.procedure, text)) {
+          indexed_own_symbol(s, text) || names_a_setting(s.procedure, s.own, text) || key_piece(s.procedure, text) ||
+          word_of_method_worked_on(s, text)) {
         continue;
       }
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of

@@ -100,6 +100,13 @@ bool indexed_own_symbol(const ReaderState& s, std::string_view word);
 // another kind.
 bool other_indexed_symbol(const ReaderState& s, std::string_view word);
 
+// True when another capability's short name is a piece of this one's key ("ses" of
+// "ses_best_alpha"): this one works on that method.
+bool works_on(const ReaderState& s, const ProcedureFacts& other);
+// True when the normalised word is a word of the name of a method this capability works on
+// ("simple" of "simple exponential smoothing" for the best smoothing constant).
+bool word_of_method_worked_on(const ReaderState& s, std::string_view word);
+
 // True when the word at token i names, across at most two more words and a "=" or ":", a
 // single number that the reading placed in an input: "of order 3", "old forecast 75". It says
 // what the value is, not what is asked.
