@@ -707,6 +707,18 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Among the smoothing constants 0.3, 0.5 and 0.7, which gives the smallest sum of squared "
        "one-step errors for simple exponential smoothing of 20, 22, 21, 24, 23, 26?",
        "ses_best_alpha", R"({"x":[20,22,21,24,23,26],"alphas":[0.3,0.5,0.7]})"},
+      // The model's formula, an ordinal of time before the head word, the kind of thing a method
+      // is after its name, a verb of checking written with "-".
+      {"exp trend a*e^(bt) on 2.0, 2.4, 2.9, 3.5, 4.2, h=2", "exponential_trend_forecast",
+       R"({"x":[2.0,2.4,2.9,3.5,4.2],"h":2})"},
+      {"Kalman filter on readings 5.3, 4.9, 5.6, 5.2 for a random walk with process variance 0.05, "
+       "measurement variance 0.4, starting at 5 with variance 2. What's the last filtered estimate?",
+       "kalman_filter_local_level", R"({"x":[5.3,4.9,5.6,5.2],"q":0.05,"r":0.4,"m0":5,"p0":2})"},
+      {"counts were 100 at hour 0 and 400 at hour 4 - can you fill in hour 2 on a log-linear curve?",
+       "exponential_interpolation", R"({"t":[0,4],"y":[100,400],"t0":2})"},
+      {"Our vendor reports sMAPE and I want to double-check it. Actuals were 80, 95 and 110 and their "
+       "forecasts 85, 90 and 100. What do you get?",
+       "symmetric_mape", R"({"y":[80,95,110],"f":[85,90,100]})"},
       // A piece of the key qualifies the asked word.
       {"pacf of ma1 theta=0.5 lags 1 to 4", "ma1_theoretical_pacf", R"({"theta":0.5,"K":4})"},
       // Without a request word, an opening sentence that states values gives the data.
@@ -828,6 +840,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "After fitting an ARIMA(1,1,1) to sales 10, 12, 13, 15, 16, 18, forecast the next 3 values.",
       "After fitting a GARCH(1,1), the residuals are 0.5, -0.4, 0.2, 0.1, -0.6, 0.3, -0.2, 0.4. Run "
       "the ARCH-LM test with 2 lags.",
+      // A qualifier of another kind of quantity, though no capability names it.
+      "coefficient of variation of 0.5, 0.2, 0.1",
       // A symbol labels its value; the word before it names another method.
       "seasonal naive m=4: 30, 45, 38, 52, 33, 47, 41, 55 -> forecast next quarter",
       // An indexed symbol of another kind than the capability's.

@@ -139,6 +139,12 @@ bool sign_is_notation(const ReaderState& s, std::size_t i) {
         std::find(std::begin(kCloses), std::end(kCloses), t[i + 1].text) != std::end(kCloses);
     if (after_word && nothing_after) return true;
   }
+  // "exp trend a*e^(bt)": a product of one-letter symbols raised to a power is the model's
+  // formula.
+  if (sign.text == "*" && after_word && i + 3 < t.size() && utf8_count(t[i - 1].lower) == 1 &&
+      t[i + 1].kind == TokenKind::Word && !t[i + 1].spaced && utf8_count(t[i + 1].lower) == 1 && t[i + 2].text == "^") {
+    return true;
+  }
   if (sign.text == "+" && i + 1 < t.size()) {
     const Token& before = t[i - (i > 0 ? 1 : 0)];
     const Token& next = t[i + 1];
@@ -234,6 +240,19 @@ bool indexed_own_symbol(const ReaderState& s, std::string_view word) {
 bool other_indexed_symbol(const ReaderState& s, std::string_view word) {
   const std::optional<std::string_view> letters = symbol_letters(word);
   return letters && s.index.naming_words.contains(std::string(*letters)) && !indexed_own_symbol(s, word);
+}
+
+bool kind_of_own_method(const ReaderState& s, std::size_t i) {
+  static constexpr std::string_view kKinds[] = {"curve", "line", "method", "model", "approach", "technique",
+                                                "procedure", "formula", "equation", "recursion", "algorithm"};
+  const std::span<const Token> t = s.tokens;
+  if (i == 0 || t[i].kind != TokenKind::Word || t[i - 1].kind != TokenKind::Word) return false;
+  const std::string w = normalize_word(without_apostrophes(t[i].lower));
+  if (std::find(std::begin(kKinds), std::end(kKinds), w) == std::end(kKinds)) return false;
+  const std::vector<std::string_view> before = hyphen_pieces(t[i - 1].lower);
+  const std::string last = normalize_word(without_apostrophes(before.back()));
+  const std::vector<std::string>& name = s.own.name_words;
+  return std::find(name.begin(), name.end(), last) != name.end();
 }
 
 bool labels_placed_value(const ReaderState& s, std::size_t i) {
@@ -432,7 +451,10 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
         if (p == "plus" && joins_own_words(s, i)) continue;
-        if (says_own_word_otherwise(s, p, s.tokens.subspan(i + 1))) continue;
+        if (says_own_word_otherwise(s, p, s.tokens.subspan(i + 1)) || kind_of_own_method(s, i) ||
+            verb_asking_nothing(t.lower)) {
+          continue;
+        }
         if (capitals) return p;
         // "the annual rainfall totals 812, 790, ...": an arithmetic noun in the plural right
         // before the series names its items ("the total of 3, 4, 5" asks for one).

@@ -76,6 +76,17 @@ bool pieces_known(std::string_view word, const Vocabulary& vocabulary) {
 // PACF look like?", "how do I check it?", "what can I expect?". Any other word no capability
 // names anything with ("how persistent is ...", "the decay of ...") may name a quantity this
 // capability does not give, and leaves the question without a result.
+bool asks_no_quantity(std::string_view head);
+
+}  // namespace
+
+bool verb_asking_nothing(std::string_view word) {
+  const std::vector<std::string_view> pieces = hyphen_pieces(word);
+  return pieces.size() >= 2 && asks_no_quantity(normalize_word(pieces.back()));
+}
+
+namespace {
+
 bool asks_no_quantity(std::string_view head) {
   static constexpr std::string_view kVerbs[] = {
       "look",  "like",   "check",  "expect",  "happen", "happened", "seem",  "seems",
@@ -103,7 +114,7 @@ bool picks_other_quantity(std::string_view w) {
       "big",      "large",    "high",       "low",      "small",    "wide",     "long",
       "much",     "many",     "far",        "fast",     "often",    "strong",   "heavy",
       "pessimistic", "optimistic", "conservative", "aggressive", "upper", "lower", "bound",
-      "conditional", "unconditional", "marginal", "relative", "expected", "adjusted", "corrected",
+      "variation", "conditional", "unconditional", "marginal", "relative", "expected", "adjusted", "corrected",
       "normalized", "normalised", "standardized", "standardised", "annualized", "annualised",
       "net",      "gross",    "nominal",    "logged",   "lagged",   "detrended", "worst-case",
       "best-case", "central", "tendency", "dispersion", "variability", "volatility"};
@@ -133,7 +144,8 @@ bool said_otherwise_where_written(const ReaderState& s, const std::string& w) {
   while (at < tokens.size() && normalize_word(without_apostrophes(tokens[at].lower)) != w) ++at;
   if (at == tokens.size()) return says_own_word_otherwise(s, w, {});
   return says_own_word_otherwise(s, w, tokens.subspan(at + 1)) ||
-         (tokens.data() == s.tokens.data() && labels_placed_value(s, at));
+         (tokens.data() == s.tokens.data() &&
+          (labels_placed_value(s, at) || kind_of_own_method(s, at)));
 }
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
@@ -193,7 +205,9 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // Kalman step"), but not one of steps or periods ("for two weeks from now" asks for a
     // horizon), and "one" that ends the head stands for a thing said elsewhere ("which one fits
     // best?", "quick one: ...").
-    if (!last && (w == "first" || w == "second" || w == "third")) continue;
+    if (!last && (w == "first" || w == "second" || w == "third" || w == "last" || w == "final" || w == "latest")) {
+      continue;
+    }
     static constexpr std::string_view kCounts[] = {"one",  "two", "three", "four", "five",  "six",
                                                    "seven", "eight", "nine", "ten", "single", "both"};
     const bool counts_periods = !last && forecast_phrase_word(normalize_word(phrase.head[i + 1]));
@@ -271,7 +285,11 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
-      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text) || said_otherwise_where_written(s, text) ||
+      // "the coefficient of variation of ...": a qualifier that picks out a quantity of another
+      // kind says which quantity is meant, though no capability names it.
+      const bool other_kind = picks_other_quantity(text) && !vocabulary.holds(text);
+      if (dropped(text) || vocabulary.holds(text) || (names_nothing(s, text) && !other_kind) ||
+          said_otherwise_where_written(s, text) ||
           indexed_own_symbol(s, text) || names_a_setting(s.procedure, s.own, text) || key_piece(s.procedure, text) ||
           word_of_method_worked_on(s, text)) {
         continue;

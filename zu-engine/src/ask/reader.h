@@ -107,6 +107,15 @@ bool works_on(const ReaderState& s, const ProcedureFacts& other);
 // ("simple" of "simple exponential smoothing" for the best smoothing constant).
 bool word_of_method_worked_on(const ReaderState& s, std::string_view word);
 
+// True when the word at token i says what kind of thing the method is ("curve", "line",
+// "method", "formula", ...) right after a word of the capability's name ("a log-linear curve",
+// "a trend line", "Bartlett's formula").
+bool kind_of_own_method(const ReaderState& s, std::size_t i);
+
+// True when the lower-case word is hyphenated and ends in a verb that asks for no quantity
+// ("double-check", "cross-check").
+bool verb_asking_nothing(std::string_view word);
+
 // True when the word at token i names, across at most two more words and a "=" or ":", a
 // single number that the reading placed in an input: "of order 3", "old forecast 75". It says
 // what the value is, not what is asked.
