@@ -5,6 +5,7 @@
 
 #include "ask/index.h"
 #include "ask/naming.h"
+#include "ask/own_words.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/target.h"

@@ -74,63 +74,9 @@ bool names_nothing(const ReaderState& s, const std::string& word);
 // as written or one of the words that say a choice ("regression", "ct", "intercept").
 bool names_a_setting(const Procedure& procedure, const ProcedureFacts& facts, std::string_view word);
 
-// True when the normalised word stands for words of the procedure's own (its vocabulary, and
-// `output`'s words when given): an abbreviation some capability's name spells out whose every
-// word is one of them ("KF" of "Kalman filter ... (KF)" for the scalar Kalman update, whose name
-// writes none), or, written in capitals, two to four letters that are the first letters of
-// consecutive words of its name, key or an output's meaning ("FEV" of "Forecast error variance
-// ...", "CV" of "constant-velocity", "LL" of "..._local_level", "PI" of "(prediction
-// interval)"), but no piece of an abbreviation its name writes ("SE" beside "(MSE)").
-bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capitals,
-                          const StemmedSet* output = nullptr);
-
-// True when the normalised word is an extreme ("smallest", "biggest", "best") of a kind the
-// capability finds: one of its outputs' meanings says an extreme of the same end ("least",
-// "lowest" of the best smoothing constant's; "strongest" of the best lag's), or the word is
-// "best" or "optimal" and one of its name, results or keywords says any extreme.
-bool finds_extreme(const ReaderState& s, std::string_view word);
-
-// True when the lower-case word is one of the capability's symbols with an index ("rho_1" or
-// "rho1" of the autocorrelations whose symbols are "rho1" or "rho"), or a symbol one of its
-// meanings writes indexed, with or without an index ("r" and "r_3" of "the sample ACF value r_k").
-bool indexed_own_symbol(const ReaderState& s, std::string_view word);
-
-// True when the lower-case word is a symbol with an index whose letters some capability names
-// anything with, and no symbol of this one ("theta_1" of an AR(2)): it asks for a quantity of
-// another kind.
-bool other_indexed_symbol(const ReaderState& s, std::string_view word);
-
-// True when another capability's short name is a piece of this one's key ("ses" of
-// "ses_best_alpha"): this one works on that method.
-bool works_on(const ReaderState& s, const ProcedureFacts& other);
-// True when the normalised word is a word of the name of a method this capability works on
-// ("simple" of "simple exponential smoothing" for the best smoothing constant).
-bool word_of_method_worked_on(const ReaderState& s, std::string_view word);
-
-// True when the word at token i says what kind of thing the method is ("curve", "line",
-// "method", "formula", ...) right after a word of the capability's name ("a log-linear curve",
-// "a trend line", "Bartlett's formula").
-bool kind_of_own_method(const ReaderState& s, std::size_t i);
-
 // True when the lower-case word is hyphenated and ends in a verb that asks for no quantity
 // ("double-check", "cross-check").
 bool verb_asking_nothing(std::string_view word);
-
-// True when the word at token i names, across at most two more words and a "=" or ":", a
-// single number that the reading placed in an input: "of order 3", "old forecast 75". It says
-// what the value is, not what is asked.
-bool labels_placed_value(const ReaderState& s, std::size_t i);
-
-// True when the sentence of `span` states values (a number or list) and ends with a full stop
-// or ";" before more text: without a request word, such an opening sentence gives the data
-// ("Our factory's defect counts per shift were 3, 4, 3, .... Where's the best split?"), and of
-// its words only those of a capability's name may name another.
-bool states_givens(std::span<const Token> tokens, const RequestSpan& span);
-
-// True when the normalised word says one of the capability's own things in other words: an
-// adjective of a noun of its ("long" of "length"), a hypothesis of a test ("null", "H0"), or,
-// before a period written in `after`, when the data were taken ("last quarter").
-bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::span<const Token> after);
 
 // True when the capability's name writes the word after "zero", "no" or "without" ("... with
 // zero drift"): the capability leaves it out.
