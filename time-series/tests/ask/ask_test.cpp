@@ -719,6 +719,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our vendor reports sMAPE and I want to double-check it. Actuals were 80, 95 and 110 and their "
        "forecasts 85, 90 and 100. What do you get?",
        "symmetric_mape", R"({"y":[80,95,110],"f":[85,90,100]})"},
+      // The shape of a setting said after it; a qualifier that names the series after it.
+      {"adf with linear trend, lag 1: 3.4, 3.9, 3.1, 3.6, 4.2, 3.8, 3.3, 3.7, 4.0, 3.5, 3.2, 3.9",
+       "augmented_dickey_fuller_test",
+       R"({"x":[3.4,3.9,3.1,3.6,4.2,3.8,3.3,3.7,4.0,3.5,3.2,3.9],"p":1,"regression":"ct"})"},
+      {"Using a multiplicative decomposition with period 4, find the seasonal indices of the "
+       "quarterly revenue 120, 95, 110, 150, 128, 101, 117, 162.",
+       "seasonal_indices_multiplicative", R"({"x":[120,95,110,150,128,101,117,162],"m":4})"},
       // A piece of the key qualifies the asked word.
       {"pacf of ma1 theta=0.5 lags 1 to 4", "ma1_theoretical_pacf", R"({"theta":0.5,"K":4})"},
       // Without a request word, an opening sentence that states values gives the data.
@@ -842,6 +849,7 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "the ARCH-LM test with 2 lags.",
       // A qualifier of another kind of quantity, though no capability names it.
       "coefficient of variation of 0.5, 0.2, 0.1",
+      "Coefficient of variation: 0.5, 0.2, 0.1",
       // A symbol labels its value; the word before it names another method.
       "seasonal naive m=4: 30, 45, 38, 52, 33, 47, 41, 55 -> forecast next quarter",
       // An indexed symbol of another kind than the capability's.

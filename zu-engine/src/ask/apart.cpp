@@ -38,23 +38,6 @@ bool names_own_symbol(const ReaderState& s, std::string_view word) {
   return s.own.own_symbols.contains(word);
 }
 
-// True when the word at i names a series written right after it, across at most three words
-// (stop words and symbols such as ":" or "(" included): "counts are 100, 108, 115", "weekly
-// weight: 72.0, 71.5, 71.8".
-bool describes_series(std::span<const Token> tokens, std::size_t i) {
-  for (std::size_t k = i + 1, words = 0; k < tokens.size() && words <= 3; ++k) {
-    const Token& t = tokens[k];
-    if (t.kind == TokenKind::List) return true;
-    if (t.kind == TokenKind::Number) return starts_data_series(tokens, k);
-    if (t.kind == TokenKind::Word) {
-      if (k > i + 1 && !STOP_WORDS.contains(normalize_word(t.lower))) return false;
-      ++words;
-    } else if (t.text != ":" && t.text != "(" && t.text != "=") {
-      return false;
-    }
-  }
-  return false;
-}
 
 // True when the word names the capability or one of its settings ("constant plus trend" of a
 // test whose deterministic terms are a choice).

@@ -149,6 +149,19 @@ bool said_otherwise_where_written(const ReaderState& s, const std::string& w) {
           (labels_placed_value(s, at) || kind_of_own_method(s, at)));
 }
 
+// True when the qualifier, where the asked phrase writes it, names the series written after it
+// ("the seasonal indices of the quarterly revenue 120, 95, ..."): it says what the data are. Not
+// a data noun ("of my series 1.1, 1.4, ..."), which says nothing of what they are.
+bool qualifier_names_series(const ReaderState& s, const std::string& w) {
+  const std::span<const Token> tokens = s.asked->tokens;
+  if (tokens.data() != s.tokens.data()) return false;
+  for (std::size_t at = s.asked->request.request; at < tokens.size(); ++at) {
+    if (normalize_word(without_apostrophes(tokens[at].lower)) != w) continue;
+    return !DATA_NOUNS.contains(tokens[at].lower) && describes_series(tokens, at);
+  }
+  return false;
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
@@ -289,10 +302,11 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
       // "the coefficient of variation of ...": a qualifier that picks out a quantity of another
       // kind says which quantity is meant, though no capability names it.
       const bool other_kind = picks_other_quantity(text) && !vocabulary.holds(text);
-      if (dropped(text) || vocabulary.holds(text) || (names_nothing(s, text) && !other_kind) ||
-          said_otherwise_where_written(s, text) ||
-          indexed_own_symbol(s, text) || names_a_setting(s.procedure, s.own, text) || key_piece(s.procedure, text) ||
-          word_of_method_worked_on(s, text)) {
+      if (dropped(text) || vocabulary.holds(text) ||
+          (!other_kind && (names_nothing(s, text) || said_otherwise_where_written(s, text) ||
+                           qualifier_names_series(s, text) || indexed_own_symbol(s, text) ||
+                           names_a_setting(s.procedure, s.own, text) || key_piece(s.procedure, text) ||
+                           word_of_method_worked_on(s, text)))) {
         continue;
       }
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of

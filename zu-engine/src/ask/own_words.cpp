@@ -10,6 +10,7 @@
 #include "ask/index.h"
 #include "ask/neighbours.h"
 #include "ask/procedure_facts.h"
+#include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/target.h"
 #include "ask/word_lists.h"
@@ -259,12 +260,34 @@ bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::s
       !s.own.name_head.empty() && s.own.name_head.back() == "test") {
     return true;
   }
+  // "adf with linear trend", "a linear time trend": the shape of a setting said after it.
+  static constexpr std::string_view kShapes[] = {"linear", "deterministic", "time"};
+  if (std::find(std::begin(kShapes), std::end(kShapes), word) != std::end(kShapes)) {
+    for (std::size_t k = 0; k < after.size() && k < 2 && after[k].kind == TokenKind::Word; ++k) {
+      if (names_a_setting(s.procedure, s.own, normalize_word(after[k].lower))) return true;
+    }
+  }
   // "the RMSE for last quarter", "last year's average": when the data were taken.
   if ((word == "last" || word == "past" || word == "previous") && !after.empty() &&
       after[0].kind == TokenKind::Word) {
     const std::string next = normalize_word(without_apostrophes(after[0].lower));
     static constexpr std::string_view kPeriods[] = {"day", "week", "month", "quarter", "year", "season", "hour"};
     if (std::find(std::begin(kPeriods), std::end(kPeriods), next) != std::end(kPeriods)) return true;
+  }
+  return false;
+}
+
+bool describes_series(std::span<const Token> tokens, std::size_t i) {
+  for (std::size_t k = i + 1, words = 0; k < tokens.size() && words <= 3; ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::List) return true;
+    if (t.kind == TokenKind::Number) return starts_data_series(tokens, k);
+    if (t.kind == TokenKind::Word) {
+      if (k > i + 1 && !STOP_WORDS.contains(normalize_word(t.lower))) return false;
+      ++words;
+    } else if (t.text != ":" && t.text != "(" && t.text != "=") {
+      return false;
+    }
   }
   return false;
 }

@@ -60,6 +60,11 @@ bool kind_of_own_method(const ReaderState& s, std::size_t i);
 // what the value is, not what is asked.
 bool labels_placed_value(const ReaderState& s, std::size_t i);
 
+// True when the word at token i names a series written right after it, across at most three
+// words (stop words and symbols such as ":" or "(" included): "counts are 100, 108, 115",
+// "weekly weight: 72.0, 71.5, 71.8", "the quarterly revenue 120, 95, ...".
+bool describes_series(std::span<const Token> tokens, std::size_t i);
+
 // True when the sentence of `span` states values (a number or list) and ends with a full stop
 // or ";" before more text: without a request word, such an opening sentence gives the data
 // ("Our factory's defect counts per shift were 3, 4, 3, .... Where's the best split?"), and of
@@ -70,8 +75,9 @@ bool states_givens(std::span<const Token> tokens, const RequestSpan& span);
 // own things in other words, or nothing of which quantity is meant: how much of the method is
 // run ("full", "whole"), the plain kind of the method named right after it ("the simple
 // Dickey-Fuller test", where no capability of the same inputs is named by "simple"), an
-// adjective of a noun of its ("long" of "length"), the long run of a steady state, a hypothesis
-// of a test ("null", "H0"), or when the data were taken ("last quarter").
+// adjective of a noun of its ("long" of "length"), the shape of a setting said right after it
+// ("linear trend"), the long run of a steady state, a hypothesis of a test ("null", "H0"), or
+// when the data were taken ("last quarter").
 bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::span<const Token> after);
 
 }  // namespace zu
