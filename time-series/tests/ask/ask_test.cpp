@@ -847,6 +847,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "After fitting an ARIMA(1,1,1) to sales 10, 12, 13, 15, 16, 18, forecast the next 3 values.",
       "After fitting a GARCH(1,1), the residuals are 0.5, -0.4, 0.2, 0.1, -0.6, 0.3, -0.2, 0.4. Run "
       "the ARCH-LM test with 2 lags.",
+      // Another name a capability is known by names it, not a plainer one.
+      "I read about Brown's double exponential smoothing. Could you apply it with alpha 0.4 to 20, 23, "
+      "27, 30, 35 and forecast the next value?",
       // A qualifier of another kind of quantity, though no capability names it.
       "coefficient of variation of 0.5, 0.2, 0.1",
       "Coefficient of variation: 0.5, 0.2, 0.1",

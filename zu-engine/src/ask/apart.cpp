@@ -504,6 +504,23 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
     return *missing;
   }
+  // Another name a capability is known by, of three words or more, names it too: "Brown's double
+  // exponential smoothing" is not simple exponential smoothing.
+  for (const Procedure& other : s.pack.procedures) {
+    if (other.key == s.procedure.key) continue;
+    for (const std::string& keyword : other.keywords) {
+      const std::vector<std::string> words = content_words(keyword);
+      if (words.size() < 3) continue;
+      const auto missing = std::find_if(words.begin(), words.end(),
+                                        [&](const std::string& w) { return !s.own.vocabulary.holds(w); });
+      if (missing == words.end()) continue;
+      const auto at = std::search(q.begin(), q.end(), words.begin(), words.end());
+      if (at == q.end()) continue;
+      const std::size_t from = static_cast<std::size_t>(at - q.begin());
+      if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+      return *missing;
+    }
+  }
   return std::nullopt;
 }
 
