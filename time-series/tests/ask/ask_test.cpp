@@ -847,6 +847,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "After fitting an ARIMA(1,1,1) to sales 10, 12, 13, 15, 16, 18, forecast the next 3 values.",
       "After fitting a GARCH(1,1), the residuals are 0.5, -0.4, 0.2, 0.1, -0.6, 0.3, -0.2, 0.4. Run "
       "the ARCH-LM test with 2 lags.",
+      // Another capability's name before the data does not say what the data are.
+      "Bartlett SE of r at lag 2 and the Ljung-Box Q: 3, 5, 2, 6, 4, 7, 5, 8, 4, 6",
       // Another name a capability is known by names it, not a plainer one.
       "I read about Brown's double exponential smoothing. Could you apply it with alpha 0.4 to 20, 23, "
       "27, 30, 35 and forecast the next value?",

@@ -231,9 +231,13 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
           return p;
         }
         // A word that tells what the data are ("our subscriber counts are 100, 108, ...") or
-        // names a value read ("of order 3") asks for nothing; nor does a rare word of free text
-        // only ("figures" of a template), which names nothing another capability computes.
-        if (describes_series(s.tokens, i) || labels_placed_value(s, i) || !s.index.naming_words.contains(p)) {
+        // names a value read ("of order 3") asks for nothing, unless it is a word of some
+        // capability's name written as a name ("the Ljung-Box Q: 3, 5, ..."); nor does a rare
+        // word of free text only ("figures" of a template), which names nothing another
+        // capability computes.
+        const bool written_as_name = t.text != t.lower && s.index.name_vocabulary.contains(p);
+        if (((describes_series(s.tokens, i) || labels_placed_value(s, i)) && !written_as_name) ||
+            !s.index.naming_words.contains(p)) {
           continue;
         }
         if (givens && last && !s.index.name_vocabulary.contains(p)) continue;

@@ -157,7 +157,8 @@ bool qualifier_names_series(const ReaderState& s, const std::string& w) {
   if (tokens.data() != s.tokens.data()) return false;
   for (std::size_t at = s.asked->request.request; at < tokens.size(); ++at) {
     if (normalize_word(without_apostrophes(tokens[at].lower)) != w) continue;
-    return !DATA_NOUNS.contains(tokens[at].lower) && describes_series(tokens, at);
+    const bool written_as_name = tokens[at].text != tokens[at].lower && s.index.name_vocabulary.contains(w);
+    return !DATA_NOUNS.contains(tokens[at].lower) && !written_as_name && describes_series(tokens, at);
   }
   return false;
 }
