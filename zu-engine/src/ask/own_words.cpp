@@ -255,7 +255,7 @@ bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::s
     if (word == adjective && s.own.field_stems.contains(word_stem(noun))) return true;
   }
   // "H0: level-stationary", "under the null": the hypotheses of a test.
-  static constexpr std::string_view kHypotheses[] = {"null", "h0", "h1", "hypothesis", "alternative"};
+  static constexpr std::string_view kHypotheses[] = {"null", "h0", "hypothesis"};
   if (std::find(std::begin(kHypotheses), std::end(kHypotheses), word) != std::end(kHypotheses) &&
       !s.own.name_head.empty() && s.own.name_head.back() == "test") {
     return true;
