@@ -726,6 +726,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Using a multiplicative decomposition with period 4, find the seasonal indices of the "
        "quarterly revenue 120, 95, 110, 150, 128, 101, 117, 162.",
        "seasonal_indices_multiplicative", R"({"x":[120,95,110,150,128,101,117,162],"m":4})"},
+      // A sign between the capability's words and symbols joins them; a verb of fitting before
+      // its object says what was done.
+      {"CLS AR(2) w/ const on [1.1, 1.5, 1.2, 1.9, 2.1, 1.8, 2.4, 2.6, 2.3, 2.9] — coefs + sigma2",
+       "ar_least_squares", R"({"x":[1.1,1.5,1.2,1.9,2.1,1.8,2.4,2.6,2.3,2.9],"p":2})"},
+      {"so my colleague fit an AR(2) to our volumes and got coefficients 0.4 and 0.3, is that thing "
+       "actually stationary?",
+       "ar2_stationarity", R"({"phi1":0.4,"phi2":0.3})"},
       // A piece of the key qualifies the asked word.
       {"pacf of ma1 theta=0.5 lags 1 to 4", "ma1_theoretical_pacf", R"({"theta":0.5,"K":4})"},
       // Without a request word, an opening sentence that states values gives the data.

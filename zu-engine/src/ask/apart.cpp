@@ -39,12 +39,12 @@ bool names_own_symbol(const ReaderState& s, std::string_view word) {
 }
 
 
-// True when the word names the capability or one of its settings ("constant plus trend" of a
-// test whose deterministic terms are a choice).
+// True when the word names the capability, one of its settings or symbols ("constant plus trend"
+// of a test whose deterministic terms are a choice, "coefs + sigma2").
 bool own_or_setting_word(const ReaderState& s, const Token& t) {
   if (t.kind != TokenKind::Word) return false;
   const std::string w = normalize_word(without_apostrophes(t.lower));
-  return capability_has_word(s, w) || names_a_setting(s.procedure, s.own, w);
+  return capability_has_word(s, w) || names_a_setting(s.procedure, s.own, w) || names_own_symbol(s, w);
 }
 
 // True when the tokens before and after i are both words of the capability or its settings: a

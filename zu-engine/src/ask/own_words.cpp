@@ -69,19 +69,6 @@ std::optional<std::string_view> symbol_letters(std::string_view w) {
   return w.substr(0, n);
 }
 
-// True when a single value the reading placed in an input is `v` (the number phase does not
-// mark its tokens).
-bool placed_number(const ReaderState& s, double v) {
-  for (const EngineArg& arg : s.reading.inputs) {
-    const ArgValue& value = arg.value;
-    if (const auto* f = std::get_if<ArgValue::Float>(&value.data); f != nullptr && f->value == v) return true;
-    if (const auto* n = std::get_if<ArgValue::Int>(&value.data); n != nullptr && static_cast<double>(n->value) == v) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The words for an extreme, by which end they pick: the largest, the smallest, or the best by
 // whatever the method weighs.
 enum class Extreme { Largest, Smallest, Best };
@@ -97,6 +84,19 @@ std::optional<Extreme> extreme_of(std::string_view w) {
     if (word == w) return kind;
   }
   return std::nullopt;
+}
+
+// True when a single value the reading placed in an input is `v` (the number phase does not
+// mark its tokens).
+bool placed_number(const ReaderState& s, double v) {
+  for (const EngineArg& arg : s.reading.inputs) {
+    const ArgValue& value = arg.value;
+    if (const auto* f = std::get_if<ArgValue::Float>(&value.data); f != nullptr && f->value == v) return true;
+    if (const auto* n = std::get_if<ArgValue::Int>(&value.data); n != nullptr && static_cast<double>(n->value) == v) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -231,6 +231,13 @@ bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::s
   // "what does the gain settle to in the long run?": its steady state.
   if (word == "long" && !after.empty() && (after[0].lower == "run" || after[0].lower == "term") &&
       s.own.vocabulary.holds("steady")) {
+    return true;
+  }
+  // "my colleague fit an AR(2) to ...": what was done before, not a quantity.
+  static constexpr std::string_view kFitting[] = {"fit", "fitted", "fitting"};
+  static constexpr std::string_view kObjects[] = {"a", "an", "the", "my", "our", "this", "that"};
+  if (std::find(std::begin(kFitting), std::end(kFitting), word) != std::end(kFitting) && !after.empty() &&
+      std::find(std::begin(kObjects), std::end(kObjects), after[0].lower) != std::end(kObjects)) {
     return true;
   }
   // "one full Kalman step", "the whole series": how much of it, not what.

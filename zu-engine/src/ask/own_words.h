@@ -72,8 +72,8 @@ bool describes_series(std::span<const Token> tokens, std::size_t i);
 bool states_givens(std::span<const Token> tokens, const RequestSpan& span);
 
 // True when the normalised word, followed by the tokens `after`, says one of the capability's
-// own things in other words, or nothing of which quantity is meant: how much of the method is
-// run ("full", "whole"), the plain kind of the method named right after it ("the simple
+// own things in other words, or nothing of which quantity is meant: a verb of fitting before its
+// object ("my colleague fit an AR(2)"), how much of the method is run ("full", "whole"), the plain kind of the method named right after it ("the simple
 // Dickey-Fuller test", where no capability of the same inputs is named by "simple"), an
 // adjective of a noun of its ("long" of "length"), the shape of a setting said right after it
 // ("linear trend"), the long run of a steady state, a hypothesis of a test ("null", "H0"), or
