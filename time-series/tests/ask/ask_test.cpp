@@ -202,6 +202,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"phi":[0.5],"theta":[0.3],"K":6})"},
       {"ARMA(1,1) with phi 0.6 and theta 0.4: autocorrelations up to rho_8",
        "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.4,"K":8})"},
+      {"Find rho_1, rho_2 and rho_3 for the ARMA(1,1) process with phi = 0.7 and theta = 0.3.",
+       "arma11_theoretical_acf", R"({"phi":0.7,"theta":0.3,"K":3})"},
+      {"YW from ACF: rho1 = 0.4, rho2 = 0.2 -> phi1, phi2, sigma^2 ratio?",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.4,0.2]})"},
       {"ARMA(1,1) phi .5 theta .3, the psi weights psi_0 through psi_7", "psi_weights",
        R"({"phi":[0.5],"theta":[0.3],"K":7})"},
       {"the pi weights pi1 ... pi5 of an ARMA(1,1) with phi=.4, theta=.3", "pi_weights",
@@ -609,6 +613,139 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "exponential_trend_forecast", R"({"h":3,"x":[2,3.1,4.4,6.5,9.6]})"},
       {"seas adj (mult), m 2: 10 20 12 24 14 28", "seasonally_adjusted_multiplicative",
        R"({"m":2,"x":[10,20,12,24,14,28]})"},
+      // Signs that are notation, not arithmetic on results: a mark glued to a symbol, the next
+      // period, a level's interval added to what is asked, the size of the capability's own
+      // quantity, a setting joined to a setting.
+      {"tabular CUSUM: mu0=20, k=0.5, h=4, x = 20.2, 19.8, 20.5, 21.1, 21.4 -> C+, C-", "tabular_cusum",
+       R"({"x":[20.2,19.8,20.5,21.1,21.4],"mu0":20,"k":0.5,"h":4})"},
+      {"SES, α=0.3, l0=50 | 52, 49, 51, 53 → F(n+1)", "simple_exponential_smoothing",
+       R"({"x":[52,49,51,53],"alpha":0.3,"l0":50})"},
+      {"Bartlett SE of r_2 + 95% band, x = 3, 5, 2, 6, 4, 7, 5, 8, 4, 6", "bartlett_standard_error",
+       R"({"x":[3,5,2,6,4,7,5,8,4,6],"k":2})"},
+      {"best CCF lag, |k| <= 2; x 2 4 3 5 4 6; y 1 1 3 2 4 3", "cross_correlation_best_lag",
+       R"({"x":[2,4,3,5,4,6],"y":[1,1,3,2,4,3],"K":2})"},
+      {"ADF with 1 lag and a constant plus trend on 5, 7, 6, 9, 10, 11, 9, 13, 12, 16, 14, 15",
+       "augmented_dickey_fuller_test", R"({"x":[5,7,6,9,10,11,9,13,12,16,14,15],"p":1,"regression":"ct"})"},
+      // Initials of the capability's own words: of its name, its key, an output's meaning, and
+      // another name's abbreviation of its words.
+      {"steady-state CV KF gains: dt=0.5, q=0.2, r=1", "kalman_steady_state_constant_velocity",
+       R"({"dt":0.5,"q":0.2,"r":1})"},
+      {"ES update: old fcst 60, actual 66, alpha 0.25", "exponential_smoothing_update",
+       R"({"F":60,"A":66,"alpha":0.25})"},
+      {"AR(1): x_n=20, phi=.5, mu=15, h=2, sigma2=2 -> point + 95% PI", "ar1_forecast",
+       R"({"x":20,"phi":0.5,"mu":15,"h":2,"sigma2":2})"},
+      {"augmented DF regression ct with 2 lags: 61, 64, 62, 67, 66, 70, 68, 74, 71, 76, 75, 79, 77, 83",
+       "augmented_dickey_fuller_test",
+       R"({"x":[61,64,62,67,66,70,68,74,71,76,75,79,77,83],"p":2,"regression":"ct"})"},
+      // A count before the head word, a verb that asks, an extreme the capability finds.
+      {"single kalman step, previous estimate 1.0, previous variance 0.5, new measurement 1.4, "
+       "process variance 0.1, measurement variance 0.3",
+       "kalman_step", R"({"m":1.0,"p":0.5,"z":1.4,"q":0.1,"r":0.3})"},
+      {"My homework asks for the MAPE of the forecasts 20, 22, 25 for the actual values 21, 23, 24.",
+       "mean_absolute_percentage_error", R"({"y":[21,23,24],"f":[20,22,25]})"},
+      {"find the two best change points in the mean for 1, 2, 1, 7, 8, 7, 3, 4, 3", "two_change_points",
+       R"({"x":[1,2,1,7,8,7,3,4,3]})"},
+      // A word that labels a value read, a test's hypothesis, when the data were taken, time to
+      // come of a forecast, a word naming the series after it: none asks for another quantity.
+      {"Find the linearly weighted moving average of order 3 for the data 5, 7, 6, 9, 8.",
+       "linearly_weighted_moving_average", R"({"x":[5,7,6,9,8],"k":3})"},
+      {"KPSS(nlags=1), H0: level-stationary; x = 2.3, 2.1, 2.6, 2.4, 2.2, 2.7, 2.5, 2.0, 2.6, 2.3",
+       "kpss_test", R"({"x":[2.3,2.1,2.6,2.4,2.2,2.7,2.5,2.0,2.6,2.3],"nlags":1,"regression":"c"})"},
+      {"My manager wants the MAPE of last quarter's forecasts. We sold 300, 320 and 310 units and had "
+       "forecast 290, 330 and 300.",
+       "mean_absolute_percentage_error", R"({"y":[300,320,310],"f":[290,330,300]})"},
+      {"linear trend forcast next period for 10, 12, 15, 17, 20", "linear_trend_forecast",
+       R"({"x":[10,12,15,17,20]})"},
+      {"I have to apply the Mann-Kendall test to the annual rainfall totals 812, 790, 845, 860, 835, "
+       "880. is there a trend?",
+       "mann_kendall_test", R"({"x":[812,790,845,860,835,880]})"},
+      // ... but a series is no value a word labels, nor is a model's order.
+      {"AR fcst: series 1.2 0.8 1.5 2.0, phi [0.6], 2 steps", "ar_forecast",
+       R"({"x":[1.2,0.8,1.5,2.0],"phi":[0.6],"h":2})"},
+      {"psi weights ARMA(1,1), phi 0.7, theta 0.2", "psi_weights", R"({"phi":[0.7],"theta":[0.2]})"},
+      // A symbol of the capability's own with an index, or one its meanings write indexed.
+      {"YW from ACF: rho1 = 0.4, rho2 = 0.2 -> phi1, phi2?", "yule_walker_from_autocorrelations",
+       R"({"rho":[0.4,0.2]})"},
+      {"Bartlett SE of r at lag 2: 3, 5, 2, 6, 4, 7, 5, 8, 4, 6", "bartlett_standard_error",
+       R"({"x":[3,5,2,6,4,7,5,8,4,6],"k":2})"},
+      {"YW AR(2) | x = 1.3, 0.9, 1.8, 2.1, 1.5, 1.2, 1.9, 2.4, 2.0, 1.6 → φ̂, σ̂²", "ar_yule_walker",
+       R"({"x":[1.3,0.9,1.8,2.1,1.5,1.2,1.9,2.4,2.0,1.6],"p":2})"},
+      // The model whose residuals a test takes.
+      {"After fitting an AR(1) to my data, the residuals are 0.3, -0.2, 0.4, -0.5, 0.1, 0.2, -0.3, "
+       "0.4, -0.1, 0.2. Could you do a Box-Pierce test up to lag 4?",
+       "box_pierce_test", R"({"x":[0.3,-0.2,0.4,-0.5,0.1,0.2,-0.3,0.4,-0.1,0.2],"h":4,"model_df":1})"},
+      // The plain kind of the method named after it, how much of it is run, what was done to the
+      // head word, how far ahead, a word of a result where no result is named.
+      {"Could you run the simple Dickey-Fuller test with a constant and a trend on 1.12, 1.15, 1.13, "
+       "1.18, 1.21, 1.19, 1.24, 1.22, 1.27, 1.30, 1.28, 1.33?",
+       "dickey_fuller_test", R"({"x":[1.12,1.15,1.13,1.18,1.21,1.19,1.24,1.22,1.27,1.30,1.28,1.33],"regression":"ct"})"},
+      {"After fitting a simple model to my errors, the residuals are 3, -2, 4, -1, -3, 2, 5, -4, 1, "
+       "-2. Run Ljung-Box with 4 lags please.",
+       "ljung_box_test", R"({"x":[3,-2,4,-1,-3,2,5,-4,1,-2],"h":4})"},
+      {"Carry out one full Kalman filter step: previous estimate 5, previous variance 2, process "
+       "variance 0.5, new measurement 6.2, measurement variance 1.",
+       "kalman_step", R"({"m":5,"p":2,"z":6.2,"q":0.5,"r":1})"},
+      {"Estimate an AR(2) model for 2.1, 1.4, 2.8, 3.0, 1.9, 2.5, 3.3, 2.2, 1.7, 2.9 using the "
+       "Yule-Walker equations, and state the estimated innovation variance.",
+       "ar_yule_walker", R"({"x":[2.1,1.4,2.8,3.0,1.9,2.5,3.3,2.2,1.7,2.9],"p":2})"},
+      {"Holt linear trend smoothing with alpha = 0.3 and beta = 0.2 on 12, 14, 15, 17, 20, 21, 23: "
+       "what's the one-step forecast?",
+       "holt_linear_trend", R"({"x":[12,14,15,17,20,21,23],"alpha":0.3,"beta":0.2})"},
+      {"Kalman filter for a local level model: measurements 5.2, 4.8, 5.5, 5.1, process variance 0.2, "
+       "measurement variance 1, prior mean 5 with prior variance 2. What log-likelihood comes out?",
+       "kalman_filter_local_level", R"({"x":[5.2,4.8,5.5,5.1],"q":0.2,"r":1,"m0":5,"p0":2})"},
+      // A unit of steps or time after the value it labels, a word for what was done to the head
+      // word, the long run of a steady state; not what a count counts ("5 psi weights").
+      {"what's the 5 period moving average of 12, 15, 11, 18, 16, 14, 19?", "simple_moving_average",
+       R"({"x":[12,15,11,18,16,14,19],"k":5})"},
+      {"One Kalman filter step: previous estimate 10 with variance 2, process variance 0.5, "
+       "measurement variance 1, new measurement 12. Compute the updated estimate.",
+       "kalman_step", R"({"m":10,"p":2,"z":12,"q":0.5,"r":1})"},
+      {"Process variance 0.04, sensor noise variance 0.25 for a random walk: what Kalman gain does "
+       "the filter settle to in the long run?",
+       "kalman_steady_state_gain", R"({"q":0.04,"r":0.25})"},
+      {"the first 5 psi weights of ARMA(1,1) with phi = 0.5 and theta = 0.4", "psi_weights",
+       R"({"phi":[0.5],"theta":[0.4],"K":5})"},
+      // The words of the method a capability works on qualify its result; "the sum of squared
+      // one-step errors" is the best constant's SSE.
+      {"Among the smoothing constants 0.3, 0.5 and 0.7, which gives the smallest sum of squared "
+       "one-step errors for simple exponential smoothing of 20, 22, 21, 24, 23, 26?",
+       "ses_best_alpha", R"({"x":[20,22,21,24,23,26],"alphas":[0.3,0.5,0.7]})"},
+      // The model's formula, an ordinal of time before the head word, the kind of thing a method
+      // is after its name, a verb of checking written with "-".
+      {"exp trend a*e^(bt) on 2.0, 2.4, 2.9, 3.5, 4.2, h=2", "exponential_trend_forecast",
+       R"({"x":[2.0,2.4,2.9,3.5,4.2],"h":2})"},
+      {"Kalman filter on readings 5.3, 4.9, 5.6, 5.2 for a random walk with process variance 0.05, "
+       "measurement variance 0.4, starting at 5 with variance 2. What's the last filtered estimate?",
+       "kalman_filter_local_level", R"({"x":[5.3,4.9,5.6,5.2],"q":0.05,"r":0.4,"m0":5,"p0":2})"},
+      {"counts were 100 at hour 0 and 400 at hour 4 - can you fill in hour 2 on a log-linear curve?",
+       "exponential_interpolation", R"({"t":[0,4],"y":[100,400],"t0":2})"},
+      {"Our vendor reports sMAPE and I want to double-check it. Actuals were 80, 95 and 110 and their "
+       "forecasts 85, 90 and 100. What do you get?",
+       "symmetric_mape", R"({"y":[80,95,110],"f":[85,90,100]})"},
+      // The shape of a setting said after it; a qualifier that names the series after it.
+      {"adf with linear trend, lag 1: 3.4, 3.9, 3.1, 3.6, 4.2, 3.8, 3.3, 3.7, 4.0, 3.5, 3.2, 3.9",
+       "augmented_dickey_fuller_test",
+       R"({"x":[3.4,3.9,3.1,3.6,4.2,3.8,3.3,3.7,4.0,3.5,3.2,3.9],"p":1,"regression":"ct"})"},
+      {"Using a multiplicative decomposition with period 4, find the seasonal indices of the "
+       "quarterly revenue 120, 95, 110, 150, 128, 101, 117, 162.",
+       "seasonal_indices_multiplicative", R"({"x":[120,95,110,150,128,101,117,162],"m":4})"},
+      // A sign between the capability's words and symbols joins them; a verb of fitting before
+      // its object says what was done.
+      {"CLS AR(2) w/ const on [1.1, 1.5, 1.2, 1.9, 2.1, 1.8, 2.4, 2.6, 2.3, 2.9] — coefs + sigma2",
+       "ar_least_squares", R"({"x":[1.1,1.5,1.2,1.9,2.1,1.8,2.4,2.6,2.3,2.9],"p":2})"},
+      {"so my colleague fit an AR(2) to our volumes and got coefficients 0.4 and 0.3, is that thing "
+       "actually stationary?",
+       "ar2_stationarity", R"({"phi1":0.4,"phi2":0.3})"},
+      // A piece of the key qualifies the asked word.
+      {"pacf of ma1 theta=0.5 lags 1 to 4", "ma1_theoretical_pacf", R"({"theta":0.5,"K":4})"},
+      // Without a request word, an opening sentence that states values gives the data.
+      {"The first two autocorrelations of a stationary process are 0.5 and 0.2. Solve the "
+       "Yule-Walker equations for the AR(2) coefficients.",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.2]})"},
+      {"Population counts were 100 in year 2000 and 160 in year 2010. Assuming exponential growth, "
+       "interpolate the population in 2004.",
+       "exponential_interpolation", R"({"t":[2000,2010],"y":[100,160],"t0":2004})"},
       // Without a request word the last sentence may set the task.
       {"An AR(1) process has mean 20 and coefficient 0.5. The last value is 24. Forecast it two "
        "periods ahead.",
@@ -793,6 +930,13 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "whats the avrage of my weekly sales 230, 245, 210, 260, 255",
       "moving median with window 3 of 5, 9, 2, 8, 7, 3, 6",
       "What is 12 percent of 250?",
+      // An extreme of the other end than the capability's result, or one that a name's "least
+      // squares" does not find.
+      "which lag gives the smallest cross-correlation between x = 3, 5, 4, 7, 6, 8 and y = 1, 3, 5, "
+      "4, 7, 6, up to 2 lags",
+      "the smallest change point in the mean of 1, 2, 1, 7, 8, 7",
+      // A piece of the capability's own abbreviation is something else.
+      "MSE and SE of 3, 4, 5 against 3, 5, 6",
       "Fit a GARCH(1,1) to the returns 0.5, -0.3, 1.2, -0.8, 0.4, 0.9, -1.1",
       "Durbin-Watson statistic of the residuals 0.5, -0.2, 0.3, -0.6, 0.1, 0.4",
       // Two words no capability uses before a capability's own name another method.
@@ -822,6 +966,23 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Split 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2 into four segments of constant mean",
       "Optimal segmentation of 1, 1, 1, 5, 5, 5, 9, 9, 9, 2, 2, 2: where are the three change "
       "points?",
+      "one split only: optimal segmentation of 3, 4, 3, 9, 10, 8, 4, 3, 4",
+      // A model fitted before says where the data came from only for residuals of a test.
+      "After fitting an ARIMA(1,1,1) to sales 10, 12, 13, 15, 16, 18, forecast the next 3 values.",
+      "After fitting a GARCH(1,1), the residuals are 0.5, -0.4, 0.2, 0.1, -0.6, 0.3, -0.2, 0.4. Run "
+      "the ARCH-LM test with 2 lags.",
+      // Another capability's name before the data does not say what the data are.
+      "Bartlett SE of r at lag 2 and the Ljung-Box Q: 3, 5, 2, 6, 4, 7, 5, 8, 4, 6",
+      // Another name a capability is known by names it, not a plainer one.
+      "I read about Brown's double exponential smoothing. Could you apply it with alpha 0.4 to 20, 23, "
+      "27, 30, 35 and forecast the next value?",
+      // A qualifier of another kind of quantity, though no capability names it.
+      "coefficient of variation of 0.5, 0.2, 0.1",
+      "Coefficient of variation: 0.5, 0.2, 0.1",
+      // A symbol labels its value; the word before it names another method.
+      "seasonal naive m=4: 30, 45, 38, 52, 33, 47, 41, 55 -> forecast next quarter",
+      // An indexed symbol of another kind than the capability's.
+      "ar(2) phi1 .5 phi2 .2: what is theta_1?",
       // Another version of the method, named beside its name.
       "Run a DF-GLS (Elliott-Rothenberg-Stock) unit root test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
       "Perform a modified Dickey-Fuller (GLS-detrended) test on 3, 5, 4, 6, 8, 7, 9, 11, 10, 12",
@@ -878,6 +1039,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "5, 4, 7, 6, checking up to 2 lags either way",
        "NEEDS_INPUT", ""},
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
+      // Bars take a size only of what a capability takes absolute values of: the cross-correlation
+      // at one lag maximises nothing. A reach of more than one period asks for a horizon.
+      {"which lag up to 2 maximises |ccf| between x = 0.5, 1.2, 0.8, 1.9, 1.1, 2.4 and y = 1.0, 0.7, "
+       "1.5, 1.3, 2.2, 1.4",
+       "NEEDS_INPUT", ""},
+      {"AR(1): mu=50, phi=0.6, x_n=58 -> x_hat(n+3)?", "NEEDS_INPUT", ""},
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
        "NEEDS_INPUT", ""},

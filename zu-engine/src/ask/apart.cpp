@@ -10,6 +10,7 @@
 
 #include "ask/index.h"
 #include "ask/neighbours.h"
+#include "ask/own_words.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/word_lists.h"
@@ -31,37 +32,114 @@ bool capability_has_word(const ReaderState& s, std::string_view word) {
                      [&](const WordField& f) { return f.words.contains(word); });
 }
 
-// True when both tokens are words that the capability's texts use.
-bool joins_capability_words(const ReaderState& s, const Token& before, const Token& after) {
-  const auto own = [&](const Token& t) {
-    return t.kind == TokenKind::Word &&
-           capability_has_word(s, normalize_word(without_apostrophes(t.lower)));
-  };
-  return own(before) && own(after);
-}
-
 // True when the word is a symbol of one of the capability's inputs or outputs, or a piece of one
 // ("phi" of the coefficients phi, "df" of model_df).
 bool names_own_symbol(const ReaderState& s, std::string_view word) {
   return s.own.own_symbols.contains(word);
 }
 
-// True when the word at i names a series written right after it, across at most three words
-// (stop words and symbols such as ":" or "(" included): "counts are 100, 108, 115", "weekly
-// weight: 72.0, 71.5, 71.8".
-bool describes_series(std::span<const Token> tokens, std::size_t i) {
-  for (std::size_t k = i + 1, words = 0; k < tokens.size() && words <= 3; ++k) {
-    const Token& t = tokens[k];
-    if (t.kind == TokenKind::List) return true;
-    if (t.kind == TokenKind::Number) return starts_data_series(tokens, k);
-    if (t.kind == TokenKind::Word) {
-      if (k > i + 1 && !STOP_WORDS.contains(normalize_word(t.lower))) return false;
-      ++words;
-    } else if (t.text != ":" && t.text != "(" && t.text != "=") {
-      return false;
+
+// True when the word names the capability, one of its settings or symbols ("constant plus trend"
+// of a test whose deterministic terms are a choice, "coefs + sigma2").
+bool own_or_setting_word(const ReaderState& s, const Token& t) {
+  if (t.kind != TokenKind::Word) return false;
+  const std::string w = normalize_word(without_apostrophes(t.lower));
+  return capability_has_word(s, w) || names_a_setting(s.procedure, s.own, w) || names_own_symbol(s, w);
+}
+
+// True when the tokens before and after i are both words of the capability or its settings: a
+// sign or "plus" between them joins parts of its own name or settings ("trend + seasonal
+// dummies", "a constant plus trend"); between anything else it is arithmetic on results.
+bool joins_own_words(const ReaderState& s, std::size_t i) {
+  return i > 0 && i + 1 < s.tokens.size() && own_or_setting_word(s, s.tokens[i - 1]) &&
+         own_or_setting_word(s, s.tokens[i + 1]);
+}
+
+// True when the sign at i is notation rather than arithmetic on results:
+// - glued to the word before it with nothing to work on after it, it marks that word ("C+, C-"
+//   are the upper and lower CUSUMs, "α* (min SSE)" the best alpha);
+// - between a one-letter time index and 1, it says the next period ("F(n+1)", "F_t+1"), which a
+//   one-step result gives; a longer reach ("x_hat(n+2)") asks for a horizon and stays a doubt;
+// - before a percentage, it adds a level's interval to what was asked ("point + 95% PI"): a
+//   level is nothing to add;
+// - bars glued around one of the capability's own words or symbols take its size ("maximises
+//   |ccf|", "|k| <= 2"), where the capability itself speaks of absolute values.
+bool sign_is_notation(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  const Token& sign = t[i];
+  const bool after_word = i > 0 && t[i - 1].kind == TokenKind::Word && !sign.spaced;
+  if (sign.text == "+" || sign.text == "*") {
+    static constexpr std::string_view kCloses[] = {",", ";", ")", "?", ".", "!", ":"};
+    const bool nothing_after =
+        i + 1 == t.size() || t[i + 1].spaced ||
+        std::find(std::begin(kCloses), std::end(kCloses), t[i + 1].text) != std::end(kCloses);
+    if (after_word && nothing_after) return true;
+  }
+  // "exp trend a*e^(bt)": a product of one-letter symbols raised to a power is the model's
+  // formula.
+  if (sign.text == "*" && after_word && i + 3 < t.size() && utf8_count(t[i - 1].lower) == 1 &&
+      t[i + 1].kind == TokenKind::Word && !t[i + 1].spaced && utf8_count(t[i + 1].lower) == 1 && t[i + 2].text == "^") {
+    return true;
+  }
+  if (sign.text == "+" && i + 1 < t.size() && t[i + 1].kind == TokenKind::Number) {
+    const Token& next = t[i + 1];
+    if (after_word && !next.spaced && next.value == 1) {
+      // The index is the word itself ("n") or its part after "_" ("F_t").
+      const std::string_view before = t[i - 1].lower;
+      const std::size_t bar = before.rfind('_');
+      const std::string_view index = bar == std::string_view::npos ? before : before.substr(bar + 1);
+      if (index == "n" || index == "t") return true;
     }
+    if (s.question.at[i + 1].percent) return true;
+  }
+  if (sign.text == "|" && capability_has_word(s, "absolute")) {
+    const auto own = [&](const Token& w) {
+      if (w.kind != TokenKind::Word) return false;
+      const std::string n = normalize_word(w.lower);
+      return capability_has_word(s, n) || names_own_symbol(s, n);
+    };
+    // The opening bar of "|ccf|" or the closing one.
+    if (i + 2 < t.size() && !t[i + 1].spaced && t[i + 2].text == "|" && !t[i + 2].spaced && own(t[i + 1])) {
+      return true;
+    }
+    if (i >= 2 && !sign.spaced && t[i - 2].text == "|" && !t[i - 1].spaced && own(t[i - 1])) return true;
   }
   return false;
+}
+
+// True when the word at i is a model written with its orders, or a word right before "model",
+// after a verb of fitting ("After fitting an AR(1) to my data, the residuals are ...", "I fitted
+// an AR(1) to ...", "After fitting a simple model to ..."), in a question
+// that gives residuals to a capability that takes them and whose name writes no model: the model
+// made the data.
+bool names_fitted_model(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  // A model with its orders ("AR(1)") or a word before "model" ("a simple model").
+  const bool model = i + 1 < t.size() && (t[i + 1].text == "(" || (t[i + 1].kind == TokenKind::List && !t[i + 1].spaced) ||
+                                          normalize_word(t[i + 1].lower) == "model");
+  if (s.own.name_writes_orders || !s.own.model_labels.empty() || !model ||
+      !s.question.word_set.contains("residual") ||
+      std::none_of(s.own.inputs.begin(), s.own.inputs.end(),
+                   [](const InputFacts& in) { return in.words.contains("residual"); })) {
+    return false;
+  }
+  static constexpr std::string_view kFitting[] = {"fit", "fitted", "fitting", "estimated", "estimating"};
+  for (std::size_t k = i >= 3 ? i - 3 : 0; k < i; ++k) {
+    if (std::find(std::begin(kFitting), std::end(kFitting), t[k].lower) != std::end(kFitting)) return true;
+  }
+  return false;
+}
+
+// True when the word at i, with the power written after it ("sigma^2", "σ̂²", a hat passed over),
+// is one of the capability's symbols ("sigma2").
+bool power_of_own_symbol(const ReaderState& s, std::size_t i, const std::string& word) {
+  const std::span<const Token> t = s.tokens;
+  std::size_t k = i + 1;
+  if (k < t.size() && t[k].text == "\u0302") ++k;  // a combining hat: an estimate
+  std::string power;
+  if (k + 1 < t.size() && t[k].text == "^" && t[k + 1].kind == TokenKind::Number) power = t[k + 1].text;
+  else if (k < t.size() && t[k].text == "\u00b2") power = "2";
+  return !power.empty() && names_own_symbol(s, word + power);
 }
 
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
@@ -70,13 +148,29 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   for (const std::string& w : s.question.capitals) {
     // "MAPE (not sMAPE)": what the question denies is no word it asks about.
     if (s.question.denied_only.contains(w)) continue;
-    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w)) return w;
+    // "After fitting an AR(1) to ...": a model fitted before, wherever it is written.
+    bool fitted_only = true;
+    for (std::size_t i = 0; i < s.tokens.size() && fitted_only; ++i) {
+      if (s.tokens[i].kind == TokenKind::Word && normalize_word(s.tokens[i].lower) == w) {
+        fitted_only = names_fitted_model(s, i);
+      }
+    }
+    if (fitted_only) continue;
+    if (idf.contains(w) && !capability_has_word(s, w) && !names_own_symbol(s, w) && !indexed_own_symbol(s, w) &&
+        !stands_for_own_words(s, w, true) &&
+        !says_own_word_otherwise(s, w, {})) {
+      return w;
+    }
   }
   const float threshold = s.index.mention_weight;
   const RequestSpan& span = s.question.asked.request;
   // The request's sentence, and every earlier sentence that asks too: each says what is asked.
   std::vector<RequestSpan> spans = s.question.earlier_requests;
   spans.push_back(span);
+  // Without a request word, an opening sentence that states values and ends with a full stop
+  // ("Our factory's defect counts per shift were 3, 4, 3, .... Where's the best split?") gives the
+  // data: of its words only those of a capability's name may name another.
+  const bool givens = !s.question.asked.request_word && states_givens(s.tokens, span);
   for (const RequestSpan& asked : spans) {
     for (std::size_t i = asked.request; i < asked.end; ++i) {
       const Token& t = s.tokens[i];
@@ -86,10 +180,6 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       // The signs of a model written as an equation belong to the value read from it.
       if (s.used[i]) continue;
       if (t.kind == TokenKind::Symbol) {
-        // "trend + seasonal dummies": a sign between two words the capability uses joins parts of
-        // its own name; between anything else it is arithmetic on results.
-        const bool joins_own_words = i > 0 && i + 1 < s.tokens.size() &&
-                                     joins_capability_words(s, s.tokens[i - 1], s.tokens[i + 1]);
         // "ADF | deterministic: none | p=2": a bar with blanks on both sides parts fields.
         // "actual 3 4 5 / forecast 3 4 6": a slash with blanks on both sides between a value and a
         // word parts two fields too ("12 / 4" stays a division).
@@ -105,26 +195,52 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
                                           (s.tokens[i - 1].kind == TokenKind::Number ||
                                            s.tokens[i - 1].kind == TokenKind::List) &&
                                           s.tokens[i + 1].kind == TokenKind::Word)));
-        if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words &&
-            !separator) {
+        if ((t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") && !joins_own_words(s, i) &&
+            !separator && !sign_is_notation(s, i)) {
           return t.text;
         }
         continue;
       }
-      if (t.kind != TokenKind::Word || s.question.at[i].denied) continue;
+      if (t.kind != TokenKind::Word || s.question.at[i].denied || names_fitted_model(s, i)) continue;
       const bool capitals = s.question.at[i].capitals;
       for (const std::string& p : s.question.at[i].pieces) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
         // "including both a constant and a trend", "either way": how many, not what.
         if (p == "both" || p == "either") continue;
-        if (capability_has_word(s, p) || names_own_symbol(s, p)) continue;
+        if (capability_has_word(s, p) || names_own_symbol(s, p) || indexed_own_symbol(s, p) ||
+            power_of_own_symbol(s, i, p)) {
+          continue;
+        }
+        if (capitals && stands_for_own_words(s, p, true)) continue;
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
-        if (capitals || ARITHMETIC_WORDS.contains(p)) return p;
-        // A rare word of free text only ("figures" of a template) names nothing another
-        // capability computes, nor does one that tells what the data are ("our subscriber counts
-        // are 100, 108, ...").
-        if (!s.index.naming_words.contains(p) || describes_series(s.tokens, i)) continue;
+        if (p == "plus" && joins_own_words(s, i)) continue;
+        if (says_own_word_otherwise(s, p, s.tokens.subspan(i + 1)) || kind_of_own_method(s, i) ||
+            verb_asking_nothing(t.lower)) {
+          continue;
+        }
+        if (capitals) return p;
+        // "the annual rainfall totals 812, 790, ...": an arithmetic noun in the plural right
+        // before the series names its items ("the total of 3, 4, 5" asks for one).
+        if (ARITHMETIC_WORDS.contains(p)) {
+          const bool names_items = t.lower != p && i + 1 < s.tokens.size() &&
+                                   (s.tokens[i + 1].kind == TokenKind::Number || s.tokens[i + 1].kind == TokenKind::List ||
+                                    s.tokens[i + 1].text == ":") &&
+                                   describes_series(s.tokens, i);
+          if (names_items) continue;
+          return p;
+        }
+        // A word that tells what the data are ("our subscriber counts are 100, 108, ...") or
+        // names a value read ("of order 3") asks for nothing, unless it is a word of some
+        // capability's name written as a name ("the Ljung-Box Q: 3, 5, ..."); nor does a rare
+        // word of free text only ("figures" of a template), which names nothing another
+        // capability computes.
+        const bool written_as_name = t.text != t.lower && s.index.name_vocabulary.contains(p);
+        if (((describes_series(s.tokens, i) || labels_placed_value(s, i)) && !written_as_name) ||
+            !s.index.naming_words.contains(p)) {
+          continue;
+        }
+        if (givens && last && !s.index.name_vocabulary.contains(p)) continue;
         // "the annual rainfall totals", "monthly data": how often the data were taken.
         if (frequency_unit(p)) continue;
         const auto weight = idf.find(p);
@@ -164,7 +280,7 @@ Counted counted_noun(std::span<const Token> t, std::size_t k) {
   const std::string w = normalize_word(t[k].lower);
   const std::string next = k + 1 < t.size() ? normalize_word(t[k + 1].lower) : std::string();
   static constexpr std::string_view kPoints[] = {"changepoint", "change-point", "breakpoint", "break-point",
-                                                 "break", "shift", "jump"};
+                                                 "break", "shift", "jump", "split"};
   static constexpr std::string_view kSegments[] = {"segment", "piece", "regime", "section", "block",
                                                    "phase", "stretch"};
   if ((w == "change" || w == "break") && (next == "point" || next == "points")) return Counted::Points;
@@ -418,21 +534,8 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
   std::vector<std::string> q;
   for (const std::string& w : s.question.words) q.push_back(normalize_word(w));
   const std::vector<std::string>& own = s.own.name_words;
-  // Another capability's name, and its keywords of three words or more ("double exponential
-  // smoothing" of Holt's method, beside simple exponential smoothing).
-  std::vector<std::pair<const ProcedureFacts*, std::vector<std::string>>> names;
-  for (std::size_t k = 0; k < s.index.procedures.size(); ++k) {
-    const ProcedureFacts& other = s.index.procedures[k];
-    names.emplace_back(&other, other.name_head);
-    if (k >= s.pack.procedures.size() || s.pack.procedures[k].key == s.procedure.key) continue;
-    for (const std::string& keyword : s.pack.procedures[k].keywords) {
-      std::vector<std::string> words;
-      for (const std::string& w : content_words(keyword)) words.push_back(normalize_word(w));
-      if (words.size() >= 3) names.emplace_back(&other, std::move(words));
-    }
-  }
-  for (const auto& [other_facts, head] : names) {
-    const ProcedureFacts& other = *other_facts;
+  for (const ProcedureFacts& other : s.index.procedures) {
+    const std::vector<std::string>& head = other.name_head;
     if (head.size() < 3 || head.size() > q.size()) continue;
     const auto missing = std::find_if(head.begin(), head.end(), [&](const std::string& w) {
       return std::find(own.begin(), own.end(), w) == own.end();
@@ -440,15 +543,30 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (missing == head.end()) continue;
     // "the best smoothing constant for simple exponential smoothing": a method whose short name
     // is a piece of this one's key ("ses" of "ses_best_alpha") is what this one works on.
-    const bool works_on = std::any_of(other.abbreviations.begin(), other.abbreviations.end(),
-                                      [&](const auto& a) { return key_piece(s.procedure, a.first); });
-    if (works_on) continue;
+    if (works_on(s, other)) continue;
     const auto at = std::search(q.begin(), q.end(), head.begin(), head.end());
     if (at == q.end()) continue;
     // "... the MAE, not the mean absolute scaled error": a name written as what is not meant.
     const std::size_t from = static_cast<std::size_t>(at - q.begin());
     if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
     return *missing;
+  }
+  // Another name a capability is known by, of three words or more, names it too: "Brown's double
+  // exponential smoothing" is not simple exponential smoothing.
+  for (const Procedure& other : s.pack.procedures) {
+    if (other.key == s.procedure.key) continue;
+    for (const std::string& keyword : other.keywords) {
+      const std::vector<std::string> words = content_words(keyword);
+      if (words.size() < 3) continue;
+      const auto missing = std::find_if(words.begin(), words.end(),
+                                        [&](const std::string& w) { return !s.own.vocabulary.holds(w); });
+      if (missing == words.end()) continue;
+      const auto at = std::search(q.begin(), q.end(), words.begin(), words.end());
+      if (at == q.end()) continue;
+      const std::size_t from = static_cast<std::size_t>(at - q.begin());
+      if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+      return *missing;
+    }
   }
   return std::nullopt;
 }
@@ -554,20 +672,18 @@ std::optional<std::string> own_word_denied(const ReaderState& s) {
 }
 
 // A word the question uses for an extreme ("which lag gives the biggest cross-correlation")
-// where the capability finds none: no word of its name, results or keywords is an extreme.
+// that the capability does not find (finds_extreme): none of its results is that end.
 std::optional<std::string> extreme_not_found(const ReaderState& s) {
   static constexpr std::string_view kExtremes[] = {"biggest", "largest", "highest", "greatest", "strongest",
                                                    "maximum", "peak", "smallest", "lowest", "minimum"};
-  static constexpr std::string_view kFinds[] = {"best", "strongest", "optimal", "least", "largest", "smallest",
-                                                "maximum", "minimum", "biggest", "peak", "highest", "lowest"};
-  for (std::string_view f : kFinds) {
-    if (s.own.results.holds(f) || s.own.vocabulary.holds(f)) return std::nullopt;
-  }
   // Only an extreme of what the capability computes ("the biggest cross-correlation"), not one
   // that describes the data ("yearly minimum levels", "seasonal peaks").
   const std::vector<std::string>& words = s.question.words;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    if (std::find(std::begin(kExtremes), std::end(kExtremes), words[i]) == std::end(kExtremes)) continue;
+    if (std::find(std::begin(kExtremes), std::end(kExtremes), words[i]) == std::end(kExtremes) ||
+        finds_extreme(s, words[i])) {
+      continue;
+    }
     const std::string next = normalize_word(words[i + 1]);
     if (std::find(s.own.name_words.begin(), s.own.name_words.end(), next) != s.own.name_words.end()) {
       return words[i];

@@ -1,10 +1,12 @@
 // Reading the asked quantity: the target output and its modifier, the asked phrase against the
 // capability's words, and the bonus that ranks the reading.
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "ask/index.h"
 #include "ask/naming.h"
+#include "ask/own_words.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/target.h"
@@ -67,12 +69,25 @@ bool pieces_known(std::string_view word, const Vocabulary& vocabulary) {
 // PACF look like?", "how do I check it?", "what can I expect?". Any other word no capability
 // names anything with ("how persistent is ...", "the decay of ...") may name a quantity this
 // capability does not give, and leaves the question without a result.
+bool asks_no_quantity(std::string_view head);
+
+}  // namespace
+
+bool verb_asking_nothing(std::string_view word) {
+  const std::vector<std::string_view> pieces = hyphen_pieces(word);
+  return pieces.size() >= 2 && asks_no_quantity(normalize_word(pieces.back()));
+}
+
+namespace {
+
 bool asks_no_quantity(std::string_view head) {
   static constexpr std::string_view kVerbs[] = {
       "look",  "like",   "check",  "expect",  "happen", "happened", "seem",  "seems",
       "want",  "need",   "see",    "know",    "get",    "give",     "show",  "tell",
       "help",  "do",     "run",    "use",     "apply",  "try",      "work",  "come",
-      "go",    "end",    "start",  "write",   "written", "say",     "said",  "mean"};
+      "go",    "end",    "start",  "write",   "written", "say",     "said",  "mean",
+      // "my homework asks for ...", "I'm asked for ...": what asks is no quantity.
+      "ask",   "asked"};
   return std::find(std::begin(kVerbs), std::end(kVerbs), head) != std::end(kVerbs);
 }
 
@@ -92,7 +107,7 @@ bool picks_other_quantity(std::string_view w) {
       "big",      "large",    "high",       "low",      "small",    "wide",     "long",
       "much",     "many",     "far",        "fast",     "often",    "strong",   "heavy",
       "pessimistic", "optimistic", "conservative", "aggressive", "upper", "lower", "bound",
-      "conditional", "unconditional", "marginal", "relative", "expected", "adjusted", "corrected",
+      "variation", "conditional", "unconditional", "marginal", "relative", "expected", "adjusted", "corrected",
       "normalized", "normalised", "standardized", "standardised", "annualized", "annualised",
       "net",      "gross",    "nominal",    "logged",   "lagged",   "detrended", "worst-case",
       "best-case", "central", "tendency", "dispersion", "variability", "volatility"};
@@ -135,18 +150,28 @@ bool asks_how(const AskedFacts& asked) {
          normalize_word(asked.tokens[r + 1].lower) == asked.head;
 }
 
-// True when the word is an abbreviation that some capability's name spells out ("KF" of "Kalman
-// filter ... (KF)") and every word it stands for is one of this capability's own: "KF measurement
-// update: ..." names the scalar Kalman update, whose name writes no abbreviation.
-bool abbreviates_own_words(const ReaderState& s, std::string_view word, const Vocabulary& vocabulary) {
-  for (const ProcedureFacts& other : s.index.procedures) {
-    for (const auto& [abbreviation, words] : other.abbreviations) {
-      if (abbreviation != word || words.empty()) continue;
-      if (std::all_of(words.begin(), words.end(),
-                      [&](const StemmedWord& w) { return vocabulary.holds(w.word); })) {
-        return true;
-      }
-    }
+// True when the asked word, where the asked phrase writes it, says one of the capability's own
+// things otherwise (says_own_word_otherwise) or labels a value the reading placed.
+bool said_otherwise_where_written(const ReaderState& s, const std::string& w) {
+  const std::span<const Token> tokens = s.asked->tokens;
+  std::size_t at = s.asked->request.request;
+  while (at < tokens.size() && normalize_word(without_apostrophes(tokens[at].lower)) != w) ++at;
+  if (at == tokens.size()) return says_own_word_otherwise(s, w, {});
+  return says_own_word_otherwise(s, w, tokens.subspan(at + 1)) ||
+         (tokens.data() == s.tokens.data() &&
+          (labels_placed_value(s, at) || kind_of_own_method(s, at)));
+}
+
+// True when the qualifier, where the asked phrase writes it, names the series written after it
+// ("the seasonal indices of the quarterly revenue 120, 95, ..."): it says what the data are. Not
+// a data noun ("of my series 1.1, 1.4, ..."), which says nothing of what they are.
+bool qualifier_names_series(const ReaderState& s, const std::string& w) {
+  const std::span<const Token> tokens = s.asked->tokens;
+  if (tokens.data() != s.tokens.data()) return false;
+  for (std::size_t at = s.asked->request.request; at < tokens.size(); ++at) {
+    if (normalize_word(without_apostrophes(tokens[at].lower)) != w) continue;
+    const bool written_as_name = tokens[at].text != tokens[at].lower && s.index.name_vocabulary.contains(w);
+    return !DATA_NOUNS.contains(tokens[at].lower) && !written_as_name && describes_series(tokens, at);
   }
   return false;
 }
@@ -159,6 +184,8 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   // wants a Holt-Winters ..."). Only words that no capability's name uses are passed over there:
   // a word of another name ("prediction error variance") says which quantity is meant.
   bool leading = !s.asked->request_word;
+  // An opening sentence that states values gives the data (states_givens).
+  const bool givens = leading && s.asked == &s.question.asked && states_givens(s.asked->tokens, s.asked->request);
   // True when the words at i - 1 and i are words no capability names anything with, and the
   // head word after them is one of this capability's own: two such words name another method of
   // the same kind ("phillips perron unit root test", "zivot andrews test").
@@ -174,8 +201,14 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     const bool last = i + 1 == phrase.head.size();
     if (dropped(w)) continue;
     if (asks_no_quantity(w)) continue;
+    if (givens && !s.index.name_vocabulary.contains(w)) continue;
     // "Not the augmented one - I mean the plain Dickey-Fuller test": what is denied is not asked.
     if (s.question.denied_only.contains(w)) continue;
+    // "-> K_pos, K_vel": an output's symbol written short.
+    if (std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(),
+                    [&](const OutputSpec& out) { return shortens_symbol(to_lower(head), out.symbol); })) {
+      continue;
+    }
     // "What's next week?" asks for the forecast, which the target holds.
     if (s.asked->asks_forecast && target != nullptr && forecast_phrase_word(w)) continue;
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
@@ -186,13 +219,65 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // A word no capability names anything with ("take", "derive") says nothing of which result
     // is meant, except where it qualifies the head word or the capability's own words.
     if (names_nothing(s, w) && i + 2 < phrase.head.size() && !qualifies_own(i)) continue;
+    // "the estimated innovation variance": what was done to the head word, not what is asked.
+    static constexpr std::string_view kDone[] = {"estimated", "fitted", "computed", "calculated", "implied",
+                                                 "resulting", "obtained", "updated"};
+    if (!last && (std::find(std::begin(kDone), std::end(kDone), head) != std::end(kDone) || w == "estimate")) continue;
+    // "the one-step forecast", "a 3-period moving average": how far or how many, before the head
+    // word.
+    if (!last && head.find('-') != std::string::npos) {
+      const std::vector<std::string_view> pieces = hyphen_pieces(head);
+      const std::string unit = normalize_word(pieces.back());
+      const bool count = pieces.size() == 2 && (pieces[0] == "one" || pieces[0] == "two" || pieces[0] == "three" ||
+                                                 std::all_of(pieces[0].begin(), pieces[0].end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; }));
+      if (count && forecast_phrase_word(unit)) continue;
+    }
     // "the first four psi weights", "the second differences": an ordinal before the head word
-    // says which or how many, not what.
-    if (!last && (w == "first" || w == "second" || w == "third")) continue;
+    // says which or how many, not what; so does a count ("one seasonal difference", "a single
+    // Kalman step"), but not one of steps or periods ("for two weeks from now" asks for a
+    // horizon), and "one" that ends the head stands for a thing said elsewhere ("which one fits
+    // best?", "quick one: ...").
+    if (!last && (w == "first" || w == "second" || w == "third" || w == "last" || w == "final" || w == "latest")) {
+      continue;
+    }
+    static constexpr std::string_view kCounts[] = {"one",  "two", "three", "four", "five",  "six",
+                                                   "seven", "eight", "nine", "ten", "single", "both"};
+    const bool counts_periods = !last && forecast_phrase_word(normalize_word(phrase.head[i + 1]));
+    if ((!last || w == "one") && !counts_periods &&
+        std::find(std::begin(kCounts), std::end(kCounts), w) != std::end(kCounts)) {
+      continue;
+    }
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol; so do its settings ("DF regression ct", "ADF intercept
     // but not trend").
-    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w)) continue;
+    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w) || indexed_own_symbol(s, w)) continue;
+    // Where the asked phrase names no result (which its own doubt says, or the main result stands
+    // in), a word of one of the results' meanings is still the capability's ("what log-likelihood
+    // comes out?").
+    const auto result_word = [&](const std::string& r) {
+      return std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                         [&](const OutputFacts& out) { return out.symbol_words.holds(r); });
+    };
+    const std::vector<std::string_view> pieces = hyphen_pieces(head);
+    const bool pieces_of_results = pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+      const std::string n = normalize_word(p);
+      return dropped(n) || result_word(n);
+    });
+    if ((target == nullptr || s.target_unnamed) && (result_word(w) || pieces_of_results)) continue;
+    if (other_indexed_symbol(s, w)) {
+      s.doubt(msg(Msg::DoubtAskedForeign, w));
+      return;
+    }
+    // "which gives the smallest sum of squares" of the best smoothing constant (whose result has
+    // the "least" SSE), "the best two breakpoints" of an optimal segmentation.
+    if (finds_extreme(s, w)) continue;
+    // "KPSS trend-stationary null", "old forecast 75": the capability's own words said otherwise,
+    // or the label of a value read.
+    if (said_otherwise_where_written(s, w)) continue;
+    // "drift method forecast next period", "whats next forecast": time to come, of a capability
+    // that forecasts.
+    if ((w == "next" || w == "ahead" || w == "coming") && s.own.results.holds("forecast")) continue;
     if (head.find('-') != std::string::npos) {
       bool settings = true;
       for (std::string_view piece : hyphen_pieces(head)) {
@@ -201,7 +286,16 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
       }
       if (settings) continue;
     }
-    if (abbreviates_own_words(s, w, vocabulary) || key_piece(s.procedure, w)) continue;
+    const bool capitals =
+        std::find(s.question.capitals.begin(), s.question.capitals.end(), w) != s.question.capitals.end();
+    if (stands_for_own_words(s, w, capitals, vocabulary.output) || key_piece(s.procedure, w)) continue;
+    // "trend plus seasonal dummy regression": "plus" between two of the capability's own words
+    // joins parts of its name.
+    const auto own_at = [&](std::size_t k) {
+      const std::string o = normalize_word(phrase.head[k]);
+      return vocabulary.holds(o) || names_a_setting(s.procedure, s.own, o);
+    };
+    if (w == "plus" && i > 0 && !last && own_at(i - 1) && own_at(i + 1)) continue;
     // "the average forecast error" of the mean forecast error.
     if (w == "average" && vocabulary.holds("mean")) continue;
     if (utf8_count(w) < 3) {
@@ -224,7 +318,16 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
     for (const std::string& text : hyphen_parts(q)) {
-      if (dropped(text) || vocabulary.holds(text) || names_nothing(s, text)) continue;
+      // "the coefficient of variation of ...": a qualifier that picks out a quantity of another
+      // kind says which quantity is meant, though no capability names it.
+      const bool other_kind = picks_other_quantity(text) && !vocabulary.holds(text);
+      if (dropped(text) || vocabulary.holds(text) ||
+          (!other_kind && (names_nothing(s, text) || said_otherwise_where_written(s, text) ||
+                           qualifier_names_series(s, text) || indexed_own_symbol(s, text) ||
+                           names_a_setting(s.procedure, s.own, text) || key_piece(s.procedure, text) ||
+                           word_of_method_worked_on(s, text)))) {
+        continue;
+      }
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of
       // thing, say nothing of which result is meant.
       if (forecast_phrase_word(text) || text == "model" || text == "process") continue;
@@ -361,12 +464,23 @@ void read_asked_output(ReaderState& s) {
   // result: it shares no more than a word.
   // "HW mult m=4 ...: 10 14 8 12 -> seasonal factors": a last sentence that asks for a quantity
   // the capability's own words do not name leaves no result to stand in for.
+  // "-> phi1, phi2": an indexed symbol of the capability's own results is one of them.
+  const auto own_term = [&](const std::string& w) {
+    const auto letters = [](std::string v) {
+      while (!v.empty() && (std::isdigit(static_cast<unsigned char>(v.back())) || v.back() == '_')) v.pop_back();
+      return v;
+    };
+    const std::string mine = letters(w);
+    if (mine.empty() || mine == w) return false;
+    return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(),
+                       [&](const OutputSpec& out) { return letters(to_lower(out.symbol)) == mine; });
+  };
   const bool last_asks_other =
       q.last && q.last_after_arrow &&
       std::any_of(q.last->target_words.begin(), q.last->target_words.end(), [&](const std::string& w) {
         return w != "please" && w != "pls" && w != "plz" && !s.own.vocabulary.holds(w) &&
                !s.own.results.holds(w) && !asks_no_quantity(w) && !names_a_setting(s.procedure, s.own, w) &&
-               !forecast_phrase_word(w) && !names_no_quantity(s, w);
+               !forecast_phrase_word(w) && !names_no_quantity(s, w) && !own_term(w);
       });
   if (!s.reading.target && named && !s.reading.inputs.empty() && !last_asks_other &&
       output_named(s.procedure, s.procedure.primary) != nullptr) {

@@ -288,9 +288,32 @@ void place_symbol_range(ReaderState& s) {
         --k;
       }
     }
-    if (!dots && !linked) continue;
+    // "rho_1, rho_2 and rho_3": the terms listed one by one from the first, joined by commas and
+    // a last "and", end at the last.
+    bool listed = false;
+    if (!dots && !linked && k > 0 && (t[k - 1].text == "," || t[k - 1].lower == "and")) {
+      std::int64_t expected = to->second - 1;
+      std::size_t at = k - 1;
+      while (expected >= 1 && at > 0) {
+        const auto item = indexed_symbol(t[at - 1]);
+        if (!item || item->first != to->first || item->second != expected) break;
+        --expected;
+        if (at < 2 || (t[at - 2].text != "," && t[at - 2].lower != "and")) {
+          --at;
+          break;
+        }
+        at -= 2;
+      }
+      listed = expected == 0;
+      // Not yet the last of the list.
+      if (listed && end + 2 < t.size() && (t[end + 1].text == "," || t[end + 1].lower == "and")) {
+        const auto next = indexed_symbol(t[end + 2]);
+        if (next && next->first == to->first && next->second == to->second + 1) continue;
+      }
+    }
+    if (!dots && !linked && !listed) continue;
     const auto from = k > 0 ? indexed_symbol(t[k - 1]) : std::nullopt;
-    const bool range = from && from->first == to->first && from->second <= 1;
+    const bool range = listed || (from && from->first == to->first && from->second <= 1);
     const bool up_to = linked && !dots && t[k].lower != "-" && names_own_terms(s.procedure, to->first);
     if (!range && !up_to) continue;
     std::optional<const InputSpec*> count = sole_open_integer(s, "term");

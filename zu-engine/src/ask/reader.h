@@ -74,6 +74,10 @@ bool names_nothing(const ReaderState& s, const std::string& word);
 // as written or one of the words that say a choice ("regression", "ct", "intercept").
 bool names_a_setting(const Procedure& procedure, const ProcedureFacts& facts, std::string_view word);
 
+// True when the lower-case word is hyphenated and ends in a verb that asks for no quantity
+// ("double-check", "cross-check").
+bool verb_asking_nothing(std::string_view word);
+
 // True when the capability's name writes the word after "zero", "no" or "without" ("... with
 // zero drift"): the capability leaves it out.
 bool name_denies(const Procedure& procedure, std::string_view word);
