@@ -204,7 +204,7 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.4,"K":8})"},
       {"Find rho_1, rho_2 and rho_3 for the ARMA(1,1) process with phi = 0.7 and theta = 0.3.",
        "arma11_theoretical_acf", R"({"phi":0.7,"theta":0.3,"K":3})"},
-      {"YW from ACF: rho1 = 0.4, rho2 = 0.2 -> phi1, phi2, sigma^2 ratio?",
+      {"YW from ACF: rho1 = 0.4, rho2 = 0.2 -> phi1, phi2?",
        "yule_walker_from_autocorrelations", R"({"rho":[0.4,0.2]})"},
       {"ARMA(1,1) phi .5 theta .3, the psi weights psi_0 through psi_7", "psi_weights",
        R"({"phi":[0.5],"theta":[0.3],"K":7})"},
