@@ -616,6 +616,18 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A model written with numbers for the letter orders of a capability's name.
       {"ARIMA(1,1,0) forecast, phi = 0.5, series 10 12 13 15 16, h = 2", "arima_p10_forecast",
        R"({"phi":[0.5],"x":[10,12,13,15,16],"h":2})"},
+      // Counts of differences of each kind are the orders; the seasonal words alone count one;
+      // the words of the seasonal order shared with the regular one read are no mention of it.
+      {"seasonal diff lag 4 then 1 regular diff: 10 14 8 12 11 15 9 13 12 16", "differencing",
+       R"({"x":[10,14,8,12,11,15,9,13,12,16],"s":4,"D":1,"d":1})"},
+      {"Take a seasonal difference at lag 4 followed by two ordinary differences of 31, 18, 15, 29, "
+       "32, 19, 16, 30, 34, 33",
+       "differencing", R"({"x":[31,18,15,29,32,19,16,30,34,33],"s":4,"D":1,"d":2})"},
+      {"seasonal difference at lag 4, no regular differencing: 12, 15, 9, 20, 14, 17, 10, 23",
+       "differencing", R"({"x":[12,15,9,20,14,17,10,23],"s":4,"D":1,"d":0})"},
+      {"Take second differences (d = 2) of the series 3, 7, 13, 21, 31, 43.", "differencing",
+       R"({"x":[3,7,13,21,31,43],"d":2})"},
+      {"second order differencing of 1 4 9 16 25 36", "differencing", R"({"x":[1,4,9,16,25,36],"d":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

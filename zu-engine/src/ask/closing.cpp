@@ -13,6 +13,7 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 
 namespace zu {
 
@@ -356,6 +357,11 @@ bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
+    // "no ordinary difference": a count of none, which the number phase reads.
+    if (counted_difference(proc, facts, words, i)) {
+      any = true;
+      continue;
+    }
     if (std::find(read.begin(), read.end(), i) == read.end() && !denies_nothing_of(proc, facts, words, i)) {
       return false;
     }
@@ -468,9 +474,21 @@ void close_inputs(ReaderState& s) {
     // "starting from the first value" of the starting level whose default is the first value: the
     // question states the default.
     if (says_default(in, s.question.words)) continue;
-    // An optional input that the question seems to talk about although no value was read.
+    // An optional input that the question seems to talk about although no value was read. The
+    // words it shares with an input read whose symbol differs from its own only in case ("d =
+    // 2", "second order" of d beside the seasonal order D) speak of that one.
+    const InputSpec* twin = nullptr;
+    for (const InputSpec& other : s.procedure.inputs) {
+      if (&other != &in && other.symbol != in.symbol && to_lower(other.symbol) == to_lower(in.symbol) &&
+          (s.assigned.contains(other.symbol) ||
+           std::any_of(s.reading.inputs.begin(), s.reading.inputs.end(),
+                       [&](const EngineArg& a) { return a.name == other.symbol; }))) {
+        twin = &other;
+      }
+    }
     for (const std::string& w : s.facts_of(in).meaning_words) {
       if (DATA_NOUNS.contains(w) || !question.contains(w)) continue;
+      if (twin != nullptr && s.facts_of(*twin).words.contains(w)) continue;
       const auto weight = s.index.idf.find(w);
       if (weight == s.index.idf.end() || !(weight->second >= threshold)) continue;
       s.doubt(msg(Msg::DoubtOptionalMentioned, w, in.symbol));

@@ -350,6 +350,95 @@ void place_ordinal_order(ReaderState& s) {
   }
 }
 
+// The regular and the seasonal order of a capability that takes both ("the order d", "the
+// seasonal order D"): the whole-number inputs whose words say "order", without and with
+// "seasonal".
+std::optional<std::pair<std::size_t, std::size_t>> order_twins(const Procedure& proc,
+                                                               const ProcedureFacts& facts) {
+  std::optional<std::size_t> regular, seasonal;
+  for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
+    const WordSet& words = facts.inputs[k].words;
+    if (proc.inputs[k].type != "integer" || !words.contains("order")) continue;
+    std::optional<std::size_t>& slot = words.contains("seasonal") ? seasonal : regular;
+    if (slot) return std::nullopt;
+    slot = k;
+  }
+  if (!regular || !seasonal) return std::nullopt;
+  return std::make_pair(*regular, *seasonal);
+}
+
+}  // namespace
+
+std::optional<CountedDifference> counted_difference(const Procedure& proc, const ProcedureFacts& facts,
+                                                    std::span<const std::string> words, std::size_t i) {
+  const std::optional<std::pair<std::size_t, std::size_t>> twins = order_twins(proc, facts);
+  if (!twins || i >= words.size()) return std::nullopt;
+  static constexpr std::pair<std::string_view, std::int64_t> kCounts[] = {
+      {"no", 0},  {"zero", 0},   {"without", 0}, {"0", 0},   {"one", 1}, {"a", 1},     {"an", 1},
+      {"single", 1}, {"1", 1},   {"two", 2},     {"2", 2},   {"three", 3}, {"3", 3}};
+  // Words that say the differences are the regular ones ("ordinary", "non-seasonal").
+  static constexpr std::string_view kRegular[] = {"regular", "ordinary", "nonseasonal", "non-seasonal",
+                                                  "plain",   "simple",   "usual",       "normal"};
+  const auto count = std::find_if(std::begin(kCounts), std::end(kCounts),
+                                  [&](const auto& c) { return c.first == words[i]; });
+  // Without a count, only the seasonal differences are counted: "seasonal diff lag 4" takes one.
+  const bool counted = count != std::end(kCounts);
+  const WordSet& seasonal_words = facts.inputs[twins->second].words;
+  const WordSet& regular_words = facts.inputs[twins->first].words;
+  bool seasonal = false, regular = false;
+  for (std::size_t k = counted ? i + 1 : i; k < words.size() && k <= i + 3; ++k) {
+    const std::string& w = words[k];
+    if (w == "non" && k + 1 < words.size() && words[k + 1] == "seasonal") {
+      regular = true;
+      ++k;
+      continue;
+    }
+    if (std::find(std::begin(kRegular), std::end(kRegular), w) != std::end(kRegular)) {
+      regular = true;
+      continue;
+    }
+    if (seasonal_words.contains(w) && !regular_words.contains(w)) {
+      seasonal = true;
+      continue;
+    }
+    // The counted noun: a form of a word of the name that no input's words hold ("difference",
+    // "differences" of "differencing").
+    bool input_word = false;
+    for (const InputFacts& in : facts.inputs) input_word |= in.words.contains(w);
+    if (input_word || !facts.name_word_stems.contains(word_stem(w)) || (seasonal && regular) ||
+        (!counted && !seasonal)) {
+      return std::nullopt;
+    }
+    return CountedDifference{seasonal ? twins->second : twins->first, counted ? count->second : 1};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// "one seasonal difference at lag 4 followed by one regular difference", "seasonal diff lag 4
+// then 1 regular diff": the counts of differences of each kind are the open orders; a figure
+// counted so is no other value.
+void place_counted_differences(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  std::vector<std::string> words;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    if (t[k].kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(t[k].lower)));
+    else if (t[k].kind == TokenKind::Number && !s.used[k]) words.push_back(t[k].text);
+    else words.push_back(t[k].text == "-" ? std::string("-") : std::string());
+  }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    // A count already said ("one seasonal ...") is not said again by the word after it.
+    if (i > 0 && counted_difference(s.procedure, s.own, words, i - 1)) continue;
+    const std::optional<CountedDifference> c = counted_difference(s.procedure, s.own, words, i);
+    if (!c) continue;
+    const InputSpec& in = s.procedure.inputs[c->input];
+    if (!s.is_open(in)) continue;
+    s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Int{c->count}});
+    if (t[i].kind == TokenKind::Number) s.used[i] = true;
+  }
+}
+
 // The number of coefficients of the one model the question writes with its orders ("AR(1)" 1,
 // "ARMA(1,1)" 2, "ARIMA(2,1,1)" 3), or none.
 std::optional<std::int64_t> model_parameter_count(const QuestionFacts& q) {
@@ -752,6 +841,7 @@ bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector
 
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
+  place_counted_differences(s);
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;

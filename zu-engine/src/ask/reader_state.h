@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,6 +86,19 @@ std::vector<std::size_t> blank_run(std::span<const Token> tokens, std::size_t p)
 // read_point_values).
 std::optional<std::size_t> point_after(std::span<const Token> tokens, std::size_t i);
 std::optional<PointValue> value_at_point(std::span<const Token> tokens, std::size_t i);
+
+// A count of differences written from words[i] (normalised words, a free figure as written)
+// for a capability that takes a regular and a seasonal order: a count ("one", "a", "1", "no")
+// and words saying which kind ("seasonal", "regular", "ordinary", "non-seasonal") before a form
+// of a word of its name that no input's words hold ("one seasonal difference", "no regular
+// differencing"); the seasonal words alone count one ("seasonal diff lag 4"). `input` is the
+// position of the order it sets.
+struct CountedDifference {
+  std::size_t input = 0;
+  std::int64_t count = 0;
+};
+std::optional<CountedDifference> counted_difference(const Procedure& procedure, const ProcedureFacts& facts,
+                                                    std::span<const std::string> words, std::size_t i);
 
 // The phases of read_values, in the order they run.
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
