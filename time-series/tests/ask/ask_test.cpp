@@ -628,6 +628,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Take second differences (d = 2) of the series 3, 7, 13, 21, 31, 43.", "differencing",
        R"({"x":[3,7,13,21,31,43],"d":2})"},
       {"second order differencing of 1 4 9 16 25 36", "differencing", R"({"x":[1,4,9,16,25,36],"d":2})"},
+      // The linear weights of a weighted average written out are its rule, and their count its
+      // window.
+      {"Calculate the 3-period linearly weighted moving average (weights 1, 2, 3) of 40, 44, 43, 48, 50.",
+       "linearly_weighted_moving_average", R"({"x":[40,44,43,48,50],"k":3})"},
+      {"compute the weighted moving average with weights 1, 2, 3, 4 (newest gets 4) over the data 30, "
+       "28, 33, 35, 31, 36",
+       "linearly_weighted_moving_average", R"({"x":[30,28,33,35,31,36],"k":4})"},
+      {"linearly weighted moving average, weights (3, 2, 1), of 40, 44, 43, 48, 50",
+       "linearly_weighted_moving_average", R"({"x":[40,44,43,48,50],"k":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -838,6 +847,9 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        R"({"x":[10,12,13,15,16],"h":2})"},
       {"Ljung-Box Q on 0.4, -0.2, 0.5, -0.3, 0.1, -0.6, 0.7, 0.3, -0.2, 3 lags", "SOLVED",
        R"({"x":[0.4,-0.2,0.5,-0.3,0.1,-0.6,0.7,0.3,-0.2],"h":3})"},
+      // Weights written out whose count is not the window read.
+      {"3-period linearly weighted moving average with weights 1, 2, 3, 4 of 40, 44, 43, 48, 50",
+       "NEEDS_INPUT", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

@@ -2,6 +2,11 @@
 // read into arrays, then placed on the list inputs by their words or in declared order.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "ask/index.h"
@@ -10,6 +15,7 @@
 #include "ask/values.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
+#include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 
@@ -83,6 +89,72 @@ bool counts_periods(std::span<const Token> t, std::size_t p) {
          p + 2 < t.size() && among(t[p + 2].lower, {"ahead", "out", "forward", "later"});
 }
 
+// True when the capability weighs its values by a rule of its own ("Linearly weighted moving
+// average") and takes no weights as an input: weights written out are then its rule, not data.
+bool weighs_by_rule(const ReaderState& s) {
+  if (!s.own.name_word_stems.contains("weight")) return false;
+  return std::none_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+    return is_list_type(in.type) && (s.facts_of(in).words.contains("weight") || s.facts_of(in).words.contains("weights"));
+  });
+}
+
+// True when the numbers are the whole numbers 1 to n (n >= 2), in either order.
+bool one_to_n(std::span<const double> v) {
+  if (v.size() < 2) return false;
+  const bool up = v.front() == 1.0;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (v[k] != static_cast<double>(up ? k + 1 : v.size() - k)) return false;
+  }
+  return true;
+}
+
+// True when a word for weights labels the value at p: within the three words before it ("weights
+// 1, 2, 3", "the biggest weight (4, 3, 2, 1)", "weights of 1 and 2"), stop words passed over.
+bool labelled_weights(const ReaderState& s, std::size_t p) {
+  for (std::size_t k = p, seen = 0; k > 0 && seen < 3; --k) {
+    const Token& t = s.tokens[k - 1];
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return false;
+    if (t.kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(t.lower);
+    if (w == "weight" || w == "weights" || w == "weighted" || w == "weighting") return true;
+    if (!STOP_WORDS.contains(w)) ++seen;
+  }
+  return false;
+}
+
+// "weights 1, 2, 3", "weights 1 to 4", "(4, 3, 2, 1)" after "weight": the linear weights of a
+// capability that weighs by that rule, written out. They are no data; their count is the
+// window's length. Gives the tokens they take, or none.
+std::optional<std::pair<std::size_t, std::int64_t>> linear_weights_at(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  if (!labelled_weights(s, p)) return std::nullopt;
+  std::vector<double> values;
+  std::size_t last = p;
+  if (t[p].kind == TokenKind::List) {
+    const std::optional<JsonValue>& list = s.question.at[p].list;
+    if (!list || !list->is_array()) return std::nullopt;
+    for (const JsonValue& v : list->items()) {
+      const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+      if (!d) return std::nullopt;
+      values.push_back(*d);
+    }
+  } else if (p + 2 < t.size() && t[p].value == 1.0 && t[p + 2].kind == TokenKind::Number &&
+             (t[p + 1].lower == "to" || t[p + 1].lower == "through" || t[p + 1].text == "-")) {
+    // "weights 1 to 4": the range written by its ends.
+    const double n = t[p + 2].value;
+    if (!(n >= 2.0 && n <= 100.0 && std::trunc(n) == n)) return std::nullopt;
+    for (double k = 1.0; k <= n; k += 1.0) values.push_back(k);
+    last = p + 2;
+  } else {
+    std::vector<std::size_t> run = s.question.at[p].number_run;
+    if (run.size() < 2) run = s.question.at[p].blank_run;
+    for (std::size_t q : run) values.push_back(t[q].value);
+    last = run.back();
+  }
+  if (!one_to_n(values)) return std::nullopt;
+  return std::make_pair(last, static_cast<std::int64_t>(values.size()));
+}
+
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -140,9 +212,18 @@ void read_list_values(ReaderState& s) {
     const Token& t = s.tokens[i];
     if (t.kind == TokenKind::List && t.text.starts_with("(") && !s.used[i]) ++pairs;
   }
+  const bool weighs = weighs_by_rule(s);
   std::size_t p = 0;
   while (p < s.tokens.size()) {
     const Token& t = s.tokens[p];
+    if (weighs && !s.used[p] && (t.kind == TokenKind::List || t.kind == TokenKind::Number)) {
+      if (const auto weights = linear_weights_at(s, p)) {
+        for (std::size_t q = p; q <= weights->first; ++q) s.used[q] = s.used[q] || s.tokens[q].kind != TokenKind::Word;
+        s.linear_weights = weights->second;
+        p = weights->first + 1;
+        continue;
+      }
+    }
     if (t.kind == TokenKind::List && !s.used[p]) {
       if (t.text.starts_with("(") && pairs >= 2) s.doubt(msg(Msg::DoubtPairs));
       if (const std::optional<JsonValue>& list = s.question.at[p].list) {

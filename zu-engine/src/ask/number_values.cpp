@@ -233,6 +233,29 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
+// "weights 1, 2, 3, 4": the count of the method's own weights written out is its window, the one
+// open whole-number input; a window read otherwise that says another count is a value that
+// cannot be placed.
+void place_weights_count(ReaderState& s) {
+  if (!s.linear_weights) return;
+  const InputSpec* window = nullptr;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (in.type != "integer") continue;
+    if (window != nullptr) return;
+    window = &in;
+  }
+  if (window == nullptr) return;
+  const auto it = s.assigned.find(window->symbol);
+  if (it == s.assigned.end()) {
+    s.assigned.insert_or_assign(window->symbol, ArgValue{ArgValue::Int{*s.linear_weights}});
+    return;
+  }
+  const auto* i = std::get_if<ArgValue::Int>(&it->second.data);
+  const auto* f = std::get_if<ArgValue::Float>(&it->second.data);
+  const double read = i != nullptr ? static_cast<double>(i->value) : f != nullptr ? f->value : -1.0;
+  if (read != static_cast<double>(*s.linear_weights)) ++s.reading.unread;
+}
+
 // The letters and the number of a symbol written with an index ("psi4", "rho_3"); none for a
 // word of another shape.
 std::optional<std::pair<std::string, std::int64_t>> indexed_symbol(const Token& t) {
@@ -918,6 +941,7 @@ void read_number_values(ReaderState& s) {
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
+  place_weights_count(s);
   place_lag_symbol(s);
   place_symbol_range(s);
   place_ordinal_order(s);
