@@ -637,6 +637,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "linearly_weighted_moving_average", R"({"x":[30,28,33,35,31,36],"k":4})"},
       {"linearly weighted moving average, weights (3, 2, 1), of 40, 44, 43, 48, 50",
        "linearly_weighted_moving_average", R"({"x":[40,44,43,48,50],"k":3})"},
+      // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
+      {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
+       R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
+      {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -849,6 +854,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        R"({"x":[0.4,-0.2,0.5,-0.3,0.1,-0.6,0.7,0.3,-0.2],"h":3})"},
       // Weights written out whose count is not the window read.
       {"3-period linearly weighted moving average with weights 1, 2, 3, 4 of 40, 44, 43, 48, 50",
+       "NEEDS_INPUT", ""},
+      {"centred moving average of length 3 (the 2x4 MA) of 20, 34, 28, 16, 22, 38, 30, 18",
        "NEEDS_INPUT", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",

@@ -219,7 +219,7 @@ void read_list_values(ReaderState& s) {
     if (weighs && !s.used[p] && (t.kind == TokenKind::List || t.kind == TokenKind::Number)) {
       if (const auto weights = linear_weights_at(s, p)) {
         for (std::size_t q = p; q <= weights->first; ++q) s.used[q] = s.used[q] || s.tokens[q].kind != TokenKind::Word;
-        s.linear_weights = weights->second;
+        s.said_window = weights->second;
         p = weights->first + 1;
         continue;
       }

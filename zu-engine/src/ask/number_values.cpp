@@ -233,27 +233,37 @@ void place_model_order(ReaderState& s) {
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
 }
 
-// "weights 1, 2, 3, 4": the count of the method's own weights written out is its window, the one
-// open whole-number input; a window read otherwise that says another count is a value that
-// cannot be placed.
-void place_weights_count(ReaderState& s) {
-  if (!s.linear_weights) return;
-  const InputSpec* window = nullptr;
-  for (const InputSpec& in : s.procedure.inputs) {
+// The number an input was given, or none for a value of another kind.
+std::optional<double> number_of(const ArgValue& value) {
+  if (const auto* f = std::get_if<ArgValue::Float>(&value.data)) return f->value;
+  if (const auto* i = std::get_if<ArgValue::Int>(&value.data)) return static_cast<double>(i->value);
+  return std::nullopt;
+}
+
+// The one whole-number input of a capability that has one, or none.
+const InputSpec* sole_integer(const Procedure& proc) {
+  const InputSpec* found = nullptr;
+  for (const InputSpec& in : proc.inputs) {
     if (in.type != "integer") continue;
-    if (window != nullptr) return;
-    window = &in;
+    if (found != nullptr) return nullptr;
+    found = &in;
   }
+  return found;
+}
+
+// A window said by the form of what is written ("weights 1, 2, 3, 4", "the 2x4 MA") is the
+// capability's one whole-number input; a window read otherwise that says another length is a
+// value that cannot be placed.
+void place_said_window(ReaderState& s) {
+  if (!s.said_window) return;
+  const InputSpec* window = sole_integer(s.procedure);
   if (window == nullptr) return;
   const auto it = s.assigned.find(window->symbol);
   if (it == s.assigned.end()) {
-    s.assigned.insert_or_assign(window->symbol, ArgValue{ArgValue::Int{*s.linear_weights}});
-    return;
+    s.assigned.insert_or_assign(window->symbol, ArgValue{ArgValue::Int{*s.said_window}});
+  } else if (number_of(it->second) != static_cast<double>(*s.said_window)) {
+    ++s.reading.unread;
   }
-  const auto* i = std::get_if<ArgValue::Int>(&it->second.data);
-  const auto* f = std::get_if<ArgValue::Float>(&it->second.data);
-  const double read = i != nullptr ? static_cast<double>(i->value) : f != nullptr ? f->value : -1.0;
-  if (read != static_cast<double>(*s.linear_weights)) ++s.reading.unread;
 }
 
 // The letters and the number of a symbol written with an index ("psi4", "rho_3"); none for a
@@ -438,6 +448,32 @@ std::optional<CountedDifference> counted_difference(const Procedure& proc, const
 }
 
 namespace {
+
+// "the 2x4 MA", "2×4 CMA": a centred average of even order k written as the 2-term average of
+// k-term averages. For a capability whose name says "centred" and that takes one whole number,
+// k is said as its window; the 2 is no value.
+void read_centred_order(ReaderState& s) {
+  if (!s.own.name_word_stems.contains(word_stem("centred")) || sole_integer(s.procedure) == nullptr) return;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Number || t[i].value != 2.0 || s.used[i] || t[i + 1].spaced) continue;
+    std::optional<std::int64_t> k;
+    std::size_t last = i + 1;
+    const std::string& next = t[i + 1].lower;
+    if (t[i + 1].kind == TokenKind::Word && next.size() >= 2 && next.size() <= 4 && next[0] == 'x' &&
+        next.find_first_not_of("0123456789", 1) == std::string::npos) {
+      k = std::stoll(next.substr(1));
+    } else if (t[i + 1].kind == TokenKind::Symbol && next == "*" && i + 2 < t.size() &&
+               t[i + 2].kind == TokenKind::Number && !t[i + 2].spaced && !s.used[i + 2] && whole(t[i + 2].value)) {
+      k = saturating_int(t[i + 2].value);
+      last = i + 2;
+    }
+    if (!k || *k < 2) continue;
+    for (std::size_t q = i; q <= last; ++q) s.used[q] = true;
+    s.said_window = *k;
+    return;
+  }
+}
 
 // "one seasonal difference at lag 4 followed by one regular difference", "seasonal diff lag 4
 // then 1 regular diff": the counts of differences of each kind are the open orders; a figure
@@ -853,11 +889,7 @@ bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector
     if (!(row[c] > 0.0f)) continue;
     const auto it = s.assigned.find(open[c]->symbol);
     if (it == s.assigned.end()) continue;
-    if (const auto* f = std::get_if<ArgValue::Float>(&it->second.data); f != nullptr && f->value == v) return true;
-    if (const auto* i = std::get_if<ArgValue::Int>(&it->second.data);
-        i != nullptr && static_cast<double>(i->value) == v) {
-      return true;
-    }
+    if (number_of(it->second) == v) return true;
   }
   return false;
 }
@@ -865,6 +897,7 @@ bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   place_counted_differences(s);
+  read_centred_order(s);
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
@@ -941,7 +974,7 @@ void read_number_values(ReaderState& s) {
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
-  place_weights_count(s);
+  place_said_window(s);
   place_lag_symbol(s);
   place_symbol_range(s);
   place_ordinal_order(s);

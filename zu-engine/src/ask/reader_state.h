@@ -42,8 +42,9 @@ struct ReaderState {
   std::vector<ListValue> lists;     // read by the list phase, placed by the next one
   CandidateReading reading;
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
-  // The count n of the method's own weights written out ("weights 1, 2, 3"), when it has them.
-  std::optional<std::int64_t> linear_weights;
+  // A window length said by the form of what is written rather than as a value: the count of
+  // the method's own weights written out ("weights 1, 2, 3"), the k of a "2x4" centred average.
+  std::optional<std::int64_t> said_window;
   bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
   const QuestionFacts& question;
   const ProcedureFacts& own;  // the procedure's facts
