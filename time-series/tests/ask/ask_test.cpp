@@ -637,6 +637,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "linearly_weighted_moving_average", R"({"x":[30,28,33,35,31,36],"k":4})"},
       {"linearly weighted moving average, weights (3, 2, 1), of 40, 44, 43, 48, 50",
        "linearly_weighted_moving_average", R"({"x":[40,44,43,48,50],"k":3})"},
+      // "at least n" of each part is a minimum, in figures or in words.
+      {"Find the optimal two change points in the mean of 3, 3, 4, 9, 9, 10, 9, 4, 3, 3, with at least "
+       "three points in each segment.",
+       "two_change_points", R"({"x":[3,3,4,9,9,10,9,4,3,3],"min_size":3})"},
+      {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs at "
+       "least 2 values?",
+       "two_change_points", R"({"x":[30,31,29,45,44,46,38,37],"min_size":2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -671,10 +678,11 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // Numbered items with a gap make no list.
       {"What AR coefficients do the Yule-Walker equations give for rho1 = 0.6 and rho3 = 0.3?",
        "NEEDS_INPUT", "ar_yule_walker"},
-      // Between two change-point capabilities, a question that asks for two change points but
-      // names neither method is asked back, not answered by the wrong one.
-      {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "
-       "at least 2 values?",
+      // Between two change-point capabilities, a question that asks for shifts but names neither
+      // method is asked back, not answered by the wrong one. ("The two change points", which
+      // names the one that finds two, is answered.)
+      {"where are the shifts in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs at least 2 "
+       "values?",
        "NEEDS_INPUT", "change_point_mean_shift"},
       // A stray number after the method's name is not read as its setting.
       {"LWMA 4: 3, 5, 4, 6, 7, 8", "NEEDS_INPUT", "linearly_weighted_moving_average"},

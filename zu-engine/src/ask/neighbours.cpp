@@ -39,6 +39,23 @@ void append_pieces(std::vector<WeightedWord>& out, std::span<const Token> tokens
   }
 }
 
+// True when the number at `index` is a least size of each part ("each segment at least 3 long",
+// "at least three points on each side", "at least 2 values per segment"): "at least" right
+// before it, and "each", "every" or "per" in its clause.
+bool least_of_each_part(std::span<const Token> tokens, std::size_t index) {
+  if (index < 2 || tokens[index - 1].lower != "least" || tokens[index - 2].lower != "at") return false;
+  const auto each = [](const Token& t) { return t.lower == "each" || t.lower == "every" || t.lower == "per"; };
+  for (std::size_t k = index; k > 0 && index - k < 8; --k) {
+    if (tokens[k - 1].kind == TokenKind::Symbol && CLAUSE_END_MARKS.contains(tokens[k - 1].text)) break;
+    if (each(tokens[k - 1])) return true;
+  }
+  for (std::size_t k = index + 1; k < tokens.size() && k - index < 8; ++k) {
+    if (tokens[k].kind == TokenKind::Symbol && CLAUSE_END_MARKS.contains(tokens[k].text)) break;
+    if (each(tokens[k])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
@@ -103,6 +120,8 @@ bool starts_series(std::span<const Token> tokens, std::size_t v) {
 std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
                                           std::size_t skip) {
   std::vector<WeightedWord> out;
+  // "at least 3 points in each segment" says a minimum.
+  if (least_of_each_part(tokens, index)) out.push_back({"minimum", kBeforeWeights[0]});
   std::size_t counted = 0;
   for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
     const Token& t = tokens[i - 1];

@@ -63,7 +63,7 @@ bool plain_letters(std::string_view w) {
 
 // "three steps ahead", "two years ahead", "two lags": a number word before lags, or before steps,
 // periods, days, weeks, months, quarters or years that are ahead, is that number; so is one after
-// "next", or before "times". Elsewhere ("two change points", "one step of the filter",
+// "next" or "at least", or before "times". Elsewhere ("two change points", "one step of the filter",
 // "over four years", "in one hour") it stays a word.
 std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",
@@ -101,6 +101,8 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
     }
   }
   if (tokens[i + 1].lower == "times") return value;
+  // "at least three points on each side": a least size.
+  if (i >= 2 && tokens[i - 1].lower == "least" && tokens[i - 2].lower == "at") return value;
   // "in three months", "in two weeks": a time from now.
   if (i > 0 && tokens[i - 1].lower == "in" && value > 1) {
     const std::string later = normalize_word(tokens[i + 1].lower);
