@@ -644,6 +644,21 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs at "
        "least 2 values?",
        "two_change_points", R"({"x":[30,31,29,45,44,46,38,37],"min_size":2})"},
+      // Ranges written "1..4", a lag or lag count written as an indexed symbol ("c_2", "r_3:",
+      // "r_1..r_4", "rho_3", "phi_33").
+      {"PACF of ARMA(1,1) φ=0.8 θ=-0.5, lags 1..4", "arma_theoretical_pacf",
+       R"({"phi":[0.8],"theta":[-0.5],"K":4})"},
+      {"MA(1), θ=0.6 → theoretical PACF φ_kk, k=1..5", "ma1_theoretical_pacf", R"({"theta":0.6,"K":5})"},
+      {"ACVF c_2, x=[1.5, 2.5, 2.0, 3.0, 2.5, 3.5]", "sample_autocovariance",
+       R"({"x":[1.5,2.5,2.0,3.0,2.5,3.5],"k":2})"},
+      {"Bartlett SE of r_3: 4, 7, 5, 8, 6, 9, 7, 5, 8, 6", "bartlett_standard_error",
+       R"({"x":[4,7,5,8,6,9,7,5,8,6],"k":3})"},
+      {"ACF r_1..r_4, x = 8, 6, 9, 7, 10, 8, 11, 9, 12, 10", "sample_autocorrelation",
+       R"({"x":[8,6,9,7,10,8,11,9,12,10],"k":4})"},
+      {"AR(1): x_t = 1 - 0.5 x_{t-1} + e_t, sigma^2 = 2 -> mean, var, rho_3, gamma_3", "ar1_properties",
+       R"({"phi":-0.5,"sigma2":2,"k":3,"c":1})"},
+      {"PACF phi_33: 10 12 11 13 15 14 16 15 17 18", "sample_partial_autocorrelation",
+       R"({"x":[10,12,11,13,15,14,16,15,17,18],"k":3})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -820,7 +835,9 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"LB Q(6) on resids of AR(1) (1 param): 0.5 -0.3 0.2 0.7 -0.6 0.1 -0.2 0.4 -0.5 0.3 0.0 "
        "-0.1 0.6 -0.4",
        "NEEDS_INPUT", ""},
-      {"PACF of ARMA(1,1) phi=0.8 theta=-0.5, lags 1..4", "NEEDS_INPUT", ""},
+      // ... and "1..4", which reads as 1 and .4, is the range of lags 1 to 4, no 1 and no .4.
+      {"PACF of ARMA(1,1) phi=0.8 theta=-0.5, lags 1..4", "SOLVED",
+       R"({"phi":[0.8],"theta":[-0.5],"K":4})"},
       // What the capability's name leaves out, asked for: "with drift" of the zero-drift forecast.
       {"Forecast 3 steps ahead with an ARIMA(1,1,0) with drift, phi 0.4, on 100, 103, 105, 110, 112",
        "NEEDS_INPUT", ""},
@@ -865,6 +882,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       {"centred moving average of length 3 (the 2x4 MA) of 20, 34, 28, 16, 22, 38, 30, 18",
        "NEEDS_INPUT", ""},
+      // The index of a sum is no lag asked.
+      {"sum_{k=1..5} ACF(k) for x=[4, 6, 5, 8, 7, 9, 6, 10, 8, 11]", "NEEDS_INPUT", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

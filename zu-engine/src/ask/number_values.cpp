@@ -334,8 +334,52 @@ void place_symbol_range(ReaderState& s) {
   }
 }
 
+// The lag that an indexed symbol written as what is asked names: "rho_3", "gamma_3", "acf3" (the
+// autocorrelation or autocovariance at lag 3), and "phi_33", "φ22" (the partial autocorrelation at
+// lag 3, 2) of a capability whose name says "partial". None for another word, a symbol a value
+// is given to ("rho_1 = 0.6", "rho1 is 0.6") or one an earlier phase read.
+std::optional<std::int64_t> asked_lag(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  if (s.used[i]) return std::nullopt;
+  const auto indexed = indexed_symbol(t[i]);
+  if (!indexed || indexed->second < 0) return std::nullopt;
+  std::int64_t lag = indexed->second;
+  const std::string& letters = indexed->first;
+  if (letters == "phi") {
+    // "phi_33": the index written twice.
+    const std::string digits = std::to_string(lag);
+    if (digits.size() != 2 || digits[0] != digits[1] || !s.own.name_word_stems.contains(word_stem("partial"))) {
+      return std::nullopt;
+    }
+    lag = digits[0] - '0';
+  } else if (letters != "rho" && letters != "gamma" && letters != "acf" && letters != "acvf") {
+    return std::nullopt;
+  }
+  if (i + 1 < t.size()) {
+    const Token& next = t[i + 1];
+    if (next.kind == TokenKind::Number || next.kind == TokenKind::List || next.text == "=" ||
+        next.lower == "is" || next.lower == "was" || next.lower == "are") {
+      return std::nullopt;
+    }
+    // "rho_1: 0.6" gives a value; "PACF phi_33: 10 12 11 ..." asks of the data after it.
+    if (next.text == ":" && i + 2 < t.size() && t[i + 2].kind == TokenKind::Number && !starts_series(t, i + 2)) {
+      return std::nullopt;
+    }
+  }
+  return lag;
+}
+
+// True when the whole-number input counts lags or terms ("the number of lags K", "the first K
+// terms") rather than being one lag.
+bool counts_lags(const ReaderState& s, const InputSpec& in) {
+  const WordSet& words = s.facts_of(in).words;
+  return words.contains("number") || words.contains("first") || words.contains("term");
+}
+
 // "rho(2)", "acf(3)": the autocorrelation at a lag, and "Q(6)" the portmanteau statistic over
-// lags, for the one open whole-number lag.
+// lags, for the one open whole-number lag. "mean, var, rho_3, gamma_3", "PACF phi_33: ...": the
+// lag of the indexed symbols asked, when they all say one, for that lag; "rho_1, rho_2 and
+// rho_3": the symbols 1 to n asked count n, for an input that counts lags or terms.
 void place_lag_symbol(ReaderState& s) {
   const std::optional<const InputSpec*> sole = sole_open_integer(s, "lag");
   if (!sole || *sole == nullptr) return;
@@ -349,6 +393,19 @@ void place_lag_symbol(ReaderState& s) {
     s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{saturating_int(t[i + 2].value)}});
     return;
   }
+  std::vector<std::int64_t> lags;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (const std::optional<std::int64_t> k = asked_lag(s, i)) lags.push_back(*k);
+  }
+  if (lags.empty()) return;
+  std::sort(lags.begin(), lags.end());
+  lags.erase(std::unique(lags.begin(), lags.end()), lags.end());
+  if (counts_lags(s, *lag)) {
+    if (lags.size() < 2 || lags.front() != 1 || lags.back() != static_cast<std::int64_t>(lags.size())) return;
+  } else if (lags.size() != 1 || lags.front() < 1) {
+    return;
+  }
+  s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{lags.back()}});
 }
 
 // "second differences", "a first-order model": an ordinal before "order" or before a form of a

@@ -170,22 +170,49 @@ std::optional<std::string> greek_spelt_out(std::string_view word) {
   return std::nullopt;
 }
 
-// "lags 1 to 6", "lags 1 through 5": the lags counted up to 6; the range's start is no value of
-// its own. "the lag between -2 and 2": the lags from -2 to 2, counted up to 2 either way.
+// "1..5", which reads as the numbers 1 and .5 with a full stop between: the whole numbers from
+// 1 to 5, written "1 to 5".
+void join_dotted_ranges(std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    Token& from = tokens[i];
+    Token& to = tokens[i + 2];
+    if (from.kind != TokenKind::Number || tokens[i + 1].text != "." || tokens[i + 1].spaced ||
+        to.kind != TokenKind::Number || to.spaced || !to.text.starts_with(".") ||
+        from.text.find_first_not_of("-0123456789") != std::string::npos ||
+        to.text.find_first_not_of("0123456789", 1) != std::string::npos || to.text.size() < 2) {
+      continue;
+    }
+    tokens[i + 1].kind = TokenKind::Word;
+    tokens[i + 1].lower = tokens[i + 1].text = "to";
+    tokens[i + 1].spaced = true;
+    to.text = to.lower = to.text.substr(1);
+    to.value = static_cast<double>(std::stoll(to.text));
+    to.spaced = true;
+  }
+}
+
+// "lags 1 to 6", "lags 1 through 5", "k = 1 to 5": the lags counted up to 6; the range's start is
+// no value of its own. "the lag between -2 and 2", "lags -3 to 3": the lags from -2 to 2, counted
+// up to 2 either way.
 void drop_lag_range_starts(std::vector<Token>& tokens) {
   for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
     const std::string lag = normalize_word(tokens[i - 1].lower);
     const bool between = (lag == "between" || lag == "from") && i >= 2 &&
                          normalize_word(tokens[i - 2].lower) == "lag";
-    if (tokens[i - 1].kind != TokenKind::Word || (lag != "lag" && !between) ||
+    // "k = 1 to 5", "k=1..5": a symbol given the range in words (not "x_t = 1 - 0.5 x_{t-1}",
+    // nor the index of a sum, "sum_{k=1..5}").
+    const bool assigned = tokens[i - 1].text == "=" && i >= 2 && tokens[i - 2].kind == TokenKind::Word &&
+                          (i < 3 || tokens[i - 3].text != "{") &&
+                          (tokens[i + 1].lower == "to" || tokens[i + 1].lower == "through");
+    if ((tokens[i - 1].kind != TokenKind::Word && !assigned) || (lag != "lag" && !between && !assigned) ||
         tokens[i].kind != TokenKind::Number || tokens[i + 2].kind != TokenKind::Number) {
       continue;
     }
     const std::string& joint = tokens[i + 1].lower;
     const bool counted = !between && tokens[i].value == 1.0 &&
                          (joint == "to" || joint == "-" || joint == "through" || joint == "thru");
-    const bool symmetric = between && tokens[i].value < 0.0 && tokens[i].value == -tokens[i + 2].value &&
-                           (joint == "and" || joint == "to");
+    const bool symmetric = !assigned && tokens[i].value < 0.0 && tokens[i].value == -tokens[i + 2].value &&
+                           (between ? joint == "and" || joint == "to" : joint == "to");
     if (!counted && !symmetric) continue;
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                  tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
@@ -310,27 +337,64 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
 
 }  // namespace
 
-// "r1 of 7, 9, 8, ...", "the Bartlett SE of r_2": the sample autocorrelation at lag k written as
-// its symbol, read as the words it stands for. Not when a value follows ("r1 = 0.6", "r1 is 0.6"):
-// then it names a value given.
-std::optional<int> autocorrelation_symbol(std::span<const Token> tokens, std::size_t i) {
+namespace {
+
+// A sample autocorrelation or autocovariance at lag k written as its symbol: the words it stands
+// for and the lag.
+struct LagSymbol {
+  std::string_view word;
+  int lag = 0;
+};
+
+// True when the word is the letters of `letters` with an index ("r_1", "r4").
+bool indexed_like(const Token& t, char letter) {
+  const std::string& w = t.lower;
+  if (t.kind != TokenKind::Word || w.size() < 2 || w[0] != letter) return false;
+  const std::size_t k = w[1] == '_' ? 2 : 1;
+  return k < w.size() && w.find_first_not_of("0123456789", k) == std::string::npos;
+}
+
+// "r1 of 7, 9, 8, ...", "the Bartlett SE of r_2", "ACF r_3: 4, 7, 5, ...", "ACVF c_1, x = ...": the
+// sample autocorrelation (r) or autocovariance (c, with "_") at lag k written as its symbol, read
+// as the words it stands for. Not when a value follows ("r1 = 0.6", "r1 is 0.6"): then it names a
+// value given; nor in a range of such symbols ("r_1..r_4"), which counts them.
+std::optional<LagSymbol> lag_symbol(std::span<const Token> tokens, std::size_t i) {
   const std::string& w = tokens[i].lower;
-  if (tokens[i].kind != TokenKind::Word || w.size() < 2 || w.size() > 4 || w[0] != 'r') return std::nullopt;
-  std::size_t k = w[1] == '_' ? 2 : 1;
+  if (tokens[i].kind != TokenKind::Word || w.size() < 2 || w.size() > 4) return std::nullopt;
+  std::string_view word;
+  if (w[0] == 'r') word = "autocorrelation";
+  if (w[0] == 'c' && w[1] == '_') word = "autocovariance";
+  if (word.empty()) return std::nullopt;
+  const std::size_t k = w[1] == '_' ? 2 : 1;
   if (k >= w.size() || w.find_first_not_of("0123456789", k) != std::string::npos) return std::nullopt;
   const int lag = std::stoi(w.substr(k));
   if (lag < 1) return std::nullopt;
+  const auto range_link = [&](std::size_t a) {
+    return a < tokens.size() && (tokens[a].text == "." || tokens[a].lower == "to" || tokens[a].lower == "through" ||
+                                 tokens[a].lower == "-");
+  };
+  for (std::size_t a = i + 1; a < tokens.size() && a <= i + 3 && range_link(a); ++a) {
+    if (a + 1 < tokens.size() && indexed_like(tokens[a + 1], w[0])) return std::nullopt;
+  }
+  for (std::size_t a = i; a > 0 && a + 3 >= i && range_link(a - 1); --a) {
+    if (a >= 2 && indexed_like(tokens[a - 2], w[0])) return std::nullopt;
+  }
   if (i + 1 < tokens.size()) {
     const Token& next = tokens[i + 1];
     static constexpr std::string_view kGiven[] = {"=", ":", "is", "was", "are", "of", "("};
     if (next.kind == TokenKind::Number ||
         std::find(std::begin(kGiven), std::end(kGiven), next.lower) != std::end(kGiven)) {
-      // "r1 of 7, 9, 8": of a series it is asked for, of anything else given.
-      if (next.lower != "of" || i + 2 >= tokens.size() || !starts_series(tokens, i + 2)) return std::nullopt;
+      // "r1 of 7, 9, 8", "r_3: 4, 7, 5": of a series, or before one, it is asked for; of
+      // anything else given.
+      if ((next.lower != "of" && next.lower != ":") || i + 2 >= tokens.size() || !starts_series(tokens, i + 2)) {
+        return std::nullopt;
+      }
     }
   }
-  return lag;
+  return LagSymbol{word, lag};
 }
+
+}  // namespace
 
 // "2 change points", "1 Kalman filter step": a count in figures right before the words that a
 // capability's name counts in words is that name's count, not a stated value.
@@ -354,18 +418,20 @@ void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
 }
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
+  join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (const std::optional<int> lag = autocorrelation_symbol(tokens, i); lag && tokens.size() + 2 <= kQuestionTokenLimit) {
+    if (const std::optional<LagSymbol> symbol = lag_symbol(tokens, i); symbol && tokens.size() + 2 <= kQuestionTokenLimit) {
+      const int lag = symbol->lag;
       Token word = tokens[i];
-      word.lower = word.text = "autocorrelation";
+      word.lower = word.text = std::string(symbol->word);
       Token at = word;
       at.lower = at.text = "lag";
       at.spaced = true;
       Token number = at;
       number.kind = TokenKind::Number;
-      number.value = *lag;
-      number.lower = number.text = std::to_string(*lag);
+      number.value = lag;
+      number.lower = number.text = std::to_string(lag);
       tokens[i] = std::move(word);
       tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, {std::move(at), std::move(number)});
       i += 2;
