@@ -659,6 +659,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"phi":-0.5,"sigma2":2,"k":3,"c":1})"},
       {"PACF phi_33: 10 12 11 13 15 14 16 15 17 18", "sample_partial_autocorrelation",
        R"({"x":[10,12,11,13,15,14,16,15,17,18],"k":3})"},
+      // Numbered items with "_" before the index, or by the initial of the list's symbol.
+      {"AR coefficients from rho_1 = 0.5, rho_2 = 0.4 (Yule-Walker, not PACF)",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.4]})"},
+      {"YW from ACF r1=0.5, r2=0.2 -> AR(2) coefs", "yule_walker_from_autocorrelations",
+       R"({"rho":[0.5,0.2]})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -125,9 +125,21 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
       name.size() - digits > 2) {
     return false;
   }
-  const std::string base = name.substr(0, digits);
+  std::string base = name.substr(0, digits);
+  // "rho_1 = 0.6": the index may follow "_".
+  if (base.size() > 1 && base.back() == '_') base.pop_back();
+  // "r1 = 0.5, r2 = 0.2": one letter stands for the one list input whose symbol it begins, where
+  // no input is named by that letter.
+  const InputSpec* initial_of = nullptr;
+  if (base.size() == 1 && find_input(s, base, base) == nullptr) {
+    for (const InputSpec& in : s.procedure.inputs) {
+      if (in.type != "vector" || !s.facts_of(in).lower_symbol.starts_with(base)) continue;
+      initial_of = initial_of == nullptr ? &in : nullptr;
+      if (initial_of == nullptr) break;
+    }
+  }
   for (const InputSpec& in : s.procedure.inputs) {
-    if (in.type != "vector" || s.facts_of(in).lower_symbol != base) continue;
+    if (in.type != "vector" || (s.facts_of(in).lower_symbol != base && &in != initial_of)) continue;
     const std::int64_t k = std::stoll(name.substr(digits));
     std::map<std::int64_t, double>& items = numbered[in.symbol];
     if (!items.emplace(k, s.tokens[v].value).second) items[0] = 0.0;  // a repeat: no list
