@@ -664,6 +664,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.4]})"},
       {"YW from ACF r1=0.5, r2=0.2 -> AR(2) coefs", "yule_walker_from_autocorrelations",
        R"({"rho":[0.5,0.2]})"},
+      // "s2" and "sig2" are sigma2; a value right after a model written with its order is its
+      // coefficient; "[0]" writes the no terms of an order 0.
+      {"forecast error variance ARMA(1,1) phi=.5 theta=.3 sig2=2 h=5", "forecast_error_variance",
+       R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":5})"},
+      {"h=4 fcst err var, AR(1) 0.5, theta 0, s2 1", "forecast_error_variance",
+       R"({"phi":[0.5],"theta":[0],"sigma2":1,"h":4})"},
+      {"var ARMA(2,0): phi=[0.3,0.4], theta=[0], s2=1.5", "arma_variance",
+       R"({"phi":[0.3,0.4],"theta":[0],"sigma2":1.5})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

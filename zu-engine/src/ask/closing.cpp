@@ -11,6 +11,7 @@
 #include "ask/word_lists.h"
 #include "ask/token.h"
 #include "ask/words.h"
+#include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 #include "text/unicode.h"
@@ -429,7 +430,10 @@ void check_model_orders(ReaderState& s) {
       if (in.symbol != arg.name || in.type != "vector") continue;
       const std::optional<std::int64_t> order = written_order(s.facts_of(in), *orders);
       const std::size_t n = json->value.items().size();
-      if (order && static_cast<std::size_t>(*order) != n) {
+      // "theta = [0]" of an ARMA(2,0): no terms, written as one zero.
+      const bool none = n == 1 && json->value.items()[0].is_number() &&
+                        json_number_double(json->value.items()[0].number_text()) == 0.0;
+      if (order && static_cast<std::size_t>(*order) != n && !(*order == 0 && none)) {
         s.doubt(msg(Msg::DoubtModelOrder, in.symbol, std::to_string(n), std::to_string(*order)));
         return;
       }

@@ -125,6 +125,20 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   std::size_t counted = 0;
   for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
     const Token& t = tokens[i - 1];
+    // "AR(1) 0.5", "MA(1) 0.4": a value right after a model written with its orders is labelled
+    // by the model's name alone.
+    if (i == index) {
+      std::optional<std::size_t> name;
+      if (i >= 2 && t.kind == TokenKind::List && t.text.starts_with("(") && !t.spaced) name = i - 2;
+      if (i >= 4 && t.text == ")" && tokens[i - 2].kind == TokenKind::Number && tokens[i - 3].text == "(" &&
+          !tokens[i - 3].spaced) {
+        name = i - 4;
+      }
+      if (name && tokens[*name].kind == TokenKind::Word) {
+        append_pieces(out, tokens, tokens[*name], kBeforeWeights[counted++]);
+        break;
+      }
+    }
     const Step s = classify(t);
     if (s == Step::Stop) break;
     if (s == Step::Pass) continue;

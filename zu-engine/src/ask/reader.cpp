@@ -48,6 +48,14 @@ const InputSpec* find_input(const ReaderState& s, std::string_view name, std::st
   return found;
 }
 
+// "s2 = 2", "sig2 1": the short forms of sigma2 (the noise variance), for a capability that has
+// that input and none of the name written.
+const InputSpec* short_form_of(const ReaderState& s, std::string_view name) {
+  if (name != "s2" && name != "sig2" && name != "sigsq") return nullptr;
+  if (find_input(s, name, name) != nullptr) return nullptr;
+  return find_input(s, "sigma2", "sigma2");
+}
+
 // The value that the tokens at v give input `in`, or none (a doubt may say why).
 std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std::size_t v) {
   const Token& t = s.tokens[v];
@@ -236,6 +244,7 @@ void read_explicit_assignments(ReaderState& s) {
       // alpha.)
       const InputSpec* named = nullptr;
       if (e > i + 1) named = find_input(s, name, name);
+      if (named == nullptr) named = short_form_of(s, name);
       if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
           !starts_series(tokens, e)) {
         if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
@@ -253,6 +262,7 @@ void read_explicit_assignments(ReaderState& s) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
       input = find_input(s, full, full);
     }
+    if (input == nullptr) input = short_form_of(s, name);
     // "z = [1.2, 0.8, ...]" for the input described as "the measurements z": a short symbol that
     // one input's meaning writes names that input.
     if (input == nullptr) input = input_described_by(s.procedure, name);
