@@ -672,6 +672,19 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"phi":[0.5],"theta":[0],"sigma2":1,"h":4})"},
       {"var ARMA(2,0): phi=[0.3,0.4], theta=[0], s2=1.5", "arma_variance",
        R"({"phi":[0.3,0.4],"theta":[0],"sigma2":1.5})"},
+      // A count of periods after the data ("from now", "out", "after the end of the series") is
+      // the horizon, in figures, in words and with a slip in "ahead"; so is "two-step-ahead".
+      {"Fit a linear trend to 6, 8, 9, 11, 12, 15. What does it predict 2 periods from now?",
+       "linear_trend_forecast", R"({"x":[6,8,9,11,12,15],"h":2})"},
+      {"Fit a quadratic trend to 120, 128, 141, 160, 184, 213, 249 and project it 4 weeks out",
+       "quadratic_trend_forecast", R"({"x":[120,128,141,160,184,213,249],"h":4})"},
+      {"Using the drift method, forecast the value three periods after the end of the series 45, 48, "
+       "47, 52, 55, 54.",
+       "drift_forecast", R"({"x":[45,48,47,52,55,54],"h":3})"},
+      {"fit an exponentail trend to 3.0, 3.6, 4.4, 5.3, 6.4 and forcast two periods ahaed",
+       "exponential_trend_forecast", R"({"x":[3,3.6,4.4,5.3,6.4],"h":2})"},
+      {"What's the two-step-ahead forecast of the AR(1) with mean 10, phi -0.5 and last value 8?",
+       "ar1_forecast", R"({"x":8,"phi":-0.5,"mu":10,"h":2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -897,6 +910,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       // The index of a sum is no lag asked.
       {"sum_{k=1..5} ACF(k) for x=[4, 6, 5, 8, 7, 9, 6, 10, 8, 11]", "NEEDS_INPUT", ""},
+      // A horizon written as a count beyond the data is no default horizon.
+      {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
+       "a least-squares straight-line trend and project enrolment two years beyond the last year.",
+       "SOLVED", R"({"x":[410,432,447,470,478,501,515],"h":2})"},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

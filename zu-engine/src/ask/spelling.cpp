@@ -2,6 +2,7 @@
 #include "ask/spelling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -396,6 +397,76 @@ std::optional<LagSymbol> lag_symbol(std::span<const Token> tokens, std::size_t i
 
 }  // namespace
 
+// The value of a number word from one to twelve, or none.
+std::optional<int> number_word(std::string_view w) {
+  static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",  "six",
+                                                  "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  const auto at = std::find(std::begin(kNumbers), std::end(kNumbers), w);
+  if (at == std::end(kNumbers)) return std::nullopt;
+  return static_cast<int>(at - std::begin(kNumbers)) + 1;
+}
+
+// True when the token is a count, in figures or as a number word.
+bool count_token(const Token& t) {
+  if (t.kind == TokenKind::Number) return t.value >= 1.0 && std::trunc(t.value) == t.value;
+  return t.kind == TokenKind::Word && number_word(t.lower);
+}
+
+// "5 days from now", "2 terms from now", "three periods after the end of the series", "two years
+// beyond the last year", "two months after the last one", "4 terms out", "3 days later": a count
+// of periods after the data is a count ahead, and is written so.
+void mend_horizon_phrases(std::vector<Token>& tokens) {
+  // "the one-step-ahead forecast": the count written as a word is read as "1-step-ahead" is
+  // ("one-step errors" and a "two-step method" count no steps ahead).
+  for (std::size_t i = 0; i < tokens.size() && tokens.size() + 2 <= kQuestionTokenLimit; ++i) {
+    const std::size_t dash = tokens[i].lower.find('-');
+    if (tokens[i].kind != TokenKind::Word || dash == std::string::npos) continue;
+    Token count = tokens[i];
+    count.lower = count.text = tokens[i].lower.substr(0, dash);
+    const std::string rest = tokens[i].lower.substr(dash + 1);
+    const std::string unit = normalize_word(rest.substr(0, rest.find('-')));
+    const std::optional<int> value = number_word(count.lower);
+    if (!value || (unit != "step" && unit != "period") || !rest.ends_with("-ahead")) continue;
+    count.kind = TokenKind::Number;
+    count.value = *value;
+    count.lower = count.text = std::to_string(*value);
+    Token sign = tokens[i];
+    sign.kind = TokenKind::Symbol;
+    sign.lower = sign.text = "-";
+    sign.spaced = false;
+    tokens[i].lower = tokens[i].text = rest;
+    tokens[i].spaced = false;
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), {count, sign});
+    i += 2;
+  }
+  for (std::size_t i = 2; i < tokens.size(); ++i) {
+    if (!count_token(tokens[i - 2]) || tokens[i - 1].kind != TokenKind::Word) continue;
+    const std::string unit = normalize_word(tokens[i - 1].lower);
+    if (!time_unit(unit) && unit != "period" && unit != "step" && unit != "term" && unit != "season") continue;
+    const std::string& w = tokens[i].lower;
+    // "4 terms out", "3 days forward", "two weeks later".
+    if (w == "out" || w == "forward" || w == "later" || w == "hence") {
+      tokens[i].lower = tokens[i].text = "ahead";
+      continue;
+    }
+    const bool from_now = w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now";
+    const bool after_last = (w == "after" || w == "beyond" || w == "past") && i + 2 < tokens.size() &&
+                            tokens[i + 1].lower == "the" &&
+                            (tokens[i + 2].lower == "last" || tokens[i + 2].lower == "end" ||
+                             tokens[i + 2].lower == "final");
+    if (!from_now && !after_last) continue;
+    tokens[i].lower = tokens[i].text = "ahead";
+    // The words that say where the count starts go with it: "now", "the end of", "the last
+    // one".
+    std::size_t end = i + 2;
+    if (after_last) {
+      end = i + 3;
+      if (end < tokens.size() && (tokens[end].lower == "of" || tokens[end].lower == "one")) ++end;
+    }
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+}
+
 // "2 change points", "1 Kalman filter step": a count in figures right before the words that a
 // capability's name counts in words is that name's count, not a stated value.
 void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
@@ -438,13 +509,6 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       continue;
     }
     Token& t = tokens[i];
-    if (const std::optional<int> n = counted_steps(tokens, i)) {
-      t.kind = TokenKind::Number;
-      t.value = *n;
-      t.text = std::to_string(*n);
-      t.lower = t.text;
-      continue;
-    }
     if (t.kind != TokenKind::Word) continue;
     if (std::optional<std::string> spelt = greek_spelt_out(t.lower)) {
       t.lower = *spelt;
@@ -500,6 +564,17 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     if (changed) {
       t.lower = mended;
       t.text = mended;
+    }
+  }
+  mend_horizon_phrases(tokens);
+  // After the slips are mended: "two periods ahaed" counts once "ahead" is read.
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const std::optional<int> n = counted_steps(tokens, i)) {
+      Token& t = tokens[i];
+      t.kind = TokenKind::Number;
+      t.value = *n;
+      t.text = std::to_string(*n);
+      t.lower = t.text;
     }
   }
   spell_name_counts(index, tokens);
