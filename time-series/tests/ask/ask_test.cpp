@@ -685,6 +685,29 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "exponential_trend_forecast", R"({"x":[3,3.6,4.4,5.3,6.4],"h":2})"},
       {"What's the two-step-ahead forecast of the AR(1) with mean 10, phi -0.5 and last value 8?",
        "ar1_forecast", R"({"x":8,"phi":-0.5,"mu":10,"h":2})"},
+      // A number the user believes or asks to have checked, with no input left for it, is a
+      // result guessed; a pair of coefficients right after the model's order may be joined by "/".
+      {"For the AR(1) x_t = 2 + 0.5 x_{t-1} + e_t with noise variance 4, what are the mean and the "
+       "variance? I think the mean is 4 but I'm not sure.",
+       "ar1_properties", R"({"phi":0.5,"sigma2":4,"c":2})"},
+      {"what is the autocovariance at lag 1 for 2, 4, 6, 5, 3? do we divide by n or n-1?",
+       "sample_autocovariance", R"({"x":[2,4,6,5,3],"k":1})"},
+      {"EMA with a span of 4 for 60, 62, 61, 65, 64, 66 - is alpha 2/(k+1)?", "exponential_moving_average",
+       R"({"x":[60,62,61,65,64,66],"k":4})"},
+      {"For an MA(3) with coefficients 0.4, 0.2 and 0.1, what are the theoretical autocorrelations up "
+       "to lag 5? I expect lags 4 and 5 to be zero, right?",
+       "ma_theoretical_acf", R"({"theta":[0.4,0.2,0.1],"K":5})"},
+      {"theoretical ACF, AR(2), 0.3 / 0.4, K=8", "ar2_theoretical_acf", R"({"phi1":0.3,"phi2":0.4,"K":8})"},
+      // A lag written as a bound, in a question whether the result does something, is no count
+      // of lags.
+      {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "
+       "cut off after lag 3?",
+       "ma_theoretical_acf", R"({"theta":[0.4,-0.2,0.1]})"},
+      // "Could you ..." asks for the computation: its numbers are no guess, and the test without
+      // lags is no rival.
+      {"Could you do an augmented Dickey-Fuller test with 1 lagged difference on -1.2, 0.8, 0.3, "
+       "-0.9, 1.4, 0.2, -0.5, 1.1, -0.3, 0.6, -1.0, 0.9, 0.1?",
+       "augmented_dickey_fuller_test", R"({"x":[-1.2,0.8,0.3,-0.9,1.4,0.2,-0.5,1.1,-0.3,0.6,-1.0,0.9,0.1],"p":1})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -979,10 +1002,6 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
        "NEEDS_INPUT"},
       {"Where did the level drop in 5, 5, 6, 5, 2, 2, 1, 2? Single change point in the mean, please",
        "SOLVED"},
-      // A lag written as a bound is no count of lags.
-      {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "
-       "cut off after lag 3?",
-       "NEEDS_INPUT"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "ask/index.h"
@@ -637,13 +638,19 @@ void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers
       const float two = neighbour_score(a.words, s.facts_of(*second).words, s.index.idf);
       // "MA(2) 0.5, 0.2": right after the model written with its order, the pair is its two
       // coefficients.
-      const bool after_model = a.position >= 4 && s.tokens[a.position - 1].text == ")" &&
-                               s.tokens[a.position - 3].text == "(" &&
-                               ((s.tokens[a.position - 4].lower == "ma" && base == "theta") ||
-                                (s.tokens[a.position - 4].lower == "ar" && base == "phi"));
+      // "AR(2), 0.3 / 0.4", "MA(2): 0.5, 0.2": a comma or colon may stand between.
+      const std::size_t at = a.position >= 1 && (s.tokens[a.position - 1].text == "," ||
+                                                 s.tokens[a.position - 1].text == ":")
+                                 ? a.position - 1
+                                 : a.position;
+      const bool after_model = at >= 4 && s.tokens[at - 1].text == ")" && s.tokens[at - 3].text == "(" &&
+                               ((s.tokens[at - 4].lower == "ma" && base == "theta") ||
+                                (s.tokens[at - 4].lower == "ar" && base == "phi"));
       if (!after_model && (!(one > 0.0f) || one != two)) continue;
       s.assigned.insert_or_assign(first->symbol, ArgValue{ArgValue::Float{s.tokens[a.position].value}});
       s.assigned.insert_or_assign(second->symbol, ArgValue{ArgValue::Float{s.tokens[b.position].value}});
+      // The "/" of "1.5/0.8" joins the pair, and is no arithmetic.
+      if (b.position == a.position + 2 && s.tokens[a.position + 1].text == "/") s.used[a.position + 1] = true;
       free_rows.erase(free_rows.begin() + static_cast<std::ptrdiff_t>(i),
                       free_rows.begin() + static_cast<std::ptrdiff_t>(i) + 2);
       return;
@@ -883,23 +890,26 @@ bool greek_letter_name(std::string_view w) {
 // maybe 5,000 people)"). Such a number tells of the user's world; a number in a sentence that
 // speaks of the capability, or of another method's parameter ("a filter with lambda 1600"), and
 // that places nowhere stays a doubt.
-bool in_aside(const ReaderState& s, std::size_t p) {
-  const std::span<const Token> t = s.tokens;
-  // "." ends a sentence only before a blank or the end ("lags 1..4" is one phrase).
+// The sentence around the token at p, [first, end): "." ends a sentence only before a blank or
+// the end ("lags 1..4" is one phrase).
+std::pair<std::size_t, std::size_t> sentence_around(std::span<const Token> t, std::size_t p) {
   const auto ends = [&](std::size_t k) {
     return SENTENCE_END_MARKS.contains(t[k].text) && (t[k].text != "." || k + 1 >= t.size() || t[k + 1].spaced);
   };
+  std::size_t from = p, to = p + 1;
+  while (from > 0 && !ends(from - 1)) --from;
+  while (to < t.size() && !ends(to)) ++to;
+  return {from, to};
+}
+
+bool in_aside(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
   // The brackets around it, where both are there (an aside may end in "!"); else its sentence.
   std::size_t from = p, to = p + 1;
   while (from > 0 && t[from - 1].text != "(" && t[from - 1].text != ")") --from;
   while (to < t.size() && t[to].text != ")" && t[to].text != "(") ++to;
   const bool bracketed = from > 0 && t[from - 1].text == "(" && to < t.size() && t[to].text == ")";
-  if (!bracketed) {
-    from = p;
-    to = p + 1;
-    while (from > 0 && !ends(from - 1)) --from;
-    while (to < t.size() && !ends(to)) ++to;
-  }
+  if (!bracketed) std::tie(from, to) = sentence_around(t, p);
   if (p > 0 && (t[p - 1].text == "=" || greek_letter_name(t[p - 1].lower) ||
                 s.index.input_symbols.contains(t[p - 1].lower))) {
     return false;
@@ -933,6 +943,48 @@ bool in_aside(const ReaderState& s, std::size_t p) {
     for (const OutputFacts& out : s.own.outputs) {
       if (out.words.contains(w)) return false;
     }
+  }
+  return true;
+}
+
+// True when the number at p is part of what the user believes or asks to have checked: in a
+// sentence with a verb of believing before it ("I think the mean is 4 but I'm not sure", "my
+// accountant reckons about 8 percent", "I expect lags 4 and 5 to be zero"), or in a yes-or-no
+// question of its own ("is alpha 2/(k+1)?", "do we divide by n or n-1?"). Such a number is a
+// result guessed, or arithmetic on symbols, not a value to compute from.
+bool in_guess(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  const auto [from, to] = sentence_around(t, p);
+  static constexpr std::string_view kBelieving[] = {
+      "think", "thinks", "thought", "believe", "believes", "guess", "expect", "expects", "suspect",
+      "suspects", "assume", "assumes", "reckon", "reckons", "reckoned", "claims", "getting"};
+  for (std::size_t k = from; k < p; ++k) {
+    if (std::find(std::begin(kBelieving), std::end(kBelieving), t[k].lower) != std::end(kBelieving)) return true;
+  }
+  // The clause the number stands in, from the sentence's start or a "," (not one between the
+  // numbers of a list), ";" or spaced dash.
+  const auto parts = [&](std::size_t k) {
+    if (t[k].text == ",") return !(k > 0 && t[k - 1].kind == TokenKind::Number && k + 1 < t.size() && t[k + 1].kind == TokenKind::Number);
+    return t[k].text == ";" || (t[k].text == "-" && t[k].spaced);
+  };
+  std::size_t clause = p;
+  while (clause > from && !parts(clause - 1)) --clause;
+  // ("Could you ..." and "can you ..." ask for the computation itself.)
+  static constexpr std::string_view kAuxiliaries[] = {"is", "are", "am", "was", "were", "do", "does", "did"};
+  return to < t.size() && t[to].text == "?" && clause < p &&
+         std::find(std::begin(kAuxiliaries), std::end(kAuxiliaries), t[clause].lower) != std::end(kAuxiliaries);
+}
+
+// True for a sign of arithmetic or a bracket of it ("/", "*", "+", "-", "^", "(", ")").
+bool arithmetic_sign(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.text == "/" || t.text == "*" || t.text == "+" || t.text == "-" ||
+                                         t.text == "^" || t.text == "(" || t.text == ")");
+}
+
+// True when every input the number's words tie it to has a value by now: no input is left for it.
+bool no_input_left(const ReaderState& s, const std::vector<float>& row, const std::vector<const InputSpec*>& open) {
+  for (std::size_t c = 0; c < open.size(); ++c) {
+    if (row[c] > 0.0f && s.is_open(*open[c])) return false;
   }
   return true;
 }
@@ -1027,7 +1079,14 @@ void read_number_values(ReaderState& s) {
   place_numbered_pairs(s, numbers, a.free_rows);
   place_short_lists(s, numbers, a.free_rows);
   std::erase_if(a.free_rows, [&](std::size_t row) {
-    return in_aside(s, numbers[row].position) || restates_value(s, numbers[row], scores[row], open);
+    const std::size_t p = numbers[row].position;
+    if (in_guess(s, p) && no_input_left(s, scores[row], open)) {
+      // "2/(k+1)": the signs of the arithmetic guessed go with its numbers.
+      for (std::size_t k = p; k > 0 && arithmetic_sign(tokens[k - 1]); --k) s.used[k - 1] = true;
+      for (std::size_t k = p + 1; k < tokens.size() && arithmetic_sign(tokens[k]); ++k) s.used[k] = true;
+      return true;
+    }
+    return in_aside(s, p) || restates_value(s, numbers[row], scores[row], open);
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
