@@ -708,6 +708,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Could you do an augmented Dickey-Fuller test with 1 lagged difference on -1.2, 0.8, 0.3, "
        "-0.9, 1.4, 0.2, -0.5, 1.1, -0.3, 0.6, -1.0, 0.9, 0.1?",
        "augmented_dickey_fuller_test", R"({"x":[-1.2,0.8,0.3,-0.9,1.4,0.2,-0.5,1.1,-0.3,0.6,-1.0,0.9,0.1],"p":1})"},
+      // Lags counted one by one before as many values only say which lag each value is.
+      {"The autocorrelations at lags 1 and 2 are 0.5 and 0.1. Use Durbin-Levinson to get the partial "
+       "autocorrelations, please.",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.5,0.1]})"},
+      {"what's the PACF if the autocorrelations at lags 1, 2, 3 are 0.8, 0.6, 0.45?",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.8,0.6,0.45]})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -155,6 +155,40 @@ std::optional<std::pair<std::size_t, std::int64_t>> linear_weights_at(const Read
   return std::make_pair(last, static_cast<std::int64_t>(values.size()));
 }
 
+// The numbers joined by ",", "and" or ", and" from the number at p (one or more).
+std::vector<std::size_t> joined_numbers(std::span<const Token> t, std::size_t p) {
+  std::vector<std::size_t> run = {p};
+  std::size_t k = p + 1;
+  while (k < t.size()) {
+    std::size_t q = k;
+    if (t[q].text == ",") ++q;
+    if (q < t.size() && t[q].lower == "and") ++q;
+    if (q == k || q >= t.size() || t[q].kind != TokenKind::Number) break;
+    run.push_back(q);
+    k = q + 1;
+  }
+  return run;
+}
+
+// "the autocorrelations at lags 1, 2 and 3 are 0.5, 0.1 and -0.05", "at lags 1 and 2 are 0.5 and
+// 0.1": whole numbers counting up by one after "lag" or "lags", then "are", "were", "=" or ":"
+// and as many numbers again, only say which lag each of those is. Gives the lags' tokens.
+std::vector<std::size_t> lag_indices(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  if (p == 0 || t[p - 1].kind != TokenKind::Word || normalize_word(t[p - 1].lower) != "lag") return {};
+  const std::vector<std::size_t> lags = joined_numbers(t, p);
+  if (lags.size() < 2) return {};
+  for (std::size_t k = 0; k < lags.size(); ++k) {
+    if (t[lags[k]].value != t[p].value + static_cast<double>(k) || std::trunc(t[p].value) != t[p].value) return {};
+  }
+  const std::size_t link = lags.back() + 1;
+  if (link + 1 >= t.size()) return {};
+  const std::string& w = t[link].lower;
+  if (w != "are" && w != "were" && w != "=" && w != ":") return {};
+  if (t[link + 1].kind != TokenKind::Number || joined_numbers(t, link + 1).size() != lags.size()) return {};
+  return lags;
+}
+
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -213,6 +247,20 @@ void read_list_values(ReaderState& s) {
     if (t.kind == TokenKind::List && t.text.starts_with("(") && !s.used[i]) ++pairs;
   }
   const bool weighs = weighs_by_rule(s);
+  for (std::size_t q = 0; q < s.tokens.size(); ++q) {
+    if (s.tokens[q].kind != TokenKind::Number || s.used[q]) continue;
+    const std::vector<std::size_t> lags = lag_indices(s, q);
+    if (lags.empty()) continue;
+    for (std::size_t lag : lags) s.used[lag] = true;
+    // The values at those lags are a list however few they are ("... are 0.5 and 0.1").
+    const std::vector<std::size_t> values = joined_numbers(s.tokens, lags.back() + 2);
+    JsonValue items = JsonValue::array();
+    for (std::size_t v : values) {
+      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
+      s.used[v] = true;
+    }
+    s.lists.push_back({values.front(), std::move(items)});
+  }
   std::size_t p = 0;
   while (p < s.tokens.size()) {
     const Token& t = s.tokens[p];
