@@ -714,6 +714,30 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.5,0.1]})"},
       {"what's the PACF if the autocorrelations at lags 1, 2, 3 are 0.8, 0.6, 0.45?",
        "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.8,0.6,0.45]})"},
+      // A measure in a unit of the user's world beside an input's words is the value of an input
+      // in the data's units ("starting level 205 kg", "50 cm"), not of a smoothing constant.
+      {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg and starting trend 3, "
+       "on weekly flour use 210, 218, 225, 229, 240: what is the forecast?",
+       "holt_linear_trend", R"({"x":[210,218,225,229,240],"alpha":0.6,"beta":0.2,"l0":205,"b0":3})"},
+      {"Kalman update: the prior estimate of a tank level is 50 cm with variance 9, and a sensor with "
+       "noise variance 4 reads 54 cm. What is the posterior mean?",
+       "kalman_update", R"({"m":50,"p":9,"z":54,"r":4})"},
+      // The word after "for" names the value before it; a number outside a smoothing constant's
+      // range that other words tie to another input is not that constant; words right beside a
+      // value that only one of the inputs it fits has tell which.
+      {"Holt's linear trend on 40, 46, 49, 55, 61, 64, 70, 75 using 0.5 for the level and 0.2 for the "
+       "trend, starting the level at 38 and the trend at 5: forecast 3 months ahead",
+       "holt_linear_trend", R"({"x":[40,46,49,55,61,64,70,75],"alpha":0.5,"beta":0.2,"l0":38,"b0":5,"h":3})"},
+      {"Holt's linear trend on 40, 46, 55, 61, 70, 74, 83 with alpha = 0.6 and beta = 0.2, starting "
+       "from an initial level of 38 and an initial trend of 5: forecast 3 steps ahead",
+       "holt_linear_trend", R"({"x":[40,46,55,61,70,74,83],"alpha":0.6,"beta":0.2,"l0":38,"b0":5,"h":3})"},
+      {"Using a random walk plus noise Kalman filter on 21.3, 21.8, 21.1, 22.0, 21.6 with process "
+       "variance 0.05, sensor variance 0.3, starting estimate 21 and starting variance 2, what are the "
+       "filtered values?",
+       "kalman_filter_local_level", R"({"x":[21.3,21.8,21.1,22.0,21.6],"q":0.05,"r":0.3,"m0":21,"p0":2})"},
+      {"Holt-Winters additive forecast of 10, 14, 8, 12, 11, 15, 9, 13 with season length 4, "
+       "smoothing 0.5 for the level, 0.1 for the trend and 0.2 for the seasonal component",
+       "holt_winters_additive", R"({"x":[10,14,8,12,11,15,9,13],"m":4,"alpha":0.5,"beta":0.1,"gamma":0.2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -741,6 +765,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
   };
   const Row rows[] = {
       {"What is the boiling point of water at sea level?", "OUT_OF_SCOPE", ""},
+      // A measure in a unit speaks of a capability only where the question names it.
+      {"convert 72 km/h to m/s", "OUT_OF_SCOPE", ""},
       {"State the second law of thermodynamics.", "OUT_OF_SCOPE", ""},
       {"Convert a sequence of autocorrelations into partial autocorrelations with the "
        "Durbin-Levinson recursion.",
@@ -895,10 +921,6 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        R"({"phi":[0.8],"theta":[-0.5],"K":4})"},
       // What the capability's name leaves out, asked for: "with drift" of the zero-drift forecast.
       {"Forecast 3 steps ahead with an ARIMA(1,1,0) with drift, phi 0.4, on 100, 103, 105, 110, 112",
-       "NEEDS_INPUT", ""},
-      // A measure in a unit beside an input's words stays a value that cannot be placed.
-      {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
-       "use 210, 218, 225, 229, 240: what is the forecast?",
        "NEEDS_INPUT", ""},
       // A quantity no capability gives, or a modifier of the asked one.
       {"How persistent is an AR(1) with phi 0.9, mean 10 and last value 12?", "NEEDS_INPUT", ""},

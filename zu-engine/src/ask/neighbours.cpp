@@ -147,6 +147,12 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   counted = 0;
   for (std::size_t i = index + skip + 1; i < tokens.size() && counted < kAfterWeights.size(); ++i) {
     const Token& t = tokens[i];
+    // "0.3 for the level, 0.1 for the trend": the word after "for" (and its article) names the
+    // value as a word right after it does.
+    if (counted == 0 && i == index + skip + 1 && t.lower == "for") {
+      if (i + 1 < tokens.size() && (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "a" || tokens[i + 1].lower == "an")) ++i;
+      continue;
+    }
     const Step s = classify(t);
     if (s == Step::Stop || opens_label(tokens, i)) break;
     if (s == Step::Pass) continue;

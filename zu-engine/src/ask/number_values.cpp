@@ -60,6 +60,28 @@ struct FreeNumber {
 
 bool whole(double v) { return std::trunc(v) == v; }
 
+// Pairs each free row with the free column `column_of` gives it, where no other free row is
+// given that column too, until no more pairs are made.
+template <typename ColumnOf>
+void place_uncontested(ValueAssignment& a, const ColumnOf& column_of) {
+  for (bool placed = true; placed;) {
+    placed = false;
+    for (std::size_t k = 0; k < a.free_rows.size() && !placed; ++k) {
+      const std::size_t row = a.free_rows[k];
+      const std::optional<std::size_t> column = column_of(row);
+      if (!column) continue;
+      const bool contested = std::any_of(a.free_rows.begin(), a.free_rows.end(), [&](std::size_t other) {
+        return other != row && column_of(other) == column;
+      });
+      if (contested) continue;
+      a.pairs.emplace_back(row, *column);
+      a.free_rows.erase(a.free_rows.begin() + static_cast<std::ptrdiff_t>(k));
+      std::erase(a.free_columns, *column);
+      placed = true;
+    }
+  }
+}
+
 // "prior estimate 12, variance 4, process variance 0.5, measurement variance 2": a value that
 // stayed free because its words fit several inputs equally, when all of them but one went to
 // values that fit them better, is the one left (or the one required input left), provided no
@@ -84,22 +106,42 @@ void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<floa
     if (required_count == 1) return required;
     return std::nullopt;
   };
-  for (bool placed = true; placed;) {
-    placed = false;
-    for (std::size_t k = 0; k < a.free_rows.size() && !placed; ++k) {
-      const std::size_t row = a.free_rows[k];
-      const std::optional<std::size_t> only = sole_column(row);
-      if (!only) continue;
-      const bool contested = std::any_of(a.free_rows.begin(), a.free_rows.end(), [&](std::size_t other) {
-        return other != row && sole_column(other) == only;
-      });
-      if (contested) continue;
-      a.pairs.emplace_back(row, *only);
-      a.free_rows.erase(a.free_rows.begin() + static_cast<std::ptrdiff_t>(k));
-      std::erase(a.free_columns, *only);
-      placed = true;
+  place_uncontested(a, sole_column);
+}
+
+// "an initial level of 38 and an initial trend of 5": a value left free because its words fit
+// several inputs (both "initial") goes to the one input among them that the words right beside
+// it, of those only that input has among them ("level", not "trend"), tie it to, provided no
+// other free value is tied so to that input too.
+void place_by_distinct_words(ValueAssignment& a, const std::vector<std::vector<float>>& scores,
+                             const std::vector<const WordSet*>& sets, const std::vector<FreeNumber>& numbers,
+                             const TextMap<float>& idf) {
+  const auto distinct_column = [&](std::size_t row) -> std::optional<std::size_t> {
+    std::vector<std::size_t> fits;
+    for (std::size_t c : a.free_columns) {
+      if (scores[row][c] > 0.0f) fits.push_back(c);
     }
-  }
+    if (fits.size() < 2) return std::nullopt;
+    // Only the words right beside it tell: those further off may speak of another value.
+    std::vector<WeightedWord> near_words;
+    for (const WeightedWord& w : numbers[row].words) {
+      if (w.weight >= 1.0f) near_words.push_back(w);
+    }
+    std::optional<std::size_t> found;
+    for (std::size_t c : fits) {
+      WordSet own;
+      for (const std::string& w : *sets[c]) {
+        if (std::none_of(fits.begin(), fits.end(), [&](std::size_t o) { return o != c && sets[o]->contains(w); })) {
+          own.insert(w);
+        }
+      }
+      if (!(neighbour_score(near_words, own, idf) > 0.0f)) continue;
+      if (found) return std::nullopt;
+      found = c;
+    }
+    return found;
+  };
+  place_uncontested(a, distinct_column);
 }
 
 // True when the number is a count of a calendar unit at another frequency than the data's
@@ -140,16 +182,59 @@ bool counts_periods_to_come(const ReaderState& s, const FreeNumber& n) {
   return p + 2 < t.size() && t[p + 2].lower == "ahead";
 }
 
+// True when the question says a word of the capability's name: only then may a measure in a unit
+// of the user's world ("around 220 kg") be one of its values; "convert 72 km/h to m/s" speaks of
+// no capability.
+bool says_name_word(const ReaderState& s) {
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    for (const std::string& piece : s.question.at[i].pieces) {
+      if (s.own.name_set.contains(piece)) return true;
+    }
+  }
+  return false;
+}
+
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (counts_other_time(s, n) || lag_bound(s, n)) return false;
   if (s.facts_of(in).words.contains("season") && counts_periods_to_come(s, n)) return false;
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
-  } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit))) {
+  } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit)) &&
+             !(takes_data_units(in, s.facts_of(in)) && says_name_word(s))) {
     return false;
   }
   if (in.type == "integer") return whole(s.tokens[n.position].value) && !n.percent;
   return true;
+}
+
+// True when the input is a smoothing constant or weight, which lies between 0 and 1, and the
+// number lies outside.
+bool outside_smoothing_range(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
+  const std::vector<std::string>& meaning = s.facts_of(in).meaning_words;
+  if (n.percent || std::find(meaning.begin(), meaning.end(), "smoothing") == meaning.end()) return false;
+  const double v = s.tokens[n.position].value;
+  return !(v >= 0.0 && v <= 1.0);
+}
+
+// "the trend at 5" beside a trend smoothing weight and a starting trend: a number outside the
+// smoothing constants' range that its words also tie to another input is not the smoothing
+// constant. (Alone, "alpha 1.5" stays alpha's, for the engine to refuse.)
+void prefer_inputs_in_range(const ReaderState& s, const std::vector<FreeNumber>& numbers,
+                            const std::vector<const InputSpec*>& open, std::vector<std::vector<float>>& scores) {
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    bool other = false;
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      other |= scores[r][c] > 0.0f && !outside_smoothing_range(s, numbers[r], *open[c]);
+    }
+    if (!other) continue;
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      // "alpha 1.4": written right after its own word, it stays the smoothing constant's.
+      if (outside_smoothing_range(s, numbers[r], *open[c]) &&
+          !labelled_by_input(s.tokens, numbers[r].position, s.facts_of(*open[c]).words)) {
+        scores[r][c] = 0.0f;
+      }
+    }
+  }
 }
 
 std::int64_t saturating_int(double v) {
@@ -1032,6 +1117,7 @@ void read_number_values(ReaderState& s) {
       }
     }
   }
+  prefer_inputs_in_range(s, numbers, open, scores);
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
   if (a.free_rows.size() == 1) {
@@ -1051,7 +1137,11 @@ void read_number_values(ReaderState& s) {
     }
   }
 
-  place_by_elimination(a, scores, open);
+  for (std::size_t left = a.free_rows.size() + 1; a.free_rows.size() < left;) {
+    left = a.free_rows.size();
+    place_by_elimination(a, scores, open);
+    place_by_distinct_words(a, scores, input_sets, numbers, s.index.idf);
+  }
 
   for (const auto& [row, col] : a.pairs) {
     const FreeNumber& n = numbers[row];

@@ -86,9 +86,13 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
         }
         return ArgValue{ArgValue::Text{t.text + " " + unit->text}};
       }
-      if (unit && !dimensionless(unit->unit.dims) && !counts_time(in, unit->unit)) {
+      if (unit && !dimensionless(unit->unit.dims) && !counts_time(in, unit->unit) &&
+          !takes_data_units(in, s.facts_of(in))) {
         s.doubt(msg(Msg::DoubtPureNumber, in.symbol));
         return std::nullopt;
+      }
+      if (unit && !dimensionless(unit->unit.dims)) {
+        for (std::size_t k = 1; k <= unit->tokens && v + k < s.tokens.size(); ++k) s.used[v + k] = true;
       }
       if (v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%") {
         s.used[v + 1] = true;
@@ -208,6 +212,18 @@ bool counts_time(const InputSpec& in, const units::Unit& unit) {
   units::UnitDims seconds;
   seconds[units::Dim::Time] = units::Exponent{1, 1};
   return unit.dims == seconds && to_lower(in.meaning).find("time") != std::string::npos;
+}
+
+bool takes_data_units(const InputSpec& in, const InputFacts& facts) {
+  if (in.type != "number") return false;
+  static constexpr std::string_view kPure[] = {"coefficient", "smoothing", "weight", "variance", "penalty",
+                                               "percent", "probability", "allowance", "interval"};
+  for (std::string_view w : kPure) {
+    if (std::find(facts.meaning_words.begin(), facts.meaning_words.end(), w) != facts.meaning_words.end()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 WordSet question_word_set(std::span<const std::string> words) {

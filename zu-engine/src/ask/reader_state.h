@@ -74,6 +74,12 @@ bool dimensionless(const units::UnitDims& dims);
 // time: "a time step of 0.25 s" gives the time step 0.25, in the unit the question uses.
 bool counts_time(const InputSpec& in, const units::Unit& unit);
 
+// True when `in` is a plain number in the units of the data ("the long-run mean mu", "the target
+// mean mu0", "the measurement z"): no coefficient, smoothing constant, weight, variance or
+// penalty, which are pure numbers or in other units. A measure written with a unit of the user's
+// world ("around 220 kg", "a target of 500 g") may be its value.
+bool takes_data_units(const InputSpec& in, const InputFacts& facts);
+
 // What the phases read from the question alone, once for all its readings, with every number
 // free (question_facts calls them).
 // The numbers of the orders glued to models' names, and the first single order (as for
