@@ -738,6 +738,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Holt-Winters additive forecast of 10, 14, 8, 12, 11, 15, 9, 13 with season length 4, "
        "smoothing 0.5 for the level, 0.1 for the trend and 0.2 for the seasonal component",
        "holt_winters_additive", R"({"x":[10,14,8,12,11,15,9,13],"m":4,"alpha":0.5,"beta":0.1,"gamma":0.2})"},
+      // A count of a span lived through ("for 3 years") or of things no capability speaks of
+      // ("40 drones"), tied to no input, tells of the user's world.
+      {"I'm modelling the error of a temperature sensor we've had in the field for 3 years as an "
+       "ARMA(2,1): AR terms 0.4 and 0.2, MA term 0.5, white-noise variance 0.25. What's the overall "
+       "variance of that process?",
+       "arma_variance", R"({"phi":[0.4,0.2],"theta":[0.5],"sigma2":0.25})"},
+      {"Random-walk Kalman filter with process variance 0.5, sensor noise variance 2, starting guess 10 "
+       "with variance 5, on the readings 10.4, 11.1, 10.8, 11.9, 12.3. What are the filtered "
+       "estimates? We have about 40 drones.",
+       "kalman_filter_local_level", R"({"x":[10.4,11.1,10.8,11.9,12.3],"q":0.5,"r":2,"m0":10,"p0":5})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -961,6 +971,11 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       // The index of a sum is no lag asked.
       {"sum_{k=1..5} ACF(k) for x=[4, 6, 5, 8, 7, 9, 6, 10, 8, 11]", "NEEDS_INPUT", ""},
+      // A count of time to come is no span lived through: another capability's value, not the
+      // user's world.
+      {"our monthly headcount went 120, 118, 125, 131, 129, 136. if I just extend the average change "
+       "per month, where are we in 2 months?",
+       "NEEDS_INPUT", ""},
       // A horizon written as a count beyond the data is no default horizon.
       {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
        "a least-squares straight-line trend and project enrolment two years beyond the last year.",

@@ -1074,6 +1074,33 @@ bool no_input_left(const ReaderState& s, const std::vector<float>& row, const st
   return true;
 }
 
+// True when the number counts things of the user's world that no capability speaks of: a whole
+// number before a span of time lived through ("for 3 years", "teaching for 30 years") or
+// before a plural noun that names nothing any capability computes ("14 kayaks", "8 servers", "3
+// extra people"), whose words tie it to no input. (A count of data, "12 values", is no such.)
+bool counts_worldly_things(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row) {
+  const std::span<const Token> t = s.tokens;
+  const std::size_t p = n.position;
+  if (!whole(t[p].value) || n.percent || n.unit) return false;
+  for (float score : row) {
+    if (score > 0.0f) return false;
+  }
+  std::size_t k = p + 1;
+  if (k < t.size() && t[k].text == "-" && !t[k].spaced) ++k;  // "5-minute"
+  if (k < t.size() && t[k].kind == TokenKind::Word && (t[k].lower == "extra" || t[k].lower == "more")) ++k;
+  if (k >= t.size() || t[k].kind != TokenKind::Word) return false;
+  const std::string w = normalize_word(without_apostrophes(t[k].lower));
+  if (time_unit(w) || w == "hour" || w == "minute" || w == "second") {
+    // A span the user has lived through ("for 3 years", "over 2 hours", "4 months old"); "in 2
+    // months", "every 1 second" and the next months count time to come or the sampling.
+    const std::string& before = p > 0 ? t[p - 1].lower : std::string();
+    const std::string after = k + 1 < t.size() ? t[k + 1].lower : std::string();
+    return before == "for" || before == "over" || after == "old" || after == "ago";
+  }
+  return t[k].lower != w && !DATA_NOUNS.contains(w) && !s.index.naming_words.contains(w) &&
+         !s.index.naming_words.contains(t[k].lower);
+}
+
 // True when the number says again a value already read into an input whose words it is tied to
 // ("average the last 4 days ... those 4-day moving averages"): the same value, said twice.
 bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
@@ -1176,7 +1203,8 @@ void read_number_values(ReaderState& s) {
       for (std::size_t k = p + 1; k < tokens.size() && arithmetic_sign(tokens[k]); ++k) s.used[k] = true;
       return true;
     }
-    return in_aside(s, p) || restates_value(s, numbers[row], scores[row], open);
+    return in_aside(s, p) || restates_value(s, numbers[row], scores[row], open) ||
+           counts_worldly_things(s, numbers[row], scores[row]);
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
