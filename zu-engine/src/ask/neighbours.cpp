@@ -34,8 +34,11 @@ void append_pieces(std::vector<WeightedWord>& out, std::span<const Token> tokens
     std::string n = normalize_word(without_apostrophes(piece));
     if (STOP_WORDS.contains(n)) continue;
     const bool period = unit_place && time_unit(n) && !other_frequency(tokens, n);
+    // "a long-run average of 40", "supposed to average 500": an average is a mean.
+    const bool average = n == "average";
     out.push_back({std::move(n), weight});
     if (period) out.push_back({"period", weight});
+    if (average) out.push_back({"mean", weight});
   }
 }
 

@@ -904,8 +904,8 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
       to_come(s.tokens[p + 2].lower)) {
     return false;
   }
-  // A count of periods counts the data only as "12 months of prices", "over the last 6 weeks" or
-  // "in four weeks were ...".
+  // A count of periods (or hours, minutes) counts the data only as "12 months of prices", "over
+  // the last 6 weeks" or "in four weeks were ...".
   static constexpr std::string_view kPast[] = {"last", "past", "over", "previous", "first"};
   const std::string after = at + 1 < s.tokens.size() ? s.tokens[at + 1].lower : std::string();
   // "quarterly sales for the last 2 years: 40, 90, ...": how long the data run, right before them.
@@ -913,11 +913,13 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
       (s.tokens[at + 2].kind == TokenKind::Number || s.tokens[at + 2].kind == TokenKind::List)) {
     return true;
   }
-  const bool period =
-      time_unit(next) &&
-      (after == "of" || after == "was" || after == "were" ||
-       std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast));
-  if (!DATA_NOUNS.contains(next) && !period) return false;
+  const bool spans = time_unit(next) || next == "period" || next == "hour" || next == "minute";
+  const bool past = std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast);
+  const bool period = spans && (after == "of" || after == "was" || after == "were" || past);
+  // "the last 10 checks were 499.5, ...": any plural noun after "last" or "past" before the data.
+  const bool counted_things = (before == "last" || before == "past") && s.tokens[at].lower != next &&
+                              (after == "were" || after == ":");
+  if (!DATA_NOUNS.contains(next) && !period && !counted_things) return false;
   if (!(t.value >= 2.0) || !whole(t.value)) return false;
   for (const auto& [symbol, value] : s.assigned) {
     const auto* json = std::get_if<ArgValue::Json>(&value.data);
