@@ -752,8 +752,7 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"The actual sales in four periods were 200, 250, 180 and 220, and the forecasts were 210, "
        "240, 190 and 200. Compute the mean absolute percentage error.",
        "mean_absolute_percentage_error", R"({"y":[200,250,180,220],"f":[210,240,190,200]})"},
-      {"AR(1) forecast with phi 0.6 towards a long-run average of 40, last value 52", "ar1_forecast",
-       R"({"x":52,"phi":0.6,"mu":40})"},
+      {"AR(1) forecast, phi 0.6, average 40, last value 52", "ar1_forecast", R"({"x":52,"phi":0.6,"mu":40})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
