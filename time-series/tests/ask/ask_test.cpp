@@ -753,6 +753,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "240, 190 and 200. Compute the mean absolute percentage error.",
        "mean_absolute_percentage_error", R"({"y":[200,250,180,220],"f":[210,240,190,200]})"},
       {"AR(1) forecast, phi 0.6, average 40, last value 52", "ar1_forecast", R"({"x":52,"phi":0.6,"mu":40})"},
+      // Once one list input takes its value, the values its words made ambiguous are read again;
+      // a part denied ("no MA", "no AR part") has no coefficients, written [0].
+      {"For an AR(1) with coefficient 0.9 and an MA term of 0.2, list the first 6 psi weights.",
+       "psi_weights", R"({"phi":[0.9],"theta":[0.2],"K":6})"},
+      {"PACF of AR(2) 0.5, 0.3 (no MA), 4 lags", "arma_theoretical_pacf",
+       R"({"phi":[0.5,0.3],"theta":[0],"K":4})"},
+      {"pi weights for MA(1) theta 0.6 (no AR part), first 6", "pi_weights",
+       R"({"phi":[0],"theta":[0.6],"K":6})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -358,8 +358,9 @@ bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
-    // "no ordinary difference": a count of none, which the number phase reads.
-    if (counted_difference(proc, facts, words, i)) {
+    // "no ordinary difference", "no MA terms": a count of none, or no coefficients, which the
+    // number phase reads.
+    if (counted_difference(proc, facts, words, i) || denied_terms(proc, facts, words, i)) {
       any = true;
       continue;
     }

@@ -545,6 +545,22 @@ std::optional<std::pair<std::size_t, std::size_t>> order_twins(const Procedure& 
 
 }  // namespace
 
+std::optional<std::size_t> denied_terms(const Procedure& proc, const ProcedureFacts& facts,
+                                        std::span<const std::string> words, std::size_t i) {
+  if (i + 1 >= words.size() || (words[i] != "no" && words[i] != "without" && words[i] != "zero")) {
+    return std::nullopt;
+  }
+  std::size_t k = i + 1;
+  if (words[k] == "the" || words[k] == "any") ++k;
+  if (k >= words.size() || (words[k] != "ar" && words[k] != "ma")) return std::nullopt;
+  for (std::size_t c = 0; c < proc.inputs.size(); ++c) {
+    const std::vector<std::string>& meaning = facts.inputs[c].meaning_words;
+    const auto says = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
+    if (proc.inputs[c].type == "vector" && says("coefficient") && says(words[k])) return c;
+  }
+  return std::nullopt;
+}
+
 std::optional<CountedDifference> counted_difference(const Procedure& proc, const ProcedureFacts& facts,
                                                     std::span<const std::string> words, std::size_t i) {
   const std::optional<std::pair<std::size_t, std::size_t>> twins = order_twins(proc, facts);
@@ -615,6 +631,19 @@ void read_centred_order(ReaderState& s) {
     for (std::size_t q = i; q <= last; ++q) s.used[q] = true;
     s.said_window = *k;
     return;
+  }
+}
+
+// "no MA terms", "(no AR part)": the coefficients of the part denied are none, written [0], where
+// no value gave them.
+void place_denied_terms(ReaderState& s) {
+  const std::vector<std::string>& words = s.question.words;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::optional<std::size_t> c = denied_terms(s.procedure, s.own, words, i);
+    if (!c || !s.is_open(s.procedure.inputs[*c])) continue;
+    JsonValue none = JsonValue::array();
+    none.push(JsonValue::number(0.0));
+    s.assigned.insert_or_assign(s.procedure.inputs[*c].symbol, ArgValue{ArgValue::Json{std::move(none)}});
   }
 }
 
@@ -760,6 +789,11 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
   std::vector<const WordSet*> sets;
   for (const InputSpec* in : open) sets.push_back(&s.facts_of(*in).words);
   std::vector<bool> taken(open.size(), false);
+  // Once a list input is taken, the values that its words made ambiguous are read again ("an
+  // AR(1) with coefficient 0.9 and an MA term of 0.2": the MA term's value takes theta, then 0.9
+  // is phi's).
+  for (bool placed = true; placed;) {
+  placed = false;
   std::vector<std::size_t> left;
   for (std::size_t i = 0; i < free_rows.size();) {
     std::size_t end = i + 1;
@@ -784,6 +818,7 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
     const bool assigned_form = at >= 2 && (s.tokens[at - 1].text == "=" || s.tokens[at - 1].text == ":") &&
                                s.tokens[at - 2].kind == TokenKind::Word;
     for (std::size_t c = 0; all_plain && c < open.size(); ++c) {
+      if (taken[c]) continue;
       if (assigned_form && end == i + 1 && s.facts_of(*open[c]).lower_symbol == s.tokens[at - 2].lower) {
         continue;
       }
@@ -807,12 +842,14 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
       }
       s.assigned.insert_or_assign(open[best]->symbol, ArgValue{ArgValue::Json{std::move(items)}});
       taken[best] = true;
+      placed = true;
     } else {
       for (std::size_t k = i; k < end; ++k) left.push_back(free_rows[k]);
     }
     i = end;
   }
   free_rows = std::move(left);
+  }
 }
 
 }  // namespace
@@ -1211,6 +1248,7 @@ void read_number_values(ReaderState& s) {
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
   place_said_window(s);
+  place_denied_terms(s);
   place_lag_symbol(s);
   place_symbol_range(s);
   place_ordinal_order(s);

@@ -109,6 +109,11 @@ struct CountedDifference {
 std::optional<CountedDifference> counted_difference(const Procedure& procedure, const ProcedureFacts& facts,
                                                     std::span<const std::string> words, std::size_t i);
 
+// The coefficient list input whose part a negation at words[i] denies ("no MA terms", "without
+// AR part", "zero MA"): a list input whose meaning says "coefficient" and the part's name.
+std::optional<std::size_t> denied_terms(const Procedure& procedure, const ProcedureFacts& facts,
+                                        std::span<const std::string> words, std::size_t i);
+
 // The phases of read_values, in the order they run.
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the
 // model and is no stated value: its tokens are consumed before any value is read.
