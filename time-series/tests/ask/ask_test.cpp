@@ -761,6 +761,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"phi":[0.5,0.3],"theta":[0],"K":4})"},
       {"pi weights for MA(1) theta 0.6 (no AR part), first 6", "pi_weights",
        R"({"phi":[0],"theta":[0.6],"K":6})"},
+      // A symbol with the time index of the latest period is that input ("F_t", "x_n"); a count
+      // after "t+" or "n+" is a count of steps ahead.
+      {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+1}?", "exponential_smoothing_update",
+       R"({"F":1250,"A":1190,"alpha":0.15})"},
+      {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
+       R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -989,6 +995,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"our monthly headcount went 120, 118, 125, 131, 129, 136. if I just extend the average change "
        "per month, where are we in 2 months?",
        "NEEDS_INPUT", ""},
+      // More steps ahead than a capability without a horizon gives are asked back.
+      {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+3}?", "NEEDS_INPUT", ""},
       // A horizon written as a count beyond the data is no default horizon.
       {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
        "a least-squares straight-line trend and project enrolment two years beyond the last year.",

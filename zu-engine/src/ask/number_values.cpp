@@ -647,6 +647,35 @@ void place_denied_terms(ReaderState& s) {
   }
 }
 
+// "F_{t+1}", "x_hat(n+2)", "F(n+1)", "fcst t+2": a count after the time index of the latest
+// period, the "+" between, counts periods ahead. It is the open horizon of a capability that has
+// one; of a capability that gives one step ahead and has none, "+1" says that step and is no
+// value.
+void read_time_index_steps(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  const InputSpec* horizon = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    const WordSet& words = s.facts_of(*in).words;
+    if (in->type == "integer" && (words.contains("horizon") || words.contains("ahead"))) horizon = in;
+  }
+  for (std::size_t p = 2; p < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || t[p - 1].text != "+" || !whole(t[p].value)) continue;
+    const std::string& index = t[p - 2].lower;
+    if (t[p - 2].kind != TokenKind::Word ||
+        !(index == "t" || index == "n" || index.ends_with("_t") || index.ends_with("_n"))) {
+      continue;
+    }
+    if (horizon != nullptr) {
+      s.assigned.insert_or_assign(horizon->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
+      horizon = nullptr;
+    } else if (t[p].value != 1.0) {
+      continue;
+    }
+    s.used[p] = true;
+    s.used[p - 1] = true;
+  }
+}
+
 // "one seasonal difference at lag 4 followed by one regular difference", "seasonal diff lag 4
 // then 1 regular diff": the counts of differences of each kind are the open orders; a figure
 // counted so is no other value.
@@ -1158,6 +1187,7 @@ void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   place_counted_differences(s);
   read_centred_order(s);
+  read_time_index_steps(s);
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;

@@ -48,12 +48,20 @@ const InputSpec* find_input(const ReaderState& s, std::string_view name, std::st
   return found;
 }
 
-// "s2 = 2", "sig2 1": the short forms of sigma2 (the noise variance), for a capability that has
-// that input and none of the name written.
-const InputSpec* short_form_of(const ReaderState& s, std::string_view name) {
-  if (name != "s2" && name != "sig2" && name != "sigsq") return nullptr;
-  if (find_input(s, name, name) != nullptr) return nullptr;
-  return find_input(s, "sigma2", "sigma2");
+// The input a symbol written another way names, for a capability that has no input of the name
+// written: "s2 = 2", "sig2 1" (the short forms of sigma2, the noise variance); "F_t=1250", "x_n
+// = 131.5" (a symbol with the time index of the latest period, the input of that symbol).
+const InputSpec* short_form_of(const ReaderState& s, std::string_view name, std::string_view written,
+                               std::size_t at) {
+  if (find_input(s, name, written) != nullptr) return nullptr;
+  if (name == "s2" || name == "sig2" || name == "sigsq") return find_input(s, "sigma2", "sigma2");
+  // (Not the left side of a model written as an equation, "x_t = 3 + 0.5 x_{t-1} + e_t".)
+  const std::optional<WrittenEquation>& equation = s.question.equation;
+  const bool in_equation = equation && at >= equation->start && at < equation->end;
+  if (name.size() > 2 && (name.ends_with("_t") || name.ends_with("_n")) && !in_equation) {
+    return find_input(s, name.substr(0, name.size() - 2), written.substr(0, written.size() - 2));
+  }
+  return nullptr;
 }
 
 // The value that the tokens at v give input `in`, or none (a doubt may say why).
@@ -260,7 +268,7 @@ void read_explicit_assignments(ReaderState& s) {
       // alpha.)
       const InputSpec* named = nullptr;
       if (e > i + 1) named = find_input(s, name, name);
-      if (named == nullptr) named = short_form_of(s, name);
+      if (named == nullptr) named = short_form_of(s, name, tokens[i].text, i);
       if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
           !starts_series(tokens, e)) {
         if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
@@ -278,7 +286,7 @@ void read_explicit_assignments(ReaderState& s) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
       input = find_input(s, full, full);
     }
-    if (input == nullptr) input = short_form_of(s, name);
+    if (input == nullptr) input = short_form_of(s, name, written, i);
     // "z = [1.2, 0.8, ...]" for the input described as "the measurements z": a short symbol that
     // one input's meaning writes names that input.
     if (input == nullptr) input = input_described_by(s.procedure, name);
