@@ -767,6 +767,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":1250,"A":1190,"alpha":0.15})"},
       {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
        R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
+      // A lag an output's meaning writes names that output where no input takes a lag.
+      {"An ARMA(1,1) process has phi = 0.5, theta = 0.3 and white noise variance 2. Find its variance "
+       "and its lag-1 autocovariance.",
+       "arma_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -994,6 +998,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // user's world.
       {"our monthly headcount went 120, 118, 125, 131, 129, 136. if I just extend the average change "
        "per month, where are we in 2 months?",
+       "NEEDS_INPUT", ""},
+      // ... another lag is no output of it.
+      {"An ARMA(1,1) process has phi = 0.5, theta = 0.3 and white noise variance 2. Find its variance "
+       "and its lag-2 autocovariance.",
        "NEEDS_INPUT", ""},
       // More steps ahead than a capability without a horizon gives are asked back.
       {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+3}?", "NEEDS_INPUT", ""},

@@ -932,6 +932,24 @@ bool names_percent_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p is a lag that an output's meaning writes ("its lag-1 autocovariance" of
+// "the autocovariance at lag 1 (gamma_1)") and no input takes a lag: it names that output.
+bool names_lag_output(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  std::size_t k = p;
+  if (k > 0 && t[k - 1].text == "-" && !t[k - 1].spaced) --k;
+  if (k == 0 || normalize_word(t[k - 1].lower) != "lag") return false;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (s.facts_of(in).words.contains("lag")) return false;
+  }
+  const std::string written = "lag " + t[p].text;
+  return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [&](const OutputSpec& out) {
+    const std::size_t at = out.meaning.find(written);
+    return at != std::string::npos &&
+           (at + written.size() == out.meaning.size() || !std::isdigit(static_cast<unsigned char>(out.meaning[at + written.size()])));
+  });
+}
+
 // True when the number at p labels an exercise ("Problem 5: test ...", "Question 3(b): ..."): no
 // value of the computation.
 bool exercise_label(const ReaderState& s, std::size_t p) {
@@ -1193,7 +1211,7 @@ void read_number_values(ReaderState& s) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
-    if (names_percent_output(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
+    if (names_percent_output(s, p) || names_lag_output(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
