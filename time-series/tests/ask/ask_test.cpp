@@ -771,6 +771,21 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"An ARMA(1,1) process has phi = 0.5, theta = 0.3 and white noise variance 2. Find its variance "
        "and its lag-1 autocovariance.",
        "arma_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2})"},
+      // Values at points written after a scale word, with "had" or "values were", at clock times
+      // (the afternoon on the 24-hour clock, the minutes going with the hour), or as bracketed
+      // pairs; a list that says the points again is no other value.
+      {"Day 1 had 2.0 mm, day 2 3.5, day 3 1.0, day 5 4.0 and day 6 2.5. Linearly interpolate day 4.",
+       "linear_interpolation", R"({"t":[1,2,3,5,6],"y":[2.0,3.5,1.0,4.0,2.5],"t0":4})"},
+      {"linear interpolation: at t=3 values were 15, at t=7 they were 27, what is t=4?",
+       "linear_interpolation", R"({"t":[3,7],"y":[15,27],"t0":4})"},
+      {"We have 11 am: 14.2 degrees, 1 pm: 16.0, 3 pm: 17.1, 5 pm: 15.4 (hours 11, 13, 15, 17). Could "
+       "you linearly interpolate at 14?",
+       "linear_interpolation", R"({"t":[11,13,15,17],"y":[14.2,16.0,17.1,15.4],"t0":14})"},
+      {"Our data logger dropped a reading. At 8:00 we had -18.4, at 9:00 -17.6 and at 11:00 -18.2, but "
+       "the 10:00 one is missing. Could you linearly interpolate the temperature at 10?",
+       "linear_interpolation", R"({"t":[8,9,11],"y":[-18.4,-17.6,-18.2],"t0":10})"},
+      {"lin interp: points (0, 5), (10, 25); at 7", "linear_interpolation",
+       R"({"t":[0,10],"y":[5,25],"t0":7})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

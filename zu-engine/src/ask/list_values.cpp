@@ -302,6 +302,14 @@ void read_list_values(ReaderState& s) {
 }
 
 void place_list_values(ReaderState& s) {
+  // "... at 8:00, 9:00 and 11:00 ... (hours 8, 9 and 11)": a list that says again the items a
+  // list input was given is that value, said twice.
+  std::erase_if(s.lists, [&](const ListValue& list) {
+    return std::any_of(s.assigned.begin(), s.assigned.end(), [&](const auto& entry) {
+      const auto* json = std::get_if<ArgValue::Json>(&entry.second.data);
+      return json != nullptr && json->value.is_array() && values_close(json->value, list.items);
+    });
+  });
   const std::vector<const InputSpec*> open = s.open_inputs(kListTypes);
   if (s.lists.size() >= 2 && open.size() >= 2) {
     std::vector<std::vector<float>> scores;

@@ -950,6 +950,13 @@ bool names_lag_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p is the minutes of a clock time ("10:00"): no value of its own.
+bool clock_minutes(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  return p >= 2 && t[p].text.size() == 2 && !t[p].spaced && t[p - 1].text == ":" && !t[p - 1].spaced &&
+         t[p - 2].kind == TokenKind::Number && whole(t[p - 2].value) && t[p].value < 60.0;
+}
+
 // True when the number at p labels an exercise ("Problem 5: test ...", "Question 3(b): ..."): no
 // value of the computation.
 bool exercise_label(const ReaderState& s, std::size_t p) {
@@ -1211,7 +1218,7 @@ void read_number_values(ReaderState& s) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
-    if (names_percent_output(s, p) || names_lag_output(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
+    if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
