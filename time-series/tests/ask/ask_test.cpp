@@ -786,6 +786,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "linear_interpolation", R"({"t":[8,9,11],"y":[-18.4,-17.6,-18.2],"t0":10})"},
       {"lin interp: points (0, 5), (10, 25); at 7", "linear_interpolation",
        R"({"t":[0,10],"y":[5,25],"t0":7})"},
+      // A variance named by one word right after a value is the variance of that value's thing.
+      {"Kalman update: prior 3.0 var 0.5, measurement 3.4 var 0.3", "kalman_update",
+       R"({"m":3.0,"p":0.5,"z":3.4,"r":0.3})"},
+      {"measurement update. prior 0.5 var 0.09, reading 0.62 var 0.04", "kalman_update",
+       R"({"m":0.5,"p":0.09,"z":0.62,"r":0.04})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -59,6 +59,17 @@ bool least_of_each_part(std::span<const Token> tokens, std::size_t index) {
   return false;
 }
 
+// True when the tokens from `after` (right after an earlier value) to the value at `index` are
+// one word for a variance, with "with" or "has" before it or not: "3.0 var 0.5", "25 with variance
+// 3".
+bool variance_of_value_before(std::span<const Token> tokens, std::size_t after, std::size_t index) {
+  std::size_t k = after;
+  if (k < index && (tokens[k].lower == "with" || tokens[k].lower == "has")) ++k;
+  if (k + 1 != index) return false;
+  const std::string w = normalize_word(tokens[k].lower);
+  return w == "variance" || w == "var";
+}
+
 }  // namespace
 
 bool labels_next_value(std::span<const Token> tokens, std::size_t i) {
@@ -126,6 +137,7 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   // "at least 3 points in each segment" says a minimum.
   if (least_of_each_part(tokens, index)) out.push_back({"minimum", kBeforeWeights[0]});
   std::size_t counted = 0;
+  bool crossed = false;
   for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
     const Token& t = tokens[i - 1];
     // "AR(1) 0.5", "MA(1) 0.4": a value right after a model written with its orders is labelled
@@ -141,6 +153,14 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
         append_pieces(out, tokens, tokens[*name], kBeforeWeights[counted++]);
         break;
       }
+    }
+    // "prior 3.0 var 0.5", "previous estimate 25 with variance 3": a variance named by that one
+    // word right after another value is the variance of the thing named before that value, whose
+    // words it takes too.
+    if (t.kind == TokenKind::Number && !crossed && i >= 2 && tokens[i - 2].kind == TokenKind::Word &&
+        variance_of_value_before(tokens, i, index)) {
+      crossed = true;
+      continue;
     }
     const Step s = classify(t);
     if (s == Step::Stop) break;
