@@ -791,6 +791,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"m":3.0,"p":0.5,"z":3.4,"r":0.3})"},
       {"measurement update. prior 0.5 var 0.09, reading 0.62 var 0.04", "kalman_update",
        R"({"m":0.5,"p":0.09,"z":0.62,"r":0.04})"},
+      // A number right after the method's short name or the head of its name is its setting;
+      // one that counts the data is not.
+      {"LWMA 4: 3, 5, 4, 6, 7, 8", "linearly_weighted_moving_average", R"({"x":[3,5,4,6,7,8],"k":4})"},
+      {"SMA 3 of 4 8 6 10 12", "simple_moving_average", R"({"x":[4,8,6,10,12],"k":3})"},
+      {"simple moving average of 3 for 101 104 99 107 110 106", "simple_moving_average",
+       R"({"x":[101,104,99,107,110,106],"k":3})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -833,8 +839,6 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       {"where are the shifts in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs at least 2 "
        "values?",
        "NEEDS_INPUT", "change_point_mean_shift"},
-      // A stray number after the method's name is not read as its setting.
-      {"LWMA 4: 3, 5, 4, 6, 7, 8", "NEEDS_INPUT", "linearly_weighted_moving_average"},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
       {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
   };
@@ -1025,6 +1029,7 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       // More steps ahead than a capability without a horizon gives are asked back.
       {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+3}?", "NEEDS_INPUT", ""},
+      {"Compute the simple moving average of 5 values: 4, 8, 6, 9, 7", "NEEDS_INPUT", ""},
       // A horizon written as a count beyond the data is no default horizon.
       {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
        "a least-squares straight-line trend and project enrolment two years beyond the last year.",

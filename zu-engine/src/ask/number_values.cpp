@@ -26,7 +26,21 @@
 
 namespace zu {
 
+bool counts_a_series(const ReaderState& s, std::size_t p);
+
 namespace {
+
+// True when the word is a short name the capability's name spells out ("SMA", "LWMA", "ACVF") or
+// the last word of its name's head ("average" of "Simple moving average"), and the name writes
+// no model with its orders.
+bool names_by_short_name_or_head(const ReaderState& s, const Token& word) {
+  if (word.kind != TokenKind::Word || s.own.name_writes_orders) return false;
+  const std::string w = normalize_word(word.lower);
+  for (const auto& [short_name, words] : s.own.abbreviations) {
+    if (short_name == w) return true;
+  }
+  return !s.own.name_head.empty() && s.own.name_head.back() == w;
+}
 
 // True when the word right before the value at `position` ("=" or ":" may stand between) is, or
 // has a piece that is, a word of the input's set.
@@ -676,6 +690,29 @@ void read_time_index_steps(ReaderState& s) {
   }
 }
 
+// "SMA 3 of 4 8 6 10 12", "CMA 3: 5 7 6 8 9", "LWMA 3: 10,12,11,14,15", "simple moving average of
+// 3 for 101 104 ...": a whole number right after the capability's own name or short name, "of"
+// between or not, is its one required whole-number setting while that is open; not a number
+// that begins the data or counts them ("the moving average of 5 values: ...").
+void place_setting_after_name(ReaderState& s) {
+  const InputSpec* setting = only_required_integer(s);
+  if (setting == nullptr) return;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t p = 1; p < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || !whole(t[p].value) || !(t[p].value >= 1.0)) continue;
+    const std::size_t k = t[p - 1].lower == "of" ? p - 1 : p;
+    if (k == 0 || !names_by_short_name_or_head(s, t[k - 1]) || starts_series(t, p) || counts_a_series(s, p)) {
+      continue;
+    }
+    if (p + 1 < t.size() && t[p + 1].kind == TokenKind::Word && DATA_NOUNS.contains(normalize_word(t[p + 1].lower))) {
+      continue;
+    }
+    s.assigned.insert_or_assign(setting->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
+    s.used[p] = true;
+    return;
+  }
+}
+
 // "one seasonal difference at lag 4 followed by one regular difference", "seasonal diff lag 4
 // then 1 regular diff": the counts of differences of each kind are the open orders; a figure
 // counted so is no other value.
@@ -1212,6 +1249,7 @@ void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   place_counted_differences(s);
   read_centred_order(s);
+  place_setting_after_name(s);
   read_time_index_steps(s);
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
