@@ -797,6 +797,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"SMA 3 of 4 8 6 10 12", "simple_moving_average", R"({"x":[4,8,6,10,12],"k":3})"},
       {"simple moving average of 3 for 101 104 99 107 110 106", "simple_moving_average",
        R"({"x":[101,104,99,107,110,106],"k":3})"},
+      // A Greek letter one input's meaning writes, or the start of a number input's symbol, names
+      // that input; "reg=ct" stays the choice said.
+      {"PELT beta=5 x=[1,1.2,0.9,4,4.2,3.9,4.1,8,8.3,7.9]", "penalised_change_points",
+       R"({"x":[1,1.2,0.9,4,4.2,3.9,4.1,8,8.3,7.9],"penalty":5})"},
+      {"PELT CPs on 20 21 19 20 30 31 29 30 30 42 41 43, pen=10", "penalised_change_points",
+       R"({"x":[20,21,19,20,30,31,29,30,30,42,41,43],"penalty":10})"},
+      {"ADF p=2 reg=ct x=[12,14,13,16,15,17,19,18,21,20,23,22,25,24,26,28]", "augmented_dickey_fuller_test",
+       R"({"x":[12,14,13,16,15,17,19,18,21,20,23,22,25,24,26,28],"p":2,"regression":"ct"})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
