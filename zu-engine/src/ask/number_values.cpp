@@ -1089,14 +1089,6 @@ bool context_measure(const ReaderState& s, const TokenFacts& f) {
   return true;
 }
 
-// True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600").
-bool greek_letter_name(std::string_view w) {
-  static constexpr std::string_view kNames[] = {
-      "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
-      "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi",
-      "chi", "psi", "omega"};
-  return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
-}
 
 // True when the number stands alone in a sentence, or a bracketed aside, that says nothing of the
 // computation: no other number, no list, no "=", no symbol before it, and no word of the

@@ -11,6 +11,7 @@
 #include "ask/neighbours.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
+#include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
@@ -121,20 +122,12 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
   return std::nullopt;
 }
 
-// True when the word spells out a Greek letter, as a symbol often is ("beta", "lambda").
-bool greek_name(std::string_view w) {
-  static constexpr std::string_view kNames[] = {
-      "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa", "lambda", "mu",
-      "nu",    "xi",   "omicron", "pi", "rho",     "sigma", "tau", "upsilon", "phi", "chi", "psi", "omega"};
-  return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
-}
-
 // The one input whose meaning writes `name` as a word of its own, for a symbol of at most two
 // characters or a Greek letter that no input has ("the measurements z", "the penalty (PELT
 // beta)"), or a number input whose symbol `name` begins, three letters or more ("pen" of
 // penalty); none when no input or several do.
 const InputSpec* input_described_by(const Procedure& proc, std::string_view name) {
-  const bool short_symbol = utf8_count(name) <= 2 || greek_name(name);
+  const bool short_symbol = utf8_count(name) <= 2 || greek_letter_name(name);
   const bool start = utf8_count(name) >= 3 && name.find_first_of("0123456789_") == std::string_view::npos;
   if (!short_symbol && !start) return nullptr;
   const InputSpec* found = nullptr;
