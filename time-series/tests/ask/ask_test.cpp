@@ -805,6 +805,20 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[20,21,19,20,30,31,29,30,30,42,41,43],"penalty":10})"},
       {"ADF p=2 reg=ct x=[12,14,13,16,15,17,19,18,21,20,23,22,25,24,26,28]", "augmented_dickey_fuller_test",
        R"({"x":[12,14,13,16,15,17,19,18,21,20,23,22,25,24,26,28],"p":2,"regression":"ct"})"},
+      // "autoregressive" and "moving-average" name the AR and MA parts; "first-order" written
+      // as one word is an ordinal order; "r_xy(0)" a lag; a frequency of the unit's own said
+      // beside another leaves a count of that unit the data's.
+      {"An ARMA(1,1) process has autoregressive coefficient 0.5, moving-average coefficient 0.4 and "
+       "white-noise variance 2. Find the variance of the process.",
+       "arma_variance", R"({"phi":[0.5],"theta":[0.4],"sigma2":2})"},
+      {"Using the Yule-Walker equations, estimate a first-order autoregressive model for the series "
+       "14, 16, 15, 18, 17, 19, 16, 15, 17, 18.",
+       "ar_yule_walker", R"({"x":[14,16,15,18,17,19,16,15,17,18],"p":1})"},
+      {"cross-correlation r_xy(0) of x = 2.1, 2.5, 3.0, 2.7, 3.4, 3.8 and y = 10, 12, 13, 12, 15, 17",
+       "cross_correlation_at_lag", R"({"x":[2.1,2.5,3.0,2.7,3.4,3.8],"y":[10,12,13,12,15,17],"k":0})"},
+      {"Our app's daily active users keep growing; weekly averages: 120, 128, 141, 160, 184, 213, 249. "
+       "Fit a quadratic trend and project 3 weeks out.",
+       "quadratic_trend_forecast", R"({"x":[120,128,141,160,184,213,249],"h":3})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

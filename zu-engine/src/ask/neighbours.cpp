@@ -34,11 +34,16 @@ void append_pieces(std::vector<WeightedWord>& out, std::span<const Token> tokens
     std::string n = normalize_word(without_apostrophes(piece));
     if (STOP_WORDS.contains(n)) continue;
     const bool period = unit_place && time_unit(n) && !other_frequency(tokens, n);
-    // "a long-run average of 40", "supposed to average 500": an average is a mean.
-    const bool average = n == "average";
+    // "a long-run average of 40", "supposed to average 500": an average is a mean; the
+    // autoregressive and the moving-average parts (so written, as one word) are the AR and MA
+    // ones.
+    const std::string_view also = n == "average" ? "mean"
+                                  : n == "autoregressive" ? "ar"
+                                  : n == "moving" && t.lower.find("moving-average") != std::string::npos ? "ma"
+                                                                                                    : "";
     out.push_back({std::move(n), weight});
     if (period) out.push_back({"period", weight});
-    if (average) out.push_back({"mean", weight});
+    if (!also.empty()) out.push_back({std::string(also), weight});
   }
 }
 
@@ -95,12 +100,16 @@ std::optional<std::string_view> frequency_unit(std::string_view w) {
 }
 
 bool other_frequency(std::span<const Token> tokens, std::string_view unit) {
+  // "daily active users ... weekly averages": a frequency of the unit's own said too leaves it
+  // the data's.
+  bool other = false;
   for (const Token& t : tokens) {
     if (t.kind != TokenKind::Word) continue;
     const std::optional<std::string_view> of = frequency_unit(t.lower);
-    if (of && *of != unit) return true;
+    if (of && *of == unit) return false;
+    other |= of && *of != unit;
   }
-  return false;
+  return other;
 }
 
 bool opens_label(std::span<const Token> tokens, std::size_t i) {

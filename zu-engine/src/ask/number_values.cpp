@@ -476,8 +476,8 @@ bool counts_lags(const ReaderState& s, const InputSpec& in) {
   return words.contains("number") || words.contains("first") || words.contains("term");
 }
 
-// "rho(2)", "acf(3)": the autocorrelation at a lag, and "Q(6)" the portmanteau statistic over
-// lags, for the one open whole-number lag. "mean, var, rho_3, gamma_3", "PACF phi_33: ...": the
+// "rho(2)", "acf(3)", "r_xy(0)": the (cross-)autocorrelation at a lag, and "Q(6)" the portmanteau
+// statistic over lags, for the one open whole-number lag. "mean, var, rho_3, gamma_3", "PACF phi_33: ...": the
 // lag of the indexed symbols asked, when they all say one, for that lag; "rho_1, rho_2 and
 // rho_3": the symbols 1 to n asked count n, for an input that counts lags or terms.
 void place_lag_symbol(ReaderState& s) {
@@ -487,7 +487,10 @@ void place_lag_symbol(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 3 < t.size(); ++i) {
     const std::string& w = t[i].lower;
-    if (t[i].kind != TokenKind::Word || (w != "rho" && w != "acf" && w != "gamma" && w != "q")) continue;
+    if (t[i].kind != TokenKind::Word ||
+        (w != "rho" && w != "acf" && w != "gamma" && w != "q" && w != "ccf" && w != "r_xy" && w != "rxy")) {
+      continue;
+    }
     if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")") continue;
     if (!whole(t[i + 2].value)) continue;
     s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{saturating_int(t[i + 2].value)}});
@@ -526,13 +529,21 @@ void place_ordinal_order(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word) continue;
+    // "second order", "second-order" written as one word.
+    const std::string_view word = std::string_view(t[i].lower).substr(0, t[i].lower.find('-'));
     const auto ordinal = std::find_if(std::begin(kOrdinals), std::end(kOrdinals),
-                                      [&](const auto& o) { return o.first == t[i].lower; });
+                                      [&](const auto& o) { return o.first == word; });
     if (ordinal == std::end(kOrdinals)) continue;
-    std::size_t next = i + 1;
-    if (t[next].text == "-" && next + 1 < t.size()) ++next;
-    if (t[next].kind != TokenKind::Word) continue;
-    const std::string w = normalize_word(t[next].lower);
+    std::string w;
+    if (word.size() < t[i].lower.size()) {
+      const std::string rest = t[i].lower.substr(word.size() + 1);
+      w = normalize_word(rest.substr(0, rest.find('-')));
+    } else {
+      std::size_t next = i + 1;
+      if (t[next].text == "-" && next + 1 < t.size()) ++next;
+      if (t[next].kind != TokenKind::Word) continue;
+      w = normalize_word(t[next].lower);
+    }
     if (w == "order" || name_stems.contains(word_stem(w))) {
       s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{ordinal->second}});
       return;
