@@ -819,6 +819,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our app's daily active users keep growing; weekly averages: 120, 128, 141, 160, 184, 213, 249. "
        "Fit a quadratic trend and project 3 weeks out.",
        "quadratic_trend_forecast", R"({"x":[120,128,141,160,184,213,249],"h":3})"},
+      // "up to n" says the largest.
+      {"Which lag, up to 2 in either direction, gives the strongest cross-correlation of x = 3, 6, 4, "
+       "8, 5, 9, 7 and y = 10, 12, 15, 11, 16, 13, 18?",
+       "cross_correlation_best_lag", R"({"x":[3,6,4,8,5,9,7],"y":[10,12,15,11,16,13,18],"K":2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

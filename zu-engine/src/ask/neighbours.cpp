@@ -143,8 +143,13 @@ bool starts_series(std::span<const Token> tokens, std::size_t v) {
 std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
                                           std::size_t skip) {
   std::vector<WeightedWord> out;
-  // "at least 3 points in each segment" says a minimum.
+  // "at least 3 points in each segment" says a minimum; "up to 2 in either direction", "at most
+  // 3", the largest.
   if (least_of_each_part(tokens, index)) out.push_back({"minimum", kBeforeWeights[0]});
+  if (index >= 2 && ((tokens[index - 2].lower == "up" && tokens[index - 1].lower == "to") ||
+                     (tokens[index - 2].lower == "at" && tokens[index - 1].lower == "most"))) {
+    out.push_back({"largest", kBeforeWeights[0]});
+  }
   std::size_t counted = 0;
   bool crossed = false;
   for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
