@@ -823,6 +823,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Which lag, up to 2 in either direction, gives the strongest cross-correlation of x = 3, 6, 4, "
        "8, 5, 9, 7 and y = 10, 12, 15, 11, 16, 13, 18?",
        "cross_correlation_best_lag", R"({"x":[3,6,4,8,5,9,7],"y":[10,12,15,11,16,13,18],"K":2})"},
+      // A figure with an ordinal's ending is an ordinal; a measure glued to a thing of the user's
+      // world, or a span lived "for about" some time, is no value.
+      {"2nd diff of 1 4 9 16 25 36", "differencing", R"({"x":[1,4,9,16,25,36],"d":2})"},
+      {"For our 12-room guesthouse the occupied rooms were 7, 9, 8, 10, 9, 11, 8, 10, 12, 9, 11, 10. "
+       "Augmented Dickey-Fuller test with 1 lag and a constant, please.",
+       "augmented_dickey_fuller_test", R"({"x":[7,9,8,10,9,11,8,10,12,9,11,10],"p":1,"regression":"c"})"},
+      {"We've had the thermostat for about 18 months; hourly temperatures 20.1, 20.6, 21.0, 21.3, 20.8, "
+       "20.2, 19.7, 19.9, 20.4, 20.9. What is the partial autocorrelation at lag 3?",
+       "sample_partial_autocorrelation", R"({"x":[20.1,20.6,21.0,21.3,20.8,20.2,19.7,19.9,20.4,20.9],"k":3})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

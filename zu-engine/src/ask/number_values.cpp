@@ -74,6 +74,14 @@ struct FreeNumber {
 
 bool whole(double v) { return std::trunc(v) == v; }
 
+// True when the whole number at i is written with an ordinal's ending ("2nd", "3rd", "4th"): an
+// ordinal, no value.
+bool ordinal_suffix(std::span<const Token> t, std::size_t i) {
+  if (t[i].kind != TokenKind::Number || !whole(t[i].value) || i + 1 >= t.size() || t[i + 1].spaced) return false;
+  const std::string& w = t[i + 1].lower;
+  return t[i + 1].kind == TokenKind::Word && (w == "st" || w == "nd" || w == "rd" || w == "th");
+}
+
 // Pairs each free row with the free column `column_of` gives it, where no other free row is
 // given that column too, until no more pairs are made.
 template <typename ColumnOf>
@@ -528,24 +536,34 @@ void place_ordinal_order(ReaderState& s) {
       {"first", 1}, {"second", 2}, {"third", 3}, {"1st", 1}, {"2nd", 2}, {"3rd", 3}};
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word) continue;
-    // "second order", "second-order" written as one word.
-    const std::string_view word = std::string_view(t[i].lower).substr(0, t[i].lower.find('-'));
-    const auto ordinal = std::find_if(std::begin(kOrdinals), std::end(kOrdinals),
-                                      [&](const auto& o) { return o.first == word; });
-    if (ordinal == std::end(kOrdinals)) continue;
+    std::int64_t value = 0;
+    std::size_t next = i + 1;
     std::string w;
-    if (word.size() < t[i].lower.size()) {
-      const std::string rest = t[i].lower.substr(word.size() + 1);
-      w = normalize_word(rest.substr(0, rest.find('-')));
+    if (ordinal_suffix(t, i)) {
+      // "2nd diff": a figure with its ordinal's ending.
+      value = saturating_int(t[i].value);
+      next = i + 2;
+    } else if (t[i].kind == TokenKind::Word) {
+      // "second order", "second-order" written as one word.
+      const std::string_view word = std::string_view(t[i].lower).substr(0, t[i].lower.find('-'));
+      const auto ordinal = std::find_if(std::begin(kOrdinals), std::end(kOrdinals),
+                                        [&](const auto& o) { return o.first == word; });
+      if (ordinal == std::end(kOrdinals)) continue;
+      value = ordinal->second;
+      if (word.size() < t[i].lower.size()) {
+        const std::string rest = t[i].lower.substr(word.size() + 1);
+        w = normalize_word(rest.substr(0, rest.find('-')));
+      }
     } else {
-      std::size_t next = i + 1;
-      if (t[next].text == "-" && next + 1 < t.size()) ++next;
-      if (t[next].kind != TokenKind::Word) continue;
+      continue;
+    }
+    if (w.empty()) {
+      if (next < t.size() && t[next].text == "-" && next + 1 < t.size()) ++next;
+      if (next >= t.size() || t[next].kind != TokenKind::Word) continue;
       w = normalize_word(t[next].lower);
     }
     if (w == "order" || name_stems.contains(word_stem(w))) {
-      s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{ordinal->second}});
+      s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{value}});
       return;
     }
   }
@@ -1218,20 +1236,37 @@ bool counts_worldly_things(const ReaderState& s, const FreeNumber& n, const std:
   for (float score : row) {
     if (score > 0.0f) return false;
   }
+  // A word that names nothing any capability computes and is no word for data.
+  const auto names_nothing = [&](const std::string& lower) {
+    const std::string w = normalize_word(without_apostrophes(lower));
+    return !DATA_NOUNS.contains(w) && !s.index.naming_words.contains(w) && !s.index.naming_words.contains(lower);
+  };
   std::size_t k = p + 1;
-  if (k < t.size() && t[k].text == "-" && !t[k].spaced) ++k;  // "5-minute"
-  if (k < t.size() && t[k].kind == TokenKind::Word && (t[k].lower == "extra" || t[k].lower == "more")) ++k;
+  const bool glued = k + 1 < t.size() && t[k].text == "-" && !t[k].spaced && !t[k + 1].spaced;
+  if (glued) ++k;  // "5-minute", "a 12-room guesthouse"
   if (k >= t.size() || t[k].kind != TokenKind::Word) return false;
-  const std::string w = normalize_word(without_apostrophes(t[k].lower));
+  std::string w = normalize_word(without_apostrophes(t[k].lower));
   if (time_unit(w) || w == "hour" || w == "minute" || w == "second") {
-    // A span the user has lived through ("for 3 years", "over 2 hours", "4 months old"); "in 2
-    // months", "every 1 second" and the next months count time to come or the sampling.
-    const std::string& before = p > 0 ? t[p - 1].lower : std::string();
+    // A span the user has lived through ("for 3 years", "for about 18 months", "over 2 hours",
+    // "4 months old"); "in 2 months", "every 1 second" and the next months count time to come or
+    // the sampling.
+    std::size_t b = p;
+    if (b > 0 && (t[b - 1].lower == "about" || t[b - 1].lower == "roughly" || t[b - 1].lower == "around" ||
+                  t[b - 1].lower == "nearly" || t[b - 1].lower == "almost")) {
+      --b;
+    }
+    const std::string& before = b > 0 ? t[b - 1].lower : std::string();
     const std::string after = k + 1 < t.size() ? t[k + 1].lower : std::string();
     return before == "for" || before == "over" || after == "old" || after == "ago";
   }
-  return t[k].lower != w && !DATA_NOUNS.contains(w) && !s.index.naming_words.contains(w) &&
-         !s.index.naming_words.contains(t[k].lower);
+  // "a 40-hectare farm": a measure glued to a thing of the user's world.
+  if (glued) return names_nothing(t[k].lower);
+  // "3 extra people", "3 regional directors": one word may describe the things counted.
+  if (t[k].lower == w && k + 1 < t.size() && t[k + 1].kind == TokenKind::Word && names_nothing(t[k].lower)) {
+    ++k;
+    w = normalize_word(without_apostrophes(t[k].lower));
+  }
+  return t[k].lower != w && names_nothing(t[k].lower);
 }
 
 // True when the number says again a value already read into an input whose words it is tied to
@@ -1259,7 +1294,8 @@ void read_number_values(ReaderState& s) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
-    if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
+    if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || ordinal_suffix(tokens, p) ||
+        counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
