@@ -832,6 +832,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"We've had the thermostat for about 18 months; hourly temperatures 20.1, 20.6, 21.0, 21.3, 20.8, "
        "20.2, 19.7, 19.9, 20.4, 20.9. What is the partial autocorrelation at lag 3?",
        "sample_partial_autocorrelation", R"({"x":[20.1,20.6,21.0,21.3,20.8,20.2,19.7,19.9,20.4,20.9],"k":3})"},
+      // A count of periods glued before the method's short name or its name's head is its
+      // setting; said again elsewhere it is that value.
+      {"what's the 4-period EMA of 100, 102, 101, 105, 107?", "exponential_moving_average",
+       R"({"x":[100,102,101,105,107],"k":4})"},
+      {"Compute the 4-quarter centred moving average of 24, 30, 36, 28, 26, 33, 39, 31.",
+       "centred_moving_average", R"({"x":[24,30,36,28,26,33,39,31],"k":4})"},
+      {"My cousin says just average the last 4 days each time: 88, 95, 102, 90, 110, 97, 105. Can you "
+       "compute those 4-day moving averages?",
+       "simple_moving_average", R"({"x":[88,95,102,90,110,97,105],"k":4})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

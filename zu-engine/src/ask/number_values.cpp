@@ -740,6 +740,27 @@ void place_setting_after_name(ReaderState& s) {
     s.used[p] = true;
     return;
   }
+  // "the 4-period EMA", "a 4-quarter centred moving average": a count of periods or points glued
+  // before the capability's short name or the head of its name, up to two of its name's words
+  // between.
+  static constexpr std::string_view kSpans[] = {"period", "point", "day",  "week",
+                                                "month",  "quarter", "year", "hour"};
+  for (std::size_t p = 0; p + 3 < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || !whole(t[p].value) || !(t[p].value >= 1.0) ||
+        t[p + 1].text != "-" || t[p + 1].spaced || t[p + 2].spaced ||
+        std::find(std::begin(kSpans), std::end(kSpans), normalize_word(t[p + 2].lower)) == std::end(kSpans)) {
+      continue;
+    }
+    std::size_t k = p + 3;
+    while (k + 1 < t.size() && k < p + 5 && t[k].kind == TokenKind::Word && !names_by_short_name_or_head(s, t[k]) &&
+           s.own.name_word_stems.contains(word_stem(normalize_word(t[k].lower)))) {
+      ++k;
+    }
+    if (!names_by_short_name_or_head(s, t[k])) continue;
+    s.assigned.insert_or_assign(setting->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
+    s.used[p] = true;
+    return;
+  }
 }
 
 // "one seasonal difference at lag 4 followed by one regular difference", "seasonal diff lag 4
@@ -1271,14 +1292,12 @@ bool counts_worldly_things(const ReaderState& s, const FreeNumber& n, const std:
 
 // True when the number says again a value already read into an input whose words it is tied to
 // ("average the last 4 days ... those 4-day moving averages"): the same value, said twice.
-bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
-                    const std::vector<const InputSpec*>& open) {
+bool restates_value(const ReaderState& s, const FreeNumber& n) {
   const double v = s.tokens[n.position].value;
-  for (std::size_t c = 0; c < open.size(); ++c) {
-    if (!(row[c] > 0.0f)) continue;
-    const auto it = s.assigned.find(open[c]->symbol);
-    if (it == s.assigned.end()) continue;
-    if (number_of(it->second) == v) return true;
+  for (const InputSpec& in : s.procedure.inputs) {
+    const auto it = s.assigned.find(in.symbol);
+    if (it == s.assigned.end() || number_of(it->second) != v) continue;
+    if (neighbour_score(n.words, s.facts_of(in).words, s.index.idf) > 0.0f) return true;
   }
   return false;
 }
@@ -1374,7 +1393,7 @@ void read_number_values(ReaderState& s) {
       for (std::size_t k = p + 1; k < tokens.size() && arithmetic_sign(tokens[k]); ++k) s.used[k] = true;
       return true;
     }
-    return in_aside(s, p) || restates_value(s, numbers[row], scores[row], open) ||
+    return in_aside(s, p) || restates_value(s, numbers[row]) ||
            counts_worldly_things(s, numbers[row], scores[row]);
   });
   s.reading.unread += a.free_rows.size();
