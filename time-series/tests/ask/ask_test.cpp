@@ -659,11 +659,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"phi":-0.5,"sigma2":2,"k":3,"c":1})"},
       {"PACF phi_33: 10 12 11 13 15 14 16 15 17 18", "sample_partial_autocorrelation",
        R"({"x":[10,12,11,13,15,14,16,15,17,18],"k":3})"},
-      // Numbered items with "_" before the index, or by the initial of the list's symbol.
+      // Numbered items with "_" before the index or the index in brackets, or by the initial of
+      // the list's symbol.
       {"AR coefficients from rho_1 = 0.5, rho_2 = 0.4 (Yule-Walker, not PACF)",
        "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.4]})"},
       {"YW from ACF r1=0.5, r2=0.2 -> AR(2) coefs", "yule_walker_from_autocorrelations",
        R"({"rho":[0.5,0.2]})"},
+      {"partial autocorrelations from rho(1)=0.5 and rho(2)=0.1", "partial_autocorrelations_from_autocorrelations",
+       R"({"rho":[0.5,0.1]})"},
       // "s2" and "sig2" are sigma2; a value right after a model written with its order is its
       // coefficient; "[0]" writes the no terms of an order 0.
       {"forecast error variance ARMA(1,1) phi=.5 theta=.3 sig2=2 h=5", "forecast_error_variance",

@@ -499,7 +499,11 @@ void place_lag_symbol(ReaderState& s) {
         (w != "rho" && w != "acf" && w != "gamma" && w != "q" && w != "ccf" && w != "r_xy" && w != "rxy")) {
       continue;
     }
-    if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")") continue;
+    // ("rho(1) = 0.5" gives a value.)
+    if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")" ||
+        (i + 4 < t.size() && t[i + 4].text == "=")) {
+      continue;
+    }
     if (!whole(t[i + 2].value)) continue;
     s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{saturating_int(t[i + 2].value)}});
     return;

@@ -254,6 +254,15 @@ void read_explicit_assignments(ReaderState& s) {
   std::map<std::string, std::map<std::int64_t, double>> numbered;  // list input -> item -> value
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
+    // "rho(1)=0.5 and rho(2)=0.1": numbered items written with the number in brackets.
+    if (i + 5 < tokens.size() && tokens[i + 1].text == "(" && !tokens[i + 1].spaced &&
+        tokens[i + 2].kind == TokenKind::Number && tokens[i + 3].text == ")" && tokens[i + 4].text == "=" &&
+        tokens[i + 2].text.find_first_not_of("0123456789") == std::string::npos &&
+        numbered_item(s, tokens[i].lower + tokens[i + 2].text, i + 5, numbered)) {
+      for (std::size_t k = i; k <= i + 5; ++k) s.used[k] = true;
+      i += 5;
+      continue;
+    }
     // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
     std::string name = tokens[i].lower;
     std::size_t e = i + 1;
