@@ -844,6 +844,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"My cousin says just average the last 4 days each time: 88, 95, 102, 90, 110, 97, 105. Can you "
        "compute those 4-day moving averages?",
        "simple_moving_average", R"({"x":[88,95,102,90,110,97,105],"k":4})"},
+      // "then" joins the items of a series.
+      {"Our revenue has gone 82,000 then 95,000 then 101,000 then 118,000 then 131,000 over five "
+       "years. What is the compound annual growth rate?",
+       "compound_average_growth_rate", R"({"x":[82000,95000,101000,118000,131000]})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -1010,10 +1014,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "515. My manager insists on the mean absolute scaled error. Can you compute it?",
        "NEEDS_INPUT", ""},
       // A number beside other numbers, after a symbol, or beside an input's word (or its start,
-      // "param") in its sentence is no aside.
+      // "param") in its sentence is no aside; a series goes on across an aside of words.
       {"Yearly peak river levels at our gauge: 2.1, 2.3, 2.2, 5.9 (that was the flood year), 2.6, "
        "2.7 metres. What is the Theil-Sen slope?",
-       "NEEDS_INPUT", ""},
+       "SOLVED", R"({"x":[2.1,2.3,2.2,5.9,2.6,2.7]})"},
       {"My teacher mentioned a Hodrick-Prescott filter with lambda 1600 for quarterly GDP. Our GDP "
        "index was 100, 101.2, 102.5, 101.8, 103.0, 104.4. Can you apply it and give me the trend?",
        "NEEDS_INPUT", ""},

@@ -200,7 +200,19 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
     std::size_t q = last + 1;
     bool stepped = false;
     bool and_seen = false;
+    // "..., 5.9 (that was the flood year), 2.6, ...": an aside of words in brackets between two
+    // items.
+    if (q < t.size() && t[q].text == "(") {
+      std::size_t close = q + 1;
+      while (close < t.size() && close < q + 12 && t[close].kind == TokenKind::Word) ++close;
+      if (close > q + 1 && close < t.size() && t[close].text == ")") q = close + 1;
+    }
     if (q < t.size() && t[q].text == ",") {
+      ++q;
+      stepped = true;
+    }
+    // "82,000 then 95,000 then 101,000": "then" joins the items as a comma does.
+    if (q < t.size() && t[q].lower == "then") {
       ++q;
       stepped = true;
     }
