@@ -848,6 +848,17 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our revenue has gone 82,000 then 95,000 then 101,000 then 118,000 then 131,000 over five "
        "years. What is the compound annual growth rate?",
        "compound_average_growth_rate", R"({"x":[82000,95000,101000,118000,131000]})"},
+      // A last "or" joins candidates as "and" does; smoothing constants lie between 0 and 1, so of
+      // two lists the one beyond that range is the data.
+      {"which smoothing constant, 0.2, 0.4 or 0.6, gives the smallest sum of squared errors for "
+       "simple exponential smoothing of 50, 48, 53, 51, 55, 52?",
+       "ses_best_alpha", R"({"x":[50,48,53,51,55,52],"alphas":[0.2,0.4,0.6]})"},
+      {"Trying to choose a smoothing constant for my weekly demand 40, 44, 41, 47, 45, 50 — which of "
+       "0.2, 0.4 or 0.6 gives the smallest squared errors?",
+       "ses_best_alpha", R"({"x":[40,44,41,47,45,50],"alphas":[0.2,0.4,0.6]})"},
+      // A count before the short name of the words a name counts is the name's count.
+      {"2 CPs in mean | x = 1.0, 1.1, 0.9, 3.0, 3.2, 2.9, 1.5, 1.4, 1.6 → i, j, segment means",
+       "two_change_points", R"({"x":[1.0,1.1,0.9,3.0,3.2,2.9,1.5,1.4,1.6]})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -216,7 +216,8 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
       ++q;
       stepped = true;
     }
-    if (q < t.size() && t[q].lower == "and") {
+    // "0.2, 0.4 or 0.6": candidates joined by a last "or" as by "and".
+    if (q < t.size() && (t[q].lower == "and" || (t[q].lower == "or" && run.size() >= 2))) {
       ++q;
       stepped = true;
       and_seen = true;
@@ -326,14 +327,49 @@ void place_list_values(ReaderState& s) {
   if (s.lists.size() >= 2 && open.size() >= 2) {
     std::vector<std::vector<float>> scores;
     bool any = false;
+    // "a smoothing constant for my weekly demand 40, 44, ... - which of 0.2, 0.4 or 0.6": smoothing
+    // constants lie between 0 and 1, so a list beyond that range is not theirs while another list
+    // lies within it.
+    const auto in_unit_range = [](const JsonValue& items) {
+      return std::all_of(items.items().begin(), items.items().end(), [](const JsonValue& v) {
+        const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+        return d && *d >= 0.0 && *d <= 1.0;
+      });
+    };
+    const bool some_in_range = std::any_of(s.lists.begin(), s.lists.end(),
+                                           [&](const ListValue& l) { return in_unit_range(l.items); });
     for (const ListValue& list : s.lists) {
       const std::vector<WeightedWord>& words = s.question.at[list.position].list_words;
       std::vector<float>& row = scores.emplace_back();
       for (const InputSpec* in : open) {
-        const float score =
-            fits(list.items, *in) ? neighbour_score(words, s.facts_of(*in).words, s.index.idf) : 0.0f;
+        const std::vector<std::string>& meaning = s.facts_of(*in).meaning_words;
+        const bool smoothing = std::find(meaning.begin(), meaning.end(), "smoothing") != meaning.end();
+        const bool out_of_range = smoothing && some_in_range && !in_unit_range(list.items);
+        const float score = fits(list.items, *in) && !out_of_range
+                                ? neighbour_score(words, s.facts_of(*in).words, s.index.idf)
+                                : 0.0f;
         any |= score > 0.0f;
         row.push_back(score);
+      }
+    }
+    // Where no word ties any list to the smoothing constants, the one list within their range is
+    // theirs ("which smoothing constant, 0.2, 0.4 or 0.6, ... smoothing of 50, 48, ...").
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      const std::vector<std::string>& meaning = s.facts_of(*open[c]).meaning_words;
+      if (std::find(meaning.begin(), meaning.end(), "smoothing") == meaning.end()) continue;
+      std::optional<std::size_t> only;
+      std::size_t in_range = 0;
+      bool tied = false;
+      for (std::size_t r = 0; r < s.lists.size(); ++r) {
+        tied |= scores[r][c] > 0.0f;
+        if (in_unit_range(s.lists[r].items) && fits(s.lists[r].items, *open[c])) {
+          ++in_range;
+          only = r;
+        }
+      }
+      if (!tied && in_range == 1) {
+        scores[*only][c] = 1.0f;
+        any = true;
       }
     }
     ValueAssignment a = assign_values(scores, kListDominance);

@@ -467,19 +467,46 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
   }
 }
 
-// "2 change points", "1 Kalman filter step": a count in figures right before the words that a
-// capability's name counts in words is that name's count, not a stated value.
+namespace {
+
+// True when some capability's name spells out `short_name` for the two words a count of names
+// counts ("CP" of "change point").
+bool abbreviates(const ReaderIndex& index, std::string_view short_name, const NameCount& c) {
+  // "CPs": the short name's plural.
+  const std::string_view single =
+      short_name.size() > 2 && short_name.back() == 's' ? short_name.substr(0, short_name.size() - 1) : short_name;
+  for (const ProcedureFacts& f : index.procedures) {
+    for (const auto& [abbreviation, words] : f.abbreviations) {
+      if ((abbreviation == short_name || abbreviation == single) && words.size() == 2 && words[0].stem == c.first &&
+          words[1].stem == c.second) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// "2 change points", "1 Kalman filter step", "2 CPs": a count in figures right before the words
+// that a capability's name counts in words (or the short name it spells out for them) is that
+// name's count, not a stated value.
 void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     Token& t = tokens[i];
     if (t.kind != TokenKind::Number || t.text.find_first_not_of("0123456789") != std::string::npos ||
-        tokens[i + 1].kind != TokenKind::Word || tokens[i + 2].kind != TokenKind::Word) {
+        tokens[i + 1].kind != TokenKind::Word) {
       continue;
     }
+    const bool two_words = i + 2 < tokens.size() && tokens[i + 2].kind == TokenKind::Word;
     const std::string first = word_stem(normalize_word(without_apostrophes(tokens[i + 1].lower)));
-    const std::string second = word_stem(normalize_word(without_apostrophes(tokens[i + 2].lower)));
+    const std::string second =
+        two_words ? word_stem(normalize_word(without_apostrophes(tokens[i + 2].lower))) : std::string();
+    // "2 CPs": the short name a name spells out for the counted words ("CP" of "change point").
+    const std::string short_name = normalize_word(without_apostrophes(tokens[i + 1].lower));
     for (const NameCount& c : index.name_counts) {
-      if (t.value != c.count || first != c.first || second != c.second) continue;
+      if (t.value != c.count) continue;
+      if ((first != c.first || second != c.second) && !abbreviates(index, short_name, c)) continue;
       t.kind = TokenKind::Word;
       t.lower = t.text = c.word;
       t.value = std::numeric_limits<double>::quiet_NaN();
