@@ -342,9 +342,7 @@ void place_list_values(ReaderState& s) {
       const std::vector<WeightedWord>& words = s.question.at[list.position].list_words;
       std::vector<float>& row = scores.emplace_back();
       for (const InputSpec* in : open) {
-        const std::vector<std::string>& meaning = s.facts_of(*in).meaning_words;
-        const bool smoothing = std::find(meaning.begin(), meaning.end(), "smoothing") != meaning.end();
-        const bool out_of_range = smoothing && some_in_range && !in_unit_range(list.items);
+        const bool out_of_range = smoothing_input(s.facts_of(*in)) && some_in_range && !in_unit_range(list.items);
         const float score = fits(list.items, *in) && !out_of_range
                                 ? neighbour_score(words, s.facts_of(*in).words, s.index.idf)
                                 : 0.0f;
@@ -355,8 +353,7 @@ void place_list_values(ReaderState& s) {
     // Where no word ties any list to the smoothing constants, the one list within their range is
     // theirs ("which smoothing constant, 0.2, 0.4 or 0.6, ... smoothing of 50, 48, ...").
     for (std::size_t c = 0; c < open.size(); ++c) {
-      const std::vector<std::string>& meaning = s.facts_of(*open[c]).meaning_words;
-      if (std::find(meaning.begin(), meaning.end(), "smoothing") == meaning.end()) continue;
+      if (!smoothing_input(s.facts_of(*open[c]))) continue;
       std::optional<std::size_t> only;
       std::size_t in_range = 0;
       bool tied = false;

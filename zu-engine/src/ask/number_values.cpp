@@ -232,8 +232,7 @@ bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
 // True when the input is a smoothing constant or weight, which lies between 0 and 1, and the
 // number lies outside.
 bool outside_smoothing_range(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
-  const std::vector<std::string>& meaning = s.facts_of(in).meaning_words;
-  if (n.percent || std::find(meaning.begin(), meaning.end(), "smoothing") == meaning.end()) return false;
+  if (n.percent || !smoothing_input(s.facts_of(in))) return false;
   const double v = s.tokens[n.position].value;
   return !(v >= 0.0 && v <= 1.0);
 }

@@ -242,6 +242,10 @@ bool takes_data_units(const InputSpec& in, const InputFacts& facts) {
   return true;
 }
 
+bool smoothing_input(const InputFacts& facts) {
+  return std::find(facts.meaning_words.begin(), facts.meaning_words.end(), "smoothing") != facts.meaning_words.end();
+}
+
 WordSet question_word_set(std::span<const std::string> words) {
   WordSet set;
   for (const std::string& w : words) set.insert(normalize_word(w));

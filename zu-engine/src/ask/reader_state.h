@@ -80,6 +80,10 @@ bool counts_time(const InputSpec& in, const units::Unit& unit);
 // world ("around 220 kg", "a target of 500 g") may be its value.
 bool takes_data_units(const InputSpec& in, const InputFacts& facts);
 
+// True when the input's meaning says it is a smoothing constant or weight, which lies between 0
+// and 1.
+bool smoothing_input(const InputFacts& facts);
+
 // What the phases read from the question alone, once for all its readings, with every number
 // free (question_facts calls them).
 // The numbers of the orders glued to models' names, and the first single order (as for
