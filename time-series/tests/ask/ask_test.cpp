@@ -859,6 +859,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A count before the short name of the words a name counts is the name's count.
       {"2 CPs in mean | x = 1.0, 1.1, 0.9, 3.0, 3.2, 2.9, 1.5, 1.4, 1.6 → i, j, segment means",
        "two_change_points", R"({"x":[1.0,1.1,0.9,3.0,3.2,2.9,1.5,1.4,1.6]})"},
+      // Another form of a word right beside a value ties it to the one input left.
+      {"how do I get the posterior mean after one Kalman step if the previous estimate is 0 with "
+       "variance 1, q = 0.1, r = 0.4, and I measure 0.8?",
+       "kalman_step", R"({"m":0,"p":1,"z":0.8,"q":0.1,"r":0.4})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

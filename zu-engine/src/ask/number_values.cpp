@@ -166,6 +166,31 @@ void place_by_distinct_words(ValueAssignment& a, const std::vector<std::vector<f
   place_uncontested(a, distinct_column);
 }
 
+bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in);
+
+// "and I measure 0.8" of "the new measurement z (..., what was measured or read)": a value that no
+// word ties to any input goes to the one free input that another form of a word right beside it
+// (the same stem) ties it to, where no other such value goes there too.
+void place_by_word_forms(const ReaderState& s, ValueAssignment& a, const std::vector<std::vector<float>>& scores,
+                         const std::vector<FreeNumber>& numbers, const std::vector<const InputSpec*>& open) {
+  const auto form_column = [&](std::size_t row) -> std::optional<std::size_t> {
+    if (std::any_of(scores[row].begin(), scores[row].end(), [](float v) { return v > 0.0f; })) return std::nullopt;
+    std::optional<std::size_t> found;
+    for (std::size_t c : a.free_columns) {
+      if (!eligible(s, numbers[row], *open[c])) continue;
+      StemmedSet forms(s.facts_of(*open[c]).words);
+      const bool tied = std::any_of(numbers[row].words.begin(), numbers[row].words.end(), [&](const WeightedWord& w) {
+        return w.weight >= 1.0f && utf8_count(w.word) >= 4 && forms.holds(w.word);
+      });
+      if (!tied) continue;
+      if (found) return std::nullopt;
+      found = c;
+    }
+    return found;
+  };
+  place_uncontested(a, form_column);
+}
+
 // True when the number is a count of a calendar unit at another frequency than the data's
 // ("weekly demand ... in 3 months"): no count of the data's periods or steps.
 bool counts_other_time(const ReaderState& s, const FreeNumber& n) {
@@ -1362,6 +1387,7 @@ void read_number_values(ReaderState& s) {
     place_by_elimination(a, scores, open);
     place_by_distinct_words(a, scores, input_sets, numbers, s.index.idf);
   }
+  place_by_word_forms(s, a, scores, numbers, open);
 
   for (const auto& [row, col] : a.pairs) {
     const FreeNumber& n = numbers[row];
