@@ -863,6 +863,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"how do I get the posterior mean after one Kalman step if the previous estimate is 0 with "
        "variance 1, q = 0.1, r = 0.4, and I measure 0.8?",
        "kalman_step", R"({"m":0,"p":1,"z":0.8,"q":0.1,"r":0.4})"},
+      // "no intercept" of a constant that is 0 unless given says that 0.
+      {"My boss gave me an AR model with coefficients 0.4, 0.25 and 0.1 and no intercept. The recent "
+       "numbers were 12, 15, 11, 14, 13. Could you project the next value for me?",
+       "ar_forecast", R"({"x":[12,15,11,14,13],"phi":[0.4,0.25,0.1],"c":0})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
@@ -1096,6 +1100,11 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // More steps ahead than a capability without a horizon gives are asked back.
       {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+3}?", "NEEDS_INPUT", ""},
       {"Compute the simple moving average of 5 values: 4, 8, 6, 9, 7", "NEEDS_INPUT", ""},
+      // An ARIMA model differenced once is no AR model of the series itself.
+      {"Our monthly subscriber count has been 1520, 1544, 1561, 1590, 1602, 1630. A colleague fitted "
+       "an ARIMA(2,1,0) with no constant and AR coefficients 0.3 and -0.1. What's the forecast for the "
+       "next 4 months?",
+       "NEEDS_INPUT", ""},
       // A horizon written as a count beyond the data is no default horizon.
       {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
        "a least-squares straight-line trend and project enrolment two years beyond the last year.",

@@ -622,12 +622,18 @@ std::optional<std::size_t> denied_terms(const Procedure& proc, const ProcedureFa
     return std::nullopt;
   }
   std::size_t k = i + 1;
-  if (words[k] == "the" || words[k] == "any") ++k;
-  if (k >= words.size() || (words[k] != "ar" && words[k] != "ma")) return std::nullopt;
+  if (words[k] == "the" || words[k] == "any" || words[k] == "an" || words[k] == "a") ++k;
+  if (k >= words.size()) return std::nullopt;
   for (std::size_t c = 0; c < proc.inputs.size(); ++c) {
+    const InputSpec& in = proc.inputs[c];
     const std::vector<std::string>& meaning = facts.inputs[c].meaning_words;
     const auto says = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
-    if (proc.inputs[c].type == "vector" && says("coefficient") && says(words[k])) return c;
+    if (in.type == "vector" && says("coefficient") && (words[k] == "ar" || words[k] == "ma") && says(words[k])) return c;
+    // "no intercept" of "the constant c (intercept, default 0)": a number that is 0 unless given.
+    if ((in.type == "number" || in.type == "integer") && in.meaning.find("default 0)") != std::string::npos &&
+        words[k].size() >= 3 && facts.inputs[c].words.contains(normalize_word(words[k]))) {
+      return c;
+    }
   }
   return std::nullopt;
 }
@@ -706,15 +712,22 @@ void read_centred_order(ReaderState& s) {
 }
 
 // "no MA terms", "(no AR part)": the coefficients of the part denied are none, written [0], where
-// no value gave them.
+// no value gave them; "no intercept" of a number that is 0 unless given is 0.
 void place_denied_terms(ReaderState& s) {
   const std::vector<std::string>& words = s.question.words;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::optional<std::size_t> c = denied_terms(s.procedure, s.own, words, i);
     if (!c || !s.is_open(s.procedure.inputs[*c])) continue;
-    JsonValue none = JsonValue::array();
-    none.push(JsonValue::number(0.0));
-    s.assigned.insert_or_assign(s.procedure.inputs[*c].symbol, ArgValue{ArgValue::Json{std::move(none)}});
+    const InputSpec& in = s.procedure.inputs[*c];
+    if (in.type == "number") {
+      s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Float{0.0}});
+    } else if (in.type == "integer") {
+      s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Int{0}});
+    } else {
+      JsonValue none = JsonValue::array();
+      none.push(JsonValue::number(0.0));
+      s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Json{std::move(none)}});
+    }
   }
 }
 

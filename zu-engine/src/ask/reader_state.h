@@ -113,8 +113,9 @@ struct CountedDifference {
 std::optional<CountedDifference> counted_difference(const Procedure& procedure, const ProcedureFacts& facts,
                                                     std::span<const std::string> words, std::size_t i);
 
-// The coefficient list input whose part a negation at words[i] denies ("no MA terms", "without
-// AR part", "zero MA"): a list input whose meaning says "coefficient" and the part's name.
+// The input a negation at words[i] denies: a coefficient list whose part it names ("no MA
+// terms", "without AR part", "zero MA": a list input whose meaning says "coefficient" and the
+// part's name), or a number that is 0 unless given whose word it names ("no intercept").
 std::optional<std::size_t> denied_terms(const Procedure& procedure, const ProcedureFacts& facts,
                                         std::span<const std::string> words, std::size_t i);
 
