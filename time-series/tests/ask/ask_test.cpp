@@ -867,6 +867,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"My boss gave me an AR model with coefficients 0.4, 0.25 and 0.1 and no intercept. The recent "
        "numbers were 12, 15, 11, 14, 13. Could you project the next value for me?",
        "ar_forecast", R"({"x":[12,15,11,14,13],"phi":[0.4,0.25,0.1],"c":0})"},
+      // A count of things right before as many values counts them.
+      {"I've got 12 residuals from a model: 0.5, -0.3, 0.8, -1.1, 0.2, 0.6, -0.4, 0.9, -0.7, 0.1, 0.3, "
+       "-0.2. What's the Bartlett standard error of the lag-2 autocorrelation?",
+       "bartlett_standard_error", R"({"x":[0.5,-0.3,0.8,-1.1,0.2,0.6,-0.4,0.9,-0.7,0.1,0.3,-0.2],"k":2})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -1138,14 +1138,29 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
   // "the last 10 checks were 499.5, ...": any plural noun after "last" or "past" before the data.
   const bool counted_things = (before == "last" || before == "past") && s.tokens[at].lower != next &&
                               (after == "were" || after == ":");
-  if (!DATA_NOUNS.contains(next) && !period && !counted_things) return false;
   if (!(t.value >= 2.0) || !whole(t.value)) return false;
-  for (const auto& [symbol, value] : s.assigned) {
-    const auto* json = std::get_if<ArgValue::Json>(&value.data);
-    if (json != nullptr && json->value.is_array() &&
-        static_cast<double>(json->value.items().size()) == t.value) {
-      return true;
+  // "I've got 12 residuals from a model: 0.5, -0.3, ...": as many values right after its words, the
+  // first a plural noun of things (not steps, periods, lags or points, which count other things).
+  const bool things = s.tokens[p + 1].lower != next && !time_unit(next) && next != "period" && next != "step" &&
+                      next != "lag" && next != "point" && next != "time";
+  for (std::size_t q = p + 1; things && q < s.tokens.size() && q <= p + 7; ++q) {
+    const Token& u = s.tokens[q];
+    if (u.kind == TokenKind::Word || u.text == ":" || u.text == "'") continue;
+    const TokenFacts& f = s.question.at[q];
+    const std::size_t items = u.kind == TokenKind::List && f.list ? f.list->items().size()
+                              : u.kind == TokenKind::Number ? std::max(f.number_run.size(), f.blank_run.size())
+                                                            : 0;
+    if (items >= kDataSeriesMin && static_cast<double>(items) == t.value) return true;
+    break;
+  }
+  for (const InputSpec& in : s.procedure.inputs) {
+    const auto it = s.assigned.find(in.symbol);
+    const auto* json = it == s.assigned.end() ? nullptr : std::get_if<ArgValue::Json>(&it->second.data);
+    if (json == nullptr || !json->value.is_array() || static_cast<double>(json->value.items().size()) != t.value) {
+      continue;
     }
+    // "12 residuals from a model: ..." of "the series or residuals": the list input's own word.
+    if (DATA_NOUNS.contains(next) || period || counted_things || s.facts_of(in).words.contains(next)) return true;
   }
   return false;
 }

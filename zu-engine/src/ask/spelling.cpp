@@ -109,8 +109,8 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
     const std::string later = normalize_word(tokens[i + 1].lower);
     if ((time_unit(later) && !other_frequency(tokens, later)) || later == "period") return value;
   }
-  // "two more periods": more of the units, ahead of the data.
-  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size()) {
+  // "two more periods": more of the units, ahead of the data ("just one more week" is no count).
+  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size() && value > 1) {
     const std::string more = normalize_word(tokens[i + 2].lower);
     if (std::find(std::begin(kUnits), std::end(kUnits), more) != std::end(kUnits) &&
         !(time_unit(more) && other_frequency(tokens, more))) {

@@ -119,6 +119,8 @@ TEST(MendQuestionWords, CountsOfLagsAndStepsAhead) {
       {"the one-step-ahead forecast", "the 1 - step-ahead forecast"},
       {"one-step errors", "one-step errors"},
       {"at least three points", "at least 3 points"},
+      {"two more periods", "2 more periods"},
+      {"just one more week", "just one more week"},  // one more is no count ahead
       {"ACVF c_2 of 1, 2, 3", "acvf autocovariance lag 2 of 1 , 2 , 3"},  // lags as symbols
       {"r_3: 4, 7, 5", "autocorrelation lag 3 : 4 , 7 , 5"},
       {"r_3: 0.4", "r_3 : 0.4"},
