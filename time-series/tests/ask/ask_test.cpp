@@ -871,6 +871,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I've got 12 residuals from a model: 0.5, -0.3, 0.8, -1.1, 0.2, 0.6, -0.4, 0.9, -0.7, 0.1, 0.3, "
        "-0.2. What's the Bartlett standard error of the lag-2 autocorrelation?",
        "bartlett_standard_error", R"({"x":[0.5,-0.3,0.8,-1.1,0.2,0.6,-0.4,0.9,-0.7,0.1,0.3,-0.2],"k":2})"},
+      // A number in a symbol's index ("x_{t-1}") is no value.
+      {"Fit an AR(1) by conditional least squares (OLS of x_t on x_{t-1} with an intercept) to 3.1, "
+       "2.8, 3.5, 3.9, 3.4, 3.0, 3.6, 4.1.",
+       "ar_least_squares", R"({"x":[3.1,2.8,3.5,3.9,3.4,3.0,3.6,4.1],"p":1})"},
       // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},

@@ -1078,6 +1078,17 @@ bool names_lag_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p stands in the index of a symbol ("x_{t-1}", "e_{t-2}"): no value.
+bool subscript_index(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t k = p; k > 0 && p - k < 4; --k) {
+    const Token& before = t[k - 1];
+    if (before.text == "{") return k >= 2 && t[k - 2].kind == TokenKind::Word && t[k - 2].lower.ends_with("_");
+    if (before.spaced && before.text != "-" && before.text != "+") return false;
+  }
+  return false;
+}
+
 // True when the number at p is the minutes of a clock time ("10:00"): no value of its own.
 bool clock_minutes(const ReaderState& s, std::size_t p) {
   const std::span<const Token> t = s.tokens;
@@ -1370,6 +1381,7 @@ void read_number_values(ReaderState& s) {
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
     if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || ordinal_suffix(tokens, p) ||
+        subscript_index(s, p) ||
         counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
