@@ -701,6 +701,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "to lag 5? I expect lags 4 and 5 to be zero, right?",
        "ma_theoretical_acf", R"({"theta":[0.4,0.2,0.1],"K":5})"},
       {"theoretical ACF, AR(2), 0.3 / 0.4, K=8", "ar2_theoretical_acf", R"({"phi1":0.3,"phi2":0.4,"K":8})"},
+      {"Find the sample autocorrelation at lag 2 of 2, 4, 3, 5, 6, 4, 7, 5. Is r_2 supposed to be "
+       "smaller than r_1?",
+       "sample_autocorrelation", R"({"x":[2,4,3,5,6,4,7,5],"k":2})"},
+      {"Holt's linear trend on 40, 46, 55, 61, 70, 74, 83: I'd guess alpha 0.6 and beta 0.2 will do.",
+       "holt_linear_trend", R"({"x":[40,46,55,61,70,74,83],"alpha":0.6,"beta":0.2})"},
       // A lag written as a bound, in a question whether the result does something, is no count
       // of lags.
       {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "

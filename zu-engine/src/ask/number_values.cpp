@@ -1272,27 +1272,28 @@ bool in_aside(const ReaderState& s, std::size_t p) {
 }
 
 // True when the number at p is part of what the user believes or asks to have checked: in a
-// sentence with a verb of believing before it ("I think the mean is 4 but I'm not sure", "my
+// clause with a verb of believing before it ("I think the mean is 4 but I'm not sure", "my
 // accountant reckons about 8 percent", "I expect lags 4 and 5 to be zero"), or in a yes-or-no
 // question of its own ("is alpha 2/(k+1)?", "do we divide by n or n-1?"). Such a number is a
 // result guessed, or arithmetic on symbols, not a value to compute from.
 bool in_guess(const ReaderState& s, std::size_t p) {
   const std::span<const Token> t = s.tokens;
   const auto [from, to] = sentence_around(t, p);
-  static constexpr std::string_view kBelieving[] = {
-      "think", "thinks", "thought", "believe", "believes", "guess", "expect", "expects", "suspect",
-      "suspects", "assume", "assumes", "reckon", "reckons", "reckoned", "claims", "getting"};
-  for (std::size_t k = from; k < p; ++k) {
-    if (std::find(std::begin(kBelieving), std::end(kBelieving), t[k].lower) != std::end(kBelieving)) return true;
-  }
-  // The clause the number stands in, from the sentence's start or a "," (not one between the
-  // numbers of a list), ";" or spaced dash.
+  // The clauses of the sentence part at a "," (not one between the numbers of a list), ";", ":",
+  // a spaced dash or "but".
   const auto parts = [&](std::size_t k) {
     if (t[k].text == ",") return !(k > 0 && t[k - 1].kind == TokenKind::Number && k + 1 < t.size() && t[k + 1].kind == TokenKind::Number);
-    return t[k].text == ";" || (t[k].text == "-" && t[k].spaced);
+    return t[k].text == ";" || t[k].text == ":" || (t[k].text == "-" && t[k].spaced) || t[k].lower == "but";
   };
   std::size_t clause = p;
   while (clause > from && !parts(clause - 1)) --clause;
+  // A verb of believing in the number's clause, before it ("I think the mean is 4 but ...").
+  static constexpr std::string_view kBelieving[] = {
+      "think", "thinks", "thought", "believe", "believes", "expect", "expects", "suspect",
+      "suspects", "assume", "assumes", "reckon", "reckons", "reckoned", "claims", "getting"};
+  for (std::size_t k = clause; k < p; ++k) {
+    if (std::find(std::begin(kBelieving), std::end(kBelieving), t[k].lower) != std::end(kBelieving)) return true;
+  }
   // ("Could you ..." and "can you ..." ask for the computation itself.)
   static constexpr std::string_view kAuxiliaries[] = {"is", "are", "am", "was", "were", "do", "does", "did"};
   return to < t.size() && t[to].text == "?" && clause < p &&
@@ -1303,6 +1304,25 @@ bool in_guess(const ReaderState& s, std::size_t p) {
 bool arithmetic_sign(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.text == "/" || t.text == "*" || t.text == "+" || t.text == "-" ||
                                          t.text == "^" || t.text == "(" || t.text == ")");
+}
+
+// "Find the sample autocorrelation at lag 2 of ... Is r_2 supposed to be smaller than r_1?": a
+// number in what the user believes or asks to have checked does not compete for an input that a
+// number stated elsewhere is tied to.
+void prefer_stated_to_guessed(const ReaderState& s, const std::vector<FreeNumber>& numbers,
+                              std::vector<std::vector<float>>& scores) {
+  std::vector<bool> guessed(numbers.size());
+  for (std::size_t r = 0; r < numbers.size(); ++r) guessed[r] = in_guess(s, numbers[r].position);
+  if (std::none_of(guessed.begin(), guessed.end(), [](bool g) { return g; })) return;
+  const std::size_t columns = scores.empty() ? 0 : scores[0].size();
+  for (std::size_t c = 0; c < columns; ++c) {
+    bool stated = false;
+    for (std::size_t r = 0; r < numbers.size(); ++r) stated |= !guessed[r] && scores[r][c] > 0.0f;
+    if (!stated) continue;
+    for (std::size_t r = 0; r < numbers.size(); ++r) {
+      if (guessed[r]) scores[r][c] = 0.0f;
+    }
+  }
 }
 
 // True when every input the number's words tie it to has a value by now: no input is left for it.
@@ -1403,6 +1423,7 @@ void read_number_values(ReaderState& s) {
     }
   }
   prefer_inputs_in_range(s, numbers, open, scores);
+  prefer_stated_to_guessed(s, numbers, scores);
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
   if (a.free_rows.size() == 1) {
