@@ -864,6 +864,275 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I need the theoretical autocorrelations for the first 3 lags of an ARMA(1,1) with phi 0.6 "
        "and theta 0.2",
        "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.2,"K":3})"},
+      // Counts of differences of each kind are the orders; the seasonal words alone count one;
+      // the words of the seasonal order shared with the regular one read are no mention of it.
+      {"seasonal diff lag 4 then 1 regular diff: 10 14 8 12 11 15 9 13 12 16", "differencing",
+       R"({"x":[10,14,8,12,11,15,9,13,12,16],"s":4,"D":1,"d":1})"},
+      {"Take a seasonal difference at lag 4 followed by two ordinary differences of 31, 18, 15, 29, "
+       "32, 19, 16, 30, 34, 33",
+       "differencing", R"({"x":[31,18,15,29,32,19,16,30,34,33],"s":4,"D":1,"d":2})"},
+      {"seasonal difference at lag 4, no regular differencing: 12, 15, 9, 20, 14, 17, 10, 23",
+       "differencing", R"({"x":[12,15,9,20,14,17,10,23],"s":4,"D":1,"d":0})"},
+      {"Take second differences (d = 2) of the series 3, 7, 13, 21, 31, 43.", "differencing",
+       R"({"x":[3,7,13,21,31,43],"d":2})"},
+      {"second order differencing of 1 4 9 16 25 36", "differencing", R"({"x":[1,4,9,16,25,36],"d":2})"},
+      // The linear weights of a weighted average written out are its rule, and their count its
+      // window.
+      {"Calculate the 3-period linearly weighted moving average (weights 1, 2, 3) of 40, 44, 43, 48, 50.",
+       "linearly_weighted_moving_average", R"({"x":[40,44,43,48,50],"k":3})"},
+      {"compute the weighted moving average with weights 1, 2, 3, 4 (newest gets 4) over the data 30, "
+       "28, 33, 35, 31, 36",
+       "linearly_weighted_moving_average", R"({"x":[30,28,33,35,31,36],"k":4})"},
+      {"linearly weighted moving average, weights (3, 2, 1), of 40, 44, 43, 48, 50",
+       "linearly_weighted_moving_average", R"({"x":[40,44,43,48,50],"k":3})"},
+      // "at least n" of each part is a minimum, in figures or in words.
+      {"Find the optimal two change points in the mean of 3, 3, 4, 9, 9, 10, 9, 4, 3, 3, with at least "
+       "three points in each segment.",
+       "two_change_points", R"({"x":[3,3,4,9,9,10,9,4,3,3],"min_size":3})"},
+      {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs at "
+       "least 2 values?",
+       "two_change_points", R"({"x":[30,31,29,45,44,46,38,37],"min_size":2})"},
+      // Ranges written "1..4", a lag or lag count written as an indexed symbol ("c_2", "r_3:",
+      // "r_1..r_4", "rho_3", "phi_33").
+      {"PACF of ARMA(1,1) φ=0.8 θ=-0.5, lags 1..4", "arma_theoretical_pacf",
+       R"({"phi":[0.8],"theta":[-0.5],"K":4})"},
+      {"MA(1), θ=0.6 → theoretical PACF φ_kk, k=1..5", "ma1_theoretical_pacf", R"({"theta":0.6,"K":5})"},
+      {"ACVF c_2, x=[1.5, 2.5, 2.0, 3.0, 2.5, 3.5]", "sample_autocovariance",
+       R"({"x":[1.5,2.5,2.0,3.0,2.5,3.5],"k":2})"},
+      {"Bartlett SE of r_3: 4, 7, 5, 8, 6, 9, 7, 5, 8, 6", "bartlett_standard_error",
+       R"({"x":[4,7,5,8,6,9,7,5,8,6],"k":3})"},
+      {"ACF r_1..r_4, x = 8, 6, 9, 7, 10, 8, 11, 9, 12, 10", "sample_autocorrelation",
+       R"({"x":[8,6,9,7,10,8,11,9,12,10],"k":4})"},
+      {"AR(1): x_t = 1 - 0.5 x_{t-1} + e_t, sigma^2 = 2 -> mean, var, rho_3, gamma_3", "ar1_properties",
+       R"({"phi":-0.5,"sigma2":2,"k":3,"c":1})"},
+      {"PACF phi_33: 10 12 11 13 15 14 16 15 17 18", "sample_partial_autocorrelation",
+       R"({"x":[10,12,11,13,15,14,16,15,17,18],"k":3})"},
+      // Numbered items with "_" before the index or the index in brackets, or by the initial of
+      // the list's symbol.
+      {"AR coefficients from rho_1 = 0.5, rho_2 = 0.4 (Yule-Walker, not PACF)",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.5,0.4]})"},
+      {"YW from ACF r1=0.5, r2=0.2 -> AR(2) coefs", "yule_walker_from_autocorrelations",
+       R"({"rho":[0.5,0.2]})"},
+      {"partial autocorrelations from rho(1)=0.5 and rho(2)=0.1", "partial_autocorrelations_from_autocorrelations",
+       R"({"rho":[0.5,0.1]})"},
+      // "s2" and "sig2" are sigma2; a value right after a model written with its order is its
+      // coefficient; "[0]" writes the no terms of an order 0.
+      {"forecast error variance ARMA(1,1) phi=.5 theta=.3 sig2=2 h=5", "forecast_error_variance",
+       R"({"phi":[0.5],"theta":[0.3],"sigma2":2,"h":5})"},
+      {"h=4 fcst err var, AR(1) 0.5, theta 0, s2 1", "forecast_error_variance",
+       R"({"phi":[0.5],"theta":[0],"sigma2":1,"h":4})"},
+      {"var ARMA(2,0): phi=[0.3,0.4], theta=[0], s2=1.5", "arma_variance",
+       R"({"phi":[0.3,0.4],"theta":[0],"sigma2":1.5})"},
+      // A count of periods after the data ("from now", "out", "after the end of the series") is
+      // the horizon, in figures, in words and with a slip in "ahead"; so is "two-step-ahead".
+      {"Fit a linear trend to 6, 8, 9, 11, 12, 15. What does it predict 2 periods from now?",
+       "linear_trend_forecast", R"({"x":[6,8,9,11,12,15],"h":2})"},
+      {"Fit a quadratic trend to 120, 128, 141, 160, 184, 213, 249 and project it 4 weeks out",
+       "quadratic_trend_forecast", R"({"x":[120,128,141,160,184,213,249],"h":4})"},
+      {"Using the drift method, forecast the value three periods after the end of the series 45, 48, "
+       "47, 52, 55, 54.",
+       "drift_forecast", R"({"x":[45,48,47,52,55,54],"h":3})"},
+      {"fit an exponentail trend to 3.0, 3.6, 4.4, 5.3, 6.4 and forcast two periods ahaed",
+       "exponential_trend_forecast", R"({"x":[3,3.6,4.4,5.3,6.4],"h":2})"},
+      {"What's the two-step-ahead forecast of the AR(1) with mean 10, phi -0.5 and last value 8?",
+       "ar1_forecast", R"({"x":8,"phi":-0.5,"mu":10,"h":2})"},
+      // A number the user believes or asks to have checked, with no input left for it, is a
+      // result guessed; a pair of coefficients right after the model's order may be joined by "/".
+      {"For the AR(1) x_t = 2 + 0.5 x_{t-1} + e_t with noise variance 4, what are the mean and the "
+       "variance? I think the mean is 4 but I'm not sure.",
+       "ar1_properties", R"({"phi":0.5,"sigma2":4,"c":2})"},
+      {"what is the autocovariance at lag 1 for 2, 4, 6, 5, 3? do we divide by n or n-1?",
+       "sample_autocovariance", R"({"x":[2,4,6,5,3],"k":1})"},
+      {"EMA with a span of 4 for 60, 62, 61, 65, 64, 66 - is alpha 2/(k+1)?", "exponential_moving_average",
+       R"({"x":[60,62,61,65,64,66],"k":4})"},
+      {"For an MA(3) with coefficients 0.4, 0.2 and 0.1, what are the theoretical autocorrelations up "
+       "to lag 5? I expect lags 4 and 5 to be zero, right?",
+       "ma_theoretical_acf", R"({"theta":[0.4,0.2,0.1],"K":5})"},
+      {"theoretical ACF, AR(2), 0.3 / 0.4, K=8", "ar2_theoretical_acf", R"({"phi1":0.3,"phi2":0.4,"K":8})"},
+      {"Find the sample autocorrelation at lag 2 of 2, 4, 3, 5, 6, 4, 7, 5. Is r_2 supposed to be "
+       "smaller than r_1?",
+       "sample_autocorrelation", R"({"x":[2,4,3,5,6,4,7,5],"k":2})"},
+      {"Holt's linear trend on 40, 46, 55, 61, 70, 74, 83: I'd guess alpha 0.6 and beta 0.2 will do.",
+       "holt_linear_trend", R"({"x":[40,46,55,61,70,74,83],"alpha":0.6,"beta":0.2})"},
+      // A lag written as a bound, in a question whether the result does something, is no count
+      // of lags.
+      {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "
+       "cut off after lag 3?",
+       "ma_theoretical_acf", R"({"theta":[0.4,-0.2,0.1]})"},
+      // "Could you ..." asks for the computation: its numbers are no guess, and the test without
+      // lags is no rival.
+      {"Could you do an augmented Dickey-Fuller test with 1 lagged difference on -1.2, 0.8, 0.3, "
+       "-0.9, 1.4, 0.2, -0.5, 1.1, -0.3, 0.6, -1.0, 0.9, 0.1?",
+       "augmented_dickey_fuller_test", R"({"x":[-1.2,0.8,0.3,-0.9,1.4,0.2,-0.5,1.1,-0.3,0.6,-1.0,0.9,0.1],"p":1})"},
+      // Lags counted one by one before as many values only say which lag each value is.
+      {"The autocorrelations at lags 1 and 2 are 0.5 and 0.1. Use Durbin-Levinson to get the partial "
+       "autocorrelations, please.",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.5,0.1]})"},
+      {"what's the PACF if the autocorrelations at lags 1, 2, 3 are 0.8, 0.6, 0.45?",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.8,0.6,0.45]})"},
+      // A measure in a unit of the user's world beside an input's words is the value of an input
+      // in the data's units ("starting level 205 kg", "50 cm"), not of a smoothing constant.
+      {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg and starting trend 3, "
+       "on weekly flour use 210, 218, 225, 229, 240: what is the forecast?",
+       "holt_linear_trend", R"({"x":[210,218,225,229,240],"alpha":0.6,"beta":0.2,"l0":205,"b0":3})"},
+      {"Kalman update: the prior estimate of a tank level is 50 cm with variance 9, and a sensor with "
+       "noise variance 4 reads 54 cm. What is the posterior mean?",
+       "kalman_update", R"({"m":50,"p":9,"z":54,"r":4})"},
+      // The word after "for" names the value before it; a number outside a smoothing constant's
+      // range that other words tie to another input is not that constant; words right beside a
+      // value that only one of the inputs it fits has tell which.
+      {"Holt's linear trend on 40, 46, 49, 55, 61, 64, 70, 75 using 0.5 for the level and 0.2 for the "
+       "trend, starting the level at 38 and the trend at 5: forecast 3 months ahead",
+       "holt_linear_trend", R"({"x":[40,46,49,55,61,64,70,75],"alpha":0.5,"beta":0.2,"l0":38,"b0":5,"h":3})"},
+      {"Holt's linear trend on 40, 46, 55, 61, 70, 74, 83 with alpha = 0.6 and beta = 0.2, starting "
+       "from an initial level of 38 and an initial trend of 5: forecast 3 steps ahead",
+       "holt_linear_trend", R"({"x":[40,46,55,61,70,74,83],"alpha":0.6,"beta":0.2,"l0":38,"b0":5,"h":3})"},
+      {"Using a random walk plus noise Kalman filter on 21.3, 21.8, 21.1, 22.0, 21.6 with process "
+       "variance 0.05, sensor variance 0.3, starting estimate 21 and starting variance 2, what are the "
+       "filtered values?",
+       "kalman_filter_local_level", R"({"x":[21.3,21.8,21.1,22.0,21.6],"q":0.05,"r":0.3,"m0":21,"p0":2})"},
+      {"Holt-Winters additive forecast of 10, 14, 8, 12, 11, 15, 9, 13 with season length 4, "
+       "smoothing 0.5 for the level, 0.1 for the trend and 0.2 for the seasonal component",
+       "holt_winters_additive", R"({"x":[10,14,8,12,11,15,9,13],"m":4,"alpha":0.5,"beta":0.1,"gamma":0.2})"},
+      // A count of a span lived through ("for 3 years") or of things no capability speaks of
+      // ("40 drones"), tied to no input, tells of the user's world.
+      {"I'm modelling the error of a temperature sensor we've had in the field for 3 years as an "
+       "ARMA(2,1): AR terms 0.4 and 0.2, MA term 0.5, white-noise variance 0.25. What's the overall "
+       "variance of that process?",
+       "arma_variance", R"({"phi":[0.4,0.2],"theta":[0.5],"sigma2":0.25})"},
+      {"Random-walk Kalman filter with process variance 0.5, sensor noise variance 2, starting guess 10 "
+       "with variance 5, on the readings 10.4, 11.1, 10.8, 11.9, 12.3. What are the filtered "
+       "estimates? We have about 40 drones.",
+       "kalman_filter_local_level", R"({"x":[10.4,11.1,10.8,11.9,12.3],"q":0.5,"r":2,"m0":10,"p0":5})"},
+      // "four periods were ..." counts the data; an average is a mean.
+      {"The actual sales in four periods were 200, 250, 180 and 220, and the forecasts were 210, "
+       "240, 190 and 200. Compute the mean absolute percentage error.",
+       "mean_absolute_percentage_error", R"({"y":[200,250,180,220],"f":[210,240,190,200]})"},
+      {"AR(1) forecast, phi 0.6, average 40, last value 52", "ar1_forecast", R"({"x":52,"phi":0.6,"mu":40})"},
+      // Once one list input takes its value, the values its words made ambiguous are read again;
+      // a part denied ("no MA", "no AR part") has no coefficients, written [0].
+      {"For an AR(1) with coefficient 0.9 and an MA term of 0.2, list the first 6 psi weights.",
+       "psi_weights", R"({"phi":[0.9],"theta":[0.2],"K":6})"},
+      {"PACF of AR(2) 0.5, 0.3 (no MA), 4 lags", "arma_theoretical_pacf",
+       R"({"phi":[0.5,0.3],"theta":[0],"K":4})"},
+      {"pi weights for MA(1) theta 0.6 (no AR part), first 6", "pi_weights",
+       R"({"phi":[0],"theta":[0.6],"K":6})"},
+      // A symbol with the time index of the latest period is that input ("F_t", "x_n"); a count
+      // after "t+" or "n+" is a count of steps ahead.
+      {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+1}?", "exponential_smoothing_update",
+       R"({"F":1250,"A":1190,"alpha":0.15})"},
+      {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
+       R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
+      // A lag an output's meaning writes names that output where no input takes a lag.
+      {"An ARMA(1,1) process has phi = 0.5, theta = 0.3 and white noise variance 2. Find its variance "
+       "and its lag-1 autocovariance.",
+       "arma_variance", R"({"phi":[0.5],"theta":[0.3],"sigma2":2})"},
+      // Values at points written after a scale word, with "had" or "values were", at clock times
+      // (the afternoon on the 24-hour clock, the minutes going with the hour), or as bracketed
+      // pairs; a list that says the points again is no other value.
+      {"Day 1 had 2.0 mm, day 2 3.5, day 3 1.0, day 5 4.0 and day 6 2.5. Linearly interpolate day 4.",
+       "linear_interpolation", R"({"t":[1,2,3,5,6],"y":[2.0,3.5,1.0,4.0,2.5],"t0":4})"},
+      {"linear interpolation: at t=3 values were 15, at t=7 they were 27, what is t=4?",
+       "linear_interpolation", R"({"t":[3,7],"y":[15,27],"t0":4})"},
+      {"We have 11 am: 14.2 degrees, 1 pm: 16.0, 3 pm: 17.1, 5 pm: 15.4 (hours 11, 13, 15, 17). Could "
+       "you linearly interpolate at 14?",
+       "linear_interpolation", R"({"t":[11,13,15,17],"y":[14.2,16.0,17.1,15.4],"t0":14})"},
+      {"Our data logger dropped a reading. At 8:00 we had -18.4, at 9:00 -17.6 and at 11:00 -18.2, but "
+       "the 10:00 one is missing. Could you linearly interpolate the temperature at 10?",
+       "linear_interpolation", R"({"t":[8,9,11],"y":[-18.4,-17.6,-18.2],"t0":10})"},
+      {"lin interp: points (0, 5), (10, 25); at 7", "linear_interpolation",
+       R"({"t":[0,10],"y":[5,25],"t0":7})"},
+      // A variance named by one word right after a value is the variance of that value's thing.
+      {"Kalman update: prior 3.0 var 0.5, measurement 3.4 var 0.3", "kalman_update",
+       R"({"m":3.0,"p":0.5,"z":3.4,"r":0.3})"},
+      {"measurement update. prior 0.5 var 0.09, reading 0.62 var 0.04", "kalman_update",
+       R"({"m":0.5,"p":0.09,"z":0.62,"r":0.04})"},
+      // A number right after the method's short name or the head of its name is its setting;
+      // one that counts the data is not.
+      {"LWMA 4: 3, 5, 4, 6, 7, 8", "linearly_weighted_moving_average", R"({"x":[3,5,4,6,7,8],"k":4})"},
+      {"SMA 3 of 4 8 6 10 12", "simple_moving_average", R"({"x":[4,8,6,10,12],"k":3})"},
+      {"simple moving average of 3 for 101 104 99 107 110 106", "simple_moving_average",
+       R"({"x":[101,104,99,107,110,106],"k":3})"},
+      // A Greek letter one input's meaning writes, or the start of a number input's symbol, names
+      // that input; "reg=ct" stays the choice said.
+      {"PELT beta=5 x=[1,1.2,0.9,4,4.2,3.9,4.1,8,8.3,7.9]", "penalised_change_points",
+       R"({"x":[1,1.2,0.9,4,4.2,3.9,4.1,8,8.3,7.9],"penalty":5})"},
+      {"PELT CPs on 20 21 19 20 30 31 29 30 30 42 41 43, pen=10", "penalised_change_points",
+       R"({"x":[20,21,19,20,30,31,29,30,30,42,41,43],"penalty":10})"},
+      {"ADF p=2 reg=ct x=[12,14,13,16,15,17,19,18,21,20,23,22,25,24,26,28]", "augmented_dickey_fuller_test",
+       R"({"x":[12,14,13,16,15,17,19,18,21,20,23,22,25,24,26,28],"p":2,"regression":"ct"})"},
+      // "autoregressive" and "moving-average" name the AR and MA parts; "first-order" written
+      // as one word is an ordinal order; "r_xy(0)" a lag; a frequency of the unit's own said
+      // beside another leaves a count of that unit the data's.
+      {"An ARMA(1,1) process has autoregressive coefficient 0.5, moving-average coefficient 0.4 and "
+       "white-noise variance 2. Find the variance of the process.",
+       "arma_variance", R"({"phi":[0.5],"theta":[0.4],"sigma2":2})"},
+      {"Using the Yule-Walker equations, estimate a first-order autoregressive model for the series "
+       "14, 16, 15, 18, 17, 19, 16, 15, 17, 18.",
+       "ar_yule_walker", R"({"x":[14,16,15,18,17,19,16,15,17,18],"p":1})"},
+      {"cross-correlation r_xy(0) of x = 2.1, 2.5, 3.0, 2.7, 3.4, 3.8 and y = 10, 12, 13, 12, 15, 17",
+       "cross_correlation_at_lag", R"({"x":[2.1,2.5,3.0,2.7,3.4,3.8],"y":[10,12,13,12,15,17],"k":0})"},
+      {"Our app's daily active users keep growing; weekly averages: 120, 128, 141, 160, 184, 213, 249. "
+       "Fit a quadratic trend and project 3 weeks out.",
+       "quadratic_trend_forecast", R"({"x":[120,128,141,160,184,213,249],"h":3})"},
+      // "up to n" says the largest.
+      {"Which lag, up to 2 in either direction, gives the strongest cross-correlation of x = 3, 6, 4, "
+       "8, 5, 9, 7 and y = 10, 12, 15, 11, 16, 13, 18?",
+       "cross_correlation_best_lag", R"({"x":[3,6,4,8,5,9,7],"y":[10,12,15,11,16,13,18],"K":2})"},
+      // A figure with an ordinal's ending is an ordinal; a measure glued to a thing of the user's
+      // world, or a span lived "for about" some time, is no value.
+      {"2nd diff of 1 4 9 16 25 36", "differencing", R"({"x":[1,4,9,16,25,36],"d":2})"},
+      {"For our 12-room guesthouse the occupied rooms were 7, 9, 8, 10, 9, 11, 8, 10, 12, 9, 11, 10. "
+       "Augmented Dickey-Fuller test with 1 lag and a constant, please.",
+       "augmented_dickey_fuller_test", R"({"x":[7,9,8,10,9,11,8,10,12,9,11,10],"p":1,"regression":"c"})"},
+      {"We've had the thermostat for about 18 months; hourly temperatures 20.1, 20.6, 21.0, 21.3, 20.8, "
+       "20.2, 19.7, 19.9, 20.4, 20.9. What is the partial autocorrelation at lag 3?",
+       "sample_partial_autocorrelation", R"({"x":[20.1,20.6,21.0,21.3,20.8,20.2,19.7,19.9,20.4,20.9],"k":3})"},
+      // A count of periods glued before the method's short name or its name's head is its
+      // setting; said again elsewhere it is that value.
+      {"what's the 4-period EMA of 100, 102, 101, 105, 107?", "exponential_moving_average",
+       R"({"x":[100,102,101,105,107],"k":4})"},
+      {"Compute the 4-quarter centred moving average of 24, 30, 36, 28, 26, 33, 39, 31.",
+       "centred_moving_average", R"({"x":[24,30,36,28,26,33,39,31],"k":4})"},
+      {"My cousin says just average the last 4 days each time: 88, 95, 102, 90, 110, 97, 105. Can you "
+       "compute those 4-day moving averages?",
+       "simple_moving_average", R"({"x":[88,95,102,90,110,97,105],"k":4})"},
+      // "then" joins the items of a series.
+      {"Our revenue has gone 82,000 then 95,000 then 101,000 then 118,000 then 131,000 over five "
+       "years. What is the compound annual growth rate?",
+       "compound_average_growth_rate", R"({"x":[82000,95000,101000,118000,131000]})"},
+      // A last "or" joins candidates as "and" does; smoothing constants lie between 0 and 1, so of
+      // two lists the one beyond that range is the data.
+      {"which smoothing constant, 0.2, 0.4 or 0.6, gives the smallest sum of squared errors for "
+       "simple exponential smoothing of 50, 48, 53, 51, 55, 52?",
+       "ses_best_alpha", R"({"x":[50,48,53,51,55,52],"alphas":[0.2,0.4,0.6]})"},
+      {"Trying to choose a smoothing constant for my weekly demand 40, 44, 41, 47, 45, 50 — which of "
+       "0.2, 0.4 or 0.6 gives the smallest squared errors?",
+       "ses_best_alpha", R"({"x":[40,44,41,47,45,50],"alphas":[0.2,0.4,0.6]})"},
+      // A count before the short name of the words a name counts is the name's count.
+      {"2 CPs in mean | x = 1.0, 1.1, 0.9, 3.0, 3.2, 2.9, 1.5, 1.4, 1.6 → i, j, segment means",
+       "two_change_points", R"({"x":[1.0,1.1,0.9,3.0,3.2,2.9,1.5,1.4,1.6]})"},
+      // Another form of a word right beside a value ties it to the one input left.
+      {"how do I get the posterior mean after one Kalman step if the previous estimate is 0 with "
+       "variance 1, q = 0.1, r = 0.4, and I measure 0.8?",
+       "kalman_step", R"({"m":0,"p":1,"z":0.8,"q":0.1,"r":0.4})"},
+      // "no intercept" of a constant that is 0 unless given says that 0.
+      {"My boss gave me an AR model with coefficients 0.4, 0.25 and 0.1 and no intercept. The recent "
+       "numbers were 12, 15, 11, 14, 13. Could you project the next value for me?",
+       "ar_forecast", R"({"x":[12,15,11,14,13],"phi":[0.4,0.25,0.1],"c":0})"},
+      // A count of things right before as many values counts them.
+      {"I've got 12 residuals from a model: 0.5, -0.3, 0.8, -1.1, 0.2, 0.6, -0.4, 0.9, -0.7, 0.1, 0.3, "
+       "-0.2. What's the Bartlett standard error of the lag-2 autocorrelation?",
+       "bartlett_standard_error", R"({"x":[0.5,-0.3,0.8,-1.1,0.2,0.6,-0.4,0.9,-0.7,0.1,0.3,-0.2],"k":2})"},
+      // A number in a symbol's index ("x_{t-1}") is no value.
+      {"Fit an AR(1) by conditional least squares (OLS of x_t on x_{t-1} with an intercept) to 3.1, "
+       "2.8, 3.5, 3.9, 3.4, 3.0, 3.6, 4.1.",
+       "ar_least_squares", R"({"x":[3.1,2.8,3.5,3.9,3.4,3.0,3.6,4.1],"p":1})"},
+      // "2x4" and "2×4" of a centred average: the 2-term average of 4-term averages.
+      {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
+       R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
+      {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -886,6 +1155,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
   };
   const Row rows[] = {
       {"What is the boiling point of water at sea level?", "OUT_OF_SCOPE", ""},
+      // A measure in a unit speaks of a capability only where the question names it.
+      {"convert 72 km/h to m/s", "OUT_OF_SCOPE", ""},
       {"State the second law of thermodynamics.", "OUT_OF_SCOPE", ""},
       {"Convert a sequence of autocorrelations into partial autocorrelations with the "
        "Durbin-Levinson recursion.",
@@ -893,13 +1164,12 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // Numbered items with a gap make no list.
       {"What AR coefficients do the Yule-Walker equations give for rho1 = 0.6 and rho3 = 0.3?",
        "NEEDS_INPUT", "ar_yule_walker"},
-      // Between two change-point capabilities, a question that asks for two change points but
-      // names neither method is asked back, not answered by the wrong one.
-      {"where are the two change points in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs "
-       "at least 2 values?",
+      // Between two change-point capabilities, a question that asks for shifts but names neither
+      // method is asked back, not answered by the wrong one. ("The two change points", which
+      // names the one that finds two, is answered.)
+      {"where are the shifts in 30, 31, 29, 45, 44, 46, 38, 37 if each segment needs at least 2 "
+       "values?",
        "NEEDS_INPUT", "change_point_mean_shift"},
-      // A stray number after the method's name is not read as its setting.
-      {"LWMA 4: 3, 5, 4, 6, 7, 8", "NEEDS_INPUT", "linearly_weighted_moving_average"},
       // Words after a colon hand over to what is asked only after a value.
       {"risotto: ratio of rice to stock?", "OUT_OF_SCOPE", ""},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
@@ -1040,11 +1310,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       {"What is the median of the 3-point simple moving averages of 4, 8, 6, 9, 7?", "NEEDS_INPUT", ""},
       // Bars take a size only of what a capability takes absolute values of: the cross-correlation
-      // at one lag maximises nothing. A reach of more than one period asks for a horizon.
+      // at one lag maximises nothing; the lag that does is searched up to the bound said. A reach
+      // of more than one period is a horizon.
       {"which lag up to 2 maximises |ccf| between x = 0.5, 1.2, 0.8, 1.9, 1.1, 2.4 and y = 1.0, 0.7, "
        "1.5, 1.3, 2.2, 1.4",
-       "NEEDS_INPUT", ""},
-      {"AR(1): mu=50, phi=0.6, x_n=58 -> x_hat(n+3)?", "NEEDS_INPUT", ""},
+       "SOLVED", R"({"x":[0.5,1.2,0.8,1.9,1.1,2.4],"y":[1,0.7,1.5,1.3,2.2,1.4],"K":2})"},
+      {"AR(1): mu=50, phi=0.6, x_n=58 -> x_hat(n+3)?", "SOLVED", R"({"x":58,"phi":0.6,"mu":50,"h":3})"},
       {"How big is the variance of an ARMA(1,1) process with phi 0.5 and theta 0.5?", "NEEDS_INPUT", ""},
       {"Give me the midpoint of the simple moving averages of 4, 8, 6, 9, 7 with window 2.",
        "NEEDS_INPUT", ""},
@@ -1066,23 +1337,21 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "515. My manager insists on the mean absolute scaled error. Can you compute it?",
        "NEEDS_INPUT", ""},
       // A number beside other numbers, after a symbol, or beside an input's word (or its start,
-      // "param") in its sentence is no aside.
+      // "param") in its sentence is no aside; a series goes on across an aside of words.
       {"Yearly peak river levels at our gauge: 2.1, 2.3, 2.2, 5.9 (that was the flood year), 2.6, "
        "2.7 metres. What is the Theil-Sen slope?",
-       "NEEDS_INPUT", ""},
+       "SOLVED", R"({"x":[2.1,2.3,2.2,5.9,2.6,2.7]})"},
       {"My teacher mentioned a Hodrick-Prescott filter with lambda 1600 for quarterly GDP. Our GDP "
        "index was 100, 101.2, 102.5, 101.8, 103.0, 104.4. Can you apply it and give me the trend?",
        "NEEDS_INPUT", ""},
       {"LB Q(6) on resids of AR(1) (1 param): 0.5 -0.3 0.2 0.7 -0.6 0.1 -0.2 0.4 -0.5 0.3 0.0 "
        "-0.1 0.6 -0.4",
        "NEEDS_INPUT", ""},
-      {"PACF of ARMA(1,1) phi=0.8 theta=-0.5, lags 1..4", "NEEDS_INPUT", ""},
+      // ... and "1..4", which reads as 1 and .4, is the range of lags 1 to 4, no 1 and no .4.
+      {"PACF of ARMA(1,1) phi=0.8 theta=-0.5, lags 1..4", "SOLVED",
+       R"({"phi":[0.8],"theta":[-0.5],"K":4})"},
       // What the capability's name leaves out, asked for: "with drift" of the zero-drift forecast.
       {"Forecast 3 steps ahead with an ARIMA(1,1,0) with drift, phi 0.4, on 100, 103, 105, 110, 112",
-       "NEEDS_INPUT", ""},
-      // A measure in a unit beside an input's words stays a value that cannot be placed.
-      {"Holt's linear trend with alpha 0.6 and beta 0.2, starting level 205 kg, on weekly flour "
-       "use 210, 218, 225, 229, 240: what is the forecast?",
        "NEEDS_INPUT", ""},
       // A quantity no capability gives, or a modifier of the asked one.
       {"How persistent is an AR(1) with phi 0.9, mean 10 and last value 12?", "NEEDS_INPUT", ""},
@@ -1113,6 +1382,33 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        R"({"x":[10,12,13,15,16],"h":2})"},
       {"Ljung-Box Q on 0.4, -0.2, 0.5, -0.3, 0.1, -0.6, 0.7, 0.3, -0.2, 3 lags", "SOLVED",
        R"({"x":[0.4,-0.2,0.5,-0.3,0.1,-0.6,0.7,0.3,-0.2],"h":3})"},
+      // Weights written out whose count is not the window read.
+      {"3-period linearly weighted moving average with weights 1, 2, 3, 4 of 40, 44, 43, 48, 50",
+       "NEEDS_INPUT", ""},
+      {"centred moving average of length 3 (the 2x4 MA) of 20, 34, 28, 16, 22, 38, 30, 18",
+       "NEEDS_INPUT", ""},
+      // The index of a sum is no lag asked.
+      {"sum_{k=1..5} ACF(k) for x=[4, 6, 5, 8, 7, 9, 6, 10, 8, 11]", "NEEDS_INPUT", ""},
+      // A count of time to come is no span lived through: the horizon, not the user's world.
+      {"our monthly headcount went 120, 118, 125, 131, 129, 136. if I just extend the average change "
+       "per month, where are we in 2 months?",
+       "SOLVED", R"({"x":[120,118,125,131,129,136],"h":2})"},
+      // ... another lag is no output of it.
+      {"An ARMA(1,1) process has phi = 0.5, theta = 0.3 and white noise variance 2. Find its variance "
+       "and its lag-2 autocovariance.",
+       "NEEDS_INPUT", ""},
+      // More steps ahead than a capability without a horizon gives are asked back.
+      {"exponential smoothing update: F_t=1250, A_t=1190, α=.15 → F_{t+3}?", "NEEDS_INPUT", ""},
+      {"Compute the simple moving average of 5 values: 4, 8, 6, 9, 7", "NEEDS_INPUT", ""},
+      // An ARIMA model differenced once is no AR model of the series itself.
+      {"Our monthly subscriber count has been 1520, 1544, 1561, 1590, 1602, 1630. A colleague fitted "
+       "an ARIMA(2,1,0) with no constant and AR coefficients 0.3 and -0.1. What's the forecast for the "
+       "next 4 months?",
+       "NEEDS_INPUT", ""},
+      // A horizon written as a count beyond the data is no default horizon.
+      {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
+       "a least-squares straight-line trend and project enrolment two years beyond the last year.",
+       "SOLVED", R"({"x":[410,432,447,470,478,501,515],"h":2})"},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},
@@ -1178,10 +1474,6 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
        "NEEDS_INPUT"},
       {"Where did the level drop in 5, 5, 6, 5, 2, 2, 1, 2? Single change point in the mean, please",
        "SOLVED"},
-      // A lag written as a bound is no count of lags.
-      {"I need the theoretical ACF for an MA(3) model with coefficients 0.4, -0.2 and 0.1. Does it "
-       "cut off after lag 3?",
-       "NEEDS_INPUT"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1264,6 +1556,9 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"KPSS test with 2 lags, leave the trend out" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with an intercept, skip the trend term" + series, "SOLVED", "c"},
       {"Dickey-Fuller test, leaving the constant out" + series, "SOLVED", "n"},
+      // "nothing about" denies as "no" does, and over another thing joined by "or".
+      {"Dickey-Fuller test; they said nothing about lags or trends" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with no lags or trend" + series, "SOLVED", "c"},
       {"Dickey-Fuller test, leave out both constant and trend" + series, "SOLVED", "n"},
       {"Dickey-Fuller test; remove the deterministic trend, keep the intercept" + series, "SOLVED",
        "c"},

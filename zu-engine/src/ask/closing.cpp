@@ -11,8 +11,10 @@
 #include "ask/word_lists.h"
 #include "ask/token.h"
 #include "ask/words.h"
+#include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 
 namespace zu {
 
@@ -95,23 +97,28 @@ bool denies_as_verb(std::span<const std::string> words, std::size_t j) {
 
 // The position of the negation that denies the choice word at i: walking back over bridge
 // words, and over another choice word only when "or" or "nor" joins the two ("no intercept or
-// trend"), or "and" where a verb denies both ("drop the constant and the trend").
+// trend"), or "and" where a verb denies both ("drop the constant and the trend"). A word of
+// another thing joined by "or" is passed over too ("no lags or trend"), and "nothing about"
+// denies as "no" does ("they said nothing about lags or trends").
 std::optional<std::size_t> denial_before(const std::vector<std::vector<std::string>>& ways,
                                          std::span<const std::string> words, std::size_t i) {
-  bool joined = false, and_joined = false;
+  bool joined = false, and_joined = false, or_joined = false;
   for (std::size_t j = i; j-- > 0;) {
     const std::string& w = words[j];
-    if (denies(w)) return and_joined ? std::nullopt : std::optional<std::size_t>(j);
+    if (denies(w) || (w == "nothing" && j + 1 < words.size() && words[j + 1] == "about")) {
+      return and_joined ? std::nullopt : std::optional<std::size_t>(j);
+    }
     // "leave out the trend": the negation is the "leave".
     if (denies_as_verb(words, j)) return words[j] == "out" ? j - 1 : j;
     if (w == "out" && j > 0 && words[j - 1] == "with") return j;  // "with out trend", as typed
     if (bridges(w) || w == "and") {
       joined = w == "or" || w == "nor" || w == "and";
+      or_joined = w == "or" || w == "nor";
       and_joined = and_joined || w == "and";
       continue;
     }
-    if (joined && choice_of(ways, normalize_word(w))) {
-      joined = false;
+    if ((joined && choice_of(ways, normalize_word(w))) || or_joined) {
+      joined = or_joined = false;
       continue;
     }
     return std::nullopt;
@@ -356,6 +363,12 @@ bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
     // "stationary or not", "whether or not": the other half of a yes-or-no question negates
     // nothing.
     if (words[i] == "not" && i > 0 && words[i - 1] == "or") continue;
+    // "no ordinary difference", "no MA terms": a count of none, or no coefficients, which the
+    // number phase reads.
+    if (counted_difference(proc, facts, words, i) || denied_terms(proc, facts, words, i)) {
+      any = true;
+      continue;
+    }
     if (std::find(read.begin(), read.end(), i) == read.end() && !denies_nothing_of(proc, facts, words, i)) {
       return false;
     }
@@ -423,7 +436,10 @@ void check_model_orders(ReaderState& s) {
       if (in.symbol != arg.name || in.type != "vector") continue;
       const std::optional<std::int64_t> order = written_order(s.facts_of(in), *orders);
       const std::size_t n = json->value.items().size();
-      if (order && static_cast<std::size_t>(*order) != n) {
+      // "theta = [0]" of an ARMA(2,0): no terms, written as one zero.
+      const bool none = n == 1 && json->value.items()[0].is_number() &&
+                        json_number_double(json->value.items()[0].number_text()) == 0.0;
+      if (order && static_cast<std::size_t>(*order) != n && !(*order == 0 && none)) {
         s.doubt(msg(Msg::DoubtModelOrder, in.symbol, std::to_string(n), std::to_string(*order)));
         return;
       }
@@ -468,9 +484,21 @@ void close_inputs(ReaderState& s) {
     // "starting from the first value" of the starting level whose default is the first value: the
     // question states the default.
     if (says_default(in, s.question.words)) continue;
-    // An optional input that the question seems to talk about although no value was read.
+    // An optional input that the question seems to talk about although no value was read. The
+    // words it shares with an input read whose symbol differs from its own only in case ("d =
+    // 2", "second order" of d beside the seasonal order D) speak of that one.
+    const InputSpec* twin = nullptr;
+    for (const InputSpec& other : s.procedure.inputs) {
+      if (&other != &in && other.symbol != in.symbol && to_lower(other.symbol) == to_lower(in.symbol) &&
+          (s.assigned.contains(other.symbol) ||
+           std::any_of(s.reading.inputs.begin(), s.reading.inputs.end(),
+                       [&](const EngineArg& a) { return a.name == other.symbol; }))) {
+        twin = &other;
+      }
+    }
     for (const std::string& w : s.facts_of(in).meaning_words) {
       if (DATA_NOUNS.contains(w) || !question.contains(w)) continue;
+      if (twin != nullptr && s.facts_of(*twin).words.contains(w)) continue;
       const auto weight = s.index.idf.find(w);
       if (weight == s.index.idf.end() || !(weight->second >= threshold)) continue;
       s.doubt(msg(Msg::DoubtOptionalMentioned, w, in.symbol));

@@ -112,8 +112,17 @@ void doubt_other_orders(const ModelPack& pack, const ReaderIndex& index, const Q
     const std::vector<std::string>& own = facts_of_procedure(index, pack, *proc, built).model_labels;
     for (const std::string& asked : q.all_model_labels) {
       bool same_kind = false, fits = false;
+      // "ARIMA(2,1,0)" differenced once or more is no AR, MA or ARMA model of the series itself.
+      const std::size_t comma = asked.find(',');
+      const bool integrated = kind(asked) == "arima" && comma != std::string::npos &&
+                              asked.compare(comma + 1, 2, "0,") != 0;
       for (const std::string& label : own) {
-        if (kind(label) != kind(asked)) continue;
+        const std::string_view k = kind(label);
+        if (integrated && (k == "ar" || k == "ma" || k == "arma")) {
+          same_kind = true;
+          continue;
+        }
+        if (k != kind(asked)) continue;
         same_kind = true;
         fits = fits || label_fits(asked, label, false);
       }

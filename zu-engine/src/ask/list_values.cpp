@@ -2,6 +2,11 @@
 // read into arrays, then placed on the list inputs by their words or in declared order.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "ask/index.h"
@@ -10,6 +15,7 @@
 #include "ask/values.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
+#include "engine/json_number.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
 
@@ -83,6 +89,106 @@ bool counts_periods(std::span<const Token> t, std::size_t p) {
          p + 2 < t.size() && among(t[p + 2].lower, {"ahead", "out", "forward", "later"});
 }
 
+// True when the capability weighs its values by a rule of its own ("Linearly weighted moving
+// average") and takes no weights as an input: weights written out are then its rule, not data.
+bool weighs_by_rule(const ReaderState& s) {
+  if (!s.own.name_word_stems.contains("weight")) return false;
+  return std::none_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+    return is_list_type(in.type) && (s.facts_of(in).words.contains("weight") || s.facts_of(in).words.contains("weights"));
+  });
+}
+
+// True when the numbers are the whole numbers 1 to n (n >= 2), in either order.
+bool one_to_n(std::span<const double> v) {
+  if (v.size() < 2) return false;
+  const bool up = v.front() == 1.0;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (v[k] != static_cast<double>(up ? k + 1 : v.size() - k)) return false;
+  }
+  return true;
+}
+
+// True when a word for weights labels the value at p: within the three words before it ("weights
+// 1, 2, 3", "the biggest weight (4, 3, 2, 1)", "weights of 1 and 2"), stop words passed over.
+bool labelled_weights(const ReaderState& s, std::size_t p) {
+  for (std::size_t k = p, seen = 0; k > 0 && seen < 3; --k) {
+    const Token& t = s.tokens[k - 1];
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return false;
+    if (t.kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(t.lower);
+    if (w == "weight" || w == "weights" || w == "weighted" || w == "weighting") return true;
+    if (!STOP_WORDS.contains(w)) ++seen;
+  }
+  return false;
+}
+
+// "weights 1, 2, 3", "weights 1 to 4", "(4, 3, 2, 1)" after "weight": the linear weights of a
+// capability that weighs by that rule, written out. They are no data; their count is the
+// window's length. Gives the tokens they take, or none.
+std::optional<std::pair<std::size_t, std::int64_t>> linear_weights_at(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  if (!labelled_weights(s, p)) return std::nullopt;
+  std::vector<double> values;
+  std::size_t last = p;
+  if (t[p].kind == TokenKind::List) {
+    const std::optional<JsonValue>& list = s.question.at[p].list;
+    if (!list || !list->is_array()) return std::nullopt;
+    for (const JsonValue& v : list->items()) {
+      const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+      if (!d) return std::nullopt;
+      values.push_back(*d);
+    }
+  } else if (p + 2 < t.size() && t[p].value == 1.0 && t[p + 2].kind == TokenKind::Number &&
+             (t[p + 1].lower == "to" || t[p + 1].lower == "through" || t[p + 1].text == "-")) {
+    // "weights 1 to 4": the range written by its ends.
+    const double n = t[p + 2].value;
+    if (!(n >= 2.0 && n <= 100.0 && std::trunc(n) == n)) return std::nullopt;
+    for (double k = 1.0; k <= n; k += 1.0) values.push_back(k);
+    last = p + 2;
+  } else {
+    std::vector<std::size_t> run = s.question.at[p].number_run;
+    if (run.size() < 2) run = s.question.at[p].blank_run;
+    for (std::size_t q : run) values.push_back(t[q].value);
+    last = run.back();
+  }
+  if (!one_to_n(values)) return std::nullopt;
+  return std::make_pair(last, static_cast<std::int64_t>(values.size()));
+}
+
+// The numbers joined by ",", "and" or ", and" from the number at p (one or more).
+std::vector<std::size_t> joined_numbers(std::span<const Token> t, std::size_t p) {
+  std::vector<std::size_t> run = {p};
+  std::size_t k = p + 1;
+  while (k < t.size()) {
+    std::size_t q = k;
+    if (t[q].text == ",") ++q;
+    if (q < t.size() && t[q].lower == "and") ++q;
+    if (q == k || q >= t.size() || t[q].kind != TokenKind::Number) break;
+    run.push_back(q);
+    k = q + 1;
+  }
+  return run;
+}
+
+// "the autocorrelations at lags 1, 2 and 3 are 0.5, 0.1 and -0.05", "at lags 1 and 2 are 0.5 and
+// 0.1": whole numbers counting up by one after "lag" or "lags", then "are", "were", "=" or ":"
+// and as many numbers again, only say which lag each of those is. Gives the lags' tokens.
+std::vector<std::size_t> lag_indices(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  if (p == 0 || t[p - 1].kind != TokenKind::Word || normalize_word(t[p - 1].lower) != "lag") return {};
+  const std::vector<std::size_t> lags = joined_numbers(t, p);
+  if (lags.size() < 2) return {};
+  for (std::size_t k = 0; k < lags.size(); ++k) {
+    if (t[lags[k]].value != t[p].value + static_cast<double>(k) || std::trunc(t[p].value) != t[p].value) return {};
+  }
+  const std::size_t link = lags.back() + 1;
+  if (link + 1 >= t.size()) return {};
+  const std::string& w = t[link].lower;
+  if (w != "are" && w != "were" && w != "=" && w != ":") return {};
+  if (t[link + 1].kind != TokenKind::Number || joined_numbers(t, link + 1).size() != lags.size()) return {};
+  return lags;
+}
+
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -94,11 +200,24 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
     std::size_t q = last + 1;
     bool stepped = false;
     bool and_seen = false;
+    // "..., 5.9 (that was the flood year), 2.6, ...": an aside of words in brackets between two
+    // items.
+    if (q < t.size() && t[q].text == "(") {
+      std::size_t close = q + 1;
+      while (close < t.size() && close < q + 12 && t[close].kind == TokenKind::Word) ++close;
+      if (close > q + 1 && close < t.size() && t[close].text == ")") q = close + 1;
+    }
     if (q < t.size() && t[q].text == ",") {
       ++q;
       stepped = true;
     }
-    if (q < t.size() && t[q].lower == "and") {
+    // "82,000 then 95,000 then 101,000": "then" joins the items as a comma does.
+    if (q < t.size() && t[q].lower == "then") {
+      ++q;
+      stepped = true;
+    }
+    // "0.2, 0.4 or 0.6": candidates joined by a last "or" as by "and".
+    if (q < t.size() && (t[q].lower == "and" || (t[q].lower == "or" && run.size() >= 2))) {
       ++q;
       stepped = true;
       and_seen = true;
@@ -140,9 +259,32 @@ void read_list_values(ReaderState& s) {
     const Token& t = s.tokens[i];
     if (t.kind == TokenKind::List && t.text.starts_with("(") && !s.used[i]) ++pairs;
   }
+  const bool weighs = weighs_by_rule(s);
+  for (std::size_t q = 0; q < s.tokens.size(); ++q) {
+    if (s.tokens[q].kind != TokenKind::Number || s.used[q]) continue;
+    const std::vector<std::size_t> lags = lag_indices(s, q);
+    if (lags.empty()) continue;
+    for (std::size_t lag : lags) s.used[lag] = true;
+    // The values at those lags are a list however few they are ("... are 0.5 and 0.1").
+    const std::vector<std::size_t> values = joined_numbers(s.tokens, lags.back() + 2);
+    JsonValue items = JsonValue::array();
+    for (std::size_t v : values) {
+      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
+      s.used[v] = true;
+    }
+    s.lists.push_back({values.front(), std::move(items)});
+  }
   std::size_t p = 0;
   while (p < s.tokens.size()) {
     const Token& t = s.tokens[p];
+    if (weighs && !s.used[p] && (t.kind == TokenKind::List || t.kind == TokenKind::Number)) {
+      if (const auto weights = linear_weights_at(s, p)) {
+        for (std::size_t q = p; q <= weights->first; ++q) s.used[q] = s.used[q] || s.tokens[q].kind != TokenKind::Word;
+        s.said_window = weights->second;
+        p = weights->first + 1;
+        continue;
+      }
+    }
     if (t.kind == TokenKind::List && !s.used[p]) {
       if (t.text.starts_with("(") && pairs >= 2) s.doubt(msg(Msg::DoubtPairs));
       if (const std::optional<JsonValue>& list = s.question.at[p].list) {
@@ -173,18 +315,58 @@ void read_list_values(ReaderState& s) {
 }
 
 void place_list_values(ReaderState& s) {
+  // "... at 8:00, 9:00 and 11:00 ... (hours 8, 9 and 11)": a list that says again the items a
+  // list input was given is that value, said twice.
+  std::erase_if(s.lists, [&](const ListValue& list) {
+    return std::any_of(s.assigned.begin(), s.assigned.end(), [&](const auto& entry) {
+      const auto* json = std::get_if<ArgValue::Json>(&entry.second.data);
+      return json != nullptr && json->value.is_array() && values_close(json->value, list.items);
+    });
+  });
   const std::vector<const InputSpec*> open = s.open_inputs(kListTypes);
   if (s.lists.size() >= 2 && open.size() >= 2) {
     std::vector<std::vector<float>> scores;
     bool any = false;
+    // "a smoothing constant for my weekly demand 40, 44, ... - which of 0.2, 0.4 or 0.6": smoothing
+    // constants lie between 0 and 1, so a list beyond that range is not theirs while another list
+    // lies within it.
+    const auto in_unit_range = [](const JsonValue& items) {
+      return std::all_of(items.items().begin(), items.items().end(), [](const JsonValue& v) {
+        const std::optional<double> d = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+        return d && *d >= 0.0 && *d <= 1.0;
+      });
+    };
+    const bool some_in_range = std::any_of(s.lists.begin(), s.lists.end(),
+                                           [&](const ListValue& l) { return in_unit_range(l.items); });
     for (const ListValue& list : s.lists) {
       const std::vector<WeightedWord>& words = s.question.at[list.position].list_words;
       std::vector<float>& row = scores.emplace_back();
       for (const InputSpec* in : open) {
-        const float score =
-            fits(list.items, *in) ? neighbour_score(words, s.facts_of(*in).words, s.index.idf) : 0.0f;
+        const bool out_of_range = smoothing_input(s.facts_of(*in)) && some_in_range && !in_unit_range(list.items);
+        const float score = fits(list.items, *in) && !out_of_range
+                                ? neighbour_score(words, s.facts_of(*in).words, s.index.idf)
+                                : 0.0f;
         any |= score > 0.0f;
         row.push_back(score);
+      }
+    }
+    // Where no word ties any list to the smoothing constants, the one list within their range is
+    // theirs ("which smoothing constant, 0.2, 0.4 or 0.6, ... smoothing of 50, 48, ...").
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      if (!smoothing_input(s.facts_of(*open[c]))) continue;
+      std::optional<std::size_t> only;
+      std::size_t in_range = 0;
+      bool tied = false;
+      for (std::size_t r = 0; r < s.lists.size(); ++r) {
+        tied |= scores[r][c] > 0.0f;
+        if (in_unit_range(s.lists[r].items) && fits(s.lists[r].items, *open[c])) {
+          ++in_range;
+          only = r;
+        }
+      }
+      if (!tied && in_range == 1) {
+        scores[*only][c] = 1.0f;
+        any = true;
       }
     }
     ValueAssignment a = assign_values(scores, kListDominance);

@@ -34,9 +34,45 @@ void append_pieces(std::vector<WeightedWord>& out, std::span<const Token> tokens
     std::string n = normalize_word(without_apostrophes(piece));
     if (STOP_WORDS.contains(n)) continue;
     const bool period = unit_place && time_unit(n) && !other_frequency(tokens, n);
+    // "a long-run average of 40", "supposed to average 500": an average is a mean; the
+    // autoregressive and the moving-average parts (so written, as one word) are the AR and MA
+    // ones.
+    const std::string_view also = n == "average" ? "mean"
+                                  : n == "autoregressive" ? "ar"
+                                  : n == "moving" && t.lower.find("moving-average") != std::string::npos ? "ma"
+                                                                                                    : "";
     out.push_back({std::move(n), weight});
     if (period) out.push_back({"period", weight});
+    if (!also.empty()) out.push_back({std::string(also), weight});
   }
+}
+
+// True when the number at `index` is a least size of each part ("each segment at least 3 long",
+// "at least three points on each side", "at least 2 values per segment"): "at least" right
+// before it, and "each", "every" or "per" in its clause.
+bool least_of_each_part(std::span<const Token> tokens, std::size_t index) {
+  if (index < 2 || tokens[index - 1].lower != "least" || tokens[index - 2].lower != "at") return false;
+  const auto each = [](const Token& t) { return t.lower == "each" || t.lower == "every" || t.lower == "per"; };
+  for (std::size_t k = index; k > 0 && index - k < 8; --k) {
+    if (tokens[k - 1].kind == TokenKind::Symbol && CLAUSE_END_MARKS.contains(tokens[k - 1].text)) break;
+    if (each(tokens[k - 1])) return true;
+  }
+  for (std::size_t k = index + 1; k < tokens.size() && k - index < 8; ++k) {
+    if (tokens[k].kind == TokenKind::Symbol && CLAUSE_END_MARKS.contains(tokens[k].text)) break;
+    if (each(tokens[k])) return true;
+  }
+  return false;
+}
+
+// True when the tokens from `after` (right after an earlier value) to the value at `index` are
+// one word for a variance, with "with" or "has" before it or not: "3.0 var 0.5", "25 with variance
+// 3".
+bool variance_of_value_before(std::span<const Token> tokens, std::size_t after, std::size_t index) {
+  std::size_t k = after;
+  if (k < index && (tokens[k].lower == "with" || tokens[k].lower == "has")) ++k;
+  if (k + 1 != index) return false;
+  const std::string w = normalize_word(tokens[k].lower);
+  return w == "variance" || w == "var";
 }
 
 }  // namespace
@@ -64,12 +100,16 @@ std::optional<std::string_view> frequency_unit(std::string_view w) {
 }
 
 bool other_frequency(std::span<const Token> tokens, std::string_view unit) {
+  // "daily active users ... weekly averages": a frequency of the unit's own said too leaves it
+  // the data's.
+  bool other = false;
   for (const Token& t : tokens) {
     if (t.kind != TokenKind::Word) continue;
     const std::optional<std::string_view> of = frequency_unit(t.lower);
-    if (of && *of != unit) return true;
+    if (of && *of == unit) return false;
+    other |= of && *of != unit;
   }
-  return false;
+  return other;
 }
 
 bool opens_label(std::span<const Token> tokens, std::size_t i) {
@@ -103,9 +143,39 @@ bool starts_series(std::span<const Token> tokens, std::size_t v) {
 std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::size_t index,
                                           std::size_t skip) {
   std::vector<WeightedWord> out;
+  // "at least 3 points in each segment" says a minimum; "up to 2 in either direction", "at most
+  // 3", the largest.
+  if (least_of_each_part(tokens, index)) out.push_back({"minimum", kBeforeWeights[0]});
+  if (index >= 2 && ((tokens[index - 2].lower == "up" && tokens[index - 1].lower == "to") ||
+                     (tokens[index - 2].lower == "at" && tokens[index - 1].lower == "most"))) {
+    out.push_back({"largest", kBeforeWeights[0]});
+  }
   std::size_t counted = 0;
+  bool crossed = false;
   for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
     const Token& t = tokens[i - 1];
+    // "AR(1) 0.5", "MA(1) 0.4": a value right after a model written with its orders is labelled
+    // by the model's name alone.
+    if (i == index) {
+      std::optional<std::size_t> name;
+      if (i >= 2 && t.kind == TokenKind::List && t.text.starts_with("(") && !t.spaced) name = i - 2;
+      if (i >= 4 && t.text == ")" && tokens[i - 2].kind == TokenKind::Number && tokens[i - 3].text == "(" &&
+          !tokens[i - 3].spaced) {
+        name = i - 4;
+      }
+      if (name && tokens[*name].kind == TokenKind::Word) {
+        append_pieces(out, tokens, tokens[*name], kBeforeWeights[counted++]);
+        break;
+      }
+    }
+    // "prior 3.0 var 0.5", "previous estimate 25 with variance 3": a variance named by that one
+    // word right after another value is the variance of the thing named before that value, whose
+    // words it takes too.
+    if (t.kind == TokenKind::Number && !crossed && i >= 2 && tokens[i - 2].kind == TokenKind::Word &&
+        variance_of_value_before(tokens, i, index)) {
+      crossed = true;
+      continue;
+    }
     const Step s = classify(t);
     if (s == Step::Stop) break;
     if (s == Step::Pass) continue;
@@ -114,6 +184,12 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   counted = 0;
   for (std::size_t i = index + skip + 1; i < tokens.size() && counted < kAfterWeights.size(); ++i) {
     const Token& t = tokens[i];
+    // "0.3 for the level, 0.1 for the trend": the word after "for" (and its article) names the
+    // value as a word right after it does.
+    if (counted == 0 && i == index + skip + 1 && t.lower == "for") {
+      if (i + 1 < tokens.size() && (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "a" || tokens[i + 1].lower == "an")) ++i;
+      continue;
+    }
     const Step s = classify(t);
     if (s == Step::Stop || opens_label(tokens, i)) break;
     if (s == Step::Pass) continue;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "ask/index.h"
@@ -25,7 +26,21 @@
 
 namespace zu {
 
+bool counts_a_series(const ReaderState& s, std::size_t p);
+
 namespace {
+
+// True when the word is a short name the capability's name spells out ("SMA", "LWMA", "ACVF") or
+// the last word of its name's head ("average" of "Simple moving average"), and the name writes
+// no model with its orders.
+bool names_by_short_name_or_head(const ReaderState& s, const Token& word) {
+  if (word.kind != TokenKind::Word || s.own.name_writes_orders) return false;
+  const std::string w = normalize_word(word.lower);
+  for (const auto& [short_name, words] : s.own.abbreviations) {
+    if (short_name == w) return true;
+  }
+  return !s.own.name_head.empty() && s.own.name_head.back() == w;
+}
 
 // True when the word right before the value at `position` ("=" or ":" may stand between) is, or
 // has a piece that is, a word of the input's set.
@@ -59,6 +74,36 @@ struct FreeNumber {
 
 bool whole(double v) { return std::trunc(v) == v; }
 
+// True when the whole number at i is written with an ordinal's ending ("2nd", "3rd", "4th"): an
+// ordinal, no value.
+bool ordinal_suffix(std::span<const Token> t, std::size_t i) {
+  if (t[i].kind != TokenKind::Number || !whole(t[i].value) || i + 1 >= t.size() || t[i + 1].spaced) return false;
+  const std::string& w = t[i + 1].lower;
+  return t[i + 1].kind == TokenKind::Word && (w == "st" || w == "nd" || w == "rd" || w == "th");
+}
+
+// Pairs each free row with the free column `column_of` gives it, where no other free row is
+// given that column too, until no more pairs are made.
+template <typename ColumnOf>
+void place_uncontested(ValueAssignment& a, const ColumnOf& column_of) {
+  for (bool placed = true; placed;) {
+    placed = false;
+    for (std::size_t k = 0; k < a.free_rows.size() && !placed; ++k) {
+      const std::size_t row = a.free_rows[k];
+      const std::optional<std::size_t> column = column_of(row);
+      if (!column) continue;
+      const bool contested = std::any_of(a.free_rows.begin(), a.free_rows.end(), [&](std::size_t other) {
+        return other != row && column_of(other) == column;
+      });
+      if (contested) continue;
+      a.pairs.emplace_back(row, *column);
+      a.free_rows.erase(a.free_rows.begin() + static_cast<std::ptrdiff_t>(k));
+      std::erase(a.free_columns, *column);
+      placed = true;
+    }
+  }
+}
+
 // "prior estimate 12, variance 4, process variance 0.5, measurement variance 2": a value that
 // stayed free because its words fit several inputs equally, when all of them but one went to
 // values that fit them better, is the one left (or the one required input left), provided no
@@ -83,22 +128,67 @@ void place_by_elimination(ValueAssignment& a, const std::vector<std::vector<floa
     if (required_count == 1) return required;
     return std::nullopt;
   };
-  for (bool placed = true; placed;) {
-    placed = false;
-    for (std::size_t k = 0; k < a.free_rows.size() && !placed; ++k) {
-      const std::size_t row = a.free_rows[k];
-      const std::optional<std::size_t> only = sole_column(row);
-      if (!only) continue;
-      const bool contested = std::any_of(a.free_rows.begin(), a.free_rows.end(), [&](std::size_t other) {
-        return other != row && sole_column(other) == only;
-      });
-      if (contested) continue;
-      a.pairs.emplace_back(row, *only);
-      a.free_rows.erase(a.free_rows.begin() + static_cast<std::ptrdiff_t>(k));
-      std::erase(a.free_columns, *only);
-      placed = true;
+  place_uncontested(a, sole_column);
+}
+
+// "an initial level of 38 and an initial trend of 5": a value left free because its words fit
+// several inputs (both "initial") goes to the one input among them that the words right beside
+// it, of those only that input has among them ("level", not "trend"), tie it to, provided no
+// other free value is tied so to that input too.
+void place_by_distinct_words(ValueAssignment& a, const std::vector<std::vector<float>>& scores,
+                             const std::vector<const WordSet*>& sets, const std::vector<FreeNumber>& numbers,
+                             const TextMap<float>& idf) {
+  const auto distinct_column = [&](std::size_t row) -> std::optional<std::size_t> {
+    std::vector<std::size_t> fits;
+    for (std::size_t c : a.free_columns) {
+      if (scores[row][c] > 0.0f) fits.push_back(c);
     }
-  }
+    if (fits.size() < 2) return std::nullopt;
+    // Only the words right beside it tell: those further off may speak of another value.
+    std::vector<WeightedWord> near_words;
+    for (const WeightedWord& w : numbers[row].words) {
+      if (w.weight >= 1.0f) near_words.push_back(w);
+    }
+    std::optional<std::size_t> found;
+    for (std::size_t c : fits) {
+      WordSet own;
+      for (const std::string& w : *sets[c]) {
+        if (std::none_of(fits.begin(), fits.end(), [&](std::size_t o) { return o != c && sets[o]->contains(w); })) {
+          own.insert(w);
+        }
+      }
+      if (!(neighbour_score(near_words, own, idf) > 0.0f)) continue;
+      if (found) return std::nullopt;
+      found = c;
+    }
+    return found;
+  };
+  place_uncontested(a, distinct_column);
+}
+
+bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in);
+
+// "and I measure 0.8" of "the new measurement z (..., what was measured or read)": a value that no
+// word ties to any input goes to the one free input that another form of a word right beside it
+// (the same stem) ties it to, where no other such value goes there too.
+void place_by_word_forms(const ReaderState& s, ValueAssignment& a, const std::vector<std::vector<float>>& scores,
+                         const std::vector<FreeNumber>& numbers, const std::vector<const InputSpec*>& open) {
+  const auto form_column = [&](std::size_t row) -> std::optional<std::size_t> {
+    if (std::any_of(scores[row].begin(), scores[row].end(), [](float v) { return v > 0.0f; })) return std::nullopt;
+    std::optional<std::size_t> found;
+    for (std::size_t c : a.free_columns) {
+      if (!eligible(s, numbers[row], *open[c])) continue;
+      StemmedSet forms(s.facts_of(*open[c]).words);
+      const bool tied = std::any_of(numbers[row].words.begin(), numbers[row].words.end(), [&](const WeightedWord& w) {
+        return w.weight >= 1.0f && utf8_count(w.word) >= 4 && forms.holds(w.word);
+      });
+      if (!tied) continue;
+      if (found) return std::nullopt;
+      found = c;
+    }
+    return found;
+  };
+  place_uncontested(a, form_column);
 }
 
 // True when the number is a count of a calendar unit at another frequency than the data's
@@ -139,16 +229,58 @@ bool counts_periods_to_come(const ReaderState& s, const FreeNumber& n) {
   return p + 2 < t.size() && t[p + 2].lower == "ahead";
 }
 
+// True when the question says a word of the capability's name: only then may a measure in a unit
+// of the user's world ("around 220 kg") be one of its values; "convert 72 km/h to m/s" speaks of
+// no capability.
+bool says_name_word(const ReaderState& s) {
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    for (const std::string& piece : s.question.at[i].pieces) {
+      if (s.own.name_set.contains(piece)) return true;
+    }
+  }
+  return false;
+}
+
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (counts_other_time(s, n) || lag_bound(s, n)) return false;
   if (s.facts_of(in).words.contains("season") && counts_periods_to_come(s, n)) return false;
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
-  } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit))) {
+  } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit)) &&
+             !(takes_data_units(in, s.facts_of(in)) && says_name_word(s))) {
     return false;
   }
   if (in.type == "integer") return whole(s.tokens[n.position].value) && !n.percent;
   return true;
+}
+
+// True when the input is a smoothing constant or weight, which lies between 0 and 1, and the
+// number lies outside.
+bool outside_smoothing_range(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
+  if (n.percent || !smoothing_input(s.facts_of(in))) return false;
+  const double v = s.tokens[n.position].value;
+  return !(v >= 0.0 && v <= 1.0);
+}
+
+// "the trend at 5" beside a trend smoothing weight and a starting trend: a number outside the
+// smoothing constants' range that its words also tie to another input is not the smoothing
+// constant. (Alone, "alpha 1.5" stays alpha's, for the engine to refuse.)
+void prefer_inputs_in_range(const ReaderState& s, const std::vector<FreeNumber>& numbers,
+                            const std::vector<const InputSpec*>& open, std::vector<std::vector<float>>& scores) {
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    bool other = false;
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      other |= scores[r][c] > 0.0f && !outside_smoothing_range(s, numbers[r], *open[c]);
+    }
+    if (!other) continue;
+    for (std::size_t c = 0; c < open.size(); ++c) {
+      // "alpha 1.4": written right after its own word, it stays the smoothing constant's.
+      if (outside_smoothing_range(s, numbers[r], *open[c]) &&
+          !labelled_by_input(s.tokens, numbers[r].position, s.facts_of(*open[c]).words)) {
+        scores[r][c] = 0.0f;
+      }
+    }
+  }
 }
 
 std::int64_t saturating_int(double v) {
@@ -231,6 +363,39 @@ void place_model_order(ReaderState& s) {
     order = only_required_integer(s);
   }
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
+}
+
+// The number an input was given, or none for a value of another kind.
+std::optional<double> number_of(const ArgValue& value) {
+  if (const auto* f = std::get_if<ArgValue::Float>(&value.data)) return f->value;
+  if (const auto* i = std::get_if<ArgValue::Int>(&value.data)) return static_cast<double>(i->value);
+  return std::nullopt;
+}
+
+// The one whole-number input of a capability that has one, or none.
+const InputSpec* sole_integer(const Procedure& proc) {
+  const InputSpec* found = nullptr;
+  for (const InputSpec& in : proc.inputs) {
+    if (in.type != "integer") continue;
+    if (found != nullptr) return nullptr;
+    found = &in;
+  }
+  return found;
+}
+
+// A window said by the form of what is written ("weights 1, 2, 3, 4", "the 2x4 MA") is the
+// capability's one whole-number input; a window read otherwise that says another length is a
+// value that cannot be placed.
+void place_said_window(ReaderState& s) {
+  if (!s.said_window) return;
+  const InputSpec* window = sole_integer(s.procedure);
+  if (window == nullptr) return;
+  const auto it = s.assigned.find(window->symbol);
+  if (it == s.assigned.end()) {
+    s.assigned.insert_or_assign(window->symbol, ArgValue{ArgValue::Int{*s.said_window}});
+  } else if (number_of(it->second) != static_cast<double>(*s.said_window)) {
+    ++s.reading.unread;
+  }
 }
 
 // The letters and the number of a symbol written with an index ("psi4", "rho_3"); none for a
@@ -324,8 +489,52 @@ void place_symbol_range(ReaderState& s) {
   }
 }
 
-// "rho(2)", "acf(3)": the autocorrelation at a lag, and "Q(6)" the portmanteau statistic over
-// lags, for the one open whole-number lag.
+// The lag that an indexed symbol written as what is asked names: "rho_3", "gamma_3", "acf3" (the
+// autocorrelation or autocovariance at lag 3), and "phi_33", "φ22" (the partial autocorrelation at
+// lag 3, 2) of a capability whose name says "partial". None for another word, a symbol a value
+// is given to ("rho_1 = 0.6", "rho1 is 0.6") or one an earlier phase read.
+std::optional<std::int64_t> asked_lag(const ReaderState& s, std::size_t i) {
+  const std::span<const Token> t = s.tokens;
+  if (s.used[i]) return std::nullopt;
+  const auto indexed = indexed_symbol(t[i]);
+  if (!indexed || indexed->second < 0) return std::nullopt;
+  std::int64_t lag = indexed->second;
+  const std::string& letters = indexed->first;
+  if (letters == "phi") {
+    // "phi_33": the index written twice.
+    const std::string digits = std::to_string(lag);
+    if (digits.size() != 2 || digits[0] != digits[1] || !s.own.name_word_stems.contains(word_stem("partial"))) {
+      return std::nullopt;
+    }
+    lag = digits[0] - '0';
+  } else if (letters != "rho" && letters != "gamma" && letters != "acf" && letters != "acvf") {
+    return std::nullopt;
+  }
+  if (i + 1 < t.size()) {
+    const Token& next = t[i + 1];
+    if (next.kind == TokenKind::Number || next.kind == TokenKind::List || next.text == "=" ||
+        next.lower == "is" || next.lower == "was" || next.lower == "are") {
+      return std::nullopt;
+    }
+    // "rho_1: 0.6" gives a value; "PACF phi_33: 10 12 11 ..." asks of the data after it.
+    if (next.text == ":" && i + 2 < t.size() && t[i + 2].kind == TokenKind::Number && !starts_series(t, i + 2)) {
+      return std::nullopt;
+    }
+  }
+  return lag;
+}
+
+// True when the whole-number input counts lags or terms ("the number of lags K", "the first K
+// terms") rather than being one lag.
+bool counts_lags(const ReaderState& s, const InputSpec& in) {
+  const WordSet& words = s.facts_of(in).words;
+  return words.contains("number") || words.contains("first") || words.contains("term");
+}
+
+// "rho(2)", "acf(3)", "r_xy(0)": the (cross-)autocorrelation at a lag, and "Q(6)" the portmanteau
+// statistic over lags, for the one open whole-number lag. "mean, var, rho_3, gamma_3", "PACF phi_33: ...": the
+// lag of the indexed symbols asked, when they all say one, for that lag; "rho_1, rho_2 and
+// rho_3": the symbols 1 to n asked count n, for an input that counts lags or terms.
 void place_lag_symbol(ReaderState& s) {
   const std::optional<const InputSpec*> sole = sole_open_integer(s, "lag");
   if (!sole || *sole == nullptr) return;
@@ -333,12 +542,32 @@ void place_lag_symbol(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 3 < t.size(); ++i) {
     const std::string& w = t[i].lower;
-    if (t[i].kind != TokenKind::Word || (w != "rho" && w != "acf" && w != "gamma" && w != "q")) continue;
-    if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")") continue;
+    if (t[i].kind != TokenKind::Word ||
+        (w != "rho" && w != "acf" && w != "gamma" && w != "q" && w != "ccf" && w != "r_xy" && w != "rxy")) {
+      continue;
+    }
+    // ("rho(1) = 0.5" gives a value.)
+    if (t[i + 1].text != "(" || t[i + 1].spaced || t[i + 2].kind != TokenKind::Number || t[i + 3].text != ")" ||
+        (i + 4 < t.size() && t[i + 4].text == "=")) {
+      continue;
+    }
     if (!whole(t[i + 2].value)) continue;
     s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{saturating_int(t[i + 2].value)}});
     return;
   }
+  std::vector<std::int64_t> lags;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (const std::optional<std::int64_t> k = asked_lag(s, i)) lags.push_back(*k);
+  }
+  if (lags.empty()) return;
+  std::sort(lags.begin(), lags.end());
+  lags.erase(std::unique(lags.begin(), lags.end()), lags.end());
+  if (counts_lags(s, *lag)) {
+    if (lags.size() < 2 || lags.front() != 1 || lags.back() != static_cast<std::int64_t>(lags.size())) return;
+  } else if (lags.size() != 1 || lags.front() < 1) {
+    return;
+  }
+  s.assigned.insert_or_assign(lag->symbol, ArgValue{ArgValue::Int{lags.back()}});
 }
 
 // "second differences", "a first-order model": an ordinal before "order" or before a form of a
@@ -358,18 +587,266 @@ void place_ordinal_order(ReaderState& s) {
       {"first", 1}, {"second", 2}, {"third", 3}, {"1st", 1}, {"2nd", 2}, {"3rd", 3}};
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word) continue;
-    const auto ordinal = std::find_if(std::begin(kOrdinals), std::end(kOrdinals),
-                                      [&](const auto& o) { return o.first == t[i].lower; });
-    if (ordinal == std::end(kOrdinals)) continue;
+    std::int64_t value = 0;
     std::size_t next = i + 1;
-    if (t[next].text == "-" && next + 1 < t.size()) ++next;
-    if (t[next].kind != TokenKind::Word) continue;
-    const std::string w = normalize_word(t[next].lower);
+    std::string w;
+    if (ordinal_suffix(t, i)) {
+      // "2nd diff": a figure with its ordinal's ending.
+      value = saturating_int(t[i].value);
+      next = i + 2;
+    } else if (t[i].kind == TokenKind::Word) {
+      // "second order", "second-order" written as one word.
+      const std::string_view word = std::string_view(t[i].lower).substr(0, t[i].lower.find('-'));
+      const auto ordinal = std::find_if(std::begin(kOrdinals), std::end(kOrdinals),
+                                        [&](const auto& o) { return o.first == word; });
+      if (ordinal == std::end(kOrdinals)) continue;
+      value = ordinal->second;
+      if (word.size() < t[i].lower.size()) {
+        const std::string rest = t[i].lower.substr(word.size() + 1);
+        w = normalize_word(rest.substr(0, rest.find('-')));
+      }
+    } else {
+      continue;
+    }
+    if (w.empty()) {
+      if (next < t.size() && t[next].text == "-" && next + 1 < t.size()) ++next;
+      if (next >= t.size() || t[next].kind != TokenKind::Word) continue;
+      w = normalize_word(t[next].lower);
+    }
     if (w == "order" || name_stems.contains(word_stem(w))) {
-      s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{ordinal->second}});
+      s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{value}});
       return;
     }
+  }
+}
+
+// The regular and the seasonal order of a capability that takes both ("the order d", "the
+// seasonal order D"): the whole-number inputs whose words say "order", without and with
+// "seasonal".
+std::optional<std::pair<std::size_t, std::size_t>> order_twins(const Procedure& proc,
+                                                               const ProcedureFacts& facts) {
+  std::optional<std::size_t> regular, seasonal;
+  for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
+    const WordSet& words = facts.inputs[k].words;
+    if (proc.inputs[k].type != "integer" || !words.contains("order")) continue;
+    std::optional<std::size_t>& slot = words.contains("seasonal") ? seasonal : regular;
+    if (slot) return std::nullopt;
+    slot = k;
+  }
+  if (!regular || !seasonal) return std::nullopt;
+  return std::make_pair(*regular, *seasonal);
+}
+
+}  // namespace
+
+std::optional<std::size_t> denied_terms(const Procedure& proc, const ProcedureFacts& facts,
+                                        std::span<const std::string> words, std::size_t i) {
+  if (i + 1 >= words.size() || (words[i] != "no" && words[i] != "without" && words[i] != "zero")) {
+    return std::nullopt;
+  }
+  std::size_t k = i + 1;
+  if (words[k] == "the" || words[k] == "any" || words[k] == "an" || words[k] == "a") ++k;
+  if (k >= words.size()) return std::nullopt;
+  for (std::size_t c = 0; c < proc.inputs.size(); ++c) {
+    const InputSpec& in = proc.inputs[c];
+    const std::vector<std::string>& meaning = facts.inputs[c].meaning_words;
+    const auto says = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
+    if (in.type == "vector" && says("coefficient") && (words[k] == "ar" || words[k] == "ma") && says(words[k])) return c;
+    // "no intercept" of "the constant c (intercept, default 0)": a number that is 0 unless given.
+    if ((in.type == "number" || in.type == "integer") && in.meaning.find("default 0)") != std::string::npos &&
+        words[k].size() >= 3 && facts.inputs[c].words.contains(normalize_word(words[k]))) {
+      return c;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<CountedDifference> counted_difference(const Procedure& proc, const ProcedureFacts& facts,
+                                                    std::span<const std::string> words, std::size_t i) {
+  const std::optional<std::pair<std::size_t, std::size_t>> twins = order_twins(proc, facts);
+  if (!twins || i >= words.size()) return std::nullopt;
+  static constexpr std::pair<std::string_view, std::int64_t> kCounts[] = {
+      {"no", 0},  {"zero", 0},   {"without", 0}, {"0", 0},   {"one", 1}, {"a", 1},     {"an", 1},
+      {"single", 1}, {"1", 1},   {"two", 2},     {"2", 2},   {"three", 3}, {"3", 3}};
+  // Words that say the differences are the regular ones ("ordinary", "non-seasonal").
+  static constexpr std::string_view kRegular[] = {"regular", "ordinary", "nonseasonal", "non-seasonal",
+                                                  "plain",   "simple",   "usual",       "normal"};
+  const auto count = std::find_if(std::begin(kCounts), std::end(kCounts),
+                                  [&](const auto& c) { return c.first == words[i]; });
+  // Without a count, only the seasonal differences are counted: "seasonal diff lag 4" takes one.
+  const bool counted = count != std::end(kCounts);
+  const WordSet& seasonal_words = facts.inputs[twins->second].words;
+  const WordSet& regular_words = facts.inputs[twins->first].words;
+  bool seasonal = false, regular = false;
+  for (std::size_t k = counted ? i + 1 : i; k < words.size() && k <= i + 3; ++k) {
+    const std::string& w = words[k];
+    if (w == "non" && k + 1 < words.size() && words[k + 1] == "seasonal") {
+      regular = true;
+      ++k;
+      continue;
+    }
+    if (std::find(std::begin(kRegular), std::end(kRegular), w) != std::end(kRegular)) {
+      regular = true;
+      continue;
+    }
+    if (seasonal_words.contains(w) && !regular_words.contains(w)) {
+      seasonal = true;
+      continue;
+    }
+    // The counted noun: a form of a word of the name that no input's words hold ("difference",
+    // "differences" of "differencing").
+    bool input_word = false;
+    for (const InputFacts& in : facts.inputs) input_word |= in.words.contains(w);
+    if (input_word || !facts.name_word_stems.contains(word_stem(w)) || (seasonal && regular) ||
+        (!counted && !seasonal)) {
+      return std::nullopt;
+    }
+    return CountedDifference{seasonal ? twins->second : twins->first, counted ? count->second : 1};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// "the 2x4 MA", "2×4 CMA": a centred average of even order k written as the 2-term average of
+// k-term averages. For a capability whose name says "centred" and that takes one whole number,
+// k is said as its window; the 2 is no value.
+void read_centred_order(ReaderState& s) {
+  if (!s.own.name_word_stems.contains(word_stem("centred")) || sole_integer(s.procedure) == nullptr) return;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Number || t[i].value != 2.0 || s.used[i] || t[i + 1].spaced) continue;
+    std::optional<std::int64_t> k;
+    std::size_t last = i + 1;
+    const std::string& next = t[i + 1].lower;
+    if (t[i + 1].kind == TokenKind::Word && next.size() >= 2 && next.size() <= 4 && next[0] == 'x' &&
+        next.find_first_not_of("0123456789", 1) == std::string::npos) {
+      k = std::stoll(next.substr(1));
+    } else if (t[i + 1].kind == TokenKind::Symbol && next == "*" && i + 2 < t.size() &&
+               t[i + 2].kind == TokenKind::Number && !t[i + 2].spaced && !s.used[i + 2] && whole(t[i + 2].value)) {
+      k = saturating_int(t[i + 2].value);
+      last = i + 2;
+    }
+    if (!k || *k < 2) continue;
+    for (std::size_t q = i; q <= last; ++q) s.used[q] = true;
+    s.said_window = *k;
+    return;
+  }
+}
+
+// "no MA terms", "(no AR part)": the coefficients of the part denied are none, written [0], where
+// no value gave them; "no intercept" of a number that is 0 unless given is 0.
+void place_denied_terms(ReaderState& s) {
+  const std::vector<std::string>& words = s.question.words;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::optional<std::size_t> c = denied_terms(s.procedure, s.own, words, i);
+    if (!c || !s.is_open(s.procedure.inputs[*c])) continue;
+    const InputSpec& in = s.procedure.inputs[*c];
+    if (in.type == "number") {
+      s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Float{0.0}});
+    } else if (in.type == "integer") {
+      s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Int{0}});
+    } else {
+      JsonValue none = JsonValue::array();
+      none.push(JsonValue::number(0.0));
+      s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Json{std::move(none)}});
+    }
+  }
+}
+
+// "F_{t+1}", "x_hat(n+2)", "F(n+1)", "fcst t+2": a count after the time index of the latest
+// period, the "+" between, counts periods ahead. It is the open horizon of a capability that has
+// one; of a capability that gives one step ahead and has none, "+1" says that step and is no
+// value.
+void read_time_index_steps(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  const InputSpec* horizon = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    const WordSet& words = s.facts_of(*in).words;
+    if (in->type == "integer" && (words.contains("horizon") || words.contains("ahead"))) horizon = in;
+  }
+  for (std::size_t p = 2; p < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || t[p - 1].text != "+" || !whole(t[p].value)) continue;
+    const std::string& index = t[p - 2].lower;
+    if (t[p - 2].kind != TokenKind::Word ||
+        !(index == "t" || index == "n" || index.ends_with("_t") || index.ends_with("_n"))) {
+      continue;
+    }
+    if (horizon != nullptr) {
+      s.assigned.insert_or_assign(horizon->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
+      horizon = nullptr;
+    } else if (t[p].value != 1.0) {
+      continue;
+    }
+    s.used[p] = true;
+    s.used[p - 1] = true;
+  }
+}
+
+// "SMA 3 of 4 8 6 10 12", "CMA 3: 5 7 6 8 9", "LWMA 3: 10,12,11,14,15", "simple moving average of
+// 3 for 101 104 ...": a whole number right after the capability's own name or short name, "of"
+// between or not, is its one required whole-number setting while that is open; not a number
+// that begins the data or counts them ("the moving average of 5 values: ...").
+void place_setting_after_name(ReaderState& s) {
+  const InputSpec* setting = only_required_integer(s);
+  if (setting == nullptr) return;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t p = 1; p < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || !whole(t[p].value) || !(t[p].value >= 1.0)) continue;
+    const std::size_t k = t[p - 1].lower == "of" ? p - 1 : p;
+    if (k == 0 || !names_by_short_name_or_head(s, t[k - 1]) || starts_series(t, p) || counts_a_series(s, p)) {
+      continue;
+    }
+    if (p + 1 < t.size() && t[p + 1].kind == TokenKind::Word && DATA_NOUNS.contains(normalize_word(t[p + 1].lower))) {
+      continue;
+    }
+    s.assigned.insert_or_assign(setting->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
+    s.used[p] = true;
+    return;
+  }
+  // "the 4-period EMA", "a 4-quarter centred moving average": a count of periods or points glued
+  // before the capability's short name or the head of its name, up to two of its name's words
+  // between.
+  static constexpr std::string_view kSpans[] = {"period", "point", "day",  "week",
+                                                "month",  "quarter", "year", "hour"};
+  for (std::size_t p = 0; p + 3 < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || !whole(t[p].value) || !(t[p].value >= 1.0) ||
+        t[p + 1].text != "-" || t[p + 1].spaced || t[p + 2].spaced ||
+        std::find(std::begin(kSpans), std::end(kSpans), normalize_word(t[p + 2].lower)) == std::end(kSpans)) {
+      continue;
+    }
+    std::size_t k = p + 3;
+    while (k + 1 < t.size() && k < p + 5 && t[k].kind == TokenKind::Word && !names_by_short_name_or_head(s, t[k]) &&
+           s.own.name_word_stems.contains(word_stem(normalize_word(t[k].lower)))) {
+      ++k;
+    }
+    if (!names_by_short_name_or_head(s, t[k])) continue;
+    s.assigned.insert_or_assign(setting->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
+    s.used[p] = true;
+    return;
+  }
+}
+
+// "one seasonal difference at lag 4 followed by one regular difference", "seasonal diff lag 4
+// then 1 regular diff": the counts of differences of each kind are the open orders; a figure
+// counted so is no other value.
+void place_counted_differences(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  std::vector<std::string> words;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    if (t[k].kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(t[k].lower)));
+    else if (t[k].kind == TokenKind::Number && !s.used[k]) words.push_back(t[k].text);
+    else words.push_back(t[k].text == "-" ? std::string("-") : std::string());
+  }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    // A count already said ("one seasonal ...") is not said again by the word after it.
+    if (i > 0 && counted_difference(s.procedure, s.own, words, i - 1)) continue;
+    const std::optional<CountedDifference> c = counted_difference(s.procedure, s.own, words, i);
+    if (!c) continue;
+    const InputSpec& in = s.procedure.inputs[c->input];
+    if (!s.is_open(in)) continue;
+    s.assigned.insert_or_assign(in.symbol, ArgValue{ArgValue::Int{c->count}});
+    if (t[i].kind == TokenKind::Number) s.used[i] = true;
   }
 }
 
@@ -455,13 +932,19 @@ void place_numbered_pairs(ReaderState& s, const std::vector<FreeNumber>& numbers
       const float two = neighbour_score(a.words, s.facts_of(*second).words, s.index.idf);
       // "MA(2) 0.5, 0.2": right after the model written with its order, the pair is its two
       // coefficients.
-      const bool after_model = a.position >= 4 && s.tokens[a.position - 1].text == ")" &&
-                               s.tokens[a.position - 3].text == "(" &&
-                               ((s.tokens[a.position - 4].lower == "ma" && base == "theta") ||
-                                (s.tokens[a.position - 4].lower == "ar" && base == "phi"));
+      // "AR(2), 0.3 / 0.4", "MA(2): 0.5, 0.2": a comma or colon may stand between.
+      const std::size_t at = a.position >= 1 && (s.tokens[a.position - 1].text == "," ||
+                                                 s.tokens[a.position - 1].text == ":")
+                                 ? a.position - 1
+                                 : a.position;
+      const bool after_model = at >= 4 && s.tokens[at - 1].text == ")" && s.tokens[at - 3].text == "(" &&
+                               ((s.tokens[at - 4].lower == "ma" && base == "theta") ||
+                                (s.tokens[at - 4].lower == "ar" && base == "phi"));
       if (!after_model && (!(one > 0.0f) || one != two)) continue;
       s.assigned.insert_or_assign(first->symbol, ArgValue{ArgValue::Float{s.tokens[a.position].value}});
       s.assigned.insert_or_assign(second->symbol, ArgValue{ArgValue::Float{s.tokens[b.position].value}});
+      // The "/" of "1.5/0.8" joins the pair, and is no arithmetic.
+      if (b.position == a.position + 2 && s.tokens[a.position + 1].text == "/") s.used[a.position + 1] = true;
       free_rows.erase(free_rows.begin() + static_cast<std::ptrdiff_t>(i),
                       free_rows.begin() + static_cast<std::ptrdiff_t>(i) + 2);
       return;
@@ -486,6 +969,11 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
   std::vector<const WordSet*> sets;
   for (const InputSpec* in : open) sets.push_back(&s.facts_of(*in).words);
   std::vector<bool> taken(open.size(), false);
+  // Once a list input is taken, the values that its words made ambiguous are read again ("an
+  // AR(1) with coefficient 0.9 and an MA term of 0.2": the MA term's value takes theta, then 0.9
+  // is phi's).
+  for (bool placed = true; placed;) {
+  placed = false;
   std::vector<std::size_t> left;
   for (std::size_t i = 0; i < free_rows.size();) {
     std::size_t end = i + 1;
@@ -510,6 +998,7 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
     const bool assigned_form = at >= 2 && (s.tokens[at - 1].text == "=" || s.tokens[at - 1].text == ":") &&
                                s.tokens[at - 2].kind == TokenKind::Word;
     for (std::size_t c = 0; all_plain && c < open.size(); ++c) {
+      if (taken[c]) continue;
       if (assigned_form && end == i + 1 && s.facts_of(*open[c]).lower_symbol == s.tokens[at - 2].lower) {
         continue;
       }
@@ -533,12 +1022,14 @@ void place_short_lists(ReaderState& s, const std::vector<FreeNumber>& numbers,
       }
       s.assigned.insert_or_assign(open[best]->symbol, ArgValue{ArgValue::Json{std::move(items)}});
       taken[best] = true;
+      placed = true;
     } else {
       for (std::size_t k = i; k < end; ++k) left.push_back(free_rows[k]);
     }
     i = end;
   }
   free_rows = std::move(left);
+  }
 }
 
 }  // namespace
@@ -592,6 +1083,42 @@ bool names_percent_output(const ReaderState& s, std::size_t p) {
   });
 }
 
+// True when the number at p is a lag that an output's meaning writes ("its lag-1 autocovariance" of
+// "the autocovariance at lag 1 (gamma_1)") and no input takes a lag: it names that output.
+bool names_lag_output(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  std::size_t k = p;
+  if (k > 0 && t[k - 1].text == "-" && !t[k - 1].spaced) --k;
+  if (k == 0 || normalize_word(t[k - 1].lower) != "lag") return false;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (s.facts_of(in).words.contains("lag")) return false;
+  }
+  const std::string written = "lag " + t[p].text;
+  return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [&](const OutputSpec& out) {
+    const std::size_t at = out.meaning.find(written);
+    return at != std::string::npos &&
+           (at + written.size() == out.meaning.size() || !std::isdigit(static_cast<unsigned char>(out.meaning[at + written.size()])));
+  });
+}
+
+// True when the number at p stands in the index of a symbol ("x_{t-1}", "e_{t-2}"): no value.
+bool subscript_index(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t k = p; k > 0 && p - k < 4; --k) {
+    const Token& before = t[k - 1];
+    if (before.text == "{") return k >= 2 && t[k - 2].kind == TokenKind::Word && t[k - 2].lower.ends_with("_");
+    if (before.spaced && before.text != "-" && before.text != "+") return false;
+  }
+  return false;
+}
+
+// True when the number at p is the minutes of a clock time ("10:00"): no value of its own.
+bool clock_minutes(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  return p >= 2 && t[p].text.size() == 2 && !t[p].spaced && t[p - 1].text == ":" && !t[p - 1].spaced &&
+         t[p - 2].kind == TokenKind::Number && whole(t[p - 2].value) && t[p].value < 60.0;
+}
+
 // True when the number at p labels an exercise ("Problem 5: test ...", "Question 3(b): ..."): no
 // value of the computation.
 bool exercise_label(const ReaderState& s, std::size_t p) {
@@ -630,8 +1157,8 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
       to_come(s.tokens[p + 2].lower)) {
     return false;
   }
-  // A count of periods counts the data only as "12 months of prices", "over the last 6 weeks" or
-  // "in four weeks were ...".
+  // A count of periods (or hours, minutes) counts the data only as "12 months of prices", "over
+  // the last 6 weeks" or "in four weeks were ...".
   static constexpr std::string_view kPast[] = {"last", "past", "over", "previous", "first"};
   const std::string after = at + 1 < s.tokens.size() ? s.tokens[at + 1].lower : std::string();
   // "quarterly sales for the last 2 years: 40, 90, ...": how long the data run, right before them.
@@ -639,18 +1166,35 @@ bool counts_a_series(const ReaderState& s, std::size_t p) {
       (s.tokens[at + 2].kind == TokenKind::Number || s.tokens[at + 2].kind == TokenKind::List)) {
     return true;
   }
-  const bool period =
-      time_unit(next) &&
-      (after == "of" || after == "was" || after == "were" ||
-       std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast));
-  if (!DATA_NOUNS.contains(next) && !period) return false;
+  const bool spans = time_unit(next) || next == "period" || next == "hour" || next == "minute";
+  const bool past = std::find(std::begin(kPast), std::end(kPast), before) != std::end(kPast);
+  const bool period = spans && (after == "of" || after == "was" || after == "were" || past);
+  // "the last 10 checks were 499.5, ...": any plural noun after "last" or "past" before the data.
+  const bool counted_things = (before == "last" || before == "past") && s.tokens[at].lower != next &&
+                              (after == "were" || after == ":");
   if (!(t.value >= 2.0) || !whole(t.value)) return false;
-  for (const auto& [symbol, value] : s.assigned) {
-    const auto* json = std::get_if<ArgValue::Json>(&value.data);
-    if (json != nullptr && json->value.is_array() &&
-        static_cast<double>(json->value.items().size()) == t.value) {
-      return true;
+  // "I've got 12 residuals from a model: 0.5, -0.3, ...": as many values right after its words, the
+  // first a plural noun of things (not steps, periods, lags or points, which count other things).
+  const bool things = s.tokens[p + 1].lower != next && !time_unit(next) && next != "period" && next != "step" &&
+                      next != "lag" && next != "point" && next != "time";
+  for (std::size_t q = p + 1; things && q < s.tokens.size() && q <= p + 7; ++q) {
+    const Token& u = s.tokens[q];
+    if (u.kind == TokenKind::Word || u.text == ":" || u.text == "'") continue;
+    const TokenFacts& f = s.question.at[q];
+    const std::size_t items = u.kind == TokenKind::List && f.list ? f.list->items().size()
+                              : u.kind == TokenKind::Number ? std::max(f.number_run.size(), f.blank_run.size())
+                                                            : 0;
+    if (items >= kDataSeriesMin && static_cast<double>(items) == t.value) return true;
+    break;
+  }
+  for (const InputSpec& in : s.procedure.inputs) {
+    const auto it = s.assigned.find(in.symbol);
+    const auto* json = it == s.assigned.end() ? nullptr : std::get_if<ArgValue::Json>(&it->second.data);
+    if (json == nullptr || !json->value.is_array() || static_cast<double>(json->value.items().size()) != t.value) {
+      continue;
     }
+    // "12 residuals from a model: ..." of "the series or residuals": the list input's own word.
+    if (DATA_NOUNS.contains(next) || period || counted_things || s.facts_of(in).words.contains(next)) return true;
   }
   return false;
 }
@@ -685,14 +1229,6 @@ bool context_measure(const ReaderState& s, const TokenFacts& f) {
   return true;
 }
 
-// True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600").
-bool greek_letter_name(std::string_view w) {
-  static constexpr std::string_view kNames[] = {
-      "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
-      "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi",
-      "chi", "psi", "omega"};
-  return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
-}
 
 // True when the number stands alone in a sentence, or a bracketed aside, that says nothing of the
 // computation: no other number, no list, no "=", no symbol before it, and no word of the
@@ -701,23 +1237,26 @@ bool greek_letter_name(std::string_view w) {
 // maybe 5,000 people)"). Such a number tells of the user's world; a number in a sentence that
 // speaks of the capability, or of another method's parameter ("a filter with lambda 1600"), and
 // that places nowhere stays a doubt.
-bool in_aside(const ReaderState& s, std::size_t p) {
-  const std::span<const Token> t = s.tokens;
-  // "." ends a sentence only before a blank or the end ("lags 1..4" is one phrase).
+// The sentence around the token at p, [first, end): "." ends a sentence only before a blank or
+// the end ("lags 1..4" is one phrase).
+std::pair<std::size_t, std::size_t> sentence_around(std::span<const Token> t, std::size_t p) {
   const auto ends = [&](std::size_t k) {
     return SENTENCE_END_MARKS.contains(t[k].text) && (t[k].text != "." || k + 1 >= t.size() || t[k + 1].spaced);
   };
+  std::size_t from = p, to = p + 1;
+  while (from > 0 && !ends(from - 1)) --from;
+  while (to < t.size() && !ends(to)) ++to;
+  return {from, to};
+}
+
+bool in_aside(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
   // The brackets around it, where both are there (an aside may end in "!"); else its sentence.
   std::size_t from = p, to = p + 1;
   while (from > 0 && t[from - 1].text != "(" && t[from - 1].text != ")") --from;
   while (to < t.size() && t[to].text != ")" && t[to].text != "(") ++to;
   const bool bracketed = from > 0 && t[from - 1].text == "(" && to < t.size() && t[to].text == ")";
-  if (!bracketed) {
-    from = p;
-    to = p + 1;
-    while (from > 0 && !ends(from - 1)) --from;
-    while (to < t.size() && !ends(to)) ++to;
-  }
+  if (!bracketed) std::tie(from, to) = sentence_around(t, p);
   if (p > 0 && (t[p - 1].text == "=" || greek_letter_name(t[p - 1].lower) ||
                 s.index.input_symbols.contains(t[p - 1].lower))) {
     return false;
@@ -755,32 +1294,138 @@ bool in_aside(const ReaderState& s, std::size_t p) {
   return true;
 }
 
+// True when the number at p is part of what the user believes or asks to have checked: in a
+// clause with a verb of believing before it ("I think the mean is 4 but I'm not sure", "my
+// accountant reckons about 8 percent", "I expect lags 4 and 5 to be zero"), or in a yes-or-no
+// question of its own ("is alpha 2/(k+1)?", "do we divide by n or n-1?"). Such a number is a
+// result guessed, or arithmetic on symbols, not a value to compute from.
+bool in_guess(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  const auto [from, to] = sentence_around(t, p);
+  // The clauses of the sentence part at a "," (not one between the numbers of a list), ";", ":",
+  // a spaced dash or "but".
+  const auto parts = [&](std::size_t k) {
+    if (t[k].text == ",") return !(k > 0 && t[k - 1].kind == TokenKind::Number && k + 1 < t.size() && t[k + 1].kind == TokenKind::Number);
+    return t[k].text == ";" || t[k].text == ":" || (t[k].text == "-" && t[k].spaced) || t[k].lower == "but";
+  };
+  std::size_t clause = p;
+  while (clause > from && !parts(clause - 1)) --clause;
+  // A verb of believing in the number's clause, before it ("I think the mean is 4 but ...").
+  static constexpr std::string_view kBelieving[] = {
+      "think", "thinks", "thought", "believe", "believes", "expect", "expects", "suspect",
+      "suspects", "assume", "assumes", "reckon", "reckons", "reckoned", "claims", "getting"};
+  for (std::size_t k = clause; k < p; ++k) {
+    if (std::find(std::begin(kBelieving), std::end(kBelieving), t[k].lower) != std::end(kBelieving)) return true;
+  }
+  // ("Could you ..." and "can you ..." ask for the computation itself.)
+  static constexpr std::string_view kAuxiliaries[] = {"is", "are", "am", "was", "were", "do", "does", "did"};
+  return to < t.size() && t[to].text == "?" && clause < p &&
+         std::find(std::begin(kAuxiliaries), std::end(kAuxiliaries), t[clause].lower) != std::end(kAuxiliaries);
+}
+
+// True for a sign of arithmetic or a bracket of it ("/", "*", "+", "-", "^", "(", ")").
+bool arithmetic_sign(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.text == "/" || t.text == "*" || t.text == "+" || t.text == "-" ||
+                                         t.text == "^" || t.text == "(" || t.text == ")");
+}
+
+// "Find the sample autocorrelation at lag 2 of ... Is r_2 supposed to be smaller than r_1?": a
+// number in what the user believes or asks to have checked does not compete for an input that a
+// number stated elsewhere is tied to.
+void prefer_stated_to_guessed(const ReaderState& s, const std::vector<FreeNumber>& numbers,
+                              std::vector<std::vector<float>>& scores) {
+  std::vector<bool> guessed(numbers.size());
+  for (std::size_t r = 0; r < numbers.size(); ++r) guessed[r] = in_guess(s, numbers[r].position);
+  if (std::none_of(guessed.begin(), guessed.end(), [](bool g) { return g; })) return;
+  const std::size_t columns = scores.empty() ? 0 : scores[0].size();
+  for (std::size_t c = 0; c < columns; ++c) {
+    bool stated = false;
+    for (std::size_t r = 0; r < numbers.size(); ++r) stated |= !guessed[r] && scores[r][c] > 0.0f;
+    if (!stated) continue;
+    for (std::size_t r = 0; r < numbers.size(); ++r) {
+      if (guessed[r]) scores[r][c] = 0.0f;
+    }
+  }
+}
+
+// True when every input the number's words tie it to has a value by now: no input is left for it.
+bool no_input_left(const ReaderState& s, const std::vector<float>& row, const std::vector<const InputSpec*>& open) {
+  for (std::size_t c = 0; c < open.size(); ++c) {
+    if (row[c] > 0.0f && s.is_open(*open[c])) return false;
+  }
+  return true;
+}
+
+// True when the number counts things of the user's world that no capability speaks of: a whole
+// number before a span of time lived through ("for 3 years", "teaching for 30 years") or
+// before a plural noun that names nothing any capability computes ("14 kayaks", "8 servers", "3
+// extra people"), whose words tie it to no input. (A count of data, "12 values", is no such.)
+bool counts_worldly_things(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row) {
+  const std::span<const Token> t = s.tokens;
+  const std::size_t p = n.position;
+  if (!whole(t[p].value) || n.percent || n.unit) return false;
+  for (float score : row) {
+    if (score > 0.0f) return false;
+  }
+  // A word that names nothing any capability computes and is no word for data.
+  const auto names_nothing = [&](const std::string& lower) {
+    const std::string w = normalize_word(without_apostrophes(lower));
+    return !DATA_NOUNS.contains(w) && !s.index.naming_words.contains(w) && !s.index.naming_words.contains(lower);
+  };
+  std::size_t k = p + 1;
+  const bool glued = k + 1 < t.size() && t[k].text == "-" && !t[k].spaced && !t[k + 1].spaced;
+  if (glued) ++k;  // "5-minute", "a 12-room guesthouse"
+  if (k >= t.size() || t[k].kind != TokenKind::Word) return false;
+  std::string w = normalize_word(without_apostrophes(t[k].lower));
+  if (time_unit(w) || w == "hour" || w == "minute" || w == "second") {
+    // A span the user has lived through ("for 3 years", "for about 18 months", "over 2 hours",
+    // "4 months old"); "in 2 months", "every 1 second" and the next months count time to come or
+    // the sampling.
+    std::size_t b = p;
+    if (b > 0 && (t[b - 1].lower == "about" || t[b - 1].lower == "roughly" || t[b - 1].lower == "around" ||
+                  t[b - 1].lower == "nearly" || t[b - 1].lower == "almost")) {
+      --b;
+    }
+    const std::string& before = b > 0 ? t[b - 1].lower : std::string();
+    const std::string after = k + 1 < t.size() ? t[k + 1].lower : std::string();
+    return before == "for" || before == "over" || after == "old" || after == "ago";
+  }
+  // "a 40-hectare farm": a measure glued to a thing of the user's world.
+  if (glued) return names_nothing(t[k].lower);
+  // "3 extra people", "3 regional directors": one word may describe the things counted.
+  if (t[k].lower == w && k + 1 < t.size() && t[k + 1].kind == TokenKind::Word && names_nothing(t[k].lower)) {
+    ++k;
+    w = normalize_word(without_apostrophes(t[k].lower));
+  }
+  return t[k].lower != w && names_nothing(t[k].lower);
+}
+
 // True when the number says again a value already read into an input whose words it is tied to
 // ("average the last 4 days ... those 4-day moving averages"): the same value, said twice.
-bool restates_value(const ReaderState& s, const FreeNumber& n, const std::vector<float>& row,
-                    const std::vector<const InputSpec*>& open) {
+bool restates_value(const ReaderState& s, const FreeNumber& n) {
   const double v = s.tokens[n.position].value;
-  for (std::size_t c = 0; c < open.size(); ++c) {
-    if (!(row[c] > 0.0f)) continue;
-    const auto it = s.assigned.find(open[c]->symbol);
-    if (it == s.assigned.end()) continue;
-    if (const auto* f = std::get_if<ArgValue::Float>(&it->second.data); f != nullptr && f->value == v) return true;
-    if (const auto* i = std::get_if<ArgValue::Int>(&it->second.data);
-        i != nullptr && static_cast<double>(i->value) == v) {
-      return true;
-    }
+  for (const InputSpec& in : s.procedure.inputs) {
+    const auto it = s.assigned.find(in.symbol);
+    if (it == s.assigned.end() || number_of(it->second) != v) continue;
+    if (neighbour_score(n.words, s.facts_of(in).words, s.index.idf) > 0.0f) return true;
   }
   return false;
 }
 
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
+  place_counted_differences(s);
+  read_centred_order(s);
+  place_setting_after_name(s);
+  read_time_index_steps(s);
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
     const TokenFacts& f = s.question.at[p];
-    if (names_percent_output(s, p) || counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
+    if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || ordinal_suffix(tokens, p) ||
+        subscript_index(s, p) ||
+        counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
@@ -800,6 +1445,8 @@ void read_number_values(ReaderState& s) {
       }
     }
   }
+  prefer_inputs_in_range(s, numbers, open, scores);
+  prefer_stated_to_guessed(s, numbers, scores);
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
   if (a.free_rows.size() == 1) {
@@ -819,7 +1466,12 @@ void read_number_values(ReaderState& s) {
     }
   }
 
-  place_by_elimination(a, scores, open);
+  for (std::size_t left = a.free_rows.size() + 1; a.free_rows.size() < left;) {
+    left = a.free_rows.size();
+    place_by_elimination(a, scores, open);
+    place_by_distinct_words(a, scores, input_sets, numbers, s.index.idf);
+  }
+  place_by_word_forms(s, a, scores, numbers, open);
 
   for (const auto& [row, col] : a.pairs) {
     const FreeNumber& n = numbers[row];
@@ -847,10 +1499,20 @@ void read_number_values(ReaderState& s) {
   place_numbered_pairs(s, numbers, a.free_rows);
   place_short_lists(s, numbers, a.free_rows);
   std::erase_if(a.free_rows, [&](std::size_t row) {
-    return in_aside(s, numbers[row].position) || restates_value(s, numbers[row], scores[row], open);
+    const std::size_t p = numbers[row].position;
+    if (in_guess(s, p) && no_input_left(s, scores[row], open)) {
+      // "2/(k+1)": the signs of the arithmetic guessed go with its numbers.
+      for (std::size_t k = p; k > 0 && arithmetic_sign(tokens[k - 1]); --k) s.used[k - 1] = true;
+      for (std::size_t k = p + 1; k < tokens.size() && arithmetic_sign(tokens[k]); ++k) s.used[k] = true;
+      return true;
+    }
+    return in_aside(s, p) || restates_value(s, numbers[row]) ||
+           counts_worldly_things(s, numbers[row], scores[row]);
   });
   s.reading.unread += a.free_rows.size();
   place_model_order(s);
+  place_said_window(s);
+  place_denied_terms(s);
   place_lag_symbol(s);
   place_symbol_range(s);
   place_ordinal_order(s);

@@ -142,6 +142,25 @@ bool word_of_method_worked_on(const ReaderState& s, std::string_view word) {
   });
 }
 
+// True when the indexed word is the symbol every text on time series writes for a quantity the
+// capability's name says: "r_3", "rho_3", "acf3" of an autocorrelation, "c_2", "gamma_2" of an
+// autocovariance, "r_xy" of a cross-correlation, "phi_33" (the index written twice) of a partial
+// autocorrelation.
+bool conventional_symbol(const ReaderState& s, std::string_view word, std::string_view letters) {
+  static constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
+      {"r", "autocorrelation"},   {"rho", "autocorrelation"}, {"acf", "autocorrelation"},
+      {"c", "autocovariance"},    {"gamma", "autocovariance"}, {"acvf", "autocovariance"},
+      {"r", "correlation"},       {"ccf", "correlation"}};
+  const auto named = [&](std::string_view w) { return s.own.name_word_stems.contains(word_stem(w)); };
+  if (letters == "phi") {
+    std::string_view index = word.substr(letters.size());
+    if (!index.empty() && index[0] == '_') index.remove_prefix(1);
+    return index.size() == 2 && index[0] == index[1] && named("partial");
+  }
+  return std::any_of(std::begin(kSymbols), std::end(kSymbols),
+                     [&](const auto& sym) { return sym.first == letters && named(sym.second); });
+}
+
 bool indexed_own_symbol(const ReaderState& s, std::string_view word) {
   // The letters of the capability's symbols ("rho" of "rho1" and of the list "rho"), and those
   // its meanings write with an index ("r" of "the sample ACF value r_k").
@@ -171,7 +190,7 @@ bool indexed_own_symbol(const ReaderState& s, std::string_view word) {
     return std::find(v.begin(), v.end(), w) != v.end();
   };
   if (const std::optional<std::string_view> letters = symbol_letters(word)) {
-    return among(symbols, *letters) || among(indexed_in_meanings, *letters);
+    return among(symbols, *letters) || among(indexed_in_meanings, *letters) || conventional_symbol(s, word, *letters);
   }
   // "the SE of r at lag 1": the bare letters of a symbol a meaning writes indexed.
   return among(indexed_in_meanings, word);

@@ -120,7 +120,7 @@ bool denial_filler(std::string_view w) {
 
 // The token after which a denial begins at word token i, if it is one: "not" (but not "or
 // not", "not only", "not sure"), "no", "nor", "never", "without", "dont", "doesnt", "isnt",
-// "arent", and the second word of "rather than" and "instead of".
+// "arent", and the second word of "rather than", "instead of" and "nothing about".
 std::optional<std::size_t> denial_start(std::span<const Token> tokens, std::size_t i) {
   const std::string w = without_apostrophes(tokens[i].lower);
   const auto next_is = [&](std::string_view n) {
@@ -128,6 +128,7 @@ std::optional<std::size_t> denial_start(std::span<const Token> tokens, std::size
   };
   if (w == "rather" && next_is("than")) return i + 1;
   if (w == "instead" && next_is("of")) return i + 1;
+  if (w == "nothing" && next_is("about")) return i + 1;
   static constexpr std::string_view kDenials[] = {"not",  "no",    "nor",  "never", "without",
                                                   "dont", "doesnt", "isnt", "arent", "neither"};
   if (std::find(std::begin(kDenials), std::end(kDenials), w) == std::end(kDenials)) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "ask/neighbours.h"
 #include "ask/reader_state.h"
 #include "ask/values.h"
+#include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
@@ -48,6 +49,22 @@ const InputSpec* find_input(const ReaderState& s, std::string_view name, std::st
   return found;
 }
 
+// The input a symbol written another way names, for a capability that has no input of the name
+// written: "s2 = 2", "sig2 1" (the short forms of sigma2, the noise variance); "F_t=1250", "x_n
+// = 131.5" (a symbol with the time index of the latest period, the input of that symbol).
+const InputSpec* short_form_of(const ReaderState& s, std::string_view name, std::string_view written,
+                               std::size_t at) {
+  if (find_input(s, name, written) != nullptr) return nullptr;
+  if (name == "s2" || name == "sig2" || name == "sigsq") return find_input(s, "sigma2", "sigma2");
+  // (Not the left side of a model written as an equation, "x_t = 3 + 0.5 x_{t-1} + e_t".)
+  const std::optional<WrittenEquation>& equation = s.question.equation;
+  const bool in_equation = equation && at >= equation->start && at < equation->end;
+  if (name.size() > 2 && (name.ends_with("_t") || name.ends_with("_n")) && !in_equation) {
+    return find_input(s, name.substr(0, name.size() - 2), written.substr(0, written.size() - 2));
+  }
+  return nullptr;
+}
+
 // The value that the tokens at v give input `in`, or none (a doubt may say why).
 std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std::size_t v) {
   const Token& t = s.tokens[v];
@@ -78,9 +95,13 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
         }
         return ArgValue{ArgValue::Text{t.text + " " + unit->text}};
       }
-      if (unit && !dimensionless(unit->unit.dims) && !counts_time(in, unit->unit)) {
+      if (unit && !dimensionless(unit->unit.dims) && !counts_time(in, unit->unit) &&
+          !takes_data_units(in, s.facts_of(in))) {
         s.doubt(msg(Msg::DoubtPureNumber, in.symbol));
         return std::nullopt;
+      }
+      if (unit && !dimensionless(unit->unit.dims)) {
+        for (std::size_t k = 1; k <= unit->tokens && v + k < s.tokens.size(); ++k) s.used[v + k] = true;
       }
       if (v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%") {
         s.used[v + 1] = true;
@@ -102,13 +123,20 @@ std::optional<ArgValue> assigned_value(ReaderState& s, const InputSpec& in, std:
 }
 
 // The one input whose meaning writes `name` as a word of its own, for a symbol of at most two
-// characters that no input has ("the measurements z"); none when no input or several do.
+// characters or a Greek letter that no input has ("the measurements z", "the penalty (PELT
+// beta)"), or a number input whose symbol `name` begins, three letters or more ("pen" of
+// penalty); none when no input or several do.
 const InputSpec* input_described_by(const Procedure& proc, std::string_view name) {
-  if (utf8_count(name) > 2) return nullptr;
+  const bool short_symbol = utf8_count(name) <= 2 || greek_letter_name(name);
+  const bool start = utf8_count(name) >= 3 && name.find_first_of("0123456789_") == std::string_view::npos;
+  if (!short_symbol && !start) return nullptr;
   const InputSpec* found = nullptr;
   for (const InputSpec& in : proc.inputs) {
     const std::vector<std::string> words = word_parts(tokenize_question(to_lower(in.meaning)));
-    if (std::find(words.begin(), words.end(), name) == words.end()) continue;
+    const bool described = short_symbol && std::find(words.begin(), words.end(), name) != words.end();
+    const bool begun = start && is_number_type(in.type) && to_lower(in.symbol).starts_with(name) &&
+                       to_lower(in.symbol) != name;
+    if (!described && !begun) continue;
     if (found != nullptr) return nullptr;
     found = &in;
   }
@@ -125,9 +153,21 @@ bool numbered_item(ReaderState& s, const std::string& name, std::size_t v,
       name.size() - digits > 2) {
     return false;
   }
-  const std::string base = name.substr(0, digits);
+  std::string base = name.substr(0, digits);
+  // "rho_1 = 0.6": the index may follow "_".
+  if (base.size() > 1 && base.back() == '_') base.pop_back();
+  // "r1 = 0.5, r2 = 0.2": one letter stands for the one list input whose symbol it begins, where
+  // no input is named by that letter.
+  const InputSpec* initial_of = nullptr;
+  if (base.size() == 1 && find_input(s, base, base) == nullptr) {
+    for (const InputSpec& in : s.procedure.inputs) {
+      if (in.type != "vector" || !s.facts_of(in).lower_symbol.starts_with(base)) continue;
+      initial_of = initial_of == nullptr ? &in : nullptr;
+      if (initial_of == nullptr) break;
+    }
+  }
   for (const InputSpec& in : s.procedure.inputs) {
-    if (in.type != "vector" || s.facts_of(in).lower_symbol != base) continue;
+    if (in.type != "vector" || (s.facts_of(in).lower_symbol != base && &in != initial_of)) continue;
     const std::int64_t k = std::stoll(name.substr(digits));
     std::map<std::int64_t, double>& items = numbered[in.symbol];
     if (!items.emplace(k, s.tokens[v].value).second) items[0] = 0.0;  // a repeat: no list
@@ -190,6 +230,22 @@ bool counts_time(const InputSpec& in, const units::Unit& unit) {
   return unit.dims == seconds && to_lower(in.meaning).find("time") != std::string::npos;
 }
 
+bool takes_data_units(const InputSpec& in, const InputFacts& facts) {
+  if (in.type != "number") return false;
+  static constexpr std::string_view kPure[] = {"coefficient", "smoothing", "weight", "variance", "penalty",
+                                               "percent", "probability", "allowance", "interval"};
+  for (std::string_view w : kPure) {
+    if (std::find(facts.meaning_words.begin(), facts.meaning_words.end(), w) != facts.meaning_words.end()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool smoothing_input(const InputFacts& facts) {
+  return std::find(facts.meaning_words.begin(), facts.meaning_words.end(), "smoothing") != facts.meaning_words.end();
+}
+
 WordSet question_word_set(std::span<const std::string> words) {
   WordSet set;
   for (const std::string& w : words) set.insert(normalize_word(w));
@@ -202,6 +258,15 @@ void read_explicit_assignments(ReaderState& s) {
   std::map<std::string, std::map<std::int64_t, double>> numbered;  // list input -> item -> value
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
+    // "rho(1)=0.5 and rho(2)=0.1": numbered items written with the number in brackets.
+    if (i + 5 < tokens.size() && tokens[i + 1].text == "(" && !tokens[i + 1].spaced &&
+        tokens[i + 2].kind == TokenKind::Number && tokens[i + 3].text == ")" && tokens[i + 4].text == "=" &&
+        tokens[i + 2].text.find_first_not_of("0123456789") == std::string::npos &&
+        numbered_item(s, tokens[i].lower + tokens[i + 2].text, i + 5, numbered)) {
+      for (std::size_t k = i; k <= i + 5; ++k) s.used[k] = true;
+      i += 5;
+      continue;
+    }
     // "sigma^2 = 3" names the input sigma2: the exponent is part of the symbol.
     std::string name = tokens[i].lower;
     std::size_t e = i + 1;
@@ -224,6 +289,7 @@ void read_explicit_assignments(ReaderState& s) {
       // alpha.)
       const InputSpec* named = nullptr;
       if (e > i + 1) named = find_input(s, name, name);
+      if (named == nullptr) named = short_form_of(s, name, tokens[i].text, i);
       if (named != nullptr && s.is_open(*named) && tokens[e].kind == TokenKind::Number &&
           !starts_series(tokens, e)) {
         if (std::optional<ArgValue> value = assigned_value(s, *named, e)) {
@@ -241,6 +307,7 @@ void read_explicit_assignments(ReaderState& s) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
       input = find_input(s, full, full);
     }
+    if (input == nullptr) input = short_form_of(s, name, written, i);
     // "z = [1.2, 0.8, ...]" for the input described as "the measurements z": a short symbol that
     // one input's meaning writes names that input.
     if (input == nullptr) input = input_described_by(s.procedure, name);

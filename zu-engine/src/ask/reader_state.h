@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,9 @@ struct ReaderState {
   std::vector<ListValue> lists;     // read by the list phase, placed by the next one
   CandidateReading reading;
   std::optional<std::size_t> model_order;  // the number of "AR(2)", when the question has one
+  // A window length said by the form of what is written rather than as a value: the count of
+  // the method's own weights written out ("weights 1, 2, 3"), the k of a "2x4" centred average.
+  std::optional<std::int64_t> said_window;
   bool target_unnamed = false;  // the asked phrase names no result: the target was taken without it
   const QuestionFacts& question;
   const ProcedureFacts& own;  // the procedure's facts
@@ -70,6 +74,16 @@ bool dimensionless(const units::UnitDims& dims);
 // time: "a time step of 0.25 s" gives the time step 0.25, in the unit the question uses.
 bool counts_time(const InputSpec& in, const units::Unit& unit);
 
+// True when `in` is a plain number in the units of the data ("the long-run mean mu", "the target
+// mean mu0", "the measurement z"): no coefficient, smoothing constant, weight, variance or
+// penalty, which are pure numbers or in other units. A measure written with a unit of the user's
+// world ("around 220 kg", "a target of 500 g") may be its value.
+bool takes_data_units(const InputSpec& in, const InputFacts& facts);
+
+// True when the input's meaning says it is a smoothing constant or weight, which lies between 0
+// and 1.
+bool smoothing_input(const InputFacts& facts);
+
 // What the phases read from the question alone, once for all its readings, with every number
 // free (question_facts calls them).
 // The numbers of the orders glued to models' names, and the first single order (as for
@@ -85,6 +99,25 @@ std::vector<std::size_t> blank_run(std::span<const Token> tokens, std::size_t p)
 // read_point_values).
 std::optional<std::size_t> point_after(std::span<const Token> tokens, std::size_t i);
 std::optional<PointValue> value_at_point(std::span<const Token> tokens, std::size_t i);
+
+// A count of differences written from words[i] (normalised words, a free figure as written)
+// for a capability that takes a regular and a seasonal order: a count ("one", "a", "1", "no")
+// and words saying which kind ("seasonal", "regular", "ordinary", "non-seasonal") before a form
+// of a word of its name that no input's words hold ("one seasonal difference", "no regular
+// differencing"); the seasonal words alone count one ("seasonal diff lag 4"). `input` is the
+// position of the order it sets.
+struct CountedDifference {
+  std::size_t input = 0;
+  std::int64_t count = 0;
+};
+std::optional<CountedDifference> counted_difference(const Procedure& procedure, const ProcedureFacts& facts,
+                                                    std::span<const std::string> words, std::size_t i);
+
+// The input a negation at words[i] denies: a coefficient list whose part it names ("no MA
+// terms", "without AR part", "zero MA": a list input whose meaning says "coefficient" and the
+// part's name), or a number that is 0 unless given whose word it names ("no intercept").
+std::optional<std::size_t> denied_terms(const Procedure& procedure, const ProcedureFacts& facts,
+                                        std::span<const std::string> words, std::size_t i);
 
 // The phases of read_values, in the order they run.
 // A model's order glued to its name, the 1 of "AR(1)" or the (1, 1) of "ARMA(1,1)", names the

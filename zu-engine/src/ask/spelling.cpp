@@ -2,6 +2,7 @@
 #include "ask/spelling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -63,7 +64,7 @@ bool plain_letters(std::string_view w) {
 
 // "three steps ahead", "two years ahead", "two lags": a number word before lags, or before steps,
 // periods, days, weeks, months, quarters or years that are ahead, is that number; so is one after
-// "next", or before "times". Elsewhere ("two change points", "one step of the filter",
+// "next" or "at least", or before "times". Elsewhere ("two change points", "one step of the filter",
 // "over four years", "in one hour") it stays a word.
 std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
   static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",
@@ -101,13 +102,15 @@ std::optional<int> counted_steps(std::span<const Token> tokens, std::size_t i) {
     }
   }
   if (tokens[i + 1].lower == "times") return value;
+  // "at least three points on each side": a least size.
+  if (i >= 2 && tokens[i - 1].lower == "least" && tokens[i - 2].lower == "at") return value;
   // "in three months", "in two weeks": a time from now.
   if (i > 0 && tokens[i - 1].lower == "in" && value > 1) {
     const std::string later = normalize_word(tokens[i + 1].lower);
     if ((time_unit(later) && !other_frequency(tokens, later)) || later == "period") return value;
   }
-  // "two more periods": more of the units, ahead of the data.
-  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size()) {
+  // "two more periods": more of the units, ahead of the data ("just one more week" is no count).
+  if (tokens[i + 1].lower == "more" && i + 2 < tokens.size() && value > 1) {
     const std::string more = normalize_word(tokens[i + 2].lower);
     if (std::find(std::begin(kUnits), std::end(kUnits), more) != std::end(kUnits) &&
         !(time_unit(more) && other_frequency(tokens, more))) {
@@ -168,22 +171,49 @@ std::optional<std::string> greek_spelt_out(std::string_view word) {
   return std::nullopt;
 }
 
-// "lags 1 to 6", "lags 1 through 5": the lags counted up to 6; the range's start is no value of
-// its own. "the lag between -2 and 2": the lags from -2 to 2, counted up to 2 either way.
+// "1..5", which reads as the numbers 1 and .5 with a full stop between: the whole numbers from
+// 1 to 5, written "1 to 5".
+void join_dotted_ranges(std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    Token& from = tokens[i];
+    Token& to = tokens[i + 2];
+    if (from.kind != TokenKind::Number || tokens[i + 1].text != "." || tokens[i + 1].spaced ||
+        to.kind != TokenKind::Number || to.spaced || !to.text.starts_with(".") ||
+        from.text.find_first_not_of("-0123456789") != std::string::npos ||
+        to.text.find_first_not_of("0123456789", 1) != std::string::npos || to.text.size() < 2) {
+      continue;
+    }
+    tokens[i + 1].kind = TokenKind::Word;
+    tokens[i + 1].lower = tokens[i + 1].text = "to";
+    tokens[i + 1].spaced = true;
+    to.text = to.lower = to.text.substr(1);
+    to.value = static_cast<double>(std::stoll(to.text));
+    to.spaced = true;
+  }
+}
+
+// "lags 1 to 6", "lags 1 through 5", "k = 1 to 5": the lags counted up to 6; the range's start is
+// no value of its own. "the lag between -2 and 2", "lags -3 to 3": the lags from -2 to 2, counted
+// up to 2 either way.
 void drop_lag_range_starts(std::vector<Token>& tokens) {
   for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
     const std::string lag = normalize_word(tokens[i - 1].lower);
     const bool between = (lag == "between" || lag == "from") && i >= 2 &&
                          normalize_word(tokens[i - 2].lower) == "lag";
-    if (tokens[i - 1].kind != TokenKind::Word || (lag != "lag" && !between) ||
+    // "k = 1 to 5", "k=1..5": a symbol given the range in words (not "x_t = 1 - 0.5 x_{t-1}",
+    // nor the index of a sum, "sum_{k=1..5}").
+    const bool assigned = tokens[i - 1].text == "=" && i >= 2 && tokens[i - 2].kind == TokenKind::Word &&
+                          (i < 3 || tokens[i - 3].text != "{") &&
+                          (tokens[i + 1].lower == "to" || tokens[i + 1].lower == "through");
+    if ((tokens[i - 1].kind != TokenKind::Word && !assigned) || (lag != "lag" && !between && !assigned) ||
         tokens[i].kind != TokenKind::Number || tokens[i + 2].kind != TokenKind::Number) {
       continue;
     }
     const std::string& joint = tokens[i + 1].lower;
     const bool counted = !between && tokens[i].value == 1.0 &&
                          (joint == "to" || joint == "-" || joint == "through" || joint == "thru");
-    const bool symmetric = between && tokens[i].value < 0.0 && tokens[i].value == -tokens[i + 2].value &&
-                           (joint == "and" || joint == "to");
+    const bool symmetric = !assigned && tokens[i].value < 0.0 && tokens[i].value == -tokens[i + 2].value &&
+                           (between ? joint == "and" || joint == "to" : joint == "to");
     if (!counted && !symmetric) continue;
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                  tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
@@ -308,41 +338,175 @@ std::optional<std::string> mended_word(const ReaderIndex& index, std::string_vie
 
 }  // namespace
 
-// "r1 of 7, 9, 8, ...", "the Bartlett SE of r_2": the sample autocorrelation at lag k written as
-// its symbol, read as the words it stands for. Not when a value follows ("r1 = 0.6", "r1 is 0.6"):
-// then it names a value given.
-std::optional<int> autocorrelation_symbol(std::span<const Token> tokens, std::size_t i) {
+namespace {
+
+// A sample autocorrelation or autocovariance at lag k written as its symbol: the words it stands
+// for and the lag.
+struct LagSymbol {
+  std::string_view word;
+  int lag = 0;
+};
+
+// True when the word is the letters of `letters` with an index ("r_1", "r4").
+bool indexed_like(const Token& t, char letter) {
+  const std::string& w = t.lower;
+  if (t.kind != TokenKind::Word || w.size() < 2 || w[0] != letter) return false;
+  const std::size_t k = w[1] == '_' ? 2 : 1;
+  return k < w.size() && w.find_first_not_of("0123456789", k) == std::string::npos;
+}
+
+// "r1 of 7, 9, 8, ...", "the Bartlett SE of r_2", "ACF r_3: 4, 7, 5, ...", "ACVF c_1, x = ...": the
+// sample autocorrelation (r) or autocovariance (c, with "_") at lag k written as its symbol, read
+// as the words it stands for. Not when a value follows ("r1 = 0.6", "r1 is 0.6"): then it names a
+// value given; nor in a range of such symbols ("r_1..r_4"), which counts them.
+std::optional<LagSymbol> lag_symbol(std::span<const Token> tokens, std::size_t i) {
   const std::string& w = tokens[i].lower;
-  if (tokens[i].kind != TokenKind::Word || w.size() < 2 || w.size() > 4 || w[0] != 'r') return std::nullopt;
-  std::size_t k = w[1] == '_' ? 2 : 1;
+  if (tokens[i].kind != TokenKind::Word || w.size() < 2 || w.size() > 4) return std::nullopt;
+  std::string_view word;
+  if (w[0] == 'r') word = "autocorrelation";
+  if (w[0] == 'c' && w[1] == '_') word = "autocovariance";
+  if (word.empty()) return std::nullopt;
+  const std::size_t k = w[1] == '_' ? 2 : 1;
   if (k >= w.size() || w.find_first_not_of("0123456789", k) != std::string::npos) return std::nullopt;
   const int lag = std::stoi(w.substr(k));
   if (lag < 1) return std::nullopt;
+  const auto range_link = [&](std::size_t a) {
+    return a < tokens.size() && (tokens[a].text == "." || tokens[a].lower == "to" || tokens[a].lower == "through" ||
+                                 tokens[a].lower == "-");
+  };
+  for (std::size_t a = i + 1; a < tokens.size() && a <= i + 3 && range_link(a); ++a) {
+    if (a + 1 < tokens.size() && indexed_like(tokens[a + 1], w[0])) return std::nullopt;
+  }
+  for (std::size_t a = i; a > 0 && a + 3 >= i && range_link(a - 1); --a) {
+    if (a >= 2 && indexed_like(tokens[a - 2], w[0])) return std::nullopt;
+  }
   if (i + 1 < tokens.size()) {
     const Token& next = tokens[i + 1];
     static constexpr std::string_view kGiven[] = {"=", ":", "is", "was", "are", "of", "("};
     if (next.kind == TokenKind::Number ||
         std::find(std::begin(kGiven), std::end(kGiven), next.lower) != std::end(kGiven)) {
-      // "r1 of 7, 9, 8": of a series it is asked for, of anything else given.
-      if (next.lower != "of" || i + 2 >= tokens.size() || !starts_series(tokens, i + 2)) return std::nullopt;
+      // "r1 of 7, 9, 8", "r_3: 4, 7, 5": of a series, or before one, it is asked for; of
+      // anything else given.
+      if ((next.lower != "of" && next.lower != ":") || i + 2 >= tokens.size() || !starts_series(tokens, i + 2)) {
+        return std::nullopt;
+      }
     }
   }
-  return lag;
+  return LagSymbol{word, lag};
 }
 
-// "2 change points", "1 Kalman filter step": a count in figures right before the words that a
-// capability's name counts in words is that name's count, not a stated value.
-void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    Token& t = tokens[i];
-    if (t.kind != TokenKind::Number || t.text.find_first_not_of("0123456789") != std::string::npos ||
-        tokens[i + 1].kind != TokenKind::Word || tokens[i + 2].kind != TokenKind::Word) {
+}  // namespace
+
+// The value of a number word from one to twelve, or none.
+std::optional<int> number_word(std::string_view w) {
+  static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",  "six",
+                                                  "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  const auto at = std::find(std::begin(kNumbers), std::end(kNumbers), w);
+  if (at == std::end(kNumbers)) return std::nullopt;
+  return static_cast<int>(at - std::begin(kNumbers)) + 1;
+}
+
+// True when the token is a count, in figures or as a number word.
+bool count_token(const Token& t) {
+  if (t.kind == TokenKind::Number) return t.value >= 1.0 && std::trunc(t.value) == t.value;
+  return t.kind == TokenKind::Word && number_word(t.lower);
+}
+
+// "5 days from now", "2 terms from now", "three periods after the end of the series", "two years
+// beyond the last year", "two months after the last one", "4 terms out", "3 days later": a count
+// of periods after the data is a count ahead, and is written so.
+void mend_horizon_phrases(std::vector<Token>& tokens) {
+  // "the one-step-ahead forecast": the count written as a word is read as "1-step-ahead" is
+  // ("one-step errors" and a "two-step method" count no steps ahead).
+  for (std::size_t i = 0; i < tokens.size() && tokens.size() + 2 <= kQuestionTokenLimit; ++i) {
+    const std::size_t dash = tokens[i].lower.find('-');
+    if (tokens[i].kind != TokenKind::Word || dash == std::string::npos) continue;
+    Token count = tokens[i];
+    count.lower = count.text = tokens[i].lower.substr(0, dash);
+    const std::string rest = tokens[i].lower.substr(dash + 1);
+    const std::string unit = normalize_word(rest.substr(0, rest.find('-')));
+    const std::optional<int> value = number_word(count.lower);
+    if (!value || (unit != "step" && unit != "period") || !rest.ends_with("-ahead")) continue;
+    count.kind = TokenKind::Number;
+    count.value = *value;
+    count.lower = count.text = std::to_string(*value);
+    Token sign = tokens[i];
+    sign.kind = TokenKind::Symbol;
+    sign.lower = sign.text = "-";
+    sign.spaced = false;
+    tokens[i].lower = tokens[i].text = rest;
+    tokens[i].spaced = false;
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), {count, sign});
+    i += 2;
+  }
+  for (std::size_t i = 2; i < tokens.size(); ++i) {
+    if (!count_token(tokens[i - 2]) || tokens[i - 1].kind != TokenKind::Word) continue;
+    const std::string unit = normalize_word(tokens[i - 1].lower);
+    if (!time_unit(unit) && unit != "period" && unit != "step" && unit != "term" && unit != "season") continue;
+    const std::string& w = tokens[i].lower;
+    // "4 terms out", "3 days forward", "two weeks later".
+    if (w == "out" || w == "forward" || w == "later" || w == "hence") {
+      tokens[i].lower = tokens[i].text = "ahead";
       continue;
     }
+    const bool from_now = w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now";
+    const bool after_last = (w == "after" || w == "beyond" || w == "past") && i + 2 < tokens.size() &&
+                            tokens[i + 1].lower == "the" &&
+                            (tokens[i + 2].lower == "last" || tokens[i + 2].lower == "end" ||
+                             tokens[i + 2].lower == "final");
+    if (!from_now && !after_last) continue;
+    tokens[i].lower = tokens[i].text = "ahead";
+    // The words that say where the count starts go with it: "now", "the end of", "the last
+    // one".
+    std::size_t end = i + 2;
+    if (after_last) {
+      end = i + 3;
+      if (end < tokens.size() && (tokens[end].lower == "of" || tokens[end].lower == "one")) ++end;
+    }
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+}
+
+namespace {
+
+// True when some capability's name spells out `short_name` for the two words a count of names
+// counts ("CP" of "change point").
+bool abbreviates(const ReaderIndex& index, std::string_view short_name, const NameCount& c) {
+  // "CPs": the short name's plural.
+  const std::string_view single =
+      short_name.size() > 2 && short_name.back() == 's' ? short_name.substr(0, short_name.size() - 1) : short_name;
+  for (const ProcedureFacts& f : index.procedures) {
+    for (const auto& [abbreviation, words] : f.abbreviations) {
+      if ((abbreviation == short_name || abbreviation == single) && words.size() == 2 && words[0].stem == c.first &&
+          words[1].stem == c.second) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// "2 change points", "1 Kalman filter step", "2 CPs": a count in figures right before the words
+// that a capability's name counts in words (or the short name it spells out for them) is that
+// name's count, not a stated value.
+void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    Token& t = tokens[i];
+    if (t.kind != TokenKind::Number || t.text.find_first_not_of("0123456789") != std::string::npos ||
+        tokens[i + 1].kind != TokenKind::Word) {
+      continue;
+    }
+    const bool two_words = i + 2 < tokens.size() && tokens[i + 2].kind == TokenKind::Word;
     const std::string first = word_stem(normalize_word(without_apostrophes(tokens[i + 1].lower)));
-    const std::string second = word_stem(normalize_word(without_apostrophes(tokens[i + 2].lower)));
+    const std::string second =
+        two_words ? word_stem(normalize_word(without_apostrophes(tokens[i + 2].lower))) : std::string();
+    // "2 CPs": the short name a name spells out for the counted words ("CP" of "change point").
+    const std::string short_name = normalize_word(without_apostrophes(tokens[i + 1].lower));
     for (const NameCount& c : index.name_counts) {
-      if (t.value != c.count || first != c.first || second != c.second) continue;
+      if (t.value != c.count) continue;
+      if ((first != c.first || second != c.second) && !abbreviates(index, short_name, c)) continue;
       t.kind = TokenKind::Word;
       t.lower = t.text = c.word;
       t.value = std::numeric_limits<double>::quiet_NaN();
@@ -352,31 +516,26 @@ void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
 }
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
+  join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (const std::optional<int> lag = autocorrelation_symbol(tokens, i); lag && tokens.size() + 2 <= kQuestionTokenLimit) {
+    if (const std::optional<LagSymbol> symbol = lag_symbol(tokens, i); symbol && tokens.size() + 2 <= kQuestionTokenLimit) {
+      const int lag = symbol->lag;
       Token word = tokens[i];
-      word.lower = word.text = "autocorrelation";
+      word.lower = word.text = std::string(symbol->word);
       Token at = word;
       at.lower = at.text = "lag";
       at.spaced = true;
       Token number = at;
       number.kind = TokenKind::Number;
-      number.value = *lag;
-      number.lower = number.text = std::to_string(*lag);
+      number.value = lag;
+      number.lower = number.text = std::to_string(lag);
       tokens[i] = std::move(word);
       tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, {std::move(at), std::move(number)});
       i += 2;
       continue;
     }
     Token& t = tokens[i];
-    if (const std::optional<int> n = counted_steps(tokens, i)) {
-      t.kind = TokenKind::Number;
-      t.value = *n;
-      t.text = std::to_string(*n);
-      t.lower = t.text;
-      continue;
-    }
     if (t.kind != TokenKind::Word) continue;
     if (std::optional<std::string> spelt = greek_spelt_out(t.lower)) {
       t.lower = *spelt;
@@ -432,6 +591,17 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     if (changed) {
       t.lower = mended;
       t.text = mended;
+    }
+  }
+  mend_horizon_phrases(tokens);
+  // After the slips are mended: "two periods ahaed" counts once "ahead" is read.
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const std::optional<int> n = counted_steps(tokens, i)) {
+      Token& t = tokens[i];
+      t.kind = TokenKind::Number;
+      t.value = *n;
+      t.text = std::to_string(*n);
+      t.lower = t.text;
     }
   }
   spell_name_counts(index, tokens);

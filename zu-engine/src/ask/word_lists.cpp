@@ -160,4 +160,12 @@ bool negation_at(std::span<const std::string> words, std::size_t i) {
          (!next.empty() && std::isdigit(static_cast<unsigned char>(next[0])));
 }
 
+bool greek_letter_name(std::string_view w) {
+  static constexpr std::string_view kNames[] = {
+      "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
+      "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi",
+      "chi", "psi", "omega"};
+  return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
+}
+
 }  // namespace zu

@@ -65,4 +65,8 @@ extern const WordList REMOVING_VERBS;
 // a noun or a verb without one ("the drop in sales", "where did the level drop?").
 bool negation_at(std::span<const std::string> words, std::size_t i);
 
+// True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600",
+// "beta=5").
+bool greek_letter_name(std::string_view w);
+
 }  // namespace zu

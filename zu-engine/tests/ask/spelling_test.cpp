@@ -91,7 +91,7 @@ TEST(MendQuestionWords, CountsOfLagsAndStepsAhead) {
   };
   const Case cases[] = {
       {"forecast three steps ahead", "forecast 3 steps ahead"},
-      {"twelve periods out", "12 periods out"},
+      {"twelve periods out", "12 periods ahead"},
       {"with two lags", "with 2 lags"},
       {"with zero lags", "with 0 lags"},
       {"zero augmentation lags", "0 augmentation lags"},
@@ -107,6 +107,24 @@ TEST(MendQuestionWords, CountsOfLagsAndStepsAhead) {
       {"which lag between -2 and 3", "which lag between -2 and 3"},
       {"lags 1 - 4 of x", "lags 4 of x"},
       {"lag 2 to 6", "lag 2 to 6"},
+      {"lags 1..4", "lags 4"},                // "1..4" reads as 1, "." and .4
+      {"lags -3..3", "lags 3"},
+      {"k=1..5", "k = 5"},
+      {"x_t = 1 - 0.5 x", "x_t = 1 - 0.5 x"},  // a sign after "=" is no range
+      {"sum_{k=1..5}", "sum_ { k = 1 to 5 }"},  // nor is the index of a sum
+      {"5 days from now", "5 days ahead"},     // a count after the data is ahead
+      {"three periods after the end of the series", "3 periods ahead the series"},
+      {"two years beyond the last year", "2 years ahead year"},
+      {"2 terms later", "2 terms ahead"},
+      {"the one-step-ahead forecast", "the 1 - step-ahead forecast"},
+      {"one-step errors", "one-step errors"},
+      {"at least three points", "at least 3 points"},
+      {"two more periods", "2 more periods"},
+      {"just one more week", "just one more week"},  // one more is no count ahead
+      {"ACVF c_2 of 1, 2, 3", "acvf autocovariance lag 2 of 1 , 2 , 3"},  // lags as symbols
+      {"r_3: 4, 7, 5", "autocorrelation lag 3 : 4 , 7 , 5"},
+      {"r_3: 0.4", "r_3 : 0.4"},
+      {"r_1..r_4", "r_1 . . r_4"},
   };
   for (const Case& c : cases) EXPECT_EQ(mended(index, c.question), c.read) << c.question;
   std::vector<Token> tokens = tokenize_question("three steps ahead");
