@@ -864,6 +864,22 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I need the theoretical autocorrelations for the first 3 lags of an ARMA(1,1) with phi 0.6 "
        "and theta 0.2",
        "arma11_theoretical_acf", R"({"phi":0.6,"theta":0.2,"K":3})"},
+      // A denial of another result than the one asked changes nothing computed; a word of how
+      // often the data come asks for nothing; the first two words of another name name it.
+      {"Fit an exponential trend to 150, 190, 245, 310, 400, 515 and give me the growth rate; I don't "
+       "need a forecast.",
+       "exponential_trend_forecast", R"({"x":[150,190,245,310,400,515]})"},
+      {"Exponential trend of 80, 96, 118, 140, 171: what is the yearly growth rate?", "exponential_trend_forecast",
+       R"({"x":[80,96,118,140,171]})"},
+      {"Exponential trend of 80, 96, 118, 140, 171: what is the growth rate?", "exponential_trend_forecast",
+       R"({"x":[80,96,118,140,171]})"},
+      // A search for the largest is the strongest lag's, within a bound written with a sign.
+      {"argmax |ccf| for |k| <= 2, x = 3, 5, 4, 7, 6, 8 and y = 2, 4, 3, 6, 7, 5", "cross_correlation_best_lag",
+       R"({"x":[3,5,4,7,6,8],"y":[2,4,3,6,7,5],"K":2})"},
+      // The residuals of a model that was estimated take its coefficients off the degrees of freedom.
+      {"My ARIMA(1,0,1) has been estimated; run Ljung-Box with 5 lags on its residuals 0.4, -0.3, 0.6, "
+       "-0.5, 0.2, 0.1, -0.4, 0.3, -0.2, 0.5, -0.1, 0.2",
+       "ljung_box_test", R"({"x":[0.4,-0.3,0.6,-0.5,0.2,0.1,-0.4,0.3,-0.2,0.5,-0.1,0.2],"h":5,"model_df":2})"},
       // Counts of differences of each kind are the orders; the seasonal words alone count one;
       // the words of the seasonal order shared with the regular one read are no mention of it.
       {"seasonal diff lag 4 then 1 regular diff: 10 14 8 12 11 15 9 13 12 16", "differencing",
@@ -1409,6 +1425,28 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"Annual enrolments at a college over seven years were 410, 432, 447, 470, 478, 501, 515. Fit "
        "a least-squares straight-line trend and project enrolment two years beyond the last year.",
        "SOLVED", R"({"x":[410,432,447,470,478,501,515],"h":2})"},
+      // A quantity of the asker's own named by a word of a result's meaning ("level" of "level
+      // shift") is no such result.
+      {"Fit a logistic curve to the cumulative sales 3, 9, 20, 41, 70, 92, 104, 110 and estimate the "
+       "saturation level.",
+       "NEEDS_INPUT", ""},
+      // Authors' names joined by "-" before the name name another version of the test.
+      {"My professor mentioned a Novak-Lindqvist adjusted Box-Pierce test for short samples; run it on "
+       "0.3, -0.5, 0.2, 0.6, -0.4, 0.1, -0.2, 0.5 with 2 lags.",
+       "NEEDS_INPUT", ""},
+      // A place in a ranking other than the first is found by no capability.
+      {"Which smoothing constant among 0.2, 0.4, 0.6, 0.8 gives the second smallest SSE for SES on 12, "
+       "14, 13, 16, 15, 18?",
+       "NEEDS_INPUT", ""},
+      {"SES on 12 14 13 16 15 18, candidates 0.2 0.4 0.6 0.8: the 2 best alphas, ranked", "NEEDS_INPUT", ""},
+      {"For x = 3, 5, 4, 7, 6, 8, 7, 9 and y = 4, 3, 6, 5, 8, 7, 9, 8, which lag up to 3 has the second "
+       "largest cross-correlation in absolute value?",
+       "NEEDS_INPUT", ""},
+      // Fitting a curve of one capability and a rate another computes too: asked back, never
+      // the other's rate.
+      {"Members of my club grow by a percentage each year: 80, 96, 118, 140, 171. Fit an exponential "
+       "curve and tell me the yearly growth rate; I don't need a forecast yet.",
+       "AMBIGUOUS", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},

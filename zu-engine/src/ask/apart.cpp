@@ -320,6 +320,36 @@ std::optional<std::string> count_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
+// A place in a ranking other than the first, or several places, of a capability that finds one
+// extreme: "the second largest cross-correlation", "the top three alphas by SSE", "the 2 best
+// lags", "ranked". A capability of change points counts its points itself (count_not_found).
+std::optional<std::string> rank_not_found(const ReaderState& s) {
+  const std::vector<std::string>& name = s.own.name_words;
+  if (std::find(name.begin(), name.end(), "change") != name.end()) return std::nullopt;
+  static constexpr std::string_view kExtremes[] = {"largest", "biggest", "highest", "greatest", "strongest",
+                                                   "best",    "smallest", "lowest", "worst"};
+  static constexpr std::string_view kPlaces[] = {"second", "third", "fourth", "fifth", "2nd", "3rd", "4th", "5th"};
+  const auto among = [](std::span<const std::string_view> list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+  };
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::string& w = t[i].lower;
+    const bool next_extreme = i + 1 < t.size() && among(kExtremes, t[i + 1].lower);
+    if (among(kPlaces, w) && next_extreme) return w + " " + t[i + 1].lower;
+    if (w == "runner-up" || w == "ranked" || w == "ranking") return w;
+    // "top three", "top 3", "three best", "best 2".
+    const auto several = [&](std::size_t k) {
+      const std::optional<long> n = k < t.size() ? count_at(t, k) : std::nullopt;
+      return n && *n >= 2 && t[k].lower != "both";
+    };
+    if ((w == "top" || w == "best") && several(i + 1)) return w + " " + t[i + 1].text;
+    if (among(kExtremes, w) && i > 0 && several(i - 1)) return t[i - 1].text + " " + w;
+  }
+  return std::nullopt;
+}
+
 // A variant of this capability's method, named beside its name: a hyphenated word that joins a
 // word of its name to a piece no capability names anything with ("DF-GLS", "KPSS-type"); a
 // bracket of capitalised names no capability uses right before or after its name's words
@@ -357,7 +387,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       "non-linear", "threshold",  "bayesian",    "adaptive",   "quantile",  "panel",
       // another shape of a fitted curve ("a cubic trend")
       "cubic",     "quartic",     "polynomial",  "logistic",   "piecewise", "gompertz",
-      "lowess",    "loess"};
+      "lowess",    "loess",       "corrected"};
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (s.question.at[i].denied) continue;
     const std::vector<std::string_view> pieces =
@@ -366,6 +396,18 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       for (std::string_view p : pieces) {
         if (!own_piece(p) && unknown_piece(p)) return t[i].lower;
       }
+    }
+    // "Kessler-Varga corrected Ljung-Box": names joined by "-", each capitalised and used by no
+    // capability, right before the name's words or one word before them.
+    if (pieces.size() >= 2 && (names_own(i + 1) || names_own(i + 2))) {
+      bool names = true;
+      std::size_t at = 0;
+      for (std::string_view p : pieces) {
+        const char first = at < t[i].text.size() ? t[i].text[at] : 'a';
+        names = names && first >= 'A' && first <= 'Z' && utf8_count(p) >= 3 && unknown_piece(p);
+        at += p.size() + 1;
+      }
+      if (names) return t[i].lower;
     }
     const std::string w = t[i].kind == TokenKind::Word ? normalize_word(t[i].lower) : std::string();
     if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
@@ -551,6 +593,24 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
     return *missing;
   }
+  // The first two words of another capability's name, neither of them a word or a setting of this
+  // one ("an exponential trend" beside a compound growth rate), name that method too.
+  for (const ProcedureFacts& other : s.index.procedures) {
+    const std::vector<std::string>& head = other.name_head;
+    if (head.size() < 2 || works_on(s, other)) continue;
+    const auto own_word = [&](const std::string& w) {
+      return s.own.vocabulary.holds(w) || std::find(own.begin(), own.end(), w) != own.end() ||
+             names_a_setting(s.procedure, s.own, w);
+    };
+    if (own_word(head[0]) || own_word(head[1]) || STOP_WORDS.contains(head[0]) || STOP_WORDS.contains(head[1])) {
+      continue;
+    }
+    for (std::size_t i = 0; i + 1 < q.size(); ++i) {
+      if (q[i] != head[0] || q[i + 1] != head[1]) continue;
+      if (i < s.question.word_denied.size() && s.question.word_denied[i]) continue;
+      return head[0];
+    }
+  }
   // Another name a capability is known by, of three words or more, names it too: "Brown's double
   // exponential smoothing" is not simple exponential smoothing.
   for (const Procedure& other : s.pack.procedures) {
@@ -679,6 +739,16 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
   // Only an extreme of what the capability computes ("the biggest cross-correlation"), not one
   // that describes the data ("yearly minimum levels", "seasonal peaks").
   const std::vector<std::string>& words = s.question.words;
+  // "argmax over |k| <= 3 of |r_xy(k)|", "the lag that maximises ...": a search for the largest
+  // wherever it is written.
+  static constexpr std::string_view kSearches[] = {"argmax", "maximise", "maximize", "maximises", "maximizes",
+                                                   "maximising", "maximizing"};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (std::find(std::begin(kSearches), std::end(kSearches), words[i]) != std::end(kSearches) &&
+        !finds_extreme(s, "maximum") && !finds_extreme(s, "largest") && !finds_extreme(s, "strongest")) {
+      return words[i];
+    }
+  }
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     if (std::find(std::begin(kExtremes), std::end(kExtremes), words[i]) == std::end(kExtremes) ||
         finds_extreme(s, words[i])) {
@@ -709,6 +779,7 @@ void check_unmentioned_words(ReaderState& s) {
   }
   if (std::optional<std::string> variant = variant_named(s)) s.doubt(msg(Msg::DoubtVariant, *variant));
   if (std::optional<std::string> count = count_not_found(s)) s.doubt(msg(Msg::DoubtCount, *count));
+  if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
 }
 
 void check_siblings(ReaderState& s) {
@@ -737,7 +808,7 @@ void check_siblings(ReaderState& s) {
   const auto said_otherwise = [&](const std::string& w) {
     static constexpr std::string_view kStrongest[] = {
         "best", "largest", "highest", "maximum", "max", "maximise", "maximize", "maximises",
-        "maximizes", "maximising", "maximizing", "peak"};
+        "maximizes", "maximising", "maximizing", "argmax", "peak"};
     if (w != "strongest") return false;
     return std::any_of(std::begin(kStrongest), std::end(kStrongest),
                        [&](std::string_view k) { return question.contains(k); });

@@ -6,6 +6,7 @@
 
 #include "ask/index.h"
 #include "ask/naming.h"
+#include "ask/neighbours.h"
 #include "ask/own_words.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
@@ -241,6 +242,9 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     if (!last && (w == "first" || w == "second" || w == "third" || w == "last" || w == "final" || w == "latest")) {
       continue;
     }
+    // "the yearly growth rate", "the monthly forecast": how often the data come, not what is
+    // asked.
+    if (!last && frequency_unit(head)) continue;
     static constexpr std::string_view kCounts[] = {"one",  "two", "three", "four", "five",  "six",
                                                    "seven", "eight", "nine", "ten", "single", "both"};
     const bool counts_periods = !last && forecast_phrase_word(normalize_word(phrase.head[i + 1]));
@@ -308,7 +312,17 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // says nothing of which result is meant: the capability's own words decide.
     // The head word itself only where nothing qualifies it: "the midpoint of the simple moving
     // averages" asks for a property of the result, which is no result of the capability.
-    if (!qualifies_own(i) && (!last || phrase.qualifiers.empty()) && says_nothing_asked(s, w)) continue;
+    // Not a word right before the head word, where the head word is only a word of the asked
+    // result's meaning and not what that result is: "the saturation level" is no change point
+    // found as a "level shift".
+    const bool names_other_kind =
+        target != nullptr && !s.target_unnamed && i + 2 == phrase.head.size() && [&] {
+          const std::string h = normalize_word(phrase.head.back());
+          const std::vector<std::string>& main = s.facts_of(*target).normal_head;
+          return s.facts_of(*target).symbol_words.holds(h) && (main.empty() || main.back() != h) &&
+                 normalize_word(to_lower(target->symbol)) != h;
+        }();
+    if (!qualifies_own(i) && (!last || phrase.qualifiers.empty()) && !names_other_kind && says_nothing_asked(s, w)) continue;
     s.doubt(msg(Msg::DoubtAskedForeign, w));
     return;
   }
@@ -520,7 +534,7 @@ void read_asked_output(ReaderState& s) {
   const auto said = [&](const std::string& w) {
     static constexpr std::string_view kStrongest[] = {
         "best", "largest", "highest", "maximum", "max", "maximise", "maximize", "maximises",
-        "maximizes", "maximising", "maximizing"};
+        "maximizes", "maximising", "maximizing", "argmax"};
     if (question.contains(w)) return true;
     return w == "strongest" && std::any_of(std::begin(kStrongest), std::end(kStrongest),
                                             [&](std::string_view k) { return question.contains(k); });

@@ -282,11 +282,24 @@ bool picks_values(const std::string& w) {
   return DATA_NOUNS.contains(w) || std::find(std::begin(kPicks), std::end(kPicks), w) != std::end(kPicks);
 }
 
+// True when the word names one of the capability's results other than the asked one (`target`,
+// its symbol) and not the asked one.
+bool denies_other_result(const Procedure& proc, const ProcedureFacts& facts, const std::string& w,
+                         std::string_view target) {
+  bool other = false;
+  for (std::size_t k = 0; k < proc.outputs.size(); ++k) {
+    if (!facts.outputs[k].symbol_words.holds(w)) continue;
+    if (proc.outputs[k].symbol == target) return false;
+    other = true;
+  }
+  return other;
+}
+
 // True when the negation at j denies a word that this capability neither names nor computes
 // with ("see the trend without the noise", "they don't cut off", "the bias, not the size of the
 // misses", "rather than regression"): the negation then says nothing about this reading.
 bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
-                       std::span<const std::string> words, std::size_t j) {
+                       std::span<const std::string> words, std::size_t j, std::optional<std::string_view> target) {
   if (acts_on_data(words[j])) return false;
   // "that's not what the assignment wants", said after "the partial autocorrelation": a "not"
   // after "that", "it" or "is" looks back, and may deny a word of this capability's name said
@@ -320,6 +333,14 @@ bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
     // "ARIMA(1,1,0) without drift" of the forecast "with zero drift": the denial says what the
     // capability's name says.
     if (name_denies(proc, w)) return true;
+    // "Fit an exponential curve and tell me the growth rate; I don't need a forecast yet": another
+    // of its results than the one asked is not wanted, which changes nothing computed.
+    // Only a want denied: "don't use the trend" changes the method.
+    const bool wanting = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(j) + 1,
+                                     words.begin() + static_cast<std::ptrdiff_t>(k), [](const std::string& v) {
+                                       return v == "need" || v == "want" || v == "care" || v == "require";
+                                     });
+    if (target && wanting && denies_other_result(proc, facts, w, *target)) return true;
     return !facts.results.holds(w) && !facts.vocabulary.holds(w);
   }
   return false;
@@ -349,7 +370,7 @@ bool names_a_setting(const Procedure& proc, const ProcedureFacts& facts, std::st
 }
 
 bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
-                        std::span<const std::string> words) {
+                        std::span<const std::string> words, std::optional<std::string_view> target) {
   std::vector<std::size_t> read;
   for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
     if (proc.inputs[k].type != "choice") continue;
@@ -369,7 +390,7 @@ bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
       any = true;
       continue;
     }
-    if (std::find(read.begin(), read.end(), i) == read.end() && !denies_nothing_of(proc, facts, words, i)) {
+    if (std::find(read.begin(), read.end(), i) == read.end() && !denies_nothing_of(proc, facts, words, i, target)) {
       return false;
     }
     any = true;

@@ -200,8 +200,8 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
       const Procedure* proc = indexed_procedure(index, pack, r.key);
       std::optional<ProcedureFacts> built;
       const bool read =
-          proc != nullptr && negations_followed(
-                                 *proc, facts_of_procedure(index, pack, *proc, built), question.words);
+          proc != nullptr && negations_followed(*proc, facts_of_procedure(index, pack, *proc, built),
+                                                question.words, r.target);
       if (!read) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
     }
   }

@@ -857,8 +857,9 @@ std::optional<std::int64_t> model_parameter_count(const QuestionFacts& q) {
   return q.model_orders->ar.value_or(0) + q.model_orders->ma.value_or(0);
 }
 
-// "the residuals of an AR(1) fit", "after fitting an ARMA(1,1)": the number of fitted parameters
-// is that of the model written, for the open input that counts them.
+// "the residuals of an AR(1) fit", "after fitting an ARMA(1,1)", "my ARIMA(2,0,0) converged":
+// the number of fitted parameters is that of the model written, for the open input that counts
+// them.
 void place_fitted_parameters(ReaderState& s) {
   const InputSpec* fitted = nullptr;
   for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
@@ -867,7 +868,10 @@ void place_fitted_parameters(ReaderState& s) {
   }
   if (fitted == nullptr) return;
   const bool fit = std::any_of(s.tokens.begin(), s.tokens.end(), [](const Token& t) {
-    return t.kind == TokenKind::Word && (t.lower == "fit" || t.lower == "fitted" || t.lower == "fitting");
+    static constexpr std::string_view kFitted[] = {"fit",       "fitted",   "fitting",  "estimated",
+                                                   "converge",  "converged", "residual", "residuals",
+                                                   "resid",     "resids"};
+    return t.kind == TokenKind::Word && std::find(std::begin(kFitted), std::end(kFitted), t.lower) != std::end(kFitted);
   });
   if (!fit) return;
   if (const std::optional<std::int64_t> n = model_parameter_count(s.question)) {

@@ -57,7 +57,7 @@ std::optional<std::size_t> last_sentence(std::span<const Token> tokens) {
                        (mark.text != ">" || (i >= 3 && (tokens[i - 3].text == "-" || tokens[i - 3].text == "=") &&
                                              !mark.spaced));
     if (!arrow &&
-        (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!"))) {
+        (mark.kind != TokenKind::Symbol || (mark.text != "." && mark.text != "?" && mark.text != "!" && mark.text != ";"))) {
       continue;
     }
     if (std::any_of(rest.begin(), rest.end(), [](const Token& t) { return t.kind == TokenKind::Word; })) {

@@ -86,8 +86,10 @@ bool name_denies(const Procedure& procedure, std::string_view word);
 // procedure (`facts` its facts): a choice input reads it without contradiction ("DF test, no
 // constant"), or it denies a word the capability neither names nor computes with ("the trend
 // without the noise"), a word that picks no values out of the data ("without the first value" is
-// not followed) and it is no negation that acts on the data ("ignoring", "excluding").
+// not followed) and it is no negation that acts on the data ("ignoring", "excluding"), or it
+// denies another of its results than the asked one, `target` (its symbol), where one is asked.
 bool negations_followed(const Procedure& procedure, const ProcedureFacts& facts,
-                        std::span<const std::string> words);
+                        std::span<const std::string> words,
+                        std::optional<std::string_view> target = std::nullopt);
 
 }  // namespace zu
