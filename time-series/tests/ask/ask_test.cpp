@@ -1521,6 +1521,28 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
 
 // A count of calendar time is a count of the data's periods only when the data come at that
 // frequency, or the question does not say.
+// The result asked: the capability's name at the opening names the capability, and a last
+// sentence names which of its results is meant.
+TEST(TimeSeriesAsk, ResultAskedAfterTheCapabilitysName) {
+  const zu::ModelPack& pack = time_series_model();
+  struct Row {
+    const char* question;
+    const char* target;
+  };
+  const Row rows[] = {
+      {"Holt's linear trend with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19, 21: only the final level.", "level"},
+      {"Holt's linear trend with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19, 21: what is the final level?",
+       "level"},
+      {"Holt's linear trend with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19, 21. The forecast, please.",
+       "forecast"},
+  };
+  for (const Row& row : rows) {
+    const JsonValue answer = zu::ask(pack, row.question);
+    EXPECT_EQ(text_of(answer, "outcome"), "SOLVED") << row.question << "\n" << zu::json_write(answer);
+    EXPECT_EQ(text_of(answer, "target"), row.target) << row.question;
+  }
+}
+
 TEST(TimeSeriesAsk, CalendarTimeCountsPeriodsOfItsOwnFrequency) {
   const zu::ModelPack& pack = time_series_model();
   struct Row {

@@ -454,6 +454,22 @@ void read_asked_output(ReaderState& s) {
   if (!s.reading.target && q.last) {
     if ((s.reading.target = read_target(s.procedure, s.own, *q.last))) s.asked = &*q.last;
   }
+  // "Holt's linear trend with alpha 0.5 ... on 10, 12, 15: only the final level.": an opening
+  // phrase that is the capability's name names the capability, and a last sentence that names one
+  // of its results asks for that one.
+  const auto names_only_capability = [&](const AskedFacts& a) {
+    const std::vector<std::string>& name = s.own.name_words;
+    return !a.phrase.head.empty() && std::all_of(a.phrase.head.begin(), a.phrase.head.end(), [&](const std::string& h) {
+      const std::string w = normalize_word(without_apostrophes(h));
+      return dropped(w) || std::find(name.begin(), name.end(), w) != name.end();
+    });
+  };
+  if (s.reading.target && q.last && s.asked == &q.asked && names_only_capability(q.asked)) {
+    if (std::optional<std::string> last = read_target(s.procedure, s.own, *q.last)) {
+      s.reading.target = std::move(last);
+      s.asked = &*q.last;
+    }
+  }
   // The fallbacks below take the capability's main result for a question that does not name
   // one: only where the question names the capability itself ("damped Holt on ...", "HW
   // additive ..."). A word its name merely contains ("the mean of 4, 8, 6", "the sum of ...")
