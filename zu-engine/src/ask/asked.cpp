@@ -464,10 +464,18 @@ void read_asked_output(ReaderState& s) {
       return dropped(w) || std::find(name.begin(), name.end(), w) != name.end();
     });
   };
-  if (s.reading.target && q.last && s.asked == &q.asked && names_only_capability(q.asked)) {
-    if (std::optional<std::string> last = read_target(s.procedure, s.own, *q.last)) {
-      s.reading.target = std::move(last);
-      s.asked = &*q.last;
+  // (Only where the name's word picked a result other than the main one, and the last
+  // sentence's head word is what its result is: "three more periods" asks for no result.)
+  if (s.reading.target && *s.reading.target != s.procedure.primary && q.last && s.asked == &q.asked &&
+      names_only_capability(q.asked)) {
+    const std::optional<std::string> last = read_target(s.procedure, s.own, *q.last);
+    const OutputSpec* out = last ? output_named(s.procedure, last) : nullptr;
+    if (out != nullptr) {
+      const std::vector<std::string>& main = s.facts_of(*out).normal_head;
+      if ((!main.empty() && main.back() == q.last->head) || normalize_word(to_lower(out->symbol)) == q.last->head) {
+        s.reading.target = last;
+        s.asked = &*q.last;
+      }
     }
   }
   // The fallbacks below take the capability's main result for a question that does not name
