@@ -1434,6 +1434,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"My professor mentioned a Novak-Lindqvist adjusted Box-Pierce test for short samples; run it on "
        "0.3, -0.5, 0.2, 0.6, -0.4, 0.1, -0.2, 0.5 with 2 lags.",
        "NEEDS_INPUT", ""},
+      // The coefficient of a term the test sets is none of its results.
+      {"Dickey-Fuller with a constant and a trend on 3, 5, 4, 7, 6, 8, 9, 8, 11, 12: what is the "
+       "coefficient of the trend?",
+       "NEEDS_INPUT", ""},
+      // A person's name with "s" before "method" names another method.
+      {"crostons method forecast for the intermittent demand 0 0 4 0 0 0 6 0 3 0", "NEEDS_INPUT", ""},
       // A place in a ranking other than the first is found by no capability.
       {"Which smoothing constant among 0.2, 0.4, 0.6, 0.8 gives the second smallest SSE for SES on 12, "
        "14, 13, 16, 15, 18?",

@@ -431,6 +431,26 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     // Names joined by "-" ("(McLeod-Li)") name a method wherever the bracket stands.
     if (close == i + 2 && hyphen_pieces(t[i + 1].lower).size() >= 2) return t[i + 1].lower;
   }
+  // "crostons method", "Burg's method": a person's name no capability's texts use, written with
+  // "'s" or "s", right before the kind of thing a method is.
+  static constexpr std::string_view kKinds[] = {"method", "test", "model", "approach", "technique",
+                                                "procedure", "algorithm", "estimator", "filter", "smoother"};
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied ||
+        std::find(std::begin(kKinds), std::end(kKinds), t[i + 1].lower) == std::end(kKinds)) {
+      continue;
+    }
+    const std::string& w = t[i].lower;
+    std::string bare;
+    if (w.ends_with("'s")) bare = w.substr(0, w.size() - 2);
+    else if (w.ends_with("s") && !w.ends_with("ss") && utf8_count(w) >= 5) bare = w.substr(0, w.size() - 1);
+    if (utf8_count(bare) < 3 || !std::all_of(bare.begin(), bare.end(), [](char c) { return c >= 'a' && c <= 'z'; })) continue;
+    if (s.index.idf.contains(normalize_word(bare)) || s.index.idf.contains(normalize_word(w)) ||
+        s.index.naming_words.contains(bare) || STOP_WORDS.contains(normalize_word(w)) || DATA_NOUNS.contains(normalize_word(w))) {
+      continue;
+    }
+    return w;
+  }
   // "Brown's double exponential smoothing": a name no capability's texts use, written with "'s"
   // right before the words of this one's name.
   for (std::size_t i = 1; i + 1 < t.size(); ++i) {
