@@ -873,6 +873,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[80,96,118,140,171]})"},
       {"Exponential trend of 80, 96, 118, 140, 171: what is the growth rate?", "exponential_trend_forecast",
        R"({"x":[80,96,118,140,171]})"},
+      // The robust trend is robust.
+      {"Theil-Sen slope, robust to outliers, of 3.1, 3.4, 9.9, 3.9, 4.2, 4.4", "sens_slope",
+       R"({"x":[3.1,3.4,9.9,3.9,4.2,4.4]})"},
       // A search for the largest is the strongest lag's, within a bound written with a sign.
       {"argmax |ccf| for |k| <= 2, x = 3, 5, 4, 7, 6, 8 and y = 2, 4, 3, 6, 7, 5", "cross_correlation_best_lag",
        R"({"x":[3,5,4,7,6,8],"y":[2,4,3,6,7,5],"K":2})"},
@@ -1438,6 +1441,11 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"Dickey-Fuller with a constant and a trend on 3, 5, 4, 7, 6, 8, 9, 8, 11, 12: what is the "
        "coefficient of the trend?",
        "NEEDS_INPUT", ""},
+      // Another kind of the same family, or a curve a linear method is not.
+      {"robust Box-Pierce test with 2 lags on 0.3, -0.5, 0.2, 0.6, -0.4, 0.1, -0.2, 0.5", "NEEDS_INPUT", ""},
+      {"median absolute error of actuals 20, 22, 25, 24 and forecasts 21, 21, 26, 22", "NEEDS_INPUT", ""},
+      {"linear interpolation with a cubic spline at t = 3 from (1, 5), (2, 8), (4, 11), (5, 12)", "NEEDS_INPUT",
+       ""},
       // A person's name with "s" before "method" names another method.
       {"crostons method forecast for the intermittent demand 0 0 4 0 0 0 6 0 3 0", "NEEDS_INPUT", ""},
       // A place in a ranking other than the first is found by no capability.

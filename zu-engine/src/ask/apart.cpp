@@ -17,6 +17,7 @@
 #include "ask/words.h"
 #include "engine/pack.h"
 #include "runtime/messages.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace zu {
@@ -387,7 +388,20 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       "non-linear", "threshold",  "bayesian",    "adaptive",   "quantile",  "panel",
       // another shape of a fitted curve ("a cubic trend")
       "cubic",     "quartic",     "polynomial",  "logistic",   "piecewise", "gompertz",
-      "lowess",    "loess",       "corrected"};
+      "lowess",    "loess",       "corrected",
+      // another kind of the same family ("seasonal Mann-Kendall", "median absolute error"), where
+      // the capability's own words do not use it
+      "weighted",  "seasonal",    "median",      "geometric",  "harmonic",  "trimmed",   "robust"};
+  // The words of the family kinds above, kept from a capability whose own words or texts use
+  // them (Sen's slope is the robust trend).
+  static constexpr std::string_view kFamily[] = {"weighted", "seasonal", "median", "geometric", "harmonic",
+                                                 "trimmed", "robust"};
+  const auto texts_use = [&](const std::string& w) {
+    if (s.own.vocabulary.holds(w) || s.own.all_name_stems.holds(w)) return true;
+    if (to_lower(s.procedure.method).find(w) != std::string::npos) return true;
+    return std::any_of(s.procedure.templates.begin(), s.procedure.templates.end(),
+                       [&](const std::string& text) { return to_lower(text).find(w) != std::string::npos; });
+  };
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (s.question.at[i].denied) continue;
     const std::vector<std::string_view> pieces =
@@ -411,7 +425,15 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     const std::string w = t[i].kind == TokenKind::Word ? normalize_word(t[i].lower) : std::string();
     if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
-        !s.own.computed_words.contains(t[i].lower) && (names_own(i + 1) || names_own(i + 2))) {
+        !s.own.computed_words.contains(t[i].lower) && (names_own(i + 1) || names_own(i + 2)) &&
+        (std::find(std::begin(kFamily), std::end(kFamily), w) == std::end(kFamily) || !texts_use(w))) {
+      return t[i].lower;
+    }
+    // "linear interpolation with a cubic spline": a curve's shape that a linear method is not.
+    static constexpr std::string_view kCurves[] = {"spline", "cubic", "quadratic", "polynomial"};
+    if (std::find(std::begin(kCurves), std::end(kCurves), w) != std::end(kCurves) &&
+        std::find(s.own.name_words.begin(), s.own.name_words.end(), "linear") != s.own.name_words.end() &&
+        !s.own.vocabulary.holds(w)) {
       return t[i].lower;
     }
     // A bracket of names: "(" Name-Name ")" or "(" Name ")".
