@@ -1446,6 +1446,15 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"median absolute error of actuals 20, 22, 25, 24 and forecasts 21, 21, 26, 22", "NEEDS_INPUT", ""},
       {"linear interpolation with a cubic spline at t = 3 from (1, 5), (2, 8), (4, 11), (5, 12)", "NEEDS_INPUT",
        ""},
+      // The weakest is no strongest; a time to double, a step after the result and a result
+      // rescaled are computed by no capability.
+      {"Which lag between -3 and 3 gives the weakest cross-correlation of x = 2, 4, 3, 6, 5, 8 and y = "
+       "1, 3, 2, 5, 6, 4?",
+       "NEEDS_INPUT", ""},
+      {"exponential trend of 12, 15, 19, 24, 30: the doubling time", "NEEDS_INPUT", ""},
+      {"3-point simple moving average of 4, 6, 8, 5, 7, 9, then the mean of the averages", "NEEDS_INPUT", ""},
+      {"MAE of actuals 10, 12, 14 and forecasts 11, 12, 16 normalised by the mean of the actuals", "NEEDS_INPUT",
+       ""},
       // A person's name with "s" before "method" names another method.
       {"crostons method forecast for the intermittent demand 0 0 4 0 0 0 6 0 3 0", "NEEDS_INPUT", ""},
       // A place in a ranking other than the first is found by no capability.
@@ -1549,6 +1558,7 @@ TEST(TimeSeriesAsk, ResultAskedAfterTheCapabilitysName) {
        "level"},
       {"Holt's linear trend with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19, 21. The forecast, please.",
        "forecast"},
+      {"KPSS with 2 lags on 3, 4, 6, 5, 7, 8, 7, 9, 10: the long-run variance.", "long_run_variance"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -13,6 +13,7 @@
 #include "ask/own_words.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
+#include "ask/target.h"
 #include "ask/word_lists.h"
 #include "ask/words.h"
 #include "engine/pack.h"
@@ -317,6 +318,40 @@ std::optional<std::string> count_not_found(const ReaderState& s) {
     if (what == Counted::Nothing) continue;
     const long found = what == Counted::Points ? *n : *n - 1;
     if (!points || found != *points) return t[i].text + " " + t[i + 1].text;
+  }
+  return std::nullopt;
+}
+
+// A step after the capability's result that it does not take: the words after "then" ("...,
+// then the mean of the differences") that are words of some capability's name and not of this
+// one (no count, no word of time to come); the result "normalised", "standardised" or "scaled" by something its texts do not
+// use ("RMSE ... normalised by the range").
+std::optional<std::string> step_not_taken(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::string& w = t[i].lower;
+    static constexpr std::string_view kRescaled[] = {"normalised", "normalized", "standardised", "standardized",
+                                                     "rescaled"};
+    if (std::find(std::begin(kRescaled), std::end(kRescaled), w) != std::end(kRescaled) && i + 1 < t.size() &&
+        (t[i + 1].lower == "by" || t[i + 1].lower == "to") && !capability_has_word(s, normalize_word(w))) {
+      return w;
+    }
+    if (w != "then") continue;
+    // "if ... then": the consequence of a condition, not a step.
+    bool condition = false;
+    for (std::size_t k = i; k-- > 0 && !SENTENCE_END_MARKS.contains(t[k].text);) condition |= t[k].lower == "if";
+    if (condition) continue;
+    for (std::size_t k = i + 1; k < t.size() && !CLAUSE_END_MARKS.contains(t[k].text); ++k) {
+      if (t[k].kind != TokenKind::Word || s.question.at[k].denied) continue;
+      const std::string v = normalize_word(without_apostrophes(t[k].lower));
+      if (utf8_count(v) < 3 || STOP_WORDS.contains(v) || DATA_NOUNS.contains(v) || !s.index.name_vocabulary.contains(v) ||
+          forecast_phrase_word(v) || count_at(t, k)) {
+        continue;
+      }
+      if (own_or_setting_word(s, t[k]) || s.own.results.holds(v) || s.own.vocabulary.holds(v)) continue;
+      return v;
+    }
   }
   return std::nullopt;
 }
@@ -636,7 +671,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     return *missing;
   }
   // The first two words of another capability's name, neither of them a word or a setting of this
-  // one ("an exponential trend" beside a compound growth rate), name that method too.
+  // one ("an exponential trend" beside a compound growth rate), name that method too. 
   for (const ProcedureFacts& other : s.index.procedures) {
     const std::vector<std::string>& head = other.name_head;
     if (head.size() < 2 || works_on(s, other)) continue;
@@ -647,8 +682,10 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (own_word(head[0]) || own_word(head[1]) || STOP_WORDS.contains(head[0]) || STOP_WORDS.contains(head[1])) {
       continue;
     }
+    // (In any of their forms: "seasonally adjust" of "Seasonally adjusted ...".)
+    const std::string first = word_stem(head[0]), second = word_stem(head[1]);
     for (std::size_t i = 0; i + 1 < q.size(); ++i) {
-      if (q[i] != head[0] || q[i + 1] != head[1]) continue;
+      if (word_stem(q[i]) != first || word_stem(q[i + 1]) != second) continue;
       if (i < s.question.word_denied.size() && s.question.word_denied[i]) continue;
       return head[0];
     }
@@ -723,6 +760,12 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if (is(i, {"r-squared", "rsquared", "determination"}) || (w == "r" && is(i + 1, {"squared", "square"}))) {
     return AskedQuantity{w == "r" ? "r squared" : w, {"r-squared", "determination"}};
   }
+  // "the doubling time", "the half-life of a shock": a time until a growth or a decay reaches a
+  // size.
+  if ((is(i, {"doubling", "halving"}) && is(i + 1, {"time", "period"})) || is(i, {"half-life", "halflife"}) ||
+      (w == "half" && is(i + 1, {"life"}))) {
+    return AskedQuantity{w, {"doubling", "half-life"}};
+  }
   return std::nullopt;
 }
 
@@ -777,7 +820,7 @@ std::optional<std::string> own_word_denied(const ReaderState& s) {
 // that the capability does not find (finds_extreme): none of its results is that end.
 std::optional<std::string> extreme_not_found(const ReaderState& s) {
   static constexpr std::string_view kExtremes[] = {"biggest", "largest", "highest", "greatest", "strongest",
-                                                   "maximum", "peak", "smallest", "lowest", "minimum"};
+                                                   "maximum", "peak", "smallest", "lowest", "minimum", "weakest"};
   // Only an extreme of what the capability computes ("the biggest cross-correlation"), not one
   // that describes the data ("yearly minimum levels", "seasonal peaks").
   const std::vector<std::string>& words = s.question.words;
@@ -822,6 +865,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> variant = variant_named(s)) s.doubt(msg(Msg::DoubtVariant, *variant));
   if (std::optional<std::string> count = count_not_found(s)) s.doubt(msg(Msg::DoubtCount, *count));
   if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
+  if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
 }
 
 void check_siblings(ReaderState& s) {

@@ -482,15 +482,16 @@ void read_asked_output(ReaderState& s) {
       return dropped(w) || std::find(name.begin(), name.end(), w) != name.end();
     });
   };
-  // (Only where the name's word picked a result other than the main one, and the last
-  // sentence's head word is what its result is: "three more periods" asks for no result.)
-  if (s.reading.target && *s.reading.target != s.procedure.primary && q.last && s.asked == &q.asked &&
-      names_only_capability(q.asked)) {
+  // (Only where the last sentence's words say what its result is: "three more periods" asks
+  // for no result.)
+  if (s.reading.target && q.last && s.asked == &q.asked && names_only_capability(q.asked)) {
     const std::optional<std::string> last = read_target(s.procedure, s.own, *q.last);
     const OutputSpec* out = last ? output_named(s.procedure, last) : nullptr;
-    if (out != nullptr) {
+    if (out != nullptr && *last != *s.reading.target) {
       const std::vector<std::string>& main = s.facts_of(*out).normal_head;
-      if ((!main.empty() && main.back() == q.last->head) || normalize_word(to_lower(out->symbol)) == q.last->head) {
+      const std::vector<std::string>& said = q.last->target_words;
+      const auto in_said = [&](const std::string& w) { return std::find(said.begin(), said.end(), w) != said.end(); };
+      if ((!main.empty() && in_said(main.back())) || in_said(normalize_word(to_lower(out->symbol)))) {
         s.reading.target = last;
         s.asked = &*q.last;
       }

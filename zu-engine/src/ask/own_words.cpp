@@ -77,7 +77,8 @@ constexpr std::pair<std::string_view, Extreme> kExtremeWords[] = {
     {"greatest", Extreme::Largest}, {"strongest", Extreme::Largest}, {"maximum", Extreme::Largest},
     {"peak", Extreme::Largest},     {"smallest", Extreme::Smallest}, {"lowest", Extreme::Smallest},
     {"minimum", Extreme::Smallest}, {"least", Extreme::Smallest},    {"best", Extreme::Best},
-    {"optimal", Extreme::Best},     {"argmax", Extreme::Largest},    {"argmin", Extreme::Smallest}};
+    {"optimal", Extreme::Best},     {"argmax", Extreme::Largest},    {"argmin", Extreme::Smallest},
+    {"weakest", Extreme::Smallest}};
 
 std::optional<Extreme> extreme_of(std::string_view w) {
   for (const auto& [word, kind] : kExtremeWords) {

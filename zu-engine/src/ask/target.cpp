@@ -200,6 +200,19 @@ std::optional<std::string> read_target(const Procedure& proc, const ProcedureFac
   for (const OutputSpec& out : proc.outputs) {
     if (names_output(facts_of(&out), head)) kept.push_back(&out);
   }
+  // "the long-run variance estimate": where no output is an "estimate", "value" or "figure", the
+  // word before it is the head, if it names one output.
+  if (kept.empty() && (head == "estimate" || head == "value" || head == "figure") && words.size() >= 2 &&
+      words[words.size() - 2].size() >= 3) {
+    const std::string& before = words[words.size() - 2];
+    const OutputSpec* only = nullptr;
+    for (const OutputSpec& out : proc.outputs) {
+      if (!names_output(facts_of(&out), before)) continue;
+      if (only != nullptr) return std::nullopt;
+      only = &out;
+    }
+    if (only != nullptr) return only->symbol;
+  }
   if (kept.empty()) {
     for (const OutputSpec& out : proc.outputs) kept.push_back(&out);
   }
