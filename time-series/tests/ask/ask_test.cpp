@@ -1452,7 +1452,7 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "1, 3, 2, 5, 6, 4?",
        "NEEDS_INPUT", ""},
       {"exponential trend of 12, 15, 19, 24, 30: the doubling time", "NEEDS_INPUT", ""},
-      {"3-point simple moving average of 4, 6, 8, 5, 7, 9, then the mean of the averages", "NEEDS_INPUT", ""},
+      {"differencing once of 4, 6, 9, 13, 18 and then the mean of the differences", "NEEDS_INPUT", ""},
       {"MAE of actuals 10, 12, 14 and forecasts 11, 12, 16 normalised by the mean of the actuals", "NEEDS_INPUT",
        ""},
       // A person's name with "s" before "method" names another method.
