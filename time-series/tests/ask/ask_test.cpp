@@ -1455,6 +1455,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"differencing once of 4, 6, 9, 13, 18 and then the mean of the differences", "NEEDS_INPUT", ""},
       {"MAE of actuals 10, 12, 14 and forecasts 11, 12, 16 normalised by the mean of the actuals", "NEEDS_INPUT",
        ""},
+      // One more change point than the one found.
+      {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},
       // A person's name with "s" before "method" names another method.
       {"crostons method forecast for the intermittent demand 0 0 4 0 0 0 6 0 3 0", "NEEDS_INPUT", ""},
       // A place in a ranking other than the first is found by no capability.
@@ -1640,6 +1642,9 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"KPSS test with 2 lags, leave the trend out" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with an intercept, skip the trend term" + series, "SOLVED", "c"},
       {"Dickey-Fuller test, leaving the constant out" + series, "SOLVED", "n"},
+      // Participles and verbs of losing deny as the verbs do, never mended into other words.
+      {"Dickey-Fuller test with the trend removed" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test; keep the intercept, lose the trend" + series, "SOLVED", "c"},
       // "nothing about" denies as "no" does, and over another thing joined by "or".
       {"Dickey-Fuller test; they said nothing about lags or trends" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with no lags or trend" + series, "SOLVED", "c"},

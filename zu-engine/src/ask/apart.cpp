@@ -306,6 +306,15 @@ std::optional<std::string> count_not_found(const ReaderState& s) {
   else if (has("single") || has("one")) points = 1;
   else if (!has("multiple")) points = 1;
   const std::span<const Token> t = s.tokens;
+  // "... and a second one after it", "another break": more than the one change point found.
+  if (points == 1) {
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+      const std::string& w = t[i].lower;
+      if ((w != "second" && w != "2nd" && w != "another") || s.question.at[i].denied) continue;
+      const std::string next = normalize_word(t[i + 1].lower);
+      if (next == "one" || counted_noun(t, i + 1) == Counted::Points) return w + " " + t[i + 1].text;
+    }
+  }
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     const std::optional<long> n = count_at(t, i);
     if (!n || s.question.at[i].denied) continue;

@@ -92,7 +92,8 @@ bool denies_as_verb(std::span<const std::string> words, std::size_t j) {
   const std::string& w = words[j];
   if (w == "out") return j > 0 && (words[j - 1] == "leave" || words[j - 1] == "leaving" || words[j - 1] == "left");
   if (w == "leave" || w == "leaving") return false;  // the "out" says it
-  return REMOVING_VERBS.contains(w) || w == "omit" || w == "omitting" || w == "excluding";
+  return REMOVING_VERBS.contains(w) || w == "omit" || w == "omitting" || w == "excluding" || w == "lose" ||
+         w == "losing";
 }
 
 // The position of the negation that denies the choice word at i: walking back over bridge
@@ -129,8 +130,8 @@ std::optional<std::size_t> denial_before(const std::vector<std::vector<std::stri
 // The position of the words after the choice word at i that deny it: "the trend left out",
 // "trend term excluded", "leave the trend out" (with "leave" in the three words before it).
 std::optional<std::size_t> denial_after(std::span<const std::string> words, std::size_t i) {
-  static constexpr std::string_view kParticiples[] = {"excluded", "omitted", "dropped", "removed",
-                                                      "skipped"};
+  static constexpr std::string_view kParticiples[] = {"excluded", "omitted",   "dropped", "removed", "skipped",
+                                                      "deleted",  "discarded", "ditched", "stripped", "lost"};
   std::size_t k = i + 1;
   while (k < words.size() && (words[k] == "term" || words[k] == "terms" || words[k] == "component")) ++k;
   if (k >= words.size()) return std::nullopt;

@@ -53,7 +53,7 @@ bool in_reader_lists(std::string_view w) {
   return STOP_WORDS.contains(w) || REQUEST_WORDS.contains(w) || VERIFY_WORDS.contains(w) ||
          CONNECTIVE_WORDS.contains(w) || PHRASE_FILLER_WORDS.contains(w) ||
          LINKING_WORDS.contains(w) || QUALIFIER_SKIP_WORDS.contains(w) || DATA_NOUNS.contains(w) ||
-         NEGATION_WORDS.contains(w) || REMOVING_VERBS.contains(w);
+         NEGATION_WORDS.contains(w) || REMOVING_VERBS.contains(w) || TAKEN_AWAY_WORDS.contains(w);
 }
 
 bool plain_letters(std::string_view w) {

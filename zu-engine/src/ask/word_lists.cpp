@@ -123,6 +123,11 @@ constexpr std::array<W, 16> kRemoving = {
     "discarding", "ditch", "ditching", "leave",  "leaving",  "delete",   "deleting", "strip"};
 constexpr std::array<W, kRemoving.size()> kRemovingSorted = sorted_copy(kRemoving);
 
+constexpr std::array<W, 13> kTakenAway = {
+    "removed", "dropped", "excluded", "omitted", "skipped", "deleted", "discarded",
+    "ditched", "stripped", "lose",    "losing",   "lost",    "omit"};
+constexpr std::array<W, kTakenAway.size()> kTakenAwaySorted = sorted_copy(kTakenAway);
+
 }  // namespace
 
 // Constant-initialised, so other files may use the lists while their own statics are built.
@@ -140,6 +145,7 @@ constinit const WordList CLAUSE_END_MARKS(kClauseEnd, kClauseEndSorted);
 constinit const WordList ARITHMETIC_WORDS(kArithmetic, kArithmeticSorted);
 constinit const WordList NEGATION_WORDS(kNegation, kNegationSorted);
 constinit const WordList REMOVING_VERBS(kRemoving, kRemovingSorted);
+constinit const WordList TAKEN_AWAY_WORDS(kTakenAway, kTakenAwaySorted);
 
 bool negation_at(std::span<const std::string> words, std::size_t i) {
   const std::string& w = words[i];
