@@ -766,7 +766,7 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if (is(i, {"aic", "bic", "hqic", "akaike", "likelihood", "log-likelihood", "loglikelihood"})) {
     return AskedQuantity{w, {"likelihood", "log-likelihood", "aic"}};
   }
-  if (is(i, {"r-squared", "rsquared", "determination"}) || (w == "r" && is(i + 1, {"squared", "square"}))) {
+  if (is(i, {"r-squared", "rsquared", "determination", "r\u00b2"}) || (w == "r" && is(i + 1, {"squared", "square", "\u00b2"}))) {
     return AskedQuantity{w == "r" ? "r squared" : w, {"r-squared", "determination"}};
   }
   // "the doubling time", "the half-life of a shock": a time until a growth or a decay reaches a
