@@ -1455,6 +1455,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"differencing once of 4, 6, 9, 13, 18 and then the mean of the differences", "NEEDS_INPUT", ""},
       {"MAE of actuals 10, 12, 14 and forecasts 11, 12, 16 normalised by the mean of the actuals", "NEEDS_INPUT",
        ""},
+      // A growth against the same period a year before is no growth rate over the span.
+      {"year-over-year growth of the quarterly sales 80, 90, 95, 100, 88, 99, 104, 110", "NEEDS_INPUT", ""},
       // "R²" is the r-squared, which no capability gives.
       {"trend + seasonal dummies m=4 | 10 14 8 12 11 15 9 13 → R² of the regression", "NEEDS_INPUT", ""},
       // One more change point than the one found.

@@ -769,6 +769,13 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if (is(i, {"r-squared", "rsquared", "determination", "r\u00b2"}) || (w == "r" && is(i + 1, {"squared", "square", "\u00b2"}))) {
     return AskedQuantity{w == "r" ? "r squared" : w, {"r-squared", "determination"}};
   }
+  // "year-over-year growth", "YoY", "month-over-month": each period against the one a year, a
+  // month before.
+  if (is(i, {"year-over-year", "yoy", "month-over-month", "mom", "quarter-over-quarter", "qoq",
+             "week-over-week", "wow", "period-over-period"}) ||
+      (is(i, {"year", "month", "quarter", "week"}) && is(i + 1, {"over"}) && is(i + 2, {"year", "month", "quarter", "week"}))) {
+    return AskedQuantity{w, {"year-over-year"}};
+  }
   // "the doubling time", "the half-life of a shock": a time until a growth or a decay reaches a
   // size.
   if ((is(i, {"doubling", "halving"}) && is(i + 1, {"time", "period"})) || is(i, {"half-life", "halflife"}) ||
