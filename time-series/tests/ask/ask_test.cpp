@@ -1649,6 +1649,9 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       // Participles and verbs of losing deny as the verbs do, never mended into other words.
       {"Dickey-Fuller test with the trend removed" + series, "SOLVED", "c"},
       {"Dickey-Fuller test; keep the intercept, lose the trend" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test with a constant; forget the trend" + series, "SOLVED", "c"},
+      // "nc", the older code of no constant.
+      {"Dickey-Fuller test, the 'nc' version" + series, "SOLVED", "n"},
       // "nothing about" denies as "no" does, and over another thing joined by "or".
       {"Dickey-Fuller test; they said nothing about lags or trends" + series, "SOLVED", "c"},
       {"Dickey-Fuller test with no lags or trend" + series, "SOLVED", "c"},

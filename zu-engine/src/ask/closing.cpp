@@ -68,9 +68,11 @@ bool denies(std::string_view w) {
 }
 
 // Other words people use for a choice's word: a model "with an intercept" or "with drift" has
-// its constant, and a series "stationary around a constant" or "an intercept" its level.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kChoiceSynonyms = {{
-    {"intercept", "constant"}, {"drift", "constant"}, {"constant", "level"}, {"intercept", "level"}}};
+// its constant, and a series "stationary around a constant" or "an intercept" its level; "nc",
+// the older code of "no constant", is none.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChoiceSynonyms = {{
+    {"intercept", "constant"}, {"drift", "constant"}, {"constant", "level"}, {"intercept", "level"},
+    {"nc", "none"}}};
 
 // The choice that word `w` says, if any: one of its ways, or a word used for one of them.
 std::optional<std::size_t> choice_of(const std::vector<std::vector<std::string>>& ways,
@@ -93,7 +95,7 @@ bool denies_as_verb(std::span<const std::string> words, std::size_t j) {
   if (w == "out") return j > 0 && (words[j - 1] == "leave" || words[j - 1] == "leaving" || words[j - 1] == "left");
   if (w == "leave" || w == "leaving") return false;  // the "out" says it
   return REMOVING_VERBS.contains(w) || w == "omit" || w == "omitting" || w == "excluding" || w == "lose" ||
-         w == "losing";
+         w == "losing" || w == "forget";
 }
 
 // The position of the negation that denies the choice word at i: walking back over bridge
