@@ -1148,7 +1148,18 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
       {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
-       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},      // ", in units?" says in what the answer is given, and asks for nothing else.
+      {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
+       "What's A's mean absolute error, in units?",
+       "mean_absolute_error", R"({"y":[205,210,220,230],"f":[210,198,225,240]})"},
+      {"App A predicted highs of 24, 27, 29, 26 and the real highs were 25, 26, 31, 24. What's the "
+       "root mean squared error of App A's forecasts, in degrees?",
+       "root_mean_squared_error", R"({"y":[25,26,31,24],"f":[24,27,29,26]})"},
+      // "add" after a name in capitals, or with a full stop glued to it, is "additive".
+      {"HW add m=3 a=.4 b=.2 g=.3: 5, 9, 7, 6, 10, 8, 7, 11, 9", "holt_winters_additive",
+       R"({"m":3,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[5,9,7,6,10,8,7,11,9]})"},
+      {"add. seasonal idx, period 3: 12 8 15 11 7 14 13 9 16", "seasonal_indices_additive",
+       R"({"m":3,"x":[12,8,15,11,7,14,13,9,16]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1189,7 +1200,10 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // Words after a colon hand over to what is asked only after a value.
       {"risotto: ratio of rice to stock?", "OUT_OF_SCOPE", ""},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
-      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
+      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},      // The answer's units are passed over, a transform is not.
+      {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
+       "A's mean absolute error, in logs?",
+       "NEEDS_INPUT", "mean_absolute_error"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

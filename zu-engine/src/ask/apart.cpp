@@ -142,6 +142,17 @@ bool power_of_own_symbol(const ReaderState& s, std::size_t i, const std::string&
   return !power.empty() && names_own_symbol(s, word + power);
 }
 
+// True when the word at i, after a comma and "in" and ending its sentence, says in what the
+// answer is given ("What's A's mean absolute error, in units?", "..., in degrees?"): the data's
+// own units, asked of any capability whose result is in them. Only words of units, not words
+// of a transform ("in percent", "in logs"), which ask for another computation.
+bool answer_unit(std::span<const Token> t, std::size_t i) {
+  static constexpr std::string_view kUnits[] = {"unit", "units", "degree", "degrees"};
+  if (i < 2 || t[i - 1].lower != "in" || t[i - 2].text != ",") return false;
+  if (std::find(std::begin(kUnits), std::end(kUnits), t[i].lower) == std::end(kUnits)) return false;
+  return i + 1 == t.size() || SENTENCE_END_MARKS.contains(t[i + 1].text);
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
@@ -201,7 +212,10 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         }
         continue;
       }
-      if (t.kind != TokenKind::Word || s.question.at[i].denied || names_fitted_model(s, i)) continue;
+      if (t.kind != TokenKind::Word || s.question.at[i].denied || names_fitted_model(s, i) ||
+          answer_unit(s.tokens, i)) {
+        continue;
+      }
       const bool capitals = s.question.at[i].capitals;
       for (const std::string& p : s.question.at[i].pieces) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
