@@ -1526,6 +1526,17 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
        "NEEDS_INPUT"},
       {"Where did the level drop in 5, 5, 6, 5, 2, 2, 1, 2? Single change point in the mean, please",
        "SOLVED"},
+      // The default of an optional input denied beside a value given for it is replaced by that
+      // value; denied without one, it changes what is computed.
+      {"simple exponential smoothing of 34, 29, 38, 41, 36, 40 at alpha 0.4, but start the level "
+       "at 35 rather than the first week",
+       "SOLVED"},
+      {"simple exponential smoothing with alpha 0.5 of 31, 28, 33, 30, 35; the starting level should "
+       "be 30, not the first value",
+       "SOLVED"},
+      {"simple exponential smoothing with alpha 0.5 of 31, 28, 33, 30, 35, but not from the first "
+       "value",
+       "NEEDS_INPUT"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
