@@ -1148,7 +1148,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
       {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
-       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},      // ", in units?" says in what the answer is given, and asks for nothing else.
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},      // A sentence after the request telling what the asker knows or thinks of the method names
+      // its parts, not another question.
+      {"An ARMA(1,1) with phi = 0.6 and theta = 0.3 has white noise variance 1.5. What is the "
+       "variance of the 4-step-ahead forecast error? I know it uses the psi weights somehow.",
+       "forecast_error_variance", R"({"phi":[0.6],"theta":[0.3],"sigma2":1.5,"h":4})"},
+      {"The quarterly data are 24, 30, 36, 22, 26, 33, 38, 25. What are the additive seasonal "
+       "indices? I think the trend is some kind of centred moving average first?",
+       "seasonal_indices_additive", R"({"x":[24,30,36,22,26,33,38,25],"m":4})"},
+      // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
        "mean_absolute_error", R"({"y":[205,210,220,230],"f":[210,198,225,240]})"},
@@ -1304,6 +1312,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // names a result the capability does not give; a yes-or-no question sets no task.
       "steady-state KF, CV model | dt=0.5, q=1, r=0.5 → K_acc",
       "Is the AR(1) with phi 0.5 and noise variance 1 persistent?",
+      // Another method named in a sentence of the asker's beliefs is asked all the same where
+      // the asker says it is what ought to be done.
+      "What's the mean absolute error of actual 3, 4, 5, 6 and forecast 3, 5, 4, 6? I think it "
+      "should be the mean absolute scaled error.",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);

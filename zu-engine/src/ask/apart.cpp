@@ -583,6 +583,14 @@ std::optional<std::string> denied_word_said(const ReaderState& s) {
   return std::nullopt;
 }
 
+// True when the question's word i is said as what is not meant ("not the mean absolute scaled
+// error") or as the asker's notion of how the method works ("I know it uses the psi weights"):
+// another method named there is no other question.
+bool aside_word(const ReaderState& s, std::size_t i) {
+  return (i < s.question.word_denied.size() && s.question.word_denied[i]) ||
+         (i < s.question.word_believed.size() && s.question.word_believed[i]);
+}
+
 // The first word that this capability's name lacks of another capability's name (its words
 // before any bracket, three or more) that the question writes whole, in order: "... insists on
 // the mean absolute scaled error ..." names that method, not the mean absolute error.
@@ -604,7 +612,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (at == q.end()) continue;
     // "... the MAE, not the mean absolute scaled error": a name written as what is not meant.
     const std::size_t from = static_cast<std::size_t>(at - q.begin());
-    if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+    if (aside_word(s, from)) continue;
     return *missing;
   }
   // The first two words of another capability's name, neither of them a word or a setting of this
@@ -621,7 +629,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     }
     for (std::size_t i = 0; i + 1 < q.size(); ++i) {
       if (q[i] != head[0] || q[i + 1] != head[1]) continue;
-      if (i < s.question.word_denied.size() && s.question.word_denied[i]) continue;
+      if (aside_word(s, i)) continue;
       return head[0];
     }
   }
@@ -638,7 +646,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
       const auto at = std::search(q.begin(), q.end(), words.begin(), words.end());
       if (at == q.end()) continue;
       const std::size_t from = static_cast<std::size_t>(at - q.begin());
-      if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+      if (aside_word(s, from)) continue;
       return *missing;
     }
   }
