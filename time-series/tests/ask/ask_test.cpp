@@ -1156,6 +1156,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"The quarterly data are 24, 30, 36, 22, 26, 33, 38, 25. What are the additive seasonal "
        "indices? I think the trend is some kind of centred moving average first?",
        "seasonal_indices_additive", R"({"x":[24,30,36,22,26,33,38,25],"m":4})"},
+      // A word that names the series where the data are written names the data elsewhere too.
+      {"So our defect rate per batch looked fine until someone swapped the supplier. The rates were "
+       "2.1, 1.9, 2.2, 2.0, 2.3, 2.1, 3.4, 3.6, 3.3. Someone suggested the cumulative-sum-of-deviations "
+       "trick to locate the shift. Where does it put the change?",
+       "cusum_change_point", R"({"x":[2.1,1.9,2.2,2.0,2.3,2.1,3.4,3.6,3.3]})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
@@ -1208,7 +1213,13 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // Words after a colon hand over to what is asked only after a value.
       {"risotto: ratio of rice to stock?", "OUT_OF_SCOPE", ""},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
-      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},      // The answer's units are passed over, a transform is not.
+      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},      // A piece of a hyphenated word before the data ("four-season pattern: ...") does not name
+      // them: "the next season" still tells Holt-Winters from Holt's linear trend.
+      {"Bookings have a clear four-season pattern: 20, 60, 80, 30, 24, 66, 88, 33. I've settled on "
+       "alpha 0.4 and beta 0.2 for additive Holt-Winters with period 4. What would it forecast for "
+       "the next season?",
+       "NEEDS_INPUT", "holt_winters_additive"},
+      // The answer's units are passed over, a transform is not.
       {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
        "A's mean absolute error, in logs?",
        "NEEDS_INPUT", "mean_absolute_error"},

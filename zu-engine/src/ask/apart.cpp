@@ -153,6 +153,21 @@ bool answer_unit(std::span<const Token> t, std::size_t i) {
   return i + 1 == t.size() || SENTENCE_END_MARKS.contains(t[i + 1].text);
 }
 
+// True when another form of the piece p of the word at i names the series where the question
+// writes it ("So our defect rate per batch looked fine ... The rates were 2.1, 1.9, ..."): the
+// word tells what the data are, wherever it stands.
+bool names_series_elsewhere(const ReaderState& s, std::size_t i, const std::string& p) {
+  const std::string stem = word_stem(p);
+  for (std::size_t j = 0; j < s.tokens.size(); ++j) {
+    if (j == i || s.tokens[j].kind != TokenKind::Word) continue;
+    // A word written whole ("four-season pattern: ..." names a pattern).
+    const std::vector<std::string>& pieces = s.question.at[j].pieces;
+    if (pieces.size() != 1 || word_stem(pieces.front()) != stem) continue;
+    if (describes_series(s.tokens, j)) return true;
+  }
+  return false;
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
@@ -250,7 +265,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // word of free text only ("figures" of a template), which names nothing another
         // capability computes.
         const bool written_as_name = t.text != t.lower && s.index.name_vocabulary.contains(p);
-        if (((describes_series(s.tokens, i) || labels_placed_value(s, i)) && !written_as_name) ||
+        if (((describes_series(s.tokens, i) || labels_placed_value(s, i) || names_series_elsewhere(s, i, p)) &&
+             !written_as_name) ||
             !s.index.naming_words.contains(p)) {
           continue;
         }
