@@ -1161,6 +1161,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "2.1, 1.9, 2.2, 2.0, 2.3, 2.1, 3.4, 3.6, 3.3. Someone suggested the cumulative-sum-of-deviations "
        "trick to locate the shift. Where does it put the change?",
        "cusum_change_point", R"({"x":[2.1,1.9,2.2,2.0,2.3,2.1,3.4,3.6,3.3]})"},
+      // A clause of purpose ("so I can ...") tells what the asker will do with the answer.
+      {"I need the theoretical autocorrelations of an ARMA(1,1) with phi 0.8 and theta 0.3, lags 1 "
+       "through 5, so I can overlay them on the sample ACFs.",
+       "arma11_theoretical_acf", R"({"phi":0.8,"theta":0.3,"K":5})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",

@@ -199,6 +199,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const bool givens = !s.question.asked.request_word && states_givens(s.tokens, span);
   for (const RequestSpan& asked : spans) {
     for (std::size_t i = asked.request; i < asked.end; ++i) {
+      // "... so I can overlay them on the sample ACFs": what the asker will do with the answer.
+      if (opens_purpose(s.tokens, i)) break;
       const Token& t = s.tokens[i];
       // The request word ("state", "predict") asks; it names nothing the capability must mention.
       const bool last = &asked == &spans.back();

@@ -132,6 +132,16 @@ bool opens_request(std::span<const Token> tokens, std::size_t i) {
   return asks_itself(tokens, i) || (i < tokens.size() && asks_for_another(tokens, i));
 }
 
+bool opens_purpose(std::span<const Token> tokens, std::size_t i) {
+  if (i == 0 || i + 1 >= tokens.size() || tokens[i].lower != "so") return false;
+  if (tokens[i + 1].lower == "that") return true;
+  static constexpr std::string_view kPronouns[] = {"i", "we", "they", "she", "he"};
+  static constexpr std::string_view kModals[] = {"can", "could", "may", "might", "will"};
+  return i + 2 < tokens.size() &&
+         std::find(std::begin(kPronouns), std::end(kPronouns), tokens[i + 1].lower) != std::end(kPronouns) &&
+         std::find(std::begin(kModals), std::end(kModals), tokens[i + 2].lower) != std::end(kModals);
+}
+
 RequestSpan find_request(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t request = 0;
