@@ -1165,6 +1165,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I need the theoretical autocorrelations of an ARMA(1,1) with phi 0.8 and theta 0.3, lags 1 "
        "through 5, so I can overlay them on the sample ACFs.",
        "arma11_theoretical_acf", R"({"phi":0.8,"theta":0.3,"K":5})"},
+      // A compound joined by "-" that only this capability's texts write names it among its
+      // siblings; a sibling's own words said still name the sibling.
+      {"ratio-to-moving-average seasonal indices, period 2: 10 20 12 24 14 28",
+       "seasonal_indices_multiplicative", R"({"m":2,"x":[10,20,12,24,14,28]})"},
+      {"ratio-to-moving-average seasonally adjusted series, period 2: 10 20 12 24 14 28",
+       "seasonally_adjusted_multiplicative", R"({"m":2,"x":[10,20,12,24,14,28]})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",

@@ -822,6 +822,37 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
 }
 
+// True when one of the procedure's texts (name, keywords, templates) writes the words of the
+// compound, hyphens or blanks between them ("ratio-to-moving-average" of "(ratio to moving
+// average)").
+bool texts_write_compound(const Procedure& p, std::string_view compound) {
+  const auto spaced = [](std::string_view text) {
+    std::string out = " ";
+    for (char c : text) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      const char l = letter ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : ' ';
+      if (l != ' ' || out.back() != ' ') out += l;
+    }
+    if (out.back() != ' ') out += ' ';
+    return out;
+  };
+  const std::string wanted = spaced(compound);
+  const auto writes = [&](const std::string& text) { return spaced(text).find(wanted) != std::string::npos; };
+  return writes(p.name) || std::any_of(p.keywords.begin(), p.keywords.end(), writes) ||
+         std::any_of(p.templates.begin(), p.templates.end(), writes);
+}
+
+// The first compound of three words or more joined by "-" that the question writes
+// ("ratio-to-moving-average"), that this capability's texts write and the sibling's do not: it
+// names this method.
+bool own_compound_written(const ReaderState& s, const Procedure& sibling) {
+  for (const Token& t : s.tokens) {
+    if (t.kind != TokenKind::Word || hyphen_pieces(t.lower).size() < 3) continue;
+    if (texts_write_compound(s.procedure, t.lower) && !texts_write_compound(sibling, t.lower)) return true;
+  }
+  return false;
+}
+
 void check_siblings(ReaderState& s) {
   const std::vector<std::string>& keys = s.own.siblings;
   if (keys.size() < 2) return;
@@ -929,6 +960,7 @@ void check_siblings(ReaderState& s) {
       continue;
     }
     if (!sibling_said(theirs, *sibling) && writes_own_symbol(theirs)) continue;
+    if (!sibling_said(theirs, *sibling) && own_compound_written(s, *sibling)) continue;
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;
