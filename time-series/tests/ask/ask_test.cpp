@@ -1171,6 +1171,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "seasonal_indices_multiplicative", R"({"m":2,"x":[10,20,12,24,14,28]})"},
       {"ratio-to-moving-average seasonally adjusted series, period 2: 10 20 12 24 14 28",
        "seasonally_adjusted_multiplicative", R"({"m":2,"x":[10,20,12,24,14,28]})"},
+      // "model" after a model written with its orders names no sibling ("... of an ARMA model"),
+      // and the constant of a model written as an equation is written by its place.
+      {"Given the AR(2) model x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t and the observations 10, "
+       "12, 11, 13 (oldest first), forecast the next 3 values.",
+       "ar_forecast", R"({"x":[10,12,11,13],"phi":[0.5,0.2],"c":3,"h":3})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
@@ -1229,6 +1234,10 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
        "alpha 0.4 and beta 0.2 for additive Holt-Winters with period 4. What would it forecast for "
        "the next season?",
        "NEEDS_INPUT", "holt_winters_additive"},
+      // The same model with the forecast error variance asked is no forecast.
+      {"What is the forecast error variance 3 steps ahead of the AR(2) model x_t = 3 + 0.5 x_{t-1} "
+       "+ 0.2 x_{t-2} + e_t with sigma^2 = 1?",
+       "NEEDS_INPUT", "forecast_error_variance"},
       // The answer's units are passed over, a transform is not.
       {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
        "A's mean absolute error, in logs?",

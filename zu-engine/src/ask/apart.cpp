@@ -903,6 +903,10 @@ void check_siblings(ReaderState& s) {
                       [&](const InputFacts& theirs) { return theirs.lower_symbol == lower; })) {
         continue;
       }
+      // "x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t": a model written as an equation writes its
+      // constant by its place, as a label would.
+      const std::optional<WrittenEquation>& equation = s.question.equation;
+      if (equation && !equation->constants.empty() && s.facts_of(in).words.contains("constant")) return true;
       for (std::size_t i = 0; i < s.tokens.size(); ++i) {
         const Token& t = s.tokens[i];
         if (t.kind != TokenKind::Word || t.lower != lower) continue;
@@ -926,10 +930,18 @@ void check_siblings(ReaderState& s) {
     }
     return false;
   };
+  // "the AR(2) model x_t = ...": "model" after a model written with its orders says what the
+  // model written is, not the name of a sibling ("... of an ARMA model").
+  bool model_of_orders = false, other_model = false;
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    if (s.tokens[i].kind != TokenKind::Word || normalize_word(s.tokens[i].lower) != "model") continue;
+    (i > 0 && s.tokens[i - 1].text == ")" ? model_of_orders : other_model) = true;
+  }
+  model_of_orders = model_of_orders && !other_model;
   const auto sibling_said = [&](const ProcedureFacts& sibling, const Procedure& procedure) {
     if (keyword_said(procedure) && !keyword_said(s.procedure)) return true;
     if (std::any_of(sibling.name_set_words.begin(), sibling.name_set_words.end(),
-                    [&](const StemmedWord& w) { return !mine.holds(w) && said(w); })) {
+                    [&](const StemmedWord& w) { return !mine.holds(w) && said(w) && !(w.word == "model" && model_of_orders); })) {
       return true;
     }
     for (const auto& [abbreviation, words] : sibling.abbreviations) {
