@@ -1176,6 +1176,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Given the AR(2) model x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t and the observations 10, "
        "12, 11, 13 (oldest first), forecast the next 3 values.",
        "ar_forecast", R"({"x":[10,12,11,13],"phi":[0.5,0.2],"c":3,"h":3})"},
+      {"Quarterly sales over three years were 60, 35, 20, 75, 65, 38, 24, 80, 70, 42, 27, 86. I'd "
+       "like the additive seasonal effects for each quarter so I know how far above or below trend "
+       "each one runs.",
+       "seasonal_indices_additive", R"({"x":[60,35,20,75,65,38,24,80,70,42,27,86],"m":4})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
