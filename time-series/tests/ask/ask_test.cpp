@@ -1180,6 +1180,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "like the additive seasonal effects for each quarter so I know how far above or below trend "
        "each one runs.",
        "seasonal_indices_additive", R"({"x":[60,35,20,75,65,38,24,80,70,42,27,86],"m":4})"},
+      // A setting's word after a word of the capability's own, the setting given, says how it is
+      // set.
+      {"MASE seasonal naive sp=4 | train 20 35 40 25 22 37 43 27 | actual 24 39 | fcst 23 41",
+       "mean_absolute_scaled_error", R"({"y_train":[20,35,40,25,22,37,43,27],"y":[24,39],"f":[23,41],"sp":4})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
@@ -1242,6 +1246,10 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       {"What is the forecast error variance 3 steps ahead of the AR(2) model x_t = 3 + 0.5 x_{t-1} "
        "+ 0.2 x_{t-2} + e_t with sigma^2 = 1?",
        "NEEDS_INPUT", "forecast_error_variance"},
+      // The setting's word before the capability's own asks for the setting.
+      {"What is the seasonal period of the MASE with sp=4: train 8 12 15 9 9 13 16 10, test 10 14, "
+       "fcst 9.5 14.5?",
+       "NEEDS_INPUT", "mean_absolute_scaled_error"},
       // The answer's units are passed over, a transform is not.
       {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
        "A's mean absolute error, in logs?",
