@@ -1184,6 +1184,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // set.
       {"MASE seasonal naive sp=4 | train 20 35 40 25 22 37 43 27 | actual 24 39 | fcst 23 41",
        "mean_absolute_scaled_error", R"({"y_train":[20,35,40,25,22,37,43,27],"y":[24,39],"f":[23,41],"sp":4})"},
+      // "scalar" of a filter whose state is a random walk: one number.
+      {"A scalar Kalman filter for a random walk has previous estimate 20 with variance 4. The "
+       "process variance is 1 and a new measurement of 23 arrives with noise variance 2. Perform "
+       "one predict-and-update step.",
+       "kalman_step", R"({"m":20,"p":4,"q":1,"z":23,"r":2})"},
+      {"steady-state Kalman gain, scalar random walk, q=1, r=4", "kalman_steady_state_gain",
+       R"({"q":1,"r":4})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
@@ -1250,6 +1257,9 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       {"What is the seasonal period of the MASE with sp=4: train 8 12 15 9 9 13 16 10, test 10 14, "
        "fcst 9.5 14.5?",
        "NEEDS_INPUT", "mean_absolute_scaled_error"},
+      // A constant-velocity state is no scalar.
+      {"steady-state Kalman gains of a scalar constant-velocity model, dt=1, q=0.1, r=1", "NEEDS_INPUT",
+       "kalman_steady_state_constant_velocity"},
       // The answer's units are passed over, a transform is not.
       {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
        "A's mean absolute error, in logs?",
