@@ -1191,6 +1191,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "kalman_step", R"({"m":20,"p":4,"q":1,"z":23,"r":2})"},
       {"steady-state Kalman gain, scalar random walk, q=1, r=4", "kalman_steady_state_gain",
        R"({"q":1,"r":4})"},
+      // Smoothing is what a moving average does.
+      {"I want a smooth trend, so a centred moving average of order 3 on my weekly averages: 6200, "
+       "7100, 6800, 7500, 8100, 7900, 8600. Can you compute those for me?",
+       "centred_moving_average", R"({"x":[6200,7100,6800,7500,8100,7900,8600],"k":3})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",
@@ -1260,6 +1264,9 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // A constant-velocity state is no scalar.
       {"steady-state Kalman gains of a scalar constant-velocity model, dt=1, q=0.1, r=1", "NEEDS_INPUT",
        "kalman_steady_state_constant_velocity"},
+      // Exponential smoothing with a span names no moving average.
+      {"exponential smoothing of 12, 15, 14, 18, 20, 17 with a span of 4", "NEEDS_INPUT",
+       "exponential_smoothing_update"},
       // The answer's units are passed over, a transform is not.
       {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
        "A's mean absolute error, in logs?",
