@@ -1195,6 +1195,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I want a smooth trend, so a centred moving average of order 3 on my weekly averages: 6200, "
        "7100, 6800, 7500, 8100, 7900, 8600. Can you compute those for me?",
        "centred_moving_average", R"({"x":[6200,7100,6800,7500,8100,7900,8600],"k":3})"},
+      // "+-" and "+/-" before a number say plus or minus.
+      {"which lag has the stronest cross corelation within +-2? x = 10, 12, 11, 15, 14, 17, 16  y = "
+       "20, 21, 25, 23, 27, 26, 29",
+       "cross_correlation_best_lag", R"({"x":[10,12,11,15,14,17,16],"y":[20,21,25,23,27,26,29],"K":2})"},
+      {"which lag has the strongest cross correlation within +/- 2? x = 10, 12, 11, 15, 14, 17, 16  y "
+       "= 20, 21, 25, 23, 27, 26, 29",
+       "cross_correlation_best_lag", R"({"x":[10,12,11,15,14,17,16],"y":[20,21,25,23,27,26,29],"K":2})"},
       // ", in units?" says in what the answer is given, and asks for nothing else.
       {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
        "What's A's mean absolute error, in units?",

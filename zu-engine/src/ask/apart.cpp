@@ -81,6 +81,15 @@ bool sign_is_notation(const ReaderState& s, std::size_t i) {
       t[i + 1].kind == TokenKind::Word && !t[i + 1].spaced && utf8_count(t[i + 1].lower) == 1 && t[i + 2].text == "^") {
     return true;
   }
+  // "within +-2", "+/- 3 lags": plus or minus, a range on both sides.
+  if (sign.text == "+" && i + 1 < t.size() && !t[i + 1].spaced &&
+      (t[i + 1].text == "-" || (t[i + 1].text == "/" && i + 2 < t.size() && t[i + 2].text == "-" && !t[i + 2].spaced))) {
+    return true;
+  }
+  if (sign.text == "/" && i > 0 && t[i - 1].text == "+" && !sign.spaced && i + 1 < t.size() &&
+      t[i + 1].text == "-" && !t[i + 1].spaced) {
+    return true;
+  }
   if (sign.text == "+" && i + 1 < t.size() && t[i + 1].kind == TokenKind::Number) {
     const Token& next = t[i + 1];
     if (after_word && !next.spaced && next.value == 1) {
