@@ -1260,6 +1260,11 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
        "alpha 0.4 and beta 0.2 for additive Holt-Winters with period 4. What would it forecast for "
        "the next season?",
        "NEEDS_INPUT", "holt_winters_additive"},
+      // An equation not written right after the model's name and "model" reads no label.
+      {"We keep a small AR(2) for weekly orders, with a constant of 3: x_t = 3 + 0.5 x_{t-1} + 0.2 "
+       "x_{t-2} + noise. The last four weeks, oldest first, were 10, 12, 11, 13. Could you roll it "
+       "forward 4 weeks?",
+       "NEEDS_INPUT", "ar_forecast"},
       // The same model with the forecast error variance asked is no forecast.
       {"What is the forecast error variance 3 steps ahead of the AR(2) model x_t = 3 + 0.5 x_{t-1} "
        "+ 0.2 x_{t-2} + e_t with sigma^2 = 1?",

@@ -912,10 +912,14 @@ void check_siblings(ReaderState& s) {
                       [&](const InputFacts& theirs) { return theirs.lower_symbol == lower; })) {
         continue;
       }
-      // "x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t": a model written as an equation writes its
-      // constant by its place, as a label would.
+      // "the AR(2) model x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t": a model written with its
+      // orders and right after as an equation writes its constant by its place, as a label would.
       const std::optional<WrittenEquation>& equation = s.question.equation;
-      if (equation && !equation->constants.empty() && s.facts_of(in).words.contains("constant")) return true;
+      if (equation && !equation->constants.empty() && equation->start >= 2 &&
+          normalize_word(s.tokens[equation->start - 1].lower) == "model" && s.tokens[equation->start - 2].text == ")" &&
+          s.facts_of(in).words.contains("constant")) {
+        return true;
+      }
       for (std::size_t i = 0; i < s.tokens.size(); ++i) {
         const Token& t = s.tokens[i];
         if (t.kind != TokenKind::Word || t.lower != lower) continue;
