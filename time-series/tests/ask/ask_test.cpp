@@ -1151,7 +1151,72 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
       {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
-       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},      // A sentence after the request telling what the asker knows or thinks of the method names
+      // its parts, not another question.
+      {"An ARMA(1,1) with phi = 0.6 and theta = 0.3 has white noise variance 1.5. What is the "
+       "variance of the 4-step-ahead forecast error? I know it uses the psi weights somehow.",
+       "forecast_error_variance", R"({"phi":[0.6],"theta":[0.3],"sigma2":1.5,"h":4})"},
+      {"The quarterly data are 24, 30, 36, 22, 26, 33, 38, 25. What are the additive seasonal "
+       "indices? I think the trend is some kind of centred moving average first?",
+       "seasonal_indices_additive", R"({"x":[24,30,36,22,26,33,38,25],"m":4})"},
+      // A word that names the series where the data are written names the data elsewhere too.
+      {"So our defect rate per batch looked fine until someone swapped the supplier. The rates were "
+       "2.1, 1.9, 2.2, 2.0, 2.3, 2.1, 3.4, 3.6, 3.3. Someone suggested the cumulative-sum-of-deviations "
+       "trick to locate the shift. Where does it put the change?",
+       "cusum_change_point", R"({"x":[2.1,1.9,2.2,2.0,2.3,2.1,3.4,3.6,3.3]})"},
+      // A clause of purpose ("so I can ...") tells what the asker will do with the answer.
+      {"I need the theoretical autocorrelations of an ARMA(1,1) with phi 0.8 and theta 0.3, lags 1 "
+       "through 5, so I can overlay them on the sample ACFs.",
+       "arma11_theoretical_acf", R"({"phi":0.8,"theta":0.3,"K":5})"},
+      // A compound joined by "-" that only this capability's texts write names it among its
+      // siblings; a sibling's own words said still name the sibling.
+      {"ratio-to-moving-average seasonal indices, period 2: 10 20 12 24 14 28",
+       "seasonal_indices_multiplicative", R"({"m":2,"x":[10,20,12,24,14,28]})"},
+      {"ratio-to-moving-average seasonally adjusted series, period 2: 10 20 12 24 14 28",
+       "seasonally_adjusted_multiplicative", R"({"m":2,"x":[10,20,12,24,14,28]})"},
+      // "model" after a model written with its orders names no sibling ("... of an ARMA model"),
+      // and the constant of a model written as an equation is written by its place.
+      {"Given the AR(2) model x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t and the observations 10, "
+       "12, 11, 13 (oldest first), forecast the next 3 values.",
+       "ar_forecast", R"({"x":[10,12,11,13],"phi":[0.5,0.2],"c":3,"h":3})"},
+      {"Quarterly sales over three years were 60, 35, 20, 75, 65, 38, 24, 80, 70, 42, 27, 86. I'd "
+       "like the additive seasonal effects for each quarter so I know how far above or below trend "
+       "each one runs.",
+       "seasonal_indices_additive", R"({"x":[60,35,20,75,65,38,24,80,70,42,27,86],"m":4})"},
+      // A setting's word after a word of the capability's own, the setting given, says how it is
+      // set.
+      {"MASE seasonal naive sp=4 | train 20 35 40 25 22 37 43 27 | actual 24 39 | fcst 23 41",
+       "mean_absolute_scaled_error", R"({"y_train":[20,35,40,25,22,37,43,27],"y":[24,39],"f":[23,41],"sp":4})"},
+      // "scalar" of a filter whose state is a random walk: one number.
+      {"A scalar Kalman filter for a random walk has previous estimate 20 with variance 4. The "
+       "process variance is 1 and a new measurement of 23 arrives with noise variance 2. Perform "
+       "one predict-and-update step.",
+       "kalman_step", R"({"m":20,"p":4,"q":1,"z":23,"r":2})"},
+      {"steady-state Kalman gain, scalar random walk, q=1, r=4", "kalman_steady_state_gain",
+       R"({"q":1,"r":4})"},
+      // Smoothing is what a moving average does.
+      {"I want a smooth trend, so a centred moving average of order 3 on my weekly averages: 6200, "
+       "7100, 6800, 7500, 8100, 7900, 8600. Can you compute those for me?",
+       "centred_moving_average", R"({"x":[6200,7100,6800,7500,8100,7900,8600],"k":3})"},
+      // "+-" and "+/-" before a number say plus or minus.
+      {"which lag has the stronest cross corelation within +-2? x = 10, 12, 11, 15, 14, 17, 16  y = "
+       "20, 21, 25, 23, 27, 26, 29",
+       "cross_correlation_best_lag", R"({"x":[10,12,11,15,14,17,16],"y":[20,21,25,23,27,26,29],"K":2})"},
+      {"which lag has the strongest cross correlation within +/- 2? x = 10, 12, 11, 15, 14, 17, 16  y "
+       "= 20, 21, 25, 23, 27, 26, 29",
+       "cross_correlation_best_lag", R"({"x":[10,12,11,15,14,17,16],"y":[20,21,25,23,27,26,29],"K":2})"},
+      // ", in units?" says in what the answer is given, and asks for nothing else.
+      {"Planner A's forecasts were 210, 198, 225, 240 and the actual demand was 205, 210, 220, 230. "
+       "What's A's mean absolute error, in units?",
+       "mean_absolute_error", R"({"y":[205,210,220,230],"f":[210,198,225,240]})"},
+      {"App A predicted highs of 24, 27, 29, 26 and the real highs were 25, 26, 31, 24. What's the "
+       "root mean squared error of App A's forecasts, in degrees?",
+       "root_mean_squared_error", R"({"y":[25,26,31,24],"f":[24,27,29,26]})"},
+      // "add" after a name in capitals, or with a full stop glued to it, is "additive".
+      {"HW add m=3 a=.4 b=.2 g=.3: 5, 9, 7, 6, 10, 8, 7, 11, 9", "holt_winters_additive",
+       R"({"m":3,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[5,9,7,6,10,8,7,11,9]})"},
+      {"add. seasonal idx, period 3: 12 8 15 11 7 14 13 9 16", "seasonal_indices_additive",
+       R"({"m":3,"x":[12,8,15,11,7,14,13,9,16]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1192,7 +1257,35 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
       // Words after a colon hand over to what is asked only after a value.
       {"risotto: ratio of rice to stock?", "OUT_OF_SCOPE", ""},
       // A smoothing constant's initial is read only with "=": "a .4" could be an article.
-      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},
+      {"HW additive, m=2, a .4 b .2 g .3: 10 14 11 15 12 16", "NEEDS_INPUT", "holt_winters_additive"},      // A piece of a hyphenated word before the data ("four-season pattern: ...") does not name
+      // them: "the next season" still tells Holt-Winters from Holt's linear trend.
+      {"Bookings have a clear four-season pattern: 20, 60, 80, 30, 24, 66, 88, 33. I've settled on "
+       "alpha 0.4 and beta 0.2 for additive Holt-Winters with period 4. What would it forecast for "
+       "the next season?",
+       "NEEDS_INPUT", "holt_winters_additive"},
+      // An equation not written right after the model's name and "model" reads no label.
+      {"We keep a small AR(2) for weekly orders, with a constant of 3: x_t = 3 + 0.5 x_{t-1} + 0.2 "
+       "x_{t-2} + noise. The last four weeks, oldest first, were 10, 12, 11, 13. Could you roll it "
+       "forward 4 weeks?",
+       "NEEDS_INPUT", "ar_forecast"},
+      // The same model with the forecast error variance asked is no forecast.
+      {"What is the forecast error variance 3 steps ahead of the AR(2) model x_t = 3 + 0.5 x_{t-1} "
+       "+ 0.2 x_{t-2} + e_t with sigma^2 = 1?",
+       "NEEDS_INPUT", "forecast_error_variance"},
+      // The setting's word before the capability's own asks for the setting.
+      {"What is the seasonal period of the MASE with sp=4: train 8 12 15 9 9 13 16 10, test 10 14, "
+       "fcst 9.5 14.5?",
+       "NEEDS_INPUT", "mean_absolute_scaled_error"},
+      // A constant-velocity state is no scalar.
+      {"steady-state Kalman gains of a scalar constant-velocity model, dt=1, q=0.1, r=1", "NEEDS_INPUT",
+       "kalman_steady_state_constant_velocity"},
+      // Exponential smoothing with a span names no moving average.
+      {"exponential smoothing of 12, 15, 14, 18, 20, 17 with a span of 4", "NEEDS_INPUT",
+       "exponential_smoothing_update"},
+      // The answer's units are passed over, a transform is not.
+      {"Planner A's forecasts were 210, 198, 225 and the actual demand was 205, 210, 220. What's "
+       "A's mean absolute error, in logs?",
+       "NEEDS_INPUT", "mean_absolute_error"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1293,6 +1386,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // names a result the capability does not give; a yes-or-no question sets no task.
       "steady-state KF, CV model | dt=0.5, q=1, r=0.5 → K_acc",
       "Is the AR(1) with phi 0.5 and noise variance 1 persistent?",
+      // Another method named in a sentence of the asker's beliefs is asked all the same where
+      // the asker says it is what ought to be done.
+      "What's the mean absolute error of actual 3, 4, 5, 6 and forecast 3, 5, 4, 6? I think it "
+      "should be the mean absolute scaled error.",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
@@ -1541,6 +1638,17 @@ TEST(TimeSeriesAsk, NegationsFollowedOnlyWhereTheyChangeNothingRead) {
        "NEEDS_INPUT"},
       {"Where did the level drop in 5, 5, 6, 5, 2, 2, 1, 2? Single change point in the mean, please",
        "SOLVED"},
+      // The default of an optional input denied beside a value given for it is replaced by that
+      // value; denied without one, it changes what is computed.
+      {"simple exponential smoothing of 34, 29, 38, 41, 36, 40 at alpha 0.4, but start the level "
+       "at 35 rather than the first week",
+       "SOLVED"},
+      {"simple exponential smoothing with alpha 0.5 of 31, 28, 33, 30, 35; the starting level should "
+       "be 30, not the first value",
+       "SOLVED"},
+      {"simple exponential smoothing with alpha 0.5 of 31, 28, 33, 30, 35, but not from the first "
+       "value",
+       "NEEDS_INPUT"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -83,6 +83,15 @@ bool sign_is_notation(const ReaderState& s, std::size_t i) {
       t[i + 1].kind == TokenKind::Word && !t[i + 1].spaced && utf8_count(t[i + 1].lower) == 1 && t[i + 2].text == "^") {
     return true;
   }
+  // "within +-2", "+/- 3 lags": plus or minus, a range on both sides.
+  if (sign.text == "+" && i + 1 < t.size() && !t[i + 1].spaced &&
+      (t[i + 1].text == "-" || (t[i + 1].text == "/" && i + 2 < t.size() && t[i + 2].text == "-" && !t[i + 2].spaced))) {
+    return true;
+  }
+  if (sign.text == "/" && i > 0 && t[i - 1].text == "+" && !sign.spaced && i + 1 < t.size() &&
+      t[i + 1].text == "-" && !t[i + 1].spaced) {
+    return true;
+  }
   if (sign.text == "+" && i + 1 < t.size() && t[i + 1].kind == TokenKind::Number) {
     const Token& next = t[i + 1];
     if (after_word && !next.spaced && next.value == 1) {
@@ -144,6 +153,32 @@ bool power_of_own_symbol(const ReaderState& s, std::size_t i, const std::string&
   return !power.empty() && names_own_symbol(s, word + power);
 }
 
+// True when the word at i, after a comma and "in" and ending its sentence, says in what the
+// answer is given ("What's A's mean absolute error, in units?", "..., in degrees?"): the data's
+// own units, asked of any capability whose result is in them. Only words of units, not words
+// of a transform ("in percent", "in logs"), which ask for another computation.
+bool answer_unit(std::span<const Token> t, std::size_t i) {
+  static constexpr std::string_view kUnits[] = {"unit", "units", "degree", "degrees"};
+  if (i < 2 || t[i - 1].lower != "in" || t[i - 2].text != ",") return false;
+  if (std::find(std::begin(kUnits), std::end(kUnits), t[i].lower) == std::end(kUnits)) return false;
+  return i + 1 == t.size() || SENTENCE_END_MARKS.contains(t[i + 1].text);
+}
+
+// True when another form of the piece p of the word at i names the series where the question
+// writes it ("So our defect rate per batch looked fine ... The rates were 2.1, 1.9, ..."): the
+// word tells what the data are, wherever it stands.
+bool names_series_elsewhere(const ReaderState& s, std::size_t i, const std::string& p) {
+  const std::string stem = word_stem(p);
+  for (std::size_t j = 0; j < s.tokens.size(); ++j) {
+    if (j == i || s.tokens[j].kind != TokenKind::Word) continue;
+    // A word written whole ("four-season pattern: ..." names a pattern).
+    const std::vector<std::string>& pieces = s.question.at[j].pieces;
+    if (pieces.size() != 1 || word_stem(pieces.front()) != stem) continue;
+    if (describes_series(s.tokens, j)) return true;
+  }
+  return false;
+}
+
 // The word of the request span (or an all-capitals word anywhere) to report, if any.
 std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const TextMap<float>& idf = s.index.idf;
@@ -175,6 +210,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const bool givens = !s.question.asked.request_word && states_givens(s.tokens, span);
   for (const RequestSpan& asked : spans) {
     for (std::size_t i = asked.request; i < asked.end; ++i) {
+      // "... so I can overlay them on the sample ACFs": what the asker will do with the answer.
+      if (opens_purpose(s.tokens, i)) break;
       const Token& t = s.tokens[i];
       // The request word ("state", "predict") asks; it names nothing the capability must mention.
       const bool last = &asked == &spans.back();
@@ -203,7 +240,10 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         }
         continue;
       }
-      if (t.kind != TokenKind::Word || s.question.at[i].denied || names_fitted_model(s, i)) continue;
+      if (t.kind != TokenKind::Word || s.question.at[i].denied || names_fitted_model(s, i) ||
+          answer_unit(s.tokens, i)) {
+        continue;
+      }
       const bool capitals = s.question.at[i].capitals;
       for (const std::string& p : s.question.at[i].pieces) {
         if (STOP_WORDS.contains(p) || utf8_count(p) < 2) continue;
@@ -238,7 +278,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // word of free text only ("figures" of a template), which names nothing another
         // capability computes.
         const bool written_as_name = t.text != t.lower && s.index.name_vocabulary.contains(p);
-        if (((describes_series(s.tokens, i) || labels_placed_value(s, i)) && !written_as_name) ||
+        if (((describes_series(s.tokens, i) || labels_placed_value(s, i) || names_series_elsewhere(s, i, p)) &&
+             !written_as_name) ||
             !s.index.naming_words.contains(p)) {
           continue;
         }
@@ -655,6 +696,14 @@ std::optional<std::string> denied_word_said(const ReaderState& s) {
   return std::nullopt;
 }
 
+// True when the question's word i is said as what is not meant ("not the mean absolute scaled
+// error") or as the asker's notion of how the method works ("I know it uses the psi weights"):
+// another method named there is no other question.
+bool aside_word(const ReaderState& s, std::size_t i) {
+  return (i < s.question.word_denied.size() && s.question.word_denied[i]) ||
+         (i < s.question.word_believed.size() && s.question.word_believed[i]);
+}
+
 // The first word that this capability's name lacks of another capability's name (its words
 // before any bracket, three or more) that the question writes whole, in order: "... insists on
 // the mean absolute scaled error ..." names that method, not the mean absolute error.
@@ -676,7 +725,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     if (at == q.end()) continue;
     // "... the MAE, not the mean absolute scaled error": a name written as what is not meant.
     const std::size_t from = static_cast<std::size_t>(at - q.begin());
-    if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+    if (aside_word(s, from)) continue;
     return *missing;
   }
   // The first two words of another capability's name, neither of them a word or a setting of this
@@ -695,7 +744,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
     const std::string first = word_stem(head[0]), second = word_stem(head[1]);
     for (std::size_t i = 0; i + 1 < q.size(); ++i) {
       if (word_stem(q[i]) != first || word_stem(q[i + 1]) != second) continue;
-      if (i < s.question.word_denied.size() && s.question.word_denied[i]) continue;
+      if (aside_word(s, i)) continue;
       return head[0];
     }
   }
@@ -712,7 +761,7 @@ std::optional<std::string> other_name_written(const ReaderState& s) {
       const auto at = std::search(q.begin(), q.end(), words.begin(), words.end());
       if (at == q.end()) continue;
       const std::size_t from = static_cast<std::size_t>(at - q.begin());
-      if (from < s.question.word_denied.size() && s.question.word_denied[from]) continue;
+      if (aside_word(s, from)) continue;
       return *missing;
     }
   }
@@ -884,6 +933,37 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
 }
 
+// True when one of the procedure's texts (name, keywords, templates) writes the words of the
+// compound, hyphens or blanks between them ("ratio-to-moving-average" of "(ratio to moving
+// average)").
+bool texts_write_compound(const Procedure& p, std::string_view compound) {
+  const auto spaced = [](std::string_view text) {
+    std::string out = " ";
+    for (char c : text) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      const char l = letter ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : ' ';
+      if (l != ' ' || out.back() != ' ') out += l;
+    }
+    if (out.back() != ' ') out += ' ';
+    return out;
+  };
+  const std::string wanted = spaced(compound);
+  const auto writes = [&](const std::string& text) { return spaced(text).find(wanted) != std::string::npos; };
+  return writes(p.name) || std::any_of(p.keywords.begin(), p.keywords.end(), writes) ||
+         std::any_of(p.templates.begin(), p.templates.end(), writes);
+}
+
+// The first compound of three words or more joined by "-" that the question writes
+// ("ratio-to-moving-average"), that this capability's texts write and the sibling's do not: it
+// names this method.
+bool own_compound_written(const ReaderState& s, const Procedure& sibling) {
+  for (const Token& t : s.tokens) {
+    if (t.kind != TokenKind::Word || hyphen_pieces(t.lower).size() < 3) continue;
+    if (texts_write_compound(s.procedure, t.lower) && !texts_write_compound(sibling, t.lower)) return true;
+  }
+  return false;
+}
+
 void check_siblings(ReaderState& s) {
   const std::vector<std::string>& keys = s.own.siblings;
   if (keys.size() < 2) return;
@@ -934,6 +1014,14 @@ void check_siblings(ReaderState& s) {
                       [&](const InputFacts& theirs) { return theirs.lower_symbol == lower; })) {
         continue;
       }
+      // "the AR(2) model x_t = 3 + 0.5 x_{t-1} + 0.2 x_{t-2} + e_t": a model written with its
+      // orders and right after as an equation writes its constant by its place, as a label would.
+      const std::optional<WrittenEquation>& equation = s.question.equation;
+      if (equation && !equation->constants.empty() && equation->start >= 2 &&
+          normalize_word(s.tokens[equation->start - 1].lower) == "model" && s.tokens[equation->start - 2].text == ")" &&
+          s.facts_of(in).words.contains("constant")) {
+        return true;
+      }
       for (std::size_t i = 0; i < s.tokens.size(); ++i) {
         const Token& t = s.tokens[i];
         if (t.kind != TokenKind::Word || t.lower != lower) continue;
@@ -957,10 +1045,18 @@ void check_siblings(ReaderState& s) {
     }
     return false;
   };
+  // "the AR(2) model x_t = ...": "model" after a model written with its orders says what the
+  // model written is, not the name of a sibling ("... of an ARMA model").
+  bool model_of_orders = false, other_model = false;
+  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+    if (s.tokens[i].kind != TokenKind::Word || normalize_word(s.tokens[i].lower) != "model") continue;
+    (i > 0 && s.tokens[i - 1].text == ")" ? model_of_orders : other_model) = true;
+  }
+  model_of_orders = model_of_orders && !other_model;
   const auto sibling_said = [&](const ProcedureFacts& sibling, const Procedure& procedure) {
     if (keyword_said(procedure) && !keyword_said(s.procedure)) return true;
     if (std::any_of(sibling.name_set_words.begin(), sibling.name_set_words.end(),
-                    [&](const StemmedWord& w) { return !mine.holds(w) && said(w); })) {
+                    [&](const StemmedWord& w) { return !mine.holds(w) && said(w) && !(w.word == "model" && model_of_orders); })) {
       return true;
     }
     for (const auto& [abbreviation, words] : sibling.abbreviations) {
@@ -991,6 +1087,7 @@ void check_siblings(ReaderState& s) {
       continue;
     }
     if (!sibling_said(theirs, *sibling) && writes_own_symbol(theirs)) continue;
+    if (!sibling_said(theirs, *sibling) && own_compound_written(s, *sibling)) continue;
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;

@@ -177,6 +177,21 @@ bool qualifier_names_series(const ReaderState& s, const std::string& w) {
   return false;
 }
 
+// True when the word is one of an optional input's words and the question gives that input
+// ("MASE seasonal naive sp=4": "seasonal" of the seasonal period read): it says how the
+// capability is set, not another result.
+bool word_of_setting_given(const ReaderState& s, const std::string& w) {
+  for (std::size_t k = 0; k < s.procedure.inputs.size(); ++k) {
+    const InputSpec& in = s.procedure.inputs[k];
+    if (in.required || !s.own.inputs[k].words.contains(w)) continue;
+    if (std::any_of(s.reading.inputs.begin(), s.reading.inputs.end(),
+                    [&](const EngineArg& a) { return a.name == in.symbol; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
@@ -255,7 +270,18 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // A word the capability's own texts use ("AR" of an AR model) names it, even a short one that
     // would otherwise read as a symbol; so do its settings ("DF regression ct", "ADF intercept
     // but not trend").
-    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w) || indexed_own_symbol(s, w)) continue;
+    // "MASE seasonal naive sp=4": a setting's word after a word of the capability's own says how
+    // it is set ("the seasonal period of the MASE" asks for the setting).
+    const auto after_own_word = [&](std::size_t k) {
+      for (std::size_t j = 0; j < k; ++j) {
+        if (vocabulary.holds(normalize_word(phrase.head[j]))) return true;
+      }
+      return false;
+    };
+    if (vocabulary.holds(w) || names_a_setting(s.procedure, s.own, w) || indexed_own_symbol(s, w) ||
+        (after_own_word(i) && word_of_setting_given(s, w))) {
+      continue;
+    }
     // Where the asked phrase names no result (which its own doubt says, or the main result stands
     // in), a word of one of the results' meanings is still the capability's ("what log-likelihood
     // comes out?").

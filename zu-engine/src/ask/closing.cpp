@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ask/index.h"
+#include "ask/neighbours.h"
 #include "ask/reader.h"
 #include "ask/reader_state.h"
 #include "ask/word_lists.h"
@@ -251,6 +252,30 @@ ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> 
 
 namespace {
 
+// True when the words from k on, stop words passed over, begin with the default an optional
+// input's meaning gives ("(default: the first value)"): any word for data, or a period of the data
+// after "first" or "last" ("the first week"), stands for "value".
+bool default_said_at(const InputSpec& in, std::span<const std::string> words, std::size_t k) {
+  const std::size_t at = in.meaning.find("(default: ");
+  if (at == std::string::npos) return false;
+  const std::size_t end = in.meaning.find(')', at);
+  const std::vector<std::string> wanted =
+      content_words(std::string_view(in.meaning).substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10));
+  if (wanted.empty()) return false;
+  std::size_t w = 0;
+  std::string before;
+  for (; k < words.size() && w < wanted.size(); ++k) {
+    const std::string n = normalize_word(words[k]);
+    if (STOP_WORDS.contains(n)) continue;
+    const bool data = DATA_NOUNS.contains(wanted[w]) &&
+                      (DATA_NOUNS.contains(n) || ((before == "first" || before == "last") && time_unit(n)));
+    if (n != wanted[w] && !data) return false;
+    before = n;
+    ++w;
+  }
+  return w == wanted.size();
+}
+
 // Negations that act on the data ("ignoring", "excluding", "except"): never followed.
 bool acts_on_data(std::string_view w) {
   return REMOVING_VERBS.contains(w) || w == "ignore" || w == "ignoring" || w == "except" || w == "excluding" || w == "omit" ||
@@ -302,8 +327,17 @@ bool denies_other_result(const Procedure& proc, const ProcedureFacts& facts, con
 // with ("see the trend without the noise", "they don't cut off", "the bias, not the size of the
 // misses", "rather than regression"): the negation then says nothing about this reading.
 bool denies_nothing_of(const Procedure& proc, const ProcedureFacts& facts,
-                       std::span<const std::string> words, std::size_t j, std::optional<std::string_view> target) {
+                       std::span<const std::string> words, std::size_t j, std::optional<std::string_view> target,
+                       std::span<const std::string> given) {
   if (acts_on_data(words[j])) return false;
+  // "start the level at 30, not the first value", "rather than the first week": the default of
+  // an optional input that a value given replaces.
+  std::size_t from = j + 1;
+  while (from < words.size() && (denial_filler(words[from]) || words[from] == "of")) ++from;
+  for (const InputSpec& in : proc.inputs) {
+    if (in.required || std::find(given.begin(), given.end(), in.symbol) == given.end()) continue;
+    if (default_said_at(in, words, from)) return true;
+  }
   // "that's not what the assignment wants", said after "the partial autocorrelation": a "not"
   // after "that", "it" or "is" looks back, and may deny a word of this capability's name said
   // just before.
@@ -373,7 +407,8 @@ bool names_a_setting(const Procedure& proc, const ProcedureFacts& facts, std::st
 }
 
 bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
-                        std::span<const std::string> words, std::optional<std::string_view> target) {
+                        std::span<const std::string> words, std::optional<std::string_view> target,
+                        std::span<const std::string> given) {
   std::vector<std::size_t> read;
   for (std::size_t k = 0; k < proc.inputs.size(); ++k) {
     if (proc.inputs[k].type != "choice") continue;
@@ -393,7 +428,8 @@ bool negations_followed(const Procedure& proc, const ProcedureFacts& facts,
       any = true;
       continue;
     }
-    if (std::find(read.begin(), read.end(), i) == read.end() && !denies_nothing_of(proc, facts, words, i, target)) {
+    if (std::find(read.begin(), read.end(), i) == read.end() &&
+        !denies_nothing_of(proc, facts, words, i, target, given)) {
       return false;
     }
     any = true;
@@ -471,24 +507,12 @@ void check_model_orders(ReaderState& s) {
   }
 }
 
-// True when the question writes the default its meaning gives ("(default: the first value)"),
-// any word for data standing for "value" ("the first observation").
+// True when the question writes the default its meaning gives ("(default: the first value)").
 bool says_default(const InputSpec& in, std::span<const std::string> words) {
-  const std::size_t at = in.meaning.find("(default: ");
-  if (at == std::string::npos) return false;
-  const std::size_t end = in.meaning.find(')', at);
-  const std::vector<std::string> wanted =
-      content_words(std::string_view(in.meaning).substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10));
-  if (wanted.empty()) return false;
-  std::vector<std::string> said;
-  for (const std::string& w : words) {
-    const std::string n = normalize_word(w);
-    if (!STOP_WORDS.contains(n)) said.push_back(n);
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (default_said_at(in, words, k)) return true;
   }
-  const auto same = [](const std::string& a, const std::string& b) {
-    return a == b || (DATA_NOUNS.contains(a) && DATA_NOUNS.contains(b));
-  };
-  return std::search(said.begin(), said.end(), wanted.begin(), wanted.end(), same) != said.end();
+  return false;
 }
 
 void close_inputs(ReaderState& s) {

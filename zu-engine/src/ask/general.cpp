@@ -199,9 +199,11 @@ JsonValue general_reading(const ModelPack& pack, const ReaderIndex& index,
     for (CandidateReading& r : readings) {
       const Procedure* proc = indexed_procedure(index, pack, r.key);
       std::optional<ProcedureFacts> built;
+      std::vector<std::string> given;
+      for (const EngineArg& a : r.inputs) given.push_back(a.name);
       const bool read =
           proc != nullptr && negations_followed(*proc, facts_of_procedure(index, pack, *proc, built),
-                                                question.words, r.target);
+                                                question.words, r.target, given);
       if (!read) r.doubts.push_back(msg(Msg::DoubtNegation, *word));
     }
   }

@@ -260,6 +260,18 @@ bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::s
       std::find(std::begin(kObjects), std::end(kObjects), after[0].lower) != std::end(kObjects)) {
     return true;
   }
+  // "a scalar Kalman filter for a random walk", "univariate": the random-walk state is one number.
+  if ((word == "scalar" || word == "univariate") && s.own.vocabulary.holds("walk") &&
+      (s.own.vocabulary.holds("kalman") || s.own.vocabulary.holds("smoother"))) {
+    return true;
+  }
+  // "I want a smooth trend, so a centred moving average", "an EMA to smooth out the noise": what
+  // a moving average does.
+  static constexpr std::string_view kSmoothing[] = {"smooth", "smoothed", "smoothing", "smoothes", "smooths"};
+  if (std::find(std::begin(kSmoothing), std::end(kSmoothing), word) != std::end(kSmoothing) &&
+      s.own.vocabulary.holds("moving") && s.own.vocabulary.holds("average")) {
+    return true;
+  }
   // "one full Kalman step", "the whole series": how much of it, not what.
   static constexpr std::string_view kWhole[] = {"full", "whole", "complete", "entire"};
   if (std::find(std::begin(kWhole), std::end(kWhole), word) != std::end(kWhole)) return true;

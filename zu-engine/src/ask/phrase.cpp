@@ -132,6 +132,16 @@ bool opens_request(std::span<const Token> tokens, std::size_t i) {
   return asks_itself(tokens, i) || (i < tokens.size() && asks_for_another(tokens, i));
 }
 
+bool opens_purpose(std::span<const Token> tokens, std::size_t i) {
+  if (i == 0 || i + 1 >= tokens.size() || tokens[i].lower != "so") return false;
+  if (tokens[i + 1].lower == "that") return true;
+  static constexpr std::string_view kPronouns[] = {"i", "we", "they", "she", "he"};
+  static constexpr std::string_view kModals[] = {"can", "could", "may", "might", "will", "know", "see"};
+  return i + 2 < tokens.size() &&
+         std::find(std::begin(kPronouns), std::end(kPronouns), tokens[i + 1].lower) != std::end(kPronouns) &&
+         std::find(std::begin(kModals), std::end(kModals), tokens[i + 2].lower) != std::end(kModals);
+}
+
 RequestSpan find_request(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t request = 0;
@@ -147,6 +157,16 @@ RequestSpan find_request(std::span<const Token> tokens) {
     // "What's the forecast ...? I'm not sure how the seasonal factors start.": after "sure" or
     // "unsure" a request word opens a doubt of the asker's, and an earlier request stays.
     if (found && i >= 1 && (tokens[i - 1].lower == "sure" || tokens[i - 1].lower == "unsure")) continue;
+    // "I'd like the additive seasonal effects so I know how far above or below trend each one
+    // runs": a request word in a clause of purpose tells what the answer is for.
+    if (found) {
+      bool purpose = false;
+      for (std::size_t k = request + 1; k < i && !purpose; ++k) {
+        if (tokens[k].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[k].text)) break;
+        purpose = opens_purpose(tokens, k);
+      }
+      if (purpose) continue;
+    }
     request = i;
     found = true;
   }
@@ -234,7 +254,7 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
   if (pos < end && LINKING_WORDS.contains(tokens[pos].lower)) {
     ++pos;
     while (pos < end && out.qualifiers.size() < kPhraseQualifierLimit) {
-      if (!is_word(tokens[pos])) break;
+      if (!is_word(tokens[pos]) || opens_purpose(tokens, pos)) break;
       std::string w = without_apostrophes(tokens[pos].lower);
       ++pos;
       if (QUALIFIER_SKIP_WORDS.contains(w)) continue;

@@ -45,6 +45,10 @@ RequestSpan find_request(std::span<const Token> tokens);
 // only as verbs), or a wish after the one who asks ("I need", "we'd like", "tell me").
 bool opens_request(std::span<const Token> tokens, std::size_t i);
 
+// True when a clause of purpose begins at token i ("... so I can overlay them on the sample
+// ACFs", "so that ..."): it tells what the asker will do with the answer, and ends the request.
+bool opens_purpose(std::span<const Token> tokens, std::size_t i);
+
 // The phrase of tokens[start, end): leading numbers, "'", "%" and filler words are passed over,
 // the head runs until a connective or a non-word, and a linking word right after it opens the
 // qualifiers. `end` is cut to the token count.

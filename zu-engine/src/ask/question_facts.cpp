@@ -194,6 +194,45 @@ void mark_denials(QuestionFacts& q) {
   }
 }
 
+// Marks the words of each sentence after the request's that opens with "I" and a verb of knowing
+// or believing ("I know it uses the psi weights somehow.", "I think the trend is some kind of
+// centred moving average first?"): the asker's notion of how the method works, not a question.
+void mark_beliefs(QuestionFacts& q) {
+  const std::span<const Token> t = q.tokens;
+  static constexpr std::string_view kKnowing[] = {"know", "think", "believe", "remember", "recall", "guess"};
+  static constexpr std::string_view kAdverbs[] = {"already", "just", "also", "kind", "sort", "of"};
+  std::vector<bool> believed(t.size(), false);
+  for (std::size_t i = q.asked.request.end; i < t.size(); ++i) {
+    if (i > 0 && !SENTENCE_END_MARKS.contains(t[i - 1].text)) continue;
+    if (t[i].lower != "i") continue;
+    std::size_t k = i + 1;
+    while (k < t.size() && std::find(std::begin(kAdverbs), std::end(kAdverbs), t[k].lower) != std::end(kAdverbs)) ++k;
+    if (k >= t.size() || std::find(std::begin(kKnowing), std::end(kKnowing), t[k].lower) == std::end(kKnowing)) {
+      continue;
+    }
+    std::size_t end = i;
+    while (end < t.size() && !SENTENCE_END_MARKS.contains(t[end].text)) ++end;
+    // "I think I need the MASE", "I think it should be the scaled one": what the asker wants or
+    // what ought to be done is asked, whatever verb opens it.
+    static constexpr std::string_view kWanting[] = {"need", "needs", "want", "wants", "wanted", "should",
+                                                   "supposed", "meant", "prefer", "rather", "instead",
+                                                   "actually", "ask", "asks", "asked", "correct", "right"};
+    const bool wants = std::any_of(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [](const Token& w) {
+                                     return std::find(std::begin(kWanting), std::end(kWanting), w.lower) !=
+                                            std::end(kWanting);
+                                   });
+    if (!wants) std::fill(believed.begin() + static_cast<std::ptrdiff_t>(i), believed.begin() + static_cast<std::ptrdiff_t>(end), true);
+    i = end;
+  }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word) continue;
+    for (std::string_view piece : hyphen_pieces(t[i].lower)) {
+      if (!piece.empty()) q.word_believed.push_back(believed[i]);
+    }
+  }
+}
+
 void read_token_facts(std::span<const Token> tokens, std::size_t i, QuestionFacts& q) {
   const Token& t = tokens[i];
   TokenFacts& f = q.at[i];
@@ -266,6 +305,7 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
   q.model_orders = written_model_orders(tokens);
   q.negation = first_negation(q.words);
   mark_denials(q);
+  mark_beliefs(q);
   read_model_order_tokens(q);
   q.equation = first_equation(tokens);
   return q;

@@ -115,6 +115,9 @@ struct QuestionFacts {
   // denies them (TokenFacts::denied): they say what is not meant.
   WordSet denied_only, denied_only_stems;
   std::vector<bool> word_denied;  // parallel to `words`
+  // Parallel to `words`: said in a sentence after the request's that tells what the asker knows
+  // or thinks of the method ("I know it uses the psi weights somehow.").
+  std::vector<bool> word_believed;
   // The normal forms of the pieces each denial denies, one list per denial.
   std::vector<std::vector<std::string>> denials;
 };

@@ -87,9 +87,12 @@ bool name_denies(const Procedure& procedure, std::string_view word);
 // constant"), or it denies a word the capability neither names nor computes with ("the trend
 // without the noise"), a word that picks no values out of the data ("without the first value" is
 // not followed) and it is no negation that acts on the data ("ignoring", "excluding"), or it
-// denies another of its results than the asked one, `target` (its symbol), where one is asked.
+// denies another of its results than the asked one, `target` (its symbol), where one is asked,
+// or it denies the default of an optional input that the reading gives a value (`given`: the
+// symbols of the inputs read): "start the level at 30, not the first value".
 bool negations_followed(const Procedure& procedure, const ProcedureFacts& facts,
                         std::span<const std::string> words,
-                        std::optional<std::string_view> target = std::nullopt);
+                        std::optional<std::string_view> target = std::nullopt,
+                        std::span<const std::string> given = {});
 
 }  // namespace zu

@@ -557,6 +557,20 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       continue;
     }
+    // "HW add m=4", "add. seasonal idx": "add" is short for "additive" right after a name in
+    // capitals or with a full stop glued to it; elsewhere it is the verb ("they add up to zero").
+    if (t.lower == "add") {
+      const bool after_capitals = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                                  utf8_count(tokens[i - 1].text) >= 2 &&
+                                  std::all_of(tokens[i - 1].text.begin(), tokens[i - 1].text.end(),
+                                              [](char c) { return c >= 'A' && c <= 'Z'; });
+      const bool stopped = i + 1 < tokens.size() && tokens[i + 1].text == "." && !tokens[i + 1].spaced;
+      if (after_capitals || stopped) {
+        t.lower = "additive";
+        t.text = "additive";
+        continue;
+      }
+    }
     // "a straight-line trend": a linear one. ("A straight line between the readings" may be
     // said of other methods as well, and is left as written.)
     if (t.lower == "straight-line") {
