@@ -1148,7 +1148,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
       {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
-       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},      // "min" before the words of a bound is its minimum.
+      {"single mean shift, min segment 3: 4 5 4 5 9 8 9 10 9", "change_point_mean_shift",
+       R"({"x":[4,5,4,5,9,8,9,10,9],"min_size":3})"},
+      {"two change points, min seg length 2: 1 1 5 5 5 9 9", "two_change_points",
+       R"({"x":[1,1,5,5,5,9,9],"min_size":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -237,7 +237,7 @@ const std::string_view* written_out(std::string_view word) {
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       {"pt", "point"},           {"pts", "points"},         {"expo", "exponential"},
-      {"det", "deterministic"},
+      {"det", "deterministic"},  {"seg", "segment"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
@@ -571,6 +571,20 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
         tokens[i - 2].lower == "partial") {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
+      continue;
+    }
+    // "min segment 3", "min seg length 2": the shorthand of a minimum before the words of the
+    // value it bounds. (After a number, "5 min" is minutes; "min SSE" is said of a result.)
+    if (t.lower == "min" && (i == 0 || tokens[i - 1].kind != TokenKind::Number) &&
+        [&] {
+          for (std::size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+            if (tokens[k].kind == TokenKind::Number) return k > i + 1;
+            if (tokens[k].kind != TokenKind::Word) return false;
+          }
+          return false;
+        }()) {
+      t.lower = "minimum";
+      t.text = t.lower;
       continue;
     }
     if (t.lower == "what's" || t.lower == "whats") {
