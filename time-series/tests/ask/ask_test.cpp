@@ -1153,6 +1153,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[4,5,4,5,9,8,9,10,9],"min_size":3})"},
       {"two change points, min seg length 2: 1 1 5 5 5 9 9", "two_change_points",
        R"({"x":[1,1,5,5,5,9,9],"min_size":2})"},
+      // Values at their points after an arrow, glued by "=" to a point, or in brackets after the
+      // point's unit.
+      {"gap at t=6, have t=4 -> 10.0 and t=9 -> 20.0, linear interp?", "linear_interpolation",
+       R"({"t":[4,9],"y":[10,20],"t0":6})"},
+      {"missing value at year 2016, have 2014=200 and 2019=260, straight line estimate?",
+       "linear_interpolation", R"({"t":[2014,2019],"y":[200,260],"t0":2016})"},
+      {"The tank was read at t = 1 hours (level 10) and t = 5 hours (level 18). Linearly interpolate "
+       "the value at t = 3 hours.",
+       "linear_interpolation", R"({"t":[1,5],"y":[10,18],"t0":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
