@@ -1161,7 +1161,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "linear_interpolation", R"({"t":[2014,2019],"y":[200,260],"t0":2016})"},
       {"The tank was read at t = 1 hours (level 10) and t = 5 hours (level 18). Linearly interpolate "
        "the value at t = 3 hours.",
-       "linear_interpolation", R"({"t":[1,5],"y":[10,18],"t0":3})"},
+       "linear_interpolation", R"({"t":[1,5],"y":[10,18],"t0":3})"},      // A model's order glued to its short name is written as "AR(2)" is.
+      {"fit an ar2 by least squares to 4.1 3.8 4.5 4.9 4.2 3.9 4.4 4.8 5.0 4.6", "ar_least_squares",
+       R"({"x":[4.1,3.8,4.5,4.9,4.2,3.9,4.4,4.8,5.0,4.6],"p":2})"},
+      {"acf of ma1 with theta .7, first 3 lags", "ma_theoretical_acf", R"({"theta":[0.7],"K":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -515,9 +515,52 @@ void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
   }
 }
 
+namespace {
+
+// "ar1", "MA2": a model's order glued to its short name, written as "AR(1)" is. Not a symbol
+// given a value ("ar1 = 0.5", "ma1: 0.3", "ar1 0.5"), which names a coefficient.
+bool glued_model_order(std::span<const Token> tokens, std::size_t i) {
+  const std::string& w = tokens[i].lower;
+  if (tokens[i].kind != TokenKind::Word || w.size() != 3 || (!w.starts_with("ar") && !w.starts_with("ma")) ||
+      w[2] < '1' || w[2] > '9') {
+    return false;
+  }
+  if (i + 1 < tokens.size()) {
+    const Token& next = tokens[i + 1];
+    if (next.kind == TokenKind::Number || next.text == "=" || next.text == ":" || next.text == "(") return false;
+  }
+  return true;
+}
+
+void split_glued_model_orders(std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!glued_model_order(tokens, i) || tokens.size() + 3 > kQuestionTokenLimit) continue;
+    Token word = tokens[i];
+    Token open = word;
+    open.kind = TokenKind::Symbol;
+    open.lower = open.text = "(";
+    open.spaced = false;
+    Token number = open;
+    number.kind = TokenKind::Number;
+    number.value = word.lower[2] - '0';
+    number.lower = number.text = std::string(1, word.lower[2]);
+    Token close = open;
+    close.lower = close.text = ")";
+    word.text.pop_back();
+    word.lower.pop_back();
+    tokens[i] = std::move(word);
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  {std::move(open), std::move(number), std::move(close)});
+    i += 3;
+  }
+}
+
+}  // namespace
+
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
+  split_glued_model_orders(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (const std::optional<LagSymbol> symbol = lag_symbol(tokens, i); symbol && tokens.size() + 2 <= kQuestionTokenLimit) {
       const int lag = symbol->lag;

@@ -63,7 +63,8 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"cross-corelation", "cross-correlation"},  // piece by piece
       {"gamma", "gamma"},                    // an input symbol
       {"between", "between"},                // a word of the reader's own lists
-      {"ar2 one-stp forcast_x", "ar2 one-stp forcast_x"},
+      {"ar2 one-stp forcast_x", "ar ( 2 ) one-stp forcast_x"},  // a model's order glued: "AR(2)"
+      {"ar2 = 0.4", "ar2 = 0.4"},            // a coefficient's symbol
       {"meen", "meen"},                      // too short to mend
       {"What's the forcast?", "what the forecast ?"},
       {"whats it", "what it"},
