@@ -1165,6 +1165,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"fit an ar2 by least squares to 4.1 3.8 4.5 4.9 4.2 3.9 4.4 4.8 5.0 4.6", "ar_least_squares",
        R"({"x":[4.1,3.8,4.5,4.9,4.2,3.9,4.4,4.8,5.0,4.6],"p":2})"},
       {"acf of ma1 with theta .7, first 3 lags", "ma_theoretical_acf", R"({"theta":[0.7],"K":3})"},
+      // The noise's letter alone ends a model's equation.
+      {"AR(1) x_t = 1 + 0.5 x_{t-1} + e, sigma^2 = 2: mean and variance?", "ar1_properties",
+       R"({"phi":0.5,"c":1,"sigma2":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
