@@ -1165,6 +1165,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"fit an ar2 by least squares to 4.1 3.8 4.5 4.9 4.2 3.9 4.4 4.8 5.0 4.6", "ar_least_squares",
        R"({"x":[4.1,3.8,4.5,4.9,4.2,3.9,4.4,4.8,5.0,4.6],"p":2})"},
       {"acf of ma1 with theta .7, first 3 lags", "ma_theoretical_acf", R"({"theta":[0.7],"K":3})"},
+      // The lag of a naive forecast is its seasonal period.
+      {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
+       "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},
+      {"train 12, 14, 13, 15, 16, 15, 17; actuals 18, 17; forecasts 17, 18. MASE scaled by the lag-1 naive "
+       "forecast?",
+       "mean_absolute_scaled_error", R"({"y_train":[12,14,13,15,16,15,17],"y":[18,17],"f":[17,18],"sp":1})"},
       // The noise's letter alone ends a model's equation.
       {"AR(1) x_t = 1 + 0.5 x_{t-1} + e, sigma^2 = 2: mean and variance?", "ar1_properties",
        R"({"phi":0.5,"c":1,"sigma2":2})"},

@@ -201,6 +201,20 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
     append_pieces(out, tokens, t, kAfterWeights[counted], counted == 0);
     ++counted;
   }
+  // "naive lag 1", "the lag-4 naive forecast": the lag of a naive forecast is the period it
+  // repeats, a seasonal period; the words say which naive forecast, not that of a result.
+  const auto said = [&](std::string_view w) {
+    return std::any_of(out.begin(), out.end(), [&](const WeightedWord& x) { return x.word == w; });
+  };
+  if (said("naive") && said("lag")) {
+    float weight = 0.0f;
+    for (const WeightedWord& x : out) {
+      if (x.word == "lag") weight = std::max(weight, x.weight);
+    }
+    std::erase_if(out, [](const WeightedWord& x) { return x.word == "naive" || x.word == "forecast"; });
+    out.push_back({"seasonal", weight});
+    out.push_back({"period", weight});
+  }
   return out;
 }
 
