@@ -1171,6 +1171,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"train 12, 14, 13, 15, 16, 15, 17; actuals 18, 17; forecasts 17, 18. MASE scaled by the lag-1 naive "
        "forecast?",
        "mean_absolute_scaled_error", R"({"y_train":[12,14,13,15,16,15,17],"y":[18,17],"f":[17,18],"sp":1})"},
+      // Values each written at its lag are one list.
+      {"The autocorrelations are 0.6 at lag 1, 0.3 at lag 2 and 0.1 at lag 3. Solve the Yule-Walker "
+       "equations for the AR(3) coefficients.",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.6,0.3,0.1]})"},
       // The noise's letter alone ends a model's equation.
       {"AR(1) x_t = 1 + 0.5 x_{t-1} + e, sigma^2 = 2: mean and variance?", "ar1_properties",
        R"({"phi":0.5,"c":1,"sigma2":2})"},
