@@ -1153,6 +1153,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[4,5,4,5,9,8,9,10,9],"min_size":3})"},
       {"two change points, min seg length 2: 1 1 5 5 5 9 9", "two_change_points",
        R"({"x":[1,1,5,5,5,9,9],"min_size":2})"},
+      // A count of segments one more than the change points counted says their count again.
+      {"find the 2 change points in the mean (3 segments) for 1 1 1 5 5 5 9 9 9", "two_change_points",
+       R"({"x":[1,1,1,5,5,5,9,9,9]})"},
       // Values at their points after an arrow, glued by "=" to a point, or in brackets after the
       // point's unit.
       {"gap at t=6, have t=4 -> 10.0 and t=9 -> 20.0, linear interp?", "linear_interpolation",

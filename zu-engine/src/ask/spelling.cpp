@@ -397,10 +397,11 @@ std::optional<LagSymbol> lag_symbol(std::span<const Token> tokens, std::size_t i
 
 }  // namespace
 
+constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",  "six",
+                                         "seven", "eight", "nine", "ten", "eleven", "twelve"};
+
 // The value of a number word from one to twelve, or none.
 std::optional<int> number_word(std::string_view w) {
-  static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",  "six",
-                                                  "seven", "eight", "nine", "ten", "eleven", "twelve"};
   const auto at = std::find(std::begin(kNumbers), std::end(kNumbers), w);
   if (at == std::end(kNumbers)) return std::nullopt;
   return static_cast<int>(at - std::begin(kNumbers)) + 1;
@@ -488,6 +489,35 @@ bool abbreviates(const ReaderIndex& index, std::string_view short_name, const Na
 
 }  // namespace
 
+namespace {
+
+// "the two change points (3 segments)": a count in figures of segments one more than the change
+// points counted before it says that count again, and is written in words as the points' count is.
+void spell_segment_counts(std::vector<Token>& tokens) {
+  std::optional<int> points;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const std::optional<int> n = tokens[i].kind == TokenKind::Number && tokens[i].value >= 1 && tokens[i].value <= 11 &&
+                                         std::trunc(tokens[i].value) == tokens[i].value
+                                     ? std::optional<int>(static_cast<int>(tokens[i].value))
+                                     : number_word(tokens[i].lower);
+    if (!n) continue;
+    const std::string w = normalize_word(tokens[i + 1].lower);
+    const std::string next = i + 2 < tokens.size() ? normalize_word(tokens[i + 2].lower) : std::string();
+    if (w == "changepoint" || w == "breakpoint" || w == "cp" || ((w == "change" || w == "break") && next == "point")) {
+      points = *n;
+      continue;
+    }
+    const bool segments = w == "segment" || w == "piece" || w == "regime";
+    if (points && segments && tokens[i].kind == TokenKind::Number && *n == *points + 1) {
+      tokens[i].kind = TokenKind::Word;
+      tokens[i].lower = tokens[i].text = std::string(kNumbers[*n - 1]);
+      tokens[i].value = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+}
+
+}  // namespace
+
 // "2 change points", "1 Kalman filter step", "2 CPs": a count in figures right before the words
 // that a capability's name counts in words (or the short name it spells out for them) is that
 // name's count, not a stated value.
@@ -513,6 +543,7 @@ void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
       break;
     }
   }
+  spell_segment_counts(tokens);
 }
 
 namespace {
