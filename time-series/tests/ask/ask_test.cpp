@@ -1168,6 +1168,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"fit an ar2 by least squares to 4.1 3.8 4.5 4.9 4.2 3.9 4.4 4.8 5.0 4.6", "ar_least_squares",
        R"({"x":[4.1,3.8,4.5,4.9,4.2,3.9,4.4,4.8,5.0,4.6],"p":2})"},
       {"acf of ma1 with theta .7, first 3 lags", "ma_theoretical_acf", R"({"theta":[0.7],"K":3})"},
+      // The KPSS lags are also written "l" and called its bandwidth.
+      {"KPSS ct l=2 on [71, 74, 72, 77, 79, 76, 81, 84, 80, 86, 88, 85]", "kpss_test",
+       R"({"x":[71,74,72,77,79,76,81,84,80,86,88,85],"nlags":2,"regression":"ct"})"},
+      {"KPSS, H0 = trend stationarity, bandwidth 3: 102, 105, 104, 109, 111, 110, 115, 118, 116, 121, 124, 122",
+       "kpss_test", R"({"x":[102,105,104,109,111,110,115,118,116,121,124,122],"nlags":3,"regression":"ct"})"},
       // The lag of a naive forecast is its seasonal period.
       {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
        "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},
