@@ -1173,6 +1173,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[71,74,72,77,79,76,81,84,80,86,88,85],"nlags":2,"regression":"ct"})"},
       {"KPSS, H0 = trend stationarity, bandwidth 3: 102, 105, 104, 109, 111, 110, 115, 118, 116, 121, 124, 122",
        "kpss_test", R"({"x":[102,105,104,109,111,110,115,118,116,121,124,122],"nlags":3,"regression":"ct"})"},
+      // The variance of a random walk, or of a drift, is the process variance.
+      {"My sensor noise variance is 2 and the level drifts like a random walk with variance 0.5 each step. "
+       "What gain does the Kalman filter settle at eventually?",
+       "kalman_steady_state_gain", R"({"q":0.5,"r":2})"},
+      {"We watch a tank. The current estimate is 3.0 m with variance 0.6, the level wanders with variance "
+       "0.02 per day, and the gauge just read 3.4 with noise variance 0.3. Can you do one Kalman step?",
+       "kalman_step", R"({"m":3.0,"p":0.6,"q":0.02,"z":3.4,"r":0.3})"},
+      {"I'd like smoothed estimates (Rauch-Tung-Striebel) of the readings 52, 49, 55, 51, 53, 50 with level "
+       "drift variance 0.5, sensor variance 4, starting guess 50 with variance 10.",
+       "rts_smoother_local_level", R"({"x":[52,49,55,51,53,50],"q":0.5,"r":4,"m0":50,"p0":10})"},
       // The lag of a naive forecast is its seasonal period.
       {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
        "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},
