@@ -194,6 +194,9 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
       crossed = true;
       continue;
     }
+    // "KF measurement update: prior 10 var 4": a colon before the words that label the value
+    // ends them; the words before it name the method.
+    if (t.text == ":" && counted > 0) break;
     const Step s = classify(t);
     if (s == Step::Stop) break;
     if (s == Step::Pass) continue;
