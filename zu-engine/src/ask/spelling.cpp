@@ -588,10 +588,31 @@ void split_glued_model_orders(std::vector<Token>& tokens) {
 
 }  // namespace
 
+namespace {
+
+// "φ̂1": a combining hat between a symbol and the index glued after it marks an estimate; the
+// index stays the symbol's ("phi1"), no number of its own.
+void join_hatted_indices(std::vector<Token>& tokens) {
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    Token& number = tokens[i + 1];
+    if (tokens[i].text != "\u0302" || tokens[i].spaced || tokens[i - 1].kind != TokenKind::Word ||
+        number.kind != TokenKind::Number || number.spaced || number.text.find_first_not_of("0123456789") != std::string::npos ||
+        number.text.size() > 2) {
+      continue;
+    }
+    tokens[i - 1].text += number.text;
+    tokens[i - 1].lower += number.text;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+  }
+}
+
+}  // namespace
+
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
   split_glued_model_orders(tokens);
+  join_hatted_indices(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (const std::optional<LagSymbol> symbol = lag_symbol(tokens, i); symbol && tokens.size() + 2 <= kQuestionTokenLimit) {
       const int lag = symbol->lag;

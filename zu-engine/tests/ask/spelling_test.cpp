@@ -65,6 +65,7 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"between", "between"},                // a word of the reader's own lists
       {"ar2 one-stp forcast_x", "ar ( 2 ) one-stp forcast_x"},  // a model's order glued: "AR(2)"
       {"ar2 = 0.4", "ar2 = 0.4"},            // a coefficient's symbol
+      {"\u03c6\u03021, \u03c6\u03022", "phi1 , phi2"},  // a hat before a symbol's index
       {"meen", "meen"},                      // too short to mend
       {"What's the forcast?", "what the forecast ?"},
       {"whats it", "what it"},
