@@ -1183,6 +1183,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I'd like smoothed estimates (Rauch-Tung-Striebel) of the readings 52, 49, 55, 51, 53, 50 with level "
        "drift variance 0.5, sensor variance 4, starting guess 50 with variance 10.",
        "rts_smoother_local_level", R"({"x":[52,49,55,51,53,50],"q":0.5,"r":4,"m0":50,"p0":10})"},
+      // One value written twice, tied to one input both times, is said twice.
+      {"My sheet has a cell 'autocov lag 2' with a hardcoded number. The counts are 14, 17, 13, 16, 18, 15, "
+       "19, 16. Can you compute the sample autocovariance at lag 2?",
+       "sample_autocovariance", R"({"x":[14,17,13,16,18,15,19,16],"k":2})"},
+      {"whats the avg of the last 3 values, and the 3 pt moving avg all the way along: 17 19 16 21 23 20",
+       "simple_moving_average", R"({"x":[17,19,16,21,23,20],"k":3})"},
       // The lag of a naive forecast is its seasonal period.
       {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
        "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},

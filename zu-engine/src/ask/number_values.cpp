@@ -1416,6 +1416,32 @@ bool restates_value(const ReaderState& s, const FreeNumber& n) {
   return false;
 }
 
+namespace {
+
+// "a cell labelled 'autocov lag 1' ... the autocovariance at lag 1": the same value written twice,
+// its words tying both to the same input first, is one value said twice; the later one gives way
+// (and, once the first is placed, says it again).
+void leave_restated_values(const ReaderState& s, std::span<const FreeNumber> numbers,
+                           std::vector<std::vector<float>>& scores) {
+  const auto best = [&](std::size_t r) -> std::optional<std::size_t> {
+    std::optional<std::size_t> at;
+    for (std::size_t c = 0; c < scores[r].size(); ++c) {
+      if (scores[r][c] > 0.0f && (!at || scores[r][c] > scores[r][*at])) at = c;
+    }
+    return at;
+  };
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    const std::optional<std::size_t> c = best(r);
+    if (!c) continue;
+    for (std::size_t later = r + 1; later < numbers.size(); ++later) {
+      if (s.tokens[numbers[later].position].value != s.tokens[numbers[r].position].value || best(later) != c) continue;
+      std::fill(scores[later].begin(), scores[later].end(), 0.0f);
+    }
+  }
+}
+
+}  // namespace
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   place_counted_differences(s);
@@ -1451,6 +1477,7 @@ void read_number_values(ReaderState& s) {
   }
   prefer_inputs_in_range(s, numbers, open, scores);
   prefer_stated_to_guessed(s, numbers, scores);
+  leave_restated_values(s, numbers, scores);
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
   if (a.free_rows.size() == 1) {
