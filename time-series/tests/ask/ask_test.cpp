@@ -1189,6 +1189,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "sample_autocovariance", R"({"x":[14,17,13,16,18,15,19,16],"k":2})"},
       {"whats the avg of the last 3 values, and the 3 pt moving avg all the way along: 17 19 16 21 23 20",
        "simple_moving_average", R"({"x":[17,19,16,21,23,20],"k":3})"},
+      // The period right after the data is the one step ahead.
+      {"Simple exponential smoothing with alpha = 0.4 of the monthly sales 50, 54, 52, 57, 55: what's the "
+       "forecast for month 6?",
+       "simple_exponential_smoothing", R"({"x":[50,54,52,57,55],"alpha":0.4})"},
       // The lag of a naive forecast is its seasonal period.
       {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
        "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},
@@ -1502,6 +1506,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "AMBIGUOUS", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
+       "NEEDS_INPUT", ""},
+      // A period further ahead than the one step a capability gives is asked back.
+      {"Simple exponential smoothing with alpha = 0.4 of the monthly sales 50, 54, 52, 57, 55: what's the "
+       "forecast for month 8?",
        "NEEDS_INPUT", ""},
   };
   for (const Row& row : rows) {
