@@ -267,7 +267,10 @@ void find_slips(std::span<const std::string> vocabulary, const std::u32string& t
     const std::u32string candidate = chars_of(v);
     // A first letter is seldom the one left out ("eight" is no "weight"); a "d" or "s" after the
     // whole word makes another form of it ("place", "placed"), not a slip ("bartlet", "bartlett").
-    const bool inflected = candidate.starts_with(typed) && (candidate.back() == U'd' || candidate.back() == U's');
+    // ("proces" of "process" is a letter short, not "process" an inflection of it.)
+    const bool doubled_s = !typed.empty() && typed.back() == U's' && candidate.ends_with(U"ss");
+    const bool inflected =
+        candidate.starts_with(typed) && (candidate.back() == U'd' || candidate.back() == U's') && !doubled_s;
     const bool letter_dropped = vn == typed.size() + 1 && candidate.front() == typed.front() &&
                                 !inflected && one_slip_apart(typed, candidate);
     bool slip = false;
