@@ -1193,6 +1193,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Simple exponential smoothing with alpha = 0.4 of the monthly sales 50, 54, 52, 57, 55: what's the "
        "forecast for month 6?",
        "simple_exponential_smoothing", R"({"x":[50,54,52,57,55],"alpha":0.4})"},
+      // An observation is the measurement of a Kalman update, as of a Kalman step.
+      {"scalar KF update, prior 2 var .4, obs 2.6 with R .3", "kalman_update",
+       R"({"m":2,"p":0.4,"z":2.6,"r":0.3})"},
       // The lag of a naive forecast is its seasonal period.
       {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
        "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},
