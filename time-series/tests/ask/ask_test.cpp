@@ -1151,7 +1151,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"2x4 CMA | qtrly sales 120, 95, 110, 140, 128, 100, 118, 150", "centred_moving_average",
        R"({"x":[120,95,110,140,128,100,118,150],"k":4})"},
       {"Compute the centred 4-point moving average (the 2×4 MA) of 20, 34, 28, 16, 22, 38, 30, 18.",
-       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},      // A sentence after the request telling what the asker knows or thinks of the method names
+       "centred_moving_average", R"({"x":[20,34,28,16,22,38,30,18],"k":4})"},
+      // A sentence after the request telling what the asker knows or thinks of the method names
       // its parts, not another question.
       {"An ARMA(1,1) with phi = 0.6 and theta = 0.3 has white noise variance 1.5. What is the "
        "variance of the 4-step-ahead forecast error? I know it uses the psi weights somehow.",
@@ -1217,6 +1218,67 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"m":3,"alpha":0.4,"beta":0.2,"gamma":0.3,"x":[5,9,7,6,10,8,7,11,9]})"},
       {"add. seasonal idx, period 3: 12 8 15 11 7 14 13 9 16", "seasonal_indices_additive",
        R"({"m":3,"x":[12,8,15,11,7,14,13,9,16]})"},
+      // "min" before the words of a bound is its minimum.
+      {"single mean shift, min segment 3: 4 5 4 5 9 8 9 10 9", "change_point_mean_shift",
+       R"({"x":[4,5,4,5,9,8,9,10,9],"min_size":3})"},
+      {"two change points, min seg length 2: 1 1 5 5 5 9 9", "two_change_points",
+       R"({"x":[1,1,5,5,5,9,9],"min_size":2})"},
+      // A count of segments one more than the change points counted says their count again.
+      {"find the 2 change points in the mean (3 segments) for 1 1 1 5 5 5 9 9 9", "two_change_points",
+       R"({"x":[1,1,1,5,5,5,9,9,9]})"},
+      // Values at their points after an arrow, glued by "=" to a point, or in brackets after the
+      // point's unit.
+      {"gap at t=6, have t=4 -> 10.0 and t=9 -> 20.0, linear interp?", "linear_interpolation",
+       R"({"t":[4,9],"y":[10,20],"t0":6})"},
+      {"missing value at year 2016, have 2014=200 and 2019=260, straight line estimate?",
+       "linear_interpolation", R"({"t":[2014,2019],"y":[200,260],"t0":2016})"},
+      {"The tank was read at t = 1 hours (level 10) and t = 5 hours (level 18). Linearly interpolate "
+       "the value at t = 3 hours.",
+       "linear_interpolation", R"({"t":[1,5],"y":[10,18],"t0":3})"},      // A model's order glued to its short name is written as "AR(2)" is.
+      {"fit an ar2 by least squares to 4.1 3.8 4.5 4.9 4.2 3.9 4.4 4.8 5.0 4.6", "ar_least_squares",
+       R"({"x":[4.1,3.8,4.5,4.9,4.2,3.9,4.4,4.8,5.0,4.6],"p":2})"},
+      {"acf of ma1 with theta .7, first 3 lags", "ma_theoretical_acf", R"({"theta":[0.7],"K":3})"},
+      // The KPSS lags are also written "l" and called its bandwidth.
+      {"KPSS ct l=2 on [71, 74, 72, 77, 79, 76, 81, 84, 80, 86, 88, 85]", "kpss_test",
+       R"({"x":[71,74,72,77,79,76,81,84,80,86,88,85],"nlags":2,"regression":"ct"})"},
+      {"KPSS, H0 = trend stationarity, bandwidth 3: 102, 105, 104, 109, 111, 110, 115, 118, 116, 121, 124, 122",
+       "kpss_test", R"({"x":[102,105,104,109,111,110,115,118,116,121,124,122],"nlags":3,"regression":"ct"})"},
+      // The variance of a random walk, or of a drift, is the process variance.
+      {"My sensor noise variance is 2 and the level drifts like a random walk with variance 0.5 each step. "
+       "What gain does the Kalman filter settle at eventually?",
+       "kalman_steady_state_gain", R"({"q":0.5,"r":2})"},
+      {"We watch a tank. The current estimate is 3.0 m with variance 0.6, the level wanders with variance "
+       "0.02 per day, and the gauge just read 3.4 with noise variance 0.3. Can you do one Kalman step?",
+       "kalman_step", R"({"m":3.0,"p":0.6,"q":0.02,"z":3.4,"r":0.3})"},
+      {"I'd like smoothed estimates (Rauch-Tung-Striebel) of the readings 52, 49, 55, 51, 53, 50 with level "
+       "drift variance 0.5, sensor variance 4, starting guess 50 with variance 10.",
+       "rts_smoother_local_level", R"({"x":[52,49,55,51,53,50],"q":0.5,"r":4,"m0":50,"p0":10})"},
+      // One value written twice, tied to one input both times, is said twice.
+      {"My sheet has a cell 'autocov lag 2' with a hardcoded number. The counts are 14, 17, 13, 16, 18, 15, "
+       "19, 16. Can you compute the sample autocovariance at lag 2?",
+       "sample_autocovariance", R"({"x":[14,17,13,16,18,15,19,16],"k":2})"},
+      {"whats the avg of the last 3 values, and the 3 pt moving avg all the way along: 17 19 16 21 23 20",
+       "simple_moving_average", R"({"x":[17,19,16,21,23,20],"k":3})"},
+      // The period right after the data is the one step ahead.
+      {"Simple exponential smoothing with alpha = 0.4 of the monthly sales 50, 54, 52, 57, 55: what's the "
+       "forecast for month 6?",
+       "simple_exponential_smoothing", R"({"x":[50,54,52,57,55],"alpha":0.4})"},
+      // An observation is the measurement of a Kalman update, as of a Kalman step.
+      {"scalar KF update, prior 2 var .4, obs 2.6 with R .3", "kalman_update",
+       R"({"m":2,"p":0.4,"z":2.6,"r":0.3})"},
+      // The lag of a naive forecast is its seasonal period.
+      {"MASE: train=[10,12,11,14,13,15,14,16], actual=[17,18], fcst=[16,19], naive lag 2",
+       "mean_absolute_scaled_error", R"({"y_train":[10,12,11,14,13,15,14,16],"y":[17,18],"f":[16,19],"sp":2})"},
+      {"train 12, 14, 13, 15, 16, 15, 17; actuals 18, 17; forecasts 17, 18. MASE scaled by the lag-1 naive "
+       "forecast?",
+       "mean_absolute_scaled_error", R"({"y_train":[12,14,13,15,16,15,17],"y":[18,17],"f":[17,18],"sp":1})"},
+      // Values each written at its lag are one list.
+      {"The autocorrelations are 0.6 at lag 1, 0.3 at lag 2 and 0.1 at lag 3. Solve the Yule-Walker "
+       "equations for the AR(3) coefficients.",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.6,0.3,0.1]})"},
+      // The noise's letter alone ends a model's equation.
+      {"AR(1) x_t = 1 + 0.5 x_{t-1} + e, sigma^2 = 2: mean and variance?", "ar1_properties",
+       R"({"phi":0.5,"c":1,"sigma2":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1575,6 +1637,10 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "AMBIGUOUS", ""},
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
+       "NEEDS_INPUT", ""},
+      // A period further ahead than the one step a capability gives is asked back.
+      {"Simple exponential smoothing with alpha = 0.4 of the monthly sales 50, 54, 52, 57, 55: what's the "
+       "forecast for month 8?",
        "NEEDS_INPUT", ""},
   };
   for (const Row& row : rows) {

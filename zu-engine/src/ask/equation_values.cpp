@@ -53,11 +53,14 @@ std::optional<std::pair<std::int64_t, std::size_t>> time_index(std::span<const T
   return std::pair{lag, k + 1};
 }
 
-// A variable at a time: "x_t", "x_{t-1}", "x(t-1)", "e_t"; or the word "noise" (at lag 0).
+// A variable at a time: "x_t", "x_{t-1}", "x(t-1)", "e_t"; or the word "noise" or the letter "e"
+// alone (at lag 0).
 std::optional<Variable> variable_at(std::span<const Token> t, std::size_t i) {
   if (i >= t.size() || t[i].kind != TokenKind::Word) return std::nullopt;
   const std::string& w = t[i].lower;
-  if (w == "noise" || w == "error" || w == "shock" || w == "innovation") return Variable{"e", 0, i + 1};
+  // "... + e", "... + eps": the noise's letter written without its time, at the equation's end.
+  const bool bare_noise = (w == "e" || w == "eps" || w == "epsilon") && !text_is(t, i + 1, "(");
+  if (w == "noise" || w == "error" || w == "shock" || w == "innovation" || bare_noise) return Variable{"e", 0, i + 1};
   if (w.size() >= 3 && w.ends_with("_t")) return Variable{w.substr(0, w.size() - 2), 0, i + 1};
   if (w.size() >= 2 && w.ends_with("_") && text_is(t, i + 1, "{")) {
     if (auto lag = time_index(t, i + 2, "}")) return Variable{w.substr(0, w.size() - 1), lag->first, lag->second};

@@ -189,6 +189,25 @@ std::vector<std::size_t> lag_indices(const ReaderState& s, std::size_t p) {
   return lags;
 }
 
+// "0.5 at lag 1 and 0.2 at lag 2", "0.6 at lag 1, 0.3 at lag 2 and 0.1 at lag 3": values each
+// written at its lag, the lags counting up by one from 1, are the list of values at lags 1 to n.
+// Gives the values' tokens and the lags' tokens, or nothing.
+std::pair<std::vector<std::size_t>, std::vector<std::size_t>> values_at_lags(std::span<const Token> t, std::size_t p) {
+  std::vector<std::size_t> values, lags;
+  std::size_t k = p;
+  while (k + 3 < t.size() && t[k].kind == TokenKind::Number && t[k + 1].lower == "at" &&
+         normalize_word(t[k + 2].lower) == "lag" && t[k + 3].kind == TokenKind::Number &&
+         t[k + 3].value == static_cast<double>(lags.size() + 1)) {
+    values.push_back(k);
+    lags.push_back(k + 3);
+    k += 4;
+    if (k < t.size() && t[k].text == ",") ++k;
+    if (k < t.size() && t[k].lower == "and") ++k;
+  }
+  if (values.size() < 2) return {};
+  return {values, lags};
+}
+
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -273,6 +292,19 @@ void read_list_values(ReaderState& s) {
       s.used[v] = true;
     }
     s.lists.push_back({values.front(), std::move(items)});
+  }
+  for (std::size_t q = 0; q < s.tokens.size(); ++q) {
+    if (s.used[q]) continue;
+    const auto [values, lags] = values_at_lags(s.tokens, q);
+    if (values.empty() || std::any_of(lags.begin(), lags.end(), [&](std::size_t l) { return s.used[l]; })) continue;
+    JsonValue items = JsonValue::array();
+    for (std::size_t v : values) {
+      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
+      s.used[v] = true;
+    }
+    for (std::size_t lag : lags) s.used[lag] = true;
+    s.lists.push_back({values.front(), std::move(items)});
+    q = lags.back();
   }
   std::size_t p = 0;
   while (p < s.tokens.size()) {

@@ -64,15 +64,18 @@ bool least_of_each_part(std::span<const Token> tokens, std::size_t index) {
   return false;
 }
 
+bool is_variance_word(std::string_view word) {
+  const std::string w = normalize_word(word);
+  return w == "variance" || w == "var";
+}
+
 // True when the tokens from `after` (right after an earlier value) to the value at `index` are
 // one word for a variance, with "with" or "has" before it or not: "3.0 var 0.5", "25 with variance
 // 3".
 bool variance_of_value_before(std::span<const Token> tokens, std::size_t after, std::size_t index) {
   std::size_t k = after;
   if (k < index && (tokens[k].lower == "with" || tokens[k].lower == "has")) ++k;
-  if (k + 1 != index) return false;
-  const std::string w = normalize_word(tokens[k].lower);
-  return w == "variance" || w == "var";
+  return k + 1 == index && is_variance_word(tokens[k].lower);
 }
 
 }  // namespace
@@ -155,6 +158,16 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
                                       (tokens[index - 2].lower == "at" && tokens[index - 1].lower == "most")))) {
     out.push_back({"largest", kBeforeWeights[0]});
   }
+  // "a random walk with variance 0.1 per step", "the level wanders with variance 0.02": the
+  // variance of the walk is that of the process.
+  if (index >= 2 && is_variance_word(tokens[index - 1].lower)) {
+    std::size_t k = index - 2;
+    if (k > 0 && (tokens[k].lower == "with" || tokens[k].lower == "of")) --k;
+    const std::string w = normalize_word(tokens[k].lower);
+    if (w == "walk" || w == "drift" || w == "drifts" || w == "wander" || w == "wanders") {
+      out.push_back({"process", kBeforeWeights[0]});
+    }
+  }
   std::size_t counted = 0;
   bool crossed = false;
   for (std::size_t i = index; i > 0 && counted < kBeforeWeights.size(); --i) {
@@ -181,6 +194,9 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
       crossed = true;
       continue;
     }
+    // "KF measurement update: prior 10 var 4": a colon before the words that label the value
+    // ends them; the words before it name the method.
+    if (t.text == ":" && counted > 0) break;
     const Step s = classify(t);
     if (s == Step::Stop) break;
     if (s == Step::Pass) continue;
@@ -200,6 +216,20 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
     if (s == Step::Pass) continue;
     append_pieces(out, tokens, t, kAfterWeights[counted], counted == 0);
     ++counted;
+  }
+  // "naive lag 1", "the lag-4 naive forecast": the lag of a naive forecast is the period it
+  // repeats, a seasonal period; the words say which naive forecast, not that of a result.
+  const auto said = [&](std::string_view w) {
+    return std::any_of(out.begin(), out.end(), [&](const WeightedWord& x) { return x.word == w; });
+  };
+  if (said("naive") && said("lag")) {
+    float weight = 0.0f;
+    for (const WeightedWord& x : out) {
+      if (x.word == "lag") weight = std::max(weight, x.weight);
+    }
+    std::erase_if(out, [](const WeightedWord& x) { return x.word == "naive" || x.word == "forecast"; });
+    out.push_back({"seasonal", weight});
+    out.push_back({"period", weight});
   }
   return out;
 }

@@ -754,17 +754,23 @@ void place_denied_terms(ReaderState& s) {
   }
 }
 
+// The capability's open whole-number input of steps ahead, or none.
+const InputSpec* open_horizon(const ReaderState& s) {
+  const InputSpec* horizon = nullptr;
+  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
+    const WordSet& words = s.facts_of(*in).words;
+    if (in->type == "integer" && (words.contains("horizon") || words.contains("ahead"))) horizon = in;
+  }
+  return horizon;
+}
+
 // "F_{t+1}", "x_hat(n+2)", "F(n+1)", "fcst t+2": a count after the time index of the latest
 // period, the "+" between, counts periods ahead. It is the open horizon of a capability that has
 // one; of a capability that gives one step ahead and has none, "+1" says that step and is no
 // value.
 void read_time_index_steps(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
-  const InputSpec* horizon = nullptr;
-  for (const InputSpec* in : s.open_inputs(kNumberTypes)) {
-    const WordSet& words = s.facts_of(*in).words;
-    if (in->type == "integer" && (words.contains("horizon") || words.contains("ahead"))) horizon = in;
-  }
+  const InputSpec* horizon = open_horizon(s);
   for (std::size_t p = 2; p < t.size(); ++p) {
     if (t[p].kind != TokenKind::Number || s.used[p] || t[p - 1].text != "+" || !whole(t[p].value)) continue;
     const std::string& index = t[p - 2].lower;
@@ -780,6 +786,39 @@ void read_time_index_steps(ReaderState& s) {
     }
     s.used[p] = true;
     s.used[p - 1] = true;
+  }
+}
+
+// "... the weekly demand 20, 24, 22, 25, 23, 27, what's the forecast for week 7?": a period
+// numbered past the n values of the series read, after "for" or "in" and its period word, is the
+// period h = N - n steps ahead. It is the open horizon of a capability that has one; of one that
+// gives one step ahead and has none, period n + 1 is that step and no value.
+void read_period_past_data(ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  std::size_t n = 0;
+  for (const InputSpec& in : s.procedure.inputs) {
+    const auto it = s.assigned.find(in.symbol);
+    const auto* json = it == s.assigned.end() ? nullptr : std::get_if<ArgValue::Json>(&it->second.data);
+    if (json != nullptr && json->value.is_array() && in.type == "vector") n = std::max(n, json->value.items().size());
+  }
+  if (n < kDataSeriesMin) return;
+  const InputSpec* horizon = open_horizon(s);
+  for (std::size_t p = 2; p < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number || s.used[p] || !whole(t[p].value) || t[p - 1].kind != TokenKind::Word ||
+        (t[p - 2].lower != "for" && t[p - 2].lower != "in")) {
+      continue;
+    }
+    const std::string unit = normalize_word(t[p - 1].lower);
+    if (!time_unit(unit) && unit != "period") continue;
+    const double ahead = t[p].value - static_cast<double>(n);
+    if (ahead < 1.0 || ahead > 24.0) continue;
+    if (horizon != nullptr) {
+      s.assigned.insert_or_assign(horizon->symbol, ArgValue{ArgValue::Int{static_cast<std::int64_t>(ahead)}});
+      horizon = nullptr;
+    } else if (ahead != 1.0) {
+      continue;
+    }
+    s.used[p] = true;
   }
 }
 
@@ -1416,12 +1455,39 @@ bool restates_value(const ReaderState& s, const FreeNumber& n) {
   return false;
 }
 
+namespace {
+
+// "a cell labelled 'autocov lag 1' ... the autocovariance at lag 1": the same value written twice,
+// its words tying both to the same input first, is one value said twice; the later one gives way
+// (and, once the first is placed, says it again).
+void leave_restated_values(const ReaderState& s, std::span<const FreeNumber> numbers,
+                           std::vector<std::vector<float>>& scores) {
+  const auto best = [&](std::size_t r) -> std::optional<std::size_t> {
+    std::optional<std::size_t> at;
+    for (std::size_t c = 0; c < scores[r].size(); ++c) {
+      if (scores[r][c] > 0.0f && (!at || scores[r][c] > scores[r][*at])) at = c;
+    }
+    return at;
+  };
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    const std::optional<std::size_t> c = best(r);
+    if (!c) continue;
+    for (std::size_t later = r + 1; later < numbers.size(); ++later) {
+      if (s.tokens[numbers[later].position].value != s.tokens[numbers[r].position].value || best(later) != c) continue;
+      std::fill(scores[later].begin(), scores[later].end(), 0.0f);
+    }
+  }
+}
+
+}  // namespace
+
 void read_number_values(ReaderState& s) {
   const std::span<const Token> tokens = s.tokens;
   place_counted_differences(s);
   read_centred_order(s);
   place_setting_after_name(s);
   read_time_index_steps(s);
+  read_period_past_data(s);
   std::vector<FreeNumber> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
@@ -1451,6 +1517,7 @@ void read_number_values(ReaderState& s) {
   }
   prefer_inputs_in_range(s, numbers, open, scores);
   prefer_stated_to_guessed(s, numbers, scores);
+  leave_restated_values(s, numbers, scores);
   ValueAssignment a = assign_values(scores, kNumberDominance);
 
   if (a.free_rows.size() == 1) {

@@ -33,6 +33,14 @@ bool is_plain_word(std::span<const Token> t, std::size_t i) {
   return i < t.size() && t[i].kind == TokenKind::Word;
 }
 
+// A word of a scale of points: "day", "hours", "t".
+bool is_scale(std::string_view w) {
+  static constexpr std::string_view kScales[] = {"day",     "hour", "week", "month", "year",
+                                                 "minute",  "quarter", "time", "t"};
+  const std::string n = normalize_word(w);
+  return std::find(std::begin(kScales), std::end(kScales), n) != std::end(kScales);
+}
+
 // "V [unit words] in|at [scale] T" starting at the number v.
 std::optional<PointValue> value_then_point(std::span<const Token> t, std::size_t v) {
   std::size_t k = v + 1;
@@ -72,7 +80,21 @@ std::optional<PointValue> point_then_value(std::span<const Token> t, std::size_t
   static constexpr std::array<std::string_view, 11> kLinks = {"it's", "its", "it",   "was",    "is",   "were",
                                                               "had",  "we",  "they", "values", "value"};
   auto [k, add] = after_clock(t, *at);
+  // "at t = 2 hours (count 400)": the point's unit, then the value in brackets after a word.
+  const bool unit = is_plain_word(t, k) && is_scale(t[k].lower);
+  if (unit) ++k;
   if (k < t.size() && t[k].text == ",") ++k;
+  // "t=5 -> 18.4": an arrow to the value.
+  const bool dash_arrow = k + 1 < t.size() && (t[k].text == "-" || t[k].text == "=") && t[k + 1].text == ">" &&
+                          !t[k + 1].spaced;
+  const std::size_t arrow_end = dash_arrow ? k + 2 : k + 1;
+  if ((dash_arrow || (k < t.size() && t[k].text == "\u2192")) && is_number(t, arrow_end)) {
+    return PointValue{t[*at].value + add, t[arrow_end].value, {arrow_end, *at}};
+  }
+  if (unit && k + 2 < t.size() && t[k].text == "(" && is_plain_word(t, k + 1) &&
+      !STOP_WORDS.contains(normalize_word(t[k + 1].lower)) && is_number(t, k + 2)) {
+    return PointValue{t[*at].value + add, t[k + 2].value, {k + 2, *at}};
+  }
   const std::size_t links = k;
   while (k < links + 2 && k < t.size() &&
          ((is_plain_word(t, k) && std::find(kLinks.begin(), kLinks.end(), t[k].lower) != kLinks.end()) ||
@@ -175,10 +197,7 @@ std::optional<std::size_t> point_after(std::span<const Token> t, std::size_t i) 
   } else {
     // "day 1 had 2.0 mm", "hour 9 (1.58 m)", "what is t = 4?": a word of a scale and its
     // point, where no "at" or "in" stands before (the point is read from there).
-    static constexpr std::string_view kScales[] = {"day", "hour", "week", "month", "year", "minute", "quarter",
-                                                   "time", "t"};
-    const std::string n = normalize_word(w);
-    if (t[i].kind != TokenKind::Word || std::find(std::begin(kScales), std::end(kScales), n) == std::end(kScales) ||
+    if (t[i].kind != TokenKind::Word || !is_scale(w) ||
         (i > 0 && (t[i - 1].lower == "at" || t[i - 1].lower == "in"))) {
       return std::nullopt;
     }
@@ -188,8 +207,18 @@ std::optional<std::size_t> point_after(std::span<const Token> t, std::size_t i) 
   return k;
 }
 
+// "2012=340": a point glued by "=" to its value.
+std::optional<PointValue> point_equals_value(std::span<const Token> t, std::size_t i) {
+  if (!is_number(t, i) || i + 2 >= t.size() || t[i + 1].text != "=" || t[i + 1].spaced || !is_number(t, i + 2) ||
+      t[i + 2].spaced || (i > 0 && t[i - 1].text == "=")) {
+    return std::nullopt;
+  }
+  return PointValue{t[i].value, t[i + 2].value, {i + 2, i}};
+}
+
 std::optional<PointValue> value_at_point(std::span<const Token> t, std::size_t i) {
   if (is_number(t, i)) {
+    if (std::optional<PointValue> equals = point_equals_value(t, i)) return equals;
     if (std::optional<PointValue> clock = clock_then_value(t, i)) return clock;
     return value_then_point(t, i);
   }

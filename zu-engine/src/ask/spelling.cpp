@@ -237,7 +237,7 @@ const std::string_view* written_out(std::string_view word) {
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       {"pt", "point"},           {"pts", "points"},         {"expo", "exponential"},
-      {"det", "deterministic"},
+      {"det", "deterministic"},  {"seg", "segment"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
@@ -267,7 +267,10 @@ void find_slips(std::span<const std::string> vocabulary, const std::u32string& t
     const std::u32string candidate = chars_of(v);
     // A first letter is seldom the one left out ("eight" is no "weight"); a "d" or "s" after the
     // whole word makes another form of it ("place", "placed"), not a slip ("bartlet", "bartlett").
-    const bool inflected = candidate.starts_with(typed) && (candidate.back() == U'd' || candidate.back() == U's');
+    // ("proces" of "process" is a letter short, not "process" an inflection of it.)
+    const bool doubled_s = !typed.empty() && typed.back() == U's' && candidate.ends_with(U"ss");
+    const bool inflected =
+        candidate.starts_with(typed) && (candidate.back() == U'd' || candidate.back() == U's') && !doubled_s;
     const bool letter_dropped = vn == typed.size() + 1 && candidate.front() == typed.front() &&
                                 !inflected && one_slip_apart(typed, candidate);
     bool slip = false;
@@ -397,10 +400,11 @@ std::optional<LagSymbol> lag_symbol(std::span<const Token> tokens, std::size_t i
 
 }  // namespace
 
+constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",  "six",
+                                         "seven", "eight", "nine", "ten", "eleven", "twelve"};
+
 // The value of a number word from one to twelve, or none.
 std::optional<int> number_word(std::string_view w) {
-  static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four", "five",  "six",
-                                                  "seven", "eight", "nine", "ten", "eleven", "twelve"};
   const auto at = std::find(std::begin(kNumbers), std::end(kNumbers), w);
   if (at == std::end(kNumbers)) return std::nullopt;
   return static_cast<int>(at - std::begin(kNumbers)) + 1;
@@ -488,6 +492,35 @@ bool abbreviates(const ReaderIndex& index, std::string_view short_name, const Na
 
 }  // namespace
 
+namespace {
+
+// "the two change points (3 segments)": a count in figures of segments one more than the change
+// points counted before it says that count again, and is written in words as the points' count is.
+void spell_segment_counts(std::vector<Token>& tokens) {
+  std::optional<int> points;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const std::optional<int> n = tokens[i].kind == TokenKind::Number && tokens[i].value >= 1 && tokens[i].value <= 11 &&
+                                         std::trunc(tokens[i].value) == tokens[i].value
+                                     ? std::optional<int>(static_cast<int>(tokens[i].value))
+                                     : number_word(tokens[i].lower);
+    if (!n) continue;
+    const std::string w = normalize_word(tokens[i + 1].lower);
+    const std::string next = i + 2 < tokens.size() ? normalize_word(tokens[i + 2].lower) : std::string();
+    if (w == "changepoint" || w == "breakpoint" || w == "cp" || ((w == "change" || w == "break") && next == "point")) {
+      points = *n;
+      continue;
+    }
+    const bool segments = w == "segment" || w == "piece" || w == "regime";
+    if (points && segments && tokens[i].kind == TokenKind::Number && *n == *points + 1) {
+      tokens[i].kind = TokenKind::Word;
+      tokens[i].lower = tokens[i].text = std::string(kNumbers[*n - 1]);
+      tokens[i].value = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+}
+
+}  // namespace
+
 // "2 change points", "1 Kalman filter step", "2 CPs": a count in figures right before the words
 // that a capability's name counts in words (or the short name it spells out for them) is that
 // name's count, not a stated value.
@@ -513,11 +546,76 @@ void spell_name_counts(const ReaderIndex& index, std::vector<Token>& tokens) {
       break;
     }
   }
+  spell_segment_counts(tokens);
 }
+
+namespace {
+
+// "ar1", "MA2": a model's order glued to its short name, written as "AR(1)" is. Not a symbol
+// given a value ("ar1 = 0.5", "ma1: 0.3", "ar1 0.5"), which names a coefficient.
+bool glued_model_order(std::span<const Token> tokens, std::size_t i) {
+  const std::string& w = tokens[i].lower;
+  if (tokens[i].kind != TokenKind::Word || w.size() != 3 || (!w.starts_with("ar") && !w.starts_with("ma")) ||
+      w[2] < '1' || w[2] > '9') {
+    return false;
+  }
+  if (i + 1 < tokens.size()) {
+    const Token& next = tokens[i + 1];
+    if (next.kind == TokenKind::Number || next.text == "=" || next.text == ":" || next.text == "(") return false;
+  }
+  return true;
+}
+
+void split_glued_model_orders(std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!glued_model_order(tokens, i) || tokens.size() + 3 > kQuestionTokenLimit) continue;
+    Token word = tokens[i];
+    Token open = word;
+    open.kind = TokenKind::Symbol;
+    open.lower = open.text = "(";
+    open.spaced = false;
+    Token number = open;
+    number.kind = TokenKind::Number;
+    number.value = word.lower[2] - '0';
+    number.lower = number.text = std::string(1, word.lower[2]);
+    Token close = open;
+    close.lower = close.text = ")";
+    word.text.pop_back();
+    word.lower.pop_back();
+    tokens[i] = std::move(word);
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  {std::move(open), std::move(number), std::move(close)});
+    i += 3;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "φ̂1": a combining hat between a symbol and the index glued after it marks an estimate; the
+// index stays the symbol's ("phi1"), no number of its own.
+void join_hatted_indices(std::vector<Token>& tokens) {
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    Token& number = tokens[i + 1];
+    if (tokens[i].text != "\u0302" || tokens[i].spaced || tokens[i - 1].kind != TokenKind::Word ||
+        number.kind != TokenKind::Number || number.spaced || number.text.find_first_not_of("0123456789") != std::string::npos ||
+        number.text.size() > 2) {
+      continue;
+    }
+    tokens[i - 1].text += number.text;
+    tokens[i - 1].lower += number.text;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+  }
+}
+
+}  // namespace
 
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
+  split_glued_model_orders(tokens);
+  join_hatted_indices(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (const std::optional<LagSymbol> symbol = lag_symbol(tokens, i); symbol && tokens.size() + 2 <= kQuestionTokenLimit) {
       const int lag = symbol->lag;
@@ -585,6 +683,20 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
         tokens[i - 2].lower == "partial") {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
+      continue;
+    }
+    // "min segment 3", "min seg length 2": the shorthand of a minimum before the words of the
+    // value it bounds. (After a number, "5 min" is minutes; "min SSE" is said of a result.)
+    if (t.lower == "min" && (i == 0 || tokens[i - 1].kind != TokenKind::Number) &&
+        [&] {
+          for (std::size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+            if (tokens[k].kind == TokenKind::Number) return k > i + 1;
+            if (tokens[k].kind != TokenKind::Word) return false;
+          }
+          return false;
+        }()) {
+      t.lower = "minimum";
+      t.text = t.lower;
       continue;
     }
     if (t.lower == "what's" || t.lower == "whats") {

@@ -49,6 +49,13 @@ TEST(NeighbourWords, WalksStopAtClausesNumbersAndAnd) {
       {"F=75 A=69", "75", 0, "f:1.0"},
       {"window 4 on my prices [25, 27]", "4", 0, "window:1.0"},
       {"3 steps ahead", "3", 0, "step:1.5 ahead:0.5"},
+      // A colon before the value's own words ends them; right before the value it links them.
+      {"KF measurement update: prior 10", "10", 0, "prior:1.0"},
+      {"measurement update, alpha: 0.3", "0.3", 0, "alpha:1.0"},
+      // The variance of a random walk is the process variance.
+      {"a random walk with variance 0.1", "0.1", 0, "process:1.0 variance:1.0 walk:0.8 random:0.8"},
+      // The lag of a naive forecast is its seasonal period.
+      {"naive lag 1", "1", 0, "lag:1.0 seasonal:1.0 period:1.0"},
   };
   for (const Case& c : cases) {
     const std::vector<Token> t = tokenize_question(c.text);

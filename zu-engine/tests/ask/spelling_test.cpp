@@ -34,7 +34,7 @@ std::string mended(const ReaderIndex& index, std::string_view question) {
 TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
   const ReaderIndex index = index_of({"forecast", "update", "later", "lagged", "logged",
                                       "gammas", "betweens", "smoothing", "autocorrelation",
-                                      "weight", "correlation", "seasonal", "seasonally", "test"},
+                                      "weight", "correlation", "seasonal", "seasonally", "test", "process"},
                                      {"gamma"});
   struct Case {
     const char* question;
@@ -63,7 +63,10 @@ TEST(MendQuestionWords, MendsOneSlipFromExactlyOneIndexWord) {
       {"cross-corelation", "cross-correlation"},  // piece by piece
       {"gamma", "gamma"},                    // an input symbol
       {"between", "between"},                // a word of the reader's own lists
-      {"ar2 one-stp forcast_x", "ar2 one-stp forcast_x"},
+      {"ar2 one-stp forcast_x", "ar ( 2 ) one-stp forcast_x"},  // a model's order glued: "AR(2)"
+      {"ar2 = 0.4", "ar2 = 0.4"},            // a coefficient's symbol
+      {"proces variance", "process variance"},  // a letter short of a double "s"
+      {"\u03c6\u03021, \u03c6\u03022", "phi1 , phi2"},  // a hat before a symbol's index
       {"meen", "meen"},                      // too short to mend
       {"What's the forcast?", "what the forecast ?"},
       {"whats it", "what it"},
