@@ -876,6 +876,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // The robust trend is robust.
       {"Theil-Sen slope, robust to outliers, of 3.1, 3.4, 9.9, 3.9, 4.2, 4.4", "sens_slope",
        R"({"x":[3.1,3.4,9.9,3.9,4.2,4.4]})"},
+      // A count in words after "first" is read as in figures, unless values it counts follow.
+      {"first five autocorrelations of an MA(2) with theta 0.4 and 0.2", "ma_theoretical_acf",
+       R"({"theta":[0.4,0.2],"K":5})"},
+      {"the first two autocorrelations of a process are 0.6 and 0.2; Yule-Walker AR(2) coefficients?",
+       "yule_walker_from_autocorrelations", R"({"rho":[0.6,0.2]})"},
       // A search for the largest is the strongest lag's, within a bound written with a sign.
       {"argmax |ccf| for |k| <= 2, x = 3, 5, 4, 7, 6, 8 and y = 2, 4, 3, 6, 7, 5", "cross_correlation_best_lag",
        R"({"x":[3,5,4,7,6,8],"y":[2,4,3,6,7,5],"K":2})"},

@@ -720,6 +720,24 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     }
   }
   mend_horizon_phrases(tokens);
+  // "the first five autocorrelations", "the first three psi weights": a count of two to twelve
+  // in words after "first", before a word, is read as the figures are ("the first 5 ...").
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    const std::optional<int> n = number_word(tokens[i].lower);
+    if (!n || *n < 2 || tokens[i - 1].lower != "first" || tokens[i + 1].kind != TokenKind::Word) continue;
+    // Not a count of values given right after it ("the first two autocorrelations are 0.6 and
+    // 0.2").
+    bool given = false;
+    for (std::size_t k = i + 2; k < tokens.size() && k <= i + 7 && !CLAUSE_END_MARKS.contains(tokens[k].text); ++k) {
+      const std::string& w = tokens[k].lower;
+      given |= (k == i + 2 && tokens[k].kind == TokenKind::Number) || w == "are" || w == "were" || w == "is" ||
+               w == "was" || w == ":" || w == "=";
+    }
+    if (given) continue;
+    tokens[i].kind = TokenKind::Number;
+    tokens[i].value = *n;
+    tokens[i].lower = tokens[i].text = std::to_string(*n);
+  }
   // After the slips are mended: "two periods ahaed" counts once "ahead" is read.
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (const std::optional<int> n = counted_steps(tokens, i)) {
