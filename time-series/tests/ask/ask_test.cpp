@@ -876,6 +876,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // The robust trend is robust.
       {"Theil-Sen slope, robust to outliers, of 3.1, 3.4, 9.9, 3.9, 4.2, 4.4", "sens_slope",
        R"({"x":[3.1,3.4,9.9,3.9,4.2,4.4]})"},
+      // A word the question names a symbol by labels the list after it.
+      {"Sales (y) and ad spend (x). sales: 20, 24, 23, 29, 31, 30. spend: 5, 6, 8, 7, 9, 10. "
+       "cross-correlation at lag 1?",
+       "cross_correlation_at_lag", R"({"x":[5,6,8,7,9,10],"y":[20,24,23,29,31,30],"k":1})"},
       // A count in words after "first" is read as in figures, unless values it counts follow.
       {"first five autocorrelations of an MA(2) with theta 0.4 and 0.2", "ma_theoretical_acf",
        R"({"theta":[0.4,0.2],"K":5})"},

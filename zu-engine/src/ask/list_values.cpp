@@ -346,6 +346,36 @@ void read_list_values(ReaderState& s) {
   }
 }
 
+namespace {
+
+// The label of the list at p: the last word before it, stop words and signs passed over, within
+// four tokens and no number between.
+std::string list_label(const ReaderState& s, std::size_t p) {
+  for (std::size_t k = p, seen = 0; k > 0 && seen < 4; --k, ++seen) {
+    const Token& t = s.tokens[k - 1];
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::List) break;
+    if (t.kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(without_apostrophes(t.lower));
+    if (!STOP_WORDS.contains(w)) return w;
+  }
+  return {};
+}
+
+// True when the question writes `word` within the two words right before the input symbol
+// `symbol` in brackets ("river level (x)").
+bool names_symbol_in_brackets(const ReaderState& s, const std::string& word, const std::string& symbol) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t k = 1; k + 2 < t.size(); ++k) {
+    if (t[k].text != "(" || t[k + 1].kind != TokenKind::Word || t[k + 1].lower != symbol || t[k + 2].text != ")") continue;
+    for (std::size_t j = k; j > 0 && j + 2 >= k; --j) {
+      if (t[j - 1].kind == TokenKind::Word && normalize_word(without_apostrophes(t[j - 1].lower)) == word) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void place_list_values(ReaderState& s) {
   // "... at 8:00, 9:00 and 11:00 ... (hours 8, 9 and 11)": a list that says again the items a
   // list input was given is that value, said twice.
@@ -401,6 +431,21 @@ void place_list_values(ReaderState& s) {
         any = true;
       }
     }
+    // "rainfall (y) and river level (x). rainfall: 12, 30, ... river: 1.1, 1.3, ...": a word the
+    // question names an input's symbol by, in brackets after it, labels the list it stands before.
+    for (std::size_t r = 0; r < s.lists.size(); ++r) {
+      const std::string label = list_label(s, s.lists[r].position);
+      if (label.empty()) continue;
+      for (std::size_t c = 0; c < open.size(); ++c) {
+        if (!fits(s.lists[r].items, *open[c]) || !names_symbol_in_brackets(s, label, s.facts_of(*open[c]).lower_symbol)) {
+          continue;
+        }
+        for (std::size_t other = 0; other < open.size(); ++other) scores[r][other] = 0.0f;
+        scores[r][c] = 1.0f;
+        any = true;
+        break;
+      }
+    }
     ValueAssignment a = assign_values(scores, kListDominance);
     // "times 0, 10, 20 and values 800, 1300, 1900": the words place the times only; the one list
     // left over goes to the one input left over when it fits it. Two or more left over are not
@@ -431,14 +476,7 @@ void place_list_values(ReaderState& s) {
   // the first input in declared order.
   if (s.lists.size() == 1 && open.size() >= 2) {
     const ListValue& list = s.lists.front();
-    std::string label;
-    for (std::size_t k = list.position, seen = 0; k > 0 && seen < 4 && label.empty(); --k, ++seen) {
-      const Token& t = s.tokens[k - 1];
-      if (t.kind == TokenKind::Number || t.kind == TokenKind::List) break;
-      if (t.kind != TokenKind::Word) continue;
-      const std::string w = normalize_word(without_apostrophes(t.lower));
-      if (!STOP_WORDS.contains(w)) label = w;
-    }
+    std::string label = list_label(s, list.position);
     // The capability's own name ("SES alpha for 12, 14, ...") describes no input.
     const std::vector<std::string>& name = s.own.name_words;
     if (std::find(name.begin(), name.end(), label) != name.end() || key_piece(s.procedure, label)) {
