@@ -873,6 +873,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"x":[80,96,118,140,171]})"},
       {"Exponential trend of 80, 96, 118, 140, 171: what is the growth rate?", "exponential_trend_forecast",
        R"({"x":[80,96,118,140,171]})"},
+      // A capitalised word of the capability's own name before "method" is its name.
+      {"the Holt method with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19", "holt_linear_trend",
+       R"({"x":[10,12,15,16,19],"alpha":0.5,"beta":0.3})"},
       // The robust trend is robust.
       {"Theil-Sen slope, robust to outliers, of 3.1, 3.4, 9.9, 3.9, 4.2, 4.4", "sens_slope",
        R"({"x":[3.1,3.4,9.9,3.9,4.2,4.4]})"},
@@ -1627,6 +1630,13 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"year-over-year growth of the quarterly sales 80, 90, 95, 100, 88, 99, 104, 110", "NEEDS_INPUT", ""},
       // "R²" is the r-squared, which no capability gives.
       {"trend + seasonal dummies m=4 | 10 14 8 12 11 15 9 13 → R² of the regression", "NEEDS_INPUT", ""},
+      // A capitalised name before "method", and a version word of the family ("quadruple"),
+      // name other methods; a coefficient of a term the test sets is asked wherever it stands.
+      {"My manager likes the Theta method. Could you run it on 120, 134, 129, 145, 150, 162 and give me "
+       "the next 2 months?",
+       "NEEDS_INPUT", ""},
+      {"quadruple exponential smoothing with alpha 0.3 on 5, 7, 6, 9, 8, 11", "NEEDS_INPUT", ""},
+      {"DF test with trend: coefficient on the trend term? 4, 6, 5, 8, 9, 11, 10, 12, 14, 13", "NEEDS_INPUT", ""},
       // One more change point than the one found.
       {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},
       // A person's name with "s" before "method" names another method.

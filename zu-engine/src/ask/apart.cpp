@@ -406,6 +406,30 @@ std::optional<std::string> step_not_taken(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "-> coefficient on the trend term t", "DF test with trend: coefficient on the trend term?": the
+// coefficient of a term the capability sets (a choice's word), where none of its results is the
+// coefficient of that term.
+std::optional<std::string> coefficient_of_setting(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || normalize_word(t[i].lower) != "coefficient" || s.question.at[i].denied) continue;
+    if (t[i + 1].lower != "on" && t[i + 1].lower != "of" && t[i + 1].lower != "for") continue;
+    for (std::size_t k = i + 1, taken = 0; ++k < t.size() && taken < 3 && t[k].kind == TokenKind::Word;) {
+      const std::string w = normalize_word(t[k].lower);
+      if (STOP_WORDS.contains(w)) continue;
+      ++taken;
+      // (A choice's word, not an input's symbol: "the coefficient of the series x" names no term.)
+      const bool symbol = std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
+                                      [&](const InputFacts& in) { return in.lower_symbol == w; });
+      if (symbol || !names_a_setting(s.procedure, s.own, w)) continue;
+      const bool result = std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                                      [&](const OutputFacts& out) { return out.meaning_words.contains(w); });
+      if (!result) return "coefficient of " + w;
+    }
+  }
+  return std::nullopt;
+}
+
 // A place in a ranking other than the first, or several places, of a capability that finds one
 // extreme: "the second largest cross-correlation", "the top three alphas by SSE", "the 2 best
 // lags", "ranked". A capability of change points counts its points itself (count_not_found).
@@ -476,11 +500,12 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       "lowess",    "loess",       "corrected",
       // another kind of the same family ("seasonal Mann-Kendall", "median absolute error"), where
       // the capability's own words do not use it
-      "weighted",  "seasonal",    "median",      "geometric",  "harmonic",  "trimmed",   "robust"};
+      "weighted",  "seasonal",    "median",      "geometric",  "harmonic",  "trimmed",   "robust",
+      "double",    "triple",      "quadruple"};
   // The words of the family kinds above, kept from a capability whose own words or texts use
   // them (Sen's slope is the robust trend).
   static constexpr std::string_view kFamily[] = {"weighted", "seasonal", "median", "geometric", "harmonic",
-                                                 "trimmed", "robust"};
+                                                 "trimmed", "robust", "double", "triple", "quadruple"};
   const auto texts_use = [&](const std::string& w) {
     if (s.own.vocabulary.holds(w) || s.own.all_name_stems.holds(w)) return true;
     if (to_lower(s.procedure.method).find(w) != std::string::npos) return true;
@@ -548,6 +573,14 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       continue;
     }
     const std::string& w = t[i].lower;
+    // "the Theta method": a capitalised name, not the first word of a sentence, that is no word
+    // of this capability.
+    const bool capital = !t[i].text.empty() && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' && i > 0 &&
+                         !SENTENCE_END_MARKS.contains(t[i - 1].text) && t[i - 1].text != ":";
+    if (capital && utf8_count(w) >= 3 && w.find('-') == std::string::npos && !STOP_WORDS.contains(normalize_word(w)) &&
+        !texts_use(normalize_word(without_apostrophes(w))) && !names_own(i)) {
+      return w;
+    }
     std::string bare;
     if (w.ends_with("'s")) bare = w.substr(0, w.size() - 2);
     else if (w.ends_with("s") && !w.ends_with("ss") && utf8_count(w) >= 5) bare = w.substr(0, w.size() - 1);
@@ -931,6 +964,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> count = count_not_found(s)) s.doubt(msg(Msg::DoubtCount, *count));
   if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
+  if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
 }
 
 // True when one of the procedure's texts (name, keywords, templates) writes the words of the

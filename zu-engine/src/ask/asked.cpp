@@ -354,24 +354,6 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   }
 }
 
-// "-> coefficient on the trend term t", "the coefficient of the constant": the coefficient of a
-// term the capability sets (one of its choices), not the one its result is the coefficient of.
-void check_coefficient_of_setting(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
-  if (target == nullptr || phrase.head.empty() || normalize_word(phrase.head.back()) != "coefficient") return;
-  const std::span<const Token> t = s.asked->tokens;
-  std::size_t k = phrase.head_end;
-  if (k >= t.size() || (t[k].lower != "on" && t[k].lower != "of" && t[k].lower != "for")) return;
-  for (std::size_t taken = 0; ++k < t.size() && taken < 3 && t[k].kind == TokenKind::Word;) {
-    const std::string w = normalize_word(t[k].lower);
-    if (dropped(w)) continue;
-    ++taken;
-    if (names_a_setting(s.procedure, s.own, w) && !s.facts_of(*target).meaning_words.contains(w)) {
-      s.doubt(msg(Msg::DoubtQualifierForeign, w));
-      return;
-    }
-  }
-}
-
 void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
   const Vocabulary vocabulary{s.own.results, nullptr};
   for (const std::string& q : phrase.qualifiers) {
@@ -652,7 +634,6 @@ void read_asked_phrase(ReaderState& s) {
   }
   if (!phrase.head.empty()) check_head_words(s, phrase, target);
   if (!phrase.qualifiers.empty()) check_qualifiers(s, phrase);
-  check_coefficient_of_setting(s, phrase, target);
 }
 
 }  // namespace zu
