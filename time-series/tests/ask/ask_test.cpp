@@ -883,6 +883,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Sales (y) and ad spend (x). sales: 20, 24, 23, 29, 31, 30. spend: 5, 6, 8, 7, 9, 10. "
        "cross-correlation at lag 1?",
        "cross_correlation_at_lag", R"({"x":[5,6,8,7,9,10],"y":[20,24,23,29,31,30],"k":1})"},
+      // A word of time to come before the count of periods ("carried forward three months").
+      {"drift forecast of 10, 12, 13, 15, 18, carried forward three months", "drift_forecast",
+       R"({"x":[10,12,13,15,18],"h":3})"},
+      {"lag of the largest cross-correlation within +-2 of x = 4, 2, 5, 7, 3, 6, 8, 5 and y = 3, 5, 2, 4, 7, "
+       "3, 6, 8",
+       "cross_correlation_best_lag", R"({"x":[4,2,5,7,3,6,8,5],"y":[3,5,2,4,7,3,6,8],"K":2})"},
       // A count in words after "first" is read as in figures, unless values it counts follow.
       {"first five autocorrelations of an MA(2) with theta 0.4 and 0.2", "ma_theoretical_acf",
        R"({"theta":[0.4,0.2],"K":5})"},
@@ -1637,6 +1643,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
        "NEEDS_INPUT", ""},
       {"quadruple exponential smoothing with alpha 0.3 on 5, 7, 6, 9, 8, 11", "NEEDS_INPUT", ""},
       {"DF test with trend: coefficient on the trend term? 4, 6, 5, 8, 9, 11, 10, 12, 14, 13", "NEEDS_INPUT", ""},
+      // An extreme after the result's short name is a search for it; "±3" a bound.
+      {"ccf peak within ±2 lags: x = 4,2,5,7,3,6,8,5 ; y = 3,5,2,4,7,3,6,8", "NEEDS_INPUT", ""},
       // One more change point than the one found.
       {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},
       // A person's name with "s" before "method" names another method.

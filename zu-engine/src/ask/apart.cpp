@@ -941,6 +941,15 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
     if (std::find(s.own.name_words.begin(), s.own.name_words.end(), next) != s.own.name_words.end()) {
       return words[i];
     }
+    // "ccf peak": after the name's word or short name too (not "CP, min segment 3", a setting).
+    if (i > 0 && words[i] != "minimum") {
+      const std::string before = normalize_word(words[i - 1]);
+      const bool own = std::find(s.own.name_words.begin(), s.own.name_words.end(), before) != s.own.name_words.end() ||
+                       std::any_of(s.own.abbreviations.begin(), s.own.abbreviations.end(),
+                                   [&](const auto& a) { return a.first == before; }) ||
+                       s.own.results.holds(before);
+      if (own) return words[i];
+    }
   }
   return std::nullopt;
 }

@@ -149,11 +149,16 @@ std::vector<WeightedWord> neighbour_words(std::span<const Token> tokens, std::si
   // "at least 3 points in each segment" says a minimum; "up to 2 in either direction", "at most
   // 3", the largest.
   if (least_of_each_part(tokens, index)) out.push_back({"minimum", kBeforeWeights[0]});
-  // So does a bound written with a sign, "|k| <= 3", "k ≤ 3".
+  // So does a bound written with a sign, "|k| <= 3", "k ≤ 3", or plus or minus, "within ±3",
+  // "+-2", "+/- 3".
   const bool at_most_sign =
-      index >= 1 && (tokens[index - 1].text == "≤" || tokens[index - 1].text == "<=" ||
+      index >= 1 && (tokens[index - 1].text == "≤" || tokens[index - 1].text == "<=" || tokens[index - 1].text == "±" ||
                      (index >= 2 && tokens[index - 2].text == "<" && tokens[index - 1].text == "=" &&
-                      !tokens[index - 1].spaced));
+                      !tokens[index - 1].spaced) ||
+                     (index >= 2 && tokens[index - 2].text == "+" && tokens[index - 1].text == "-" &&
+                      !tokens[index - 1].spaced) ||
+                     (index >= 3 && tokens[index - 3].text == "+" && tokens[index - 2].text == "/" &&
+                      tokens[index - 1].text == "-"));
   if (at_most_sign || (index >= 2 && ((tokens[index - 2].lower == "up" && tokens[index - 1].lower == "to") ||
                                       (tokens[index - 2].lower == "at" && tokens[index - 1].lower == "most")))) {
     out.push_back({"largest", kBeforeWeights[0]});

@@ -443,6 +443,21 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), {count, sign});
     i += 2;
   }
+  // "carried forward three months", "project ahead 2 quarters": the same count, the word of
+  // time to come written first.
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    const std::string& w = tokens[i].lower;
+    if ((w != "forward" && w != "ahead") || !count_token(tokens[i + 1]) || tokens[i + 2].kind != TokenKind::Word) continue;
+    const std::string unit = normalize_word(tokens[i + 2].lower);
+    if (!time_unit(unit) && unit != "period" && unit != "step") continue;
+    if (i + 3 < tokens.size() && tokens[i + 3].lower == "ahead") continue;
+    Token ahead = tokens[i];
+    ahead.lower = ahead.text = "ahead";
+    ahead.spaced = true;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 2, ahead);
+    i += 2;
+  }
   for (std::size_t i = 2; i < tokens.size(); ++i) {
     if (!count_token(tokens[i - 2]) || tokens[i - 1].kind != TokenKind::Word) continue;
     const std::string unit = normalize_word(tokens[i - 1].lower);
