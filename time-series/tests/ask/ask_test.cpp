@@ -1645,6 +1645,8 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"DF test with trend: coefficient on the trend term? 4, 6, 5, 8, 9, 11, 10, 12, 14, 13", "NEEDS_INPUT", ""},
       // An extreme after the result's short name is a search for it; "±3" a bound.
       {"ccf peak within ±2 lags: x = 4,2,5,7,3,6,8,5 ; y = 3,5,2,4,7,3,6,8", "NEEDS_INPUT", ""},
+      // An AR(1) forecast from one value, with no mean or constant said, is not taken towards 0.
+      {"AR(1) fcst: x_n = 31, phi = 0.6, h = 3", "NEEDS_INPUT", ""},
       // One more change point than the one found.
       {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},
       // A person's name with "s" before "method" names another method.

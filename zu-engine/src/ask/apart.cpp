@@ -430,6 +430,42 @@ std::optional<std::string> coefficient_of_setting(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "AR(1) fcst: x_n = 25, phi = 0.5, h = 2": an AR(1) forecast from one last value, its constant left
+// at the default 0 when the question says none; the process's mean is then unknown, not 0 (the
+// AR(1) forecast towards the mean asks for it).
+std::optional<std::string> level_not_given(const ReaderState& s) {
+  const std::optional<ModelOrders>& orders = s.question.model_orders;
+  if (!orders || orders->ar.value_or(0) != 1 || orders->ma.value_or(0) != 0) return std::nullopt;
+  const InputSpec* constant = nullptr;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (!in.required && in.type != "choice" && s.facts_of(in).words.contains("constant")) constant = &in;
+  }
+  if (constant == nullptr || s.assigned.contains(constant->symbol) || !s.own.results.holds("forecast")) {
+    return std::nullopt;
+  }
+  // (A series of values gives the forecast its level to go from; one value does not.)
+  bool one_value = false, longer = false;
+  const auto look = [&](const ArgValue& value) {
+    if (const auto* json = std::get_if<ArgValue::Json>(&value.data); json != nullptr && json->value.is_array()) {
+      (json->value.items().size() == 1 ? one_value : longer) = true;
+    }
+  };
+  for (const auto& entry : s.assigned) look(entry.second);
+  for (const EngineArg& arg : s.reading.inputs) {
+    if (arg.name == constant->symbol) return std::nullopt;
+    look(arg.value);
+  }
+  if (!one_value || longer) return std::nullopt;
+  static constexpr std::string_view kLevelWords[] = {"constant", "intercept", "mean", "zero-mean", "demeaned",
+                                                     "centred", "centered", "deviation", "deviations"};
+  for (const std::string& w : s.question.words) {
+    if (std::find(std::begin(kLevelWords), std::end(kLevelWords), normalize_word(w)) != std::end(kLevelWords)) {
+      return std::nullopt;
+    }
+  }
+  return constant->symbol;
+}
+
 // A place in a ranking other than the first, or several places, of a capability that finds one
 // extreme: "the second largest cross-correlation", "the top three alphas by SSE", "the 2 best
 // lags", "ranked". A capability of change points counts its points itself (count_not_found).
@@ -974,6 +1010,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
+  if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));
 }
 
 // True when one of the procedure's texts (name, keywords, templates) writes the words of the
