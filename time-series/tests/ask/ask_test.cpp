@@ -1647,6 +1647,17 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"ccf peak within ±2 lags: x = 4,2,5,7,3,6,8,5 ; y = 3,5,2,4,7,3,6,8", "NEEDS_INPUT", ""},
       // An AR(1) forecast from one value, with no mean or constant said, is not taken towards 0.
       {"AR(1) fcst: x_n = 31, phi = 0.6, h = 3", "NEEDS_INPUT", ""},
+      // A name joined to a version word, an indexed symbol of another capability's results, and a
+      // count of things "from now" that is read as no horizon.
+      {"run the nordahl-corrected ljung box (small sample version) on 0.3 -0.2 0.5 -0.4 0.1 0.2 -0.3 0.4 "
+       "lag 2",
+       "NEEDS_INPUT", ""},
+      {"For homework I have to list rho_1 up to rho_5 for an AR(2) with phi1 = 0.4 and phi2 = 0.2. Is there "
+       "a quick way to get them?",
+       "NEEDS_INPUT", ""},
+      {"Closing prices 20, 21, 23, 22, 24, 26. As a random walk with drift, where are they four sessions "
+       "from now?",
+       "NEEDS_INPUT", ""},
       // One more change point than the one found.
       {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},
       // A person's name with "s" before "method" names another method.

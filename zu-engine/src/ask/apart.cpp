@@ -466,6 +466,26 @@ std::optional<std::string> level_not_given(const ReaderState& s) {
   return constant->symbol;
 }
 
+// "list rho_1 up to rho_6 for an AR(2) ...": an indexed symbol that another capability's results
+// or inputs are written with, and this one's are not, written with no value after it, anywhere.
+std::optional<std::string> other_symbol_asked(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied || s.used[i]) continue;
+    // (An index in figures: "x_t" of an equation indexes time.)
+    const std::size_t cut = t[i].lower.find('_');
+    if (cut == std::string::npos || cut + 1 >= t[i].lower.size() ||
+        t[i].lower.find_first_not_of("0123456789", cut + 1) != std::string::npos ||
+        !other_indexed_symbol(s, t[i].lower)) {
+      continue;
+    }
+    const bool given = i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" ||
+                                            t[i + 1].kind == TokenKind::Number || t[i + 1].lower == "is");
+    if (!given) return t[i].lower;
+  }
+  return std::nullopt;
+}
+
 // A place in a ranking other than the first, or several places, of a capability that finds one
 // extreme: "the second largest cross-correlation", "the top three alphas by SSE", "the 2 best
 // lags", "ranked". A capability of change points counts its points itself (count_not_found).
@@ -555,6 +575,17 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     if (pieces.size() >= 2 && std::any_of(pieces.begin(), pieces.end(), own_piece)) {
       for (std::string_view p : pieces) {
         if (!own_piece(p) && unknown_piece(p)) return t[i].lower;
+      }
+    }
+    // "lindqvist-corrected ljung box": a name no capability uses joined to a version word, right
+    // before the name's words.
+    if (pieces.size() == 2 && (names_own(i + 1) || names_own(i + 2))) {
+      const auto version = [&](std::string_view p) {
+        return std::find(std::begin(kVersions), std::end(kVersions), normalize_word(p)) != std::end(kVersions);
+      };
+      if ((version(pieces[1]) && unknown_piece(pieces[0]) && utf8_count(pieces[0]) >= 4) ||
+          (version(pieces[0]) && unknown_piece(pieces[1]) && utf8_count(pieces[1]) >= 4)) {
+        return t[i].lower;
       }
     }
     // "Kessler-Varga corrected Ljung-Box": names joined by "-", each capitalised and used by no
@@ -1011,6 +1042,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
   if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));
+  if (std::optional<std::string> symbol = other_symbol_asked(s)) s.doubt(msg(Msg::DoubtNotMentioned, *symbol));
 }
 
 // True when one of the procedure's texts (name, keywords, templates) writes the words of the

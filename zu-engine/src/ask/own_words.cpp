@@ -152,7 +152,9 @@ bool conventional_symbol(const ReaderState& s, std::string_view word, std::strin
       {"r", "autocorrelation"},   {"rho", "autocorrelation"}, {"acf", "autocorrelation"},
       {"c", "autocovariance"},    {"gamma", "autocovariance"}, {"acvf", "autocovariance"},
       {"r", "correlation"},       {"ccf", "correlation"}};
-  const auto named = [&](std::string_view w) { return s.own.name_word_stems.contains(word_stem(w)); };
+  const auto named = [&](std::string_view w) {
+    return s.own.name_word_stems.contains(word_stem(w)) || s.own.results.holds(std::string(w));
+  };
   if (letters == "phi") {
     std::string_view index = word.substr(letters.size());
     if (!index.empty() && index[0] == '_') index.remove_prefix(1);

@@ -461,8 +461,13 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
   for (std::size_t i = 2; i < tokens.size(); ++i) {
     if (!count_token(tokens[i - 2]) || tokens[i - 1].kind != TokenKind::Word) continue;
     const std::string unit = normalize_word(tokens[i - 1].lower);
-    if (!time_unit(unit) && unit != "period" && unit != "step" && unit != "term" && unit != "season") continue;
     const std::string& w = tokens[i].lower;
+    // "three sessions from now": a count of any things from now counts what comes.
+    const bool now_after = w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now" &&
+                           !STOP_WORDS.contains(unit);
+    if (!time_unit(unit) && unit != "period" && unit != "step" && unit != "term" && unit != "season" && !now_after) {
+      continue;
+    }
     // "4 terms out", "3 days forward", "two weeks later".
     if (w == "out" || w == "forward" || w == "later" || w == "hence") {
       tokens[i].lower = tokens[i].text = "ahead";
