@@ -889,6 +889,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"lag of the largest cross-correlation within +-2 of x = 4, 2, 5, 7, 3, 6, 8, 5 and y = 3, 5, 2, 4, 7, "
        "3, 6, 8",
        "cross_correlation_best_lag", R"({"x":[4,2,5,7,3,6,8,5],"y":[3,5,2,4,7,3,6,8],"K":2})"},
+      // A count of any things from now, out or ahead counts steps ahead.
+      {"Closing prices 20, 21, 23, 22, 24, 26. As a random walk with drift, where are they four sessions "
+       "from now?",
+       "drift_forecast", R"({"x":[20,21,23,22,24,26],"h":4})"},
+      {"AR(1) with phi 0.5 around a mean of 50; the last reading was 53. What about 2 readings out?",
+       "ar1_forecast", R"({"x":53,"phi":0.5,"mu":50,"h":2})"},
       // A count in words after "first" is read as in figures, unless values it counts follow.
       {"first five autocorrelations of an MA(2) with theta 0.4 and 0.2", "ma_theoretical_acf",
        R"({"theta":[0.4,0.2],"K":5})"},
@@ -1647,16 +1653,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"ccf peak within ±2 lags: x = 4,2,5,7,3,6,8,5 ; y = 3,5,2,4,7,3,6,8", "NEEDS_INPUT", ""},
       // An AR(1) forecast from one value, with no mean or constant said, is not taken towards 0.
       {"AR(1) fcst: x_n = 31, phi = 0.6, h = 3", "NEEDS_INPUT", ""},
-      // A name joined to a version word, an indexed symbol of another capability's results, and a
-      // count of things "from now" that is read as no horizon.
+      // A name joined to a version word, and an indexed symbol of another capability's results.
       {"run the nordahl-corrected ljung box (small sample version) on 0.3 -0.2 0.5 -0.4 0.1 0.2 -0.3 0.4 "
        "lag 2",
        "NEEDS_INPUT", ""},
       {"For homework I have to list rho_1 up to rho_5 for an AR(2) with phi1 = 0.4 and phi2 = 0.2. Is there "
        "a quick way to get them?",
-       "NEEDS_INPUT", ""},
-      {"Closing prices 20, 21, 23, 22, 24, 26. As a random walk with drift, where are they four sessions "
-       "from now?",
        "NEEDS_INPUT", ""},
       // One more change point than the one found.
       {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},

@@ -462,12 +462,15 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     if (!count_token(tokens[i - 2]) || tokens[i - 1].kind != TokenKind::Word) continue;
     const std::string unit = normalize_word(tokens[i - 1].lower);
     const std::string& w = tokens[i].lower;
-    // "three sessions from now": a count of any things from now counts what comes.
-    const bool now_after = w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now" &&
+    // "three sessions from now", "3 readings out": a count of any things from now, or out or
+    // ahead (not "out of"), counts what comes.
+    const bool now_after = ((w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now") ||
+                            ((w == "out" || w == "ahead") && (i + 1 >= tokens.size() || tokens[i + 1].lower != "of"))) &&
                            !STOP_WORDS.contains(unit);
-    if (!time_unit(unit) && unit != "period" && unit != "step" && unit != "term" && unit != "season" && !now_after) {
-      continue;
-    }
+    const bool own_unit = time_unit(unit) || unit == "period" || unit == "step" || unit == "term" || unit == "season";
+    if (!own_unit && !now_after) continue;
+    // (Things of the user's own counted so are steps: "3 readings out" is "3 steps ahead".)
+    if (!own_unit) tokens[i - 1].lower = tokens[i - 1].text = "steps";
     // "4 terms out", "3 days forward", "two weeks later".
     if (w == "out" || w == "forward" || w == "later" || w == "hence") {
       tokens[i].lower = tokens[i].text = "ahead";
