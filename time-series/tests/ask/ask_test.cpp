@@ -889,6 +889,8 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"lag of the largest cross-correlation within +-2 of x = 4, 2, 5, 7, 3, 6, 8, 5 and y = 3, 5, 2, 4, 7, "
        "3, 6, 8",
        "cross_correlation_best_lag", R"({"x":[4,2,5,7,3,6,8,5],"y":[3,5,2,4,7,3,6,8],"K":2})"},
+      // The partial autocorrelations written with the index twice, as a range.
+      {"MA(1) theta=0.7 -> theoretical PACF phi_11..phi_33", "ma1_theoretical_pacf", R"({"theta":0.7,"K":3})"},
       // A count of any things from now, out or ahead counts steps ahead.
       {"Closing prices 20, 21, 23, 22, 24, 26. As a random walk with drift, where are they four sessions "
        "from now?",

@@ -432,8 +432,19 @@ bool names_own_terms(const Procedure& proc, std::string_view letters) {
 // the last term alone must be one of the capability's own terms.
 void place_symbol_range(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
+  // "phi_11..phi_44" of a capability whose name says "partial": the partial autocorrelation at
+  // lag k written with its index twice.
+  const bool partial = s.own.name_word_stems.contains(word_stem("partial"));
+  const auto symbol_at = [&](const Token& token) {
+    auto indexed = indexed_symbol(token);
+    if (indexed && partial && indexed->first == "phi" && indexed->second >= 11 && indexed->second <= 99 &&
+        indexed->second % 11 == 0) {
+      indexed->second /= 11;
+    }
+    return indexed;
+  };
   for (std::size_t end = 1; end < t.size(); ++end) {
-    const auto to = indexed_symbol(t[end]);
+    const auto to = symbol_at(t[end]);
     if (!to || to->second <= 1) continue;
     // Back over the link: "to", "through", "-", "up to", "..", "...", "\u2026".
     std::size_t k = end;
@@ -477,7 +488,7 @@ void place_symbol_range(ReaderState& s) {
       }
     }
     if (!dots && !linked && !listed) continue;
-    const auto from = k > 0 ? indexed_symbol(t[k - 1]) : std::nullopt;
+    const auto from = k > 0 ? symbol_at(t[k - 1]) : std::nullopt;
     const bool range = listed || (from && from->first == to->first && from->second <= 1);
     const bool up_to = linked && !dots && t[k].lower != "-" && names_own_terms(s.procedure, to->first);
     if (!range && !up_to) continue;
