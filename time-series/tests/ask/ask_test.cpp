@@ -1662,6 +1662,9 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       {"For homework I have to list rho_1 up to rho_5 for an AR(2) with phi1 = 0.4 and phi2 = 0.2. Is there "
        "a quick way to get them?",
        "NEEDS_INPUT", ""},
+      // The mean of each segment is a result of the searches that give their segments' means only.
+      {"Penalised change points with a penalty of 4 on 2, 2, 3, 2, 7, 8, 7, 8, 3, 3: the mean of each segment",
+       "NEEDS_INPUT", ""},
       // One more change point than the one found.
       {"CUSUM change point of 2, 3, 2, 8, 9, 8, 3, 2 and a second one after it", "NEEDS_INPUT", ""},
       // A person's name with "s" before "method" names another method.

@@ -918,6 +918,16 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if (is(i, {"r-squared", "rsquared", "determination", "r\u00b2"}) || (w == "r" && is(i + 1, {"squared", "square", "\u00b2"}))) {
     return AskedQuantity{w == "r" ? "r squared" : w, {"r-squared", "determination"}};
   }
+  // "the mean of each segment", "segment means": the mean of every piece a segmentation cuts.
+  const auto segment = [&](std::size_t k) { return is(k, {"segment", "segments", "regime", "regimes", "piece", "pieces"}); };
+  if (is(i, {"mean", "means", "average", "averages"})) {
+    for (std::size_t k = i + 1; k < t.size() && k <= i + 4; ++k) {
+      if (is(k, {"each", "every", "per"}) && segment(k + 1)) return AskedQuantity{"segment means", {"means", "before"}};
+    }
+  }
+  if ((is(i, {"segment", "regime"})) && is(i + 1, {"mean", "means", "average", "averages"})) {
+    return AskedQuantity{"segment means", {"means", "before"}};
+  }
   // "year-over-year growth", "YoY", "month-over-month": each period against the one a year, a
   // month before.
   if (is(i, {"year-over-year", "yoy", "month-over-month", "mom", "quarter-over-quarter", "qoq",
