@@ -192,6 +192,24 @@ bool word_of_setting_given(const ReaderState& s, const std::string& w) {
   return false;
 }
 
+// True when every head word of the phrase is a word of the capability's name (or a stop word or
+// data noun): "Holt's linear trend", "the ADF test" name the capability, not one of its results.
+bool head_names_capability(const ReaderState& s, const PhraseWords& phrase) {
+  const std::vector<std::string>& name = s.own.name_words;
+  return !phrase.head.empty() && std::all_of(phrase.head.begin(), phrase.head.end(), [&](const std::string& h) {
+    const std::string w = normalize_word(h);
+    return dropped(w) || std::find(name.begin(), name.end(), w) != name.end();
+  });
+}
+
+// True when the normalised word says what the result `out` is: the main word of its meaning
+// ("level" of "the level at the end of the series") or its whole symbol; not a word that only
+// describes it ("level" of "the location of the change (break, level shift)").
+bool says_what_result_is(const ReaderState& s, const OutputSpec& out, std::string_view word) {
+  const std::vector<std::string>& main = s.facts_of(out).normal_head;
+  return (!main.empty() && main.back() == word) || normalize_word(to_lower(out.symbol)) == word;
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
@@ -344,9 +362,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     const bool names_other_kind =
         target != nullptr && !s.target_unnamed && i + 2 == phrase.head.size() && [&] {
           const std::string h = normalize_word(phrase.head.back());
-          const std::vector<std::string>& main = s.facts_of(*target).normal_head;
-          return s.facts_of(*target).symbol_words.holds(h) && (main.empty() || main.back() != h) &&
-                 normalize_word(to_lower(target->symbol)) != h;
+          return s.facts_of(*target).symbol_words.holds(h) && !says_what_result_is(s, *target, h);
         }();
     if (!qualifies_own(i) && (!last || phrase.qualifiers.empty()) && !names_other_kind && says_nothing_asked(s, w)) continue;
     s.doubt(msg(Msg::DoubtAskedForeign, w));
@@ -483,26 +499,16 @@ void read_asked_output(ReaderState& s) {
   // "Holt's linear trend with alpha 0.5 ... on 10, 12, 15: only the final level.": an opening
   // phrase that is the capability's name names the capability, and a last sentence that names one
   // of its results asks for that one.
-  const auto names_only_capability = [&](const AskedFacts& a) {
-    const std::vector<std::string>& name = s.own.name_words;
-    return !a.phrase.head.empty() && std::all_of(a.phrase.head.begin(), a.phrase.head.end(), [&](const std::string& h) {
-      const std::string w = normalize_word(without_apostrophes(h));
-      return dropped(w) || std::find(name.begin(), name.end(), w) != name.end();
-    });
-  };
   // (Only where the last sentence's words say what its result is: "three more periods" asks
   // for no result.)
-  if (s.reading.target && q.last && s.asked == &q.asked && names_only_capability(q.asked)) {
+  if (s.reading.target && q.last && s.asked == &q.asked && head_names_capability(s, q.asked.phrase)) {
     const std::optional<std::string> last = read_target(s.procedure, s.own, *q.last);
     const OutputSpec* out = last ? output_named(s.procedure, last) : nullptr;
-    if (out != nullptr && *last != *s.reading.target) {
-      const std::vector<std::string>& main = s.facts_of(*out).normal_head;
-      const std::vector<std::string>& said = q.last->target_words;
-      const auto in_said = [&](const std::string& w) { return std::find(said.begin(), said.end(), w) != said.end(); };
-      if ((!main.empty() && in_said(main.back())) || in_said(normalize_word(to_lower(out->symbol)))) {
-        s.reading.target = last;
-        s.asked = &*q.last;
-      }
+    const std::vector<std::string>& said = q.last->target_words;
+    if (out != nullptr && *last != *s.reading.target &&
+        std::any_of(said.begin(), said.end(), [&](const std::string& w) { return says_what_result_is(s, *out, w); })) {
+      s.reading.target = last;
+      s.asked = &*q.last;
     }
   }
   // The fallbacks below take the capability's main result for a question that does not name
@@ -619,13 +625,9 @@ void read_asked_phrase(ReaderState& s) {
     const std::vector<std::string>& name_words = s.own.name_words;
     WordSet asked_beyond_name = asked;
     for (const std::string& w : name_words) asked_beyond_name.erase(w);
-    const bool head_names_capability =
-        !phrase.head.empty() && std::all_of(phrase.head.begin(), phrase.head.end(), [&](const std::string& h) {
-          const std::string w = normalize_word(h);
-          return dropped(w) || std::find(name_words.begin(), name_words.end(), w) != name_words.end();
-        });
+    const bool names_capability = head_names_capability(s, phrase);
     for (const InputSpec& in : s.procedure.inputs) {
-      if (head_names_capability || s.target_unnamed || s.asked->asks_forecast) break;
+      if (names_capability || s.target_unnamed || s.asked->asks_forecast) break;
       if (shared_word_count(asked_beyond_name, s.facts_of(in).words) > target_count) {
         s.doubt(msg(Msg::DoubtAskedInput, in.symbol));
         break;
