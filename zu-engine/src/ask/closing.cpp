@@ -133,13 +133,11 @@ std::optional<std::size_t> denial_before(const std::vector<std::vector<std::stri
 // The position of the words after the choice word at i that deny it: "the trend left out",
 // "trend term excluded", "leave the trend out" (with "leave" in the three words before it).
 std::optional<std::size_t> denial_after(std::span<const std::string> words, std::size_t i) {
-  static constexpr std::string_view kParticiples[] = {"excluded", "omitted",   "dropped", "removed", "skipped",
-                                                      "deleted",  "discarded", "ditched", "stripped", "lost"};
   std::size_t k = i + 1;
   while (k < words.size() && (words[k] == "term" || words[k] == "terms" || words[k] == "component")) ++k;
   if (k >= words.size()) return std::nullopt;
   const std::string& w = words[k];
-  if (std::find(std::begin(kParticiples), std::end(kParticiples), w) != std::end(kParticiples)) return k;
+  if (TAKEN_AWAY_WORDS.contains(w)) return k;
   if ((w == "left" || w == "leave") && k + 1 < words.size() && words[k + 1] == "out") return k;
   if (w == "out") {
     for (std::size_t j = i >= 3 ? i - 3 : 0; j < i; ++j) {

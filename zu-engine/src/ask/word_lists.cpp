@@ -123,9 +123,9 @@ constexpr std::array<W, 16> kRemoving = {
     "discarding", "ditch", "ditching", "leave",  "leaving",  "delete",   "deleting", "strip"};
 constexpr std::array<W, kRemoving.size()> kRemovingSorted = sorted_copy(kRemoving);
 
-constexpr std::array<W, 13> kTakenAway = {
+constexpr std::array<W, 10> kTakenAway = {
     "removed", "dropped", "excluded", "omitted", "skipped", "deleted", "discarded",
-    "ditched", "stripped", "lose",    "losing",   "lost",    "omit"};
+    "ditched", "stripped", "lost"};
 constexpr std::array<W, kTakenAway.size()> kTakenAwaySorted = sorted_copy(kTakenAway);
 
 }  // namespace

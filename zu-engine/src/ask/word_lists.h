@@ -59,8 +59,8 @@ extern const WordList ARITHMETIC_WORDS;
 extern const WordList NEGATION_WORDS;
 // Verbs that take something away: "drop", "remove", "skip", "leave" (with "out").
 extern const WordList REMOVING_VERBS;
-// Participles of those verbs and other words that take a thing away ("the trend removed", "lose
-// the trend"): never mended into other words.
+// Participles that take a thing away, after it ("the trend removed", "the constant lost"):
+// never mended into other words.
 extern const WordList TAKEN_AWAY_WORDS;
 
 // True when the word at i negates: a negation word, or a removing verb with an object right
