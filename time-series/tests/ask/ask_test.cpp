@@ -1068,6 +1068,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":1250,"A":1190,"alpha":0.15})"},
       {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
        R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
+      // "in the long run" says when.
+      {"For a tracking widget I'm building, the process noise variance is 0.04 and the sensor noise "
+       "variance is 0.25. Where does the Kalman gain settle in the long run?",
+       "kalman_steady_state_gain", R"({"q":0.04,"r":0.25})"},
+      {"AR(2), c=1.5, phi=(0.6,0.2) | x = 9.2, 9.8, 10.4, 10.1 -> xhat_{n+1}..xhat_{n+5}", "ar_forecast",
+       R"({"x":[9.2,9.8,10.4,10.1],"phi":[0.6,0.2],"c":1.5,"h":5})"},
       // A lag an output's meaning writes names that output where no input takes a lag.
       {"An ARMA(1,1) process has phi = 0.5, theta = 0.3 and white noise variance 2. Find its variance "
        "and its lag-1 autocovariance.",
@@ -1478,6 +1484,21 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // the asker says it is what ought to be done.
       "What's the mean absolute error of actual 3, 4, 5, 6 and forecast 3, 5, 4, 6? I think it "
       "should be the mean absolute scaled error.",
+      // A terse question's first word, a name no capability uses, before "forecast"; a version
+      // word before the method's name with a bracketed aside between.
+      "Croston forecast: 0 0 3 0 0 0 5 0 2 0",
+      "Is there a way to do Brown's triple (quadratic) exponential smoothing with alpha = 0.3 on 5, 7, "
+      "10, 14, 19, 25? I need the next forecast for a lab.",
+      // What a result is computed from ("the log-likelihood of the innovations", "the variance of
+      // the residuals") is no result; a wish to do something to it asks nothing more.
+      "With the local-level Kalman filter (q 1, r 2, prior mean 0, prior variance 5) on 0.5, 1.2, 0.8, "
+      "1.9, could you list the innovations, i.e. each measurement minus its one-step prediction? I "
+      "want to eyeball them.",
+      "After fitting an AR(2) by OLS to 4.1, 3.7, 4.5, 4.9, 4.2, 3.8, 4.0, 4.6, 4.8, 4.3, 3.9, 4.4, "
+      "I'd like to see the residuals themselves, one per fitted row, to eyeball them.",
+      // A sentence asking "where" after the data asks too.
+      "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
+      "Where does the slope of the trend change?",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);

@@ -203,6 +203,23 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const RequestSpan& span = s.question.asked.request;
   // The request's sentence, and every earlier sentence that asks too: each says what is asked.
   std::vector<RequestSpan> spans = s.question.earlier_requests;
+  // "... 19.5, 20, 20.3. Where does the slope of the trend change?": a sentence that opens with
+  // "where" or "when" and a verb that asks asks too, for the place or time of what it names.
+  static constexpr std::string_view kAsking[] = {"does", "did", "do", "is", "was", "are", "were", "will", "would"};
+  for (std::size_t i = 0; i + 1 < s.tokens.size(); ++i) {
+    const bool opens = i == 0 || (s.tokens[i - 1].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(s.tokens[i - 1].text));
+    if (!opens || (s.tokens[i].lower != "where" && s.tokens[i].lower != "when") ||
+        std::find(std::begin(kAsking), std::end(kAsking), s.tokens[i + 1].lower) == std::end(kAsking) ||
+        (i >= span.request && i < span.end)) {
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < s.tokens.size() &&
+           !(s.tokens[end].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(s.tokens[end].text))) {
+      ++end;
+    }
+    spans.push_back({i, end});
+  }
   spans.push_back(span);
   // Without a request word, an opening sentence that states values and ends with a full stop
   // ("Our factory's defect counts per shift were 3, 4, 3, .... Where's the best split?") gives the
@@ -547,6 +564,19 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     const std::vector<std::string_view> pieces = hyphen_pieces(t[k].lower);
     return std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) { return own_piece(p); });
   };
+  // True when the name's words come next or one word later, passing over a bracketed aside of
+  // at most three tokens ("Brown's triple (quadratic) exponential smoothing").
+  const auto name_follows = [&](std::size_t i) {
+    const auto past_aside = [&](std::size_t k) {
+      if (k >= t.size() || t[k].text != "(") return k;
+      for (std::size_t c = k + 1; c < t.size() && c <= k + 4; ++c) {
+        if (t[c].text == ")") return c + 1;
+      }
+      return k;
+    };
+    const std::size_t first = past_aside(i + 1);
+    return names_own(first) || names_own(past_aside(first + 1));
+  };
   static constexpr std::string_view kVersions[] = {
       "modified",  "generalized", "generalised", "extended",   "unscented", "fractional",
       "fractionally", "bootstrap", "bootstrapped", "multivariate", "vector", "nonlinear",
@@ -579,7 +609,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     // "lindqvist-corrected ljung box": a name no capability uses joined to a version word, right
     // before the name's words.
-    if (pieces.size() == 2 && (names_own(i + 1) || names_own(i + 2))) {
+    if (pieces.size() == 2 && name_follows(i)) {
       const auto version = [&](std::string_view p) {
         return std::find(std::begin(kVersions), std::end(kVersions), normalize_word(p)) != std::end(kVersions);
       };
@@ -590,7 +620,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     // "Kessler-Varga corrected Ljung-Box": names joined by "-", each capitalised and used by no
     // capability, right before the name's words or one word before them.
-    if (pieces.size() >= 2 && (names_own(i + 1) || names_own(i + 2))) {
+    if (pieces.size() >= 2 && name_follows(i)) {
       bool names = true;
       std::size_t at = 0;
       for (std::string_view p : pieces) {
@@ -602,7 +632,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     const std::string w = t[i].kind == TokenKind::Word ? normalize_word(t[i].lower) : std::string();
     if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
-        !s.own.computed_words.contains(t[i].lower) && (names_own(i + 1) || names_own(i + 2)) &&
+        !s.own.computed_words.contains(t[i].lower) && name_follows(i) &&
         (std::find(std::begin(kFamily), std::end(kFamily), w) == std::end(kFamily) || !texts_use(w))) {
       return t[i].lower;
     }
@@ -635,11 +665,24 @@ std::optional<std::string> variant_named(const ReaderState& s) {
   static constexpr std::string_view kKinds[] = {"method", "test", "model", "approach", "technique",
                                                 "procedure", "algorithm", "estimator", "filter", "smoother"};
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || s.question.at[i].denied ||
-        std::find(std::begin(kKinds), std::end(kKinds), t[i + 1].lower) == std::end(kKinds)) {
-      continue;
-    }
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
     const std::string& w = t[i].lower;
+    // "Croston forecast: 0 0 3 0 ...": the question's first word, capitalised, that no capability's
+    // texts use, right before "forecast" or a kind of method, names the method of a terse question;
+    // not a word that says how the asker wants it ("Quick forecast: ...").
+    static constexpr std::string_view kHow[] = {"quick", "rough", "simple", "basic", "easy", "fast", "short",
+                                                "brief", "next", "final", "good", "plain", "baseline", "default",
+                                                "standard", "usual", "normal", "classic", "classical", "typical",
+                                                "sample", "proper", "full", "complete", "overall", "naive"};
+    if (i == 0 && t[i].text != w && std::find(std::begin(kHow), std::end(kHow), w) == std::end(kHow) && utf8_count(w) >= 4 && w.find('-') == std::string::npos &&
+        std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+        (t[1].lower == "forecast" || t[1].lower == "forecasting" ||
+         std::find(std::begin(kKinds), std::end(kKinds), t[1].lower) != std::end(kKinds)) &&
+        !s.index.idf.contains(normalize_word(w)) && !STOP_WORDS.contains(normalize_word(w)) &&
+        !DATA_NOUNS.contains(normalize_word(w)) && !frequency_unit(w) && !time_unit(normalize_word(w))) {
+      return w;
+    }
+    if (std::find(std::begin(kKinds), std::end(kKinds), t[i + 1].lower) == std::end(kKinds)) continue;
     // "the Theta method": a capitalised name, not the first word of a sentence, that is no word
     // of this capability.
     const bool capital = !t[i].text.empty() && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' && i > 0 &&
@@ -669,7 +712,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     const std::string name_word = t[i].lower.substr(0, t[i].lower.size() - 2);
     if (utf8_count(name_word) < 3 || s.index.idf.contains(normalize_word(name_word))) continue;
-    if (names_own(i + 1) || names_own(i + 2)) return t[i].lower;
+    if (name_follows(i)) return t[i].lower;
   }
   // "Hull moving average": a word no capability's texts use, right before the rest of a name
   // that begins with the plain kind ("Simple moving average") says another kind.

@@ -24,7 +24,7 @@ namespace {
 
 constexpr float kPrimaryBonus = 1.5f;
 
-bool dropped(const std::string& w) { return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w); }
+bool dropped(const std::string& w) { return asks_for_nothing(w); }
 
 // The word split at every "-" (empty pieces kept), each piece normalised.
 std::vector<std::string> hyphen_parts(std::string_view word) {
@@ -210,7 +210,68 @@ bool says_what_result_is(const ReaderState& s, const OutputSpec& out, std::strin
   return (!main.empty() && main.back() == word) || normalize_word(to_lower(out.symbol)) == word;
 }
 
+// True when the asked head word is, of the capability's words, only what one of its results is
+// computed from: "list the innovations" of a filter that gives "the log-likelihood of the
+// innovations", "the residuals themselves" of a fit that gives "the variance of the residuals".
+// The word names a quantity of its own, which no result is, so the main result may not stand in.
+bool names_what_a_result_is_of(const ReaderState& s, const std::string& head) {
+  if (s.own.name_set.contains(head) || s.own.name_stems.holds(head)) return false;
+  for (const InputFacts& in : s.own.inputs) {
+    if (in.words.contains(head)) return false;
+  }
+  bool of_result = false;
+  for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
+    const OutputFacts& out = s.own.outputs[k];
+    if (std::find(out.normal_head.begin(), out.normal_head.end(), head) != out.normal_head.end() ||
+        normalize_word(to_lower(s.procedure.outputs[k].symbol)) == head) {
+      return false;
+    }
+    // The one word after "of" (and an article) in the meaning, before any bracket of other names,
+    // where it ends the meaning or a stop word follows: "innovations" of "the log-likelihood of
+    // the innovations"; not "next period", "noise variance".
+    std::string meaning = to_lower(s.procedure.outputs[k].meaning);
+    meaning = meaning.substr(0, meaning.find('('));
+    const std::size_t of = meaning.find(" of ");
+    if (of == std::string::npos) continue;
+    std::vector<std::string> after;
+    std::string word;
+    for (std::size_t c = of + 4; c <= meaning.size(); ++c) {
+      const char ch = c < meaning.size() ? meaning[c] : ' ';
+      if ((ch >= 'a' && ch <= 'z') || ch == '-') {
+        word.push_back(ch);
+      } else if (!word.empty()) {
+        after.push_back(std::move(word));
+        word.clear();
+      }
+    }
+    std::size_t at = !after.empty() && (after[0] == "the" || after[0] == "a" || after[0] == "an") ? 1 : 0;
+    if (at < after.size() && normalize_word(after[at]) == head &&
+        (at + 1 == after.size() || STOP_WORDS.contains(after[at + 1]))) {
+      of_result = true;
+    }
+  }
+  return of_result;
+}
+
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
+  // "list the innovations" of a filter whose result is "the log-likelihood of the innovations":
+  // an asked word that is only what the result is computed from names a quantity of its own.
+  // The last word that is no stop word, with nothing before it but words that ask for nothing.
+  std::size_t last = phrase.head.size();
+  while (last > 0 && dropped(normalize_word(phrase.head[last - 1]))) --last;
+  const bool head_alone = last > 0 && std::all_of(phrase.head.begin(), phrase.head.begin() + static_cast<std::ptrdiff_t>(last - 1),
+                                                  [&](const std::string& w) {
+                                                    const std::string n = normalize_word(w);
+                                                    return dropped(n) || (asks_no_quantity(n) && !s.own.vocabulary.holds(n));
+                                                  });
+  if (target != nullptr && !s.target_unnamed && s.asked->request_word && head_alone && phrase.qualifiers.empty()) {
+    const std::string h = normalize_word(phrase.head[last - 1]);
+    if (s.facts_of(*target).content.contains(h) && !says_what_result_is(s, *target, h) &&
+        names_what_a_result_is_of(s, h)) {
+      s.doubt(msg(Msg::DoubtAskedSource, h));
+      return;
+    }
+  }
   const Vocabulary vocabulary{s.own.vocabulary,
                               target != nullptr ? &s.facts_of(*target).symbol_words : nullptr};
   // Without a request word the phrase is read from the question's first word, and the words
@@ -389,6 +450,13 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
       if (forecast_phrase_word(text) || text == "model" || text == "process") continue;
       // "the autocorrelations for the first 4 lags": an ordinal says which or how many, not what.
       if (text == "first" || text == "second" || text == "third") continue;
+      // "where does the gain settle in the long run?": when, as "in the end" says it.
+      const auto said = [&](std::string_view o) {
+        return std::find(phrase.qualifiers.begin(), phrase.qualifiers.end(), o) != phrase.qualifiers.end();
+      };
+      if ((text == "long" && (said("run") || said("term"))) || ((text == "run" || text == "term") && said("long"))) {
+        continue;
+      }
       s.doubt(msg(Msg::DoubtQualifierForeign, text));
       return;
     }

@@ -778,10 +778,12 @@ const InputSpec* open_horizon(const ReaderState& s) {
 // "F_{t+1}", "x_hat(n+2)", "F(n+1)", "fcst t+2": a count after the time index of the latest
 // period, the "+" between, counts periods ahead. It is the open horizon of a capability that has
 // one; of a capability that gives one step ahead and has none, "+1" says that step and is no
-// value.
+// value. Several such steps ("xhat_{n+1}..xhat_{n+5}", "F_{t+1}, F_{t+2}, F_{t+3}") ask for the
+// forecasts up to the furthest of them.
 void read_time_index_steps(ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   const InputSpec* horizon = open_horizon(s);
+  std::int64_t furthest = 0;
   for (std::size_t p = 2; p < t.size(); ++p) {
     if (t[p].kind != TokenKind::Number || s.used[p] || t[p - 1].text != "+" || !whole(t[p].value)) continue;
     const std::string& index = t[p - 2].lower;
@@ -790,13 +792,15 @@ void read_time_index_steps(ReaderState& s) {
       continue;
     }
     if (horizon != nullptr) {
-      s.assigned.insert_or_assign(horizon->symbol, ArgValue{ArgValue::Int{saturating_int(t[p].value)}});
-      horizon = nullptr;
+      furthest = std::max(furthest, saturating_int(t[p].value));
     } else if (t[p].value != 1.0) {
       continue;
     }
     s.used[p] = true;
     s.used[p - 1] = true;
+  }
+  if (horizon != nullptr && furthest > 0) {
+    s.assigned.insert_or_assign(horizon->symbol, ArgValue{ArgValue::Int{furthest}});
   }
 }
 

@@ -126,6 +126,22 @@ bool asks_for_another(std::span<const Token> tokens, std::size_t i) {
   return true;
 }
 
+// True when the wish at i is to do something to a thing named before: "I want to eyeball them",
+// "I'd like to plot it." (a verb and a pronoun that end the sentence).
+bool acts_on_asked(std::span<const Token> tokens, std::size_t i) {
+  const std::string& w = tokens[i].lower;
+  if ((w != "want" && w != "need" && w != "like") || i + 3 >= tokens.size() + 0 || tokens[i + 1].lower != "to") {
+    return false;
+  }
+  static constexpr std::string_view kPronouns[] = {"them", "it", "those", "these", "that", "this"};
+  for (std::size_t k = i + 3; k < tokens.size() && k <= i + 4; ++k) {
+    if (std::find(std::begin(kPronouns), std::end(kPronouns), tokens[k].lower) == std::end(kPronouns)) continue;
+    return k + 1 == tokens.size() ||
+           (tokens[k + 1].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[k + 1].text));
+  }
+  return false;
+}
+
 }  // namespace
 
 bool opens_request(std::span<const Token> tokens, std::size_t i) {
@@ -157,6 +173,9 @@ RequestSpan find_request(std::span<const Token> tokens) {
     // "What's the forecast ...? I'm not sure how the seasonal factors start.": after "sure" or
     // "unsure" a request word opens a doubt of the asker's, and an earlier request stays.
     if (found && i >= 1 && (tokens[i - 1].lower == "sure" || tokens[i - 1].lower == "unsure")) continue;
+    // "..., could you list the innovations? I want to eyeball them.": a wish to do something to
+    // what was asked before ("them", "it") tells what the answer is for.
+    if (found && acts_on_asked(tokens, i)) continue;
     // "I'd like the additive seasonal effects so I know how far above or below trend each one
     // runs": a request word in a clause of purpose tells what the answer is for.
     if (found) {

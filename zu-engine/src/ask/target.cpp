@@ -18,7 +18,7 @@ namespace zu {
 
 namespace {
 
-bool dropped(const std::string& w) { return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w); }
+bool dropped(const std::string& w) { return asks_for_nothing(w); }
 
 // The normalised words of the asked phrase, hyphenated words also piece by piece.
 std::vector<std::string> target_words(std::span<const std::string> phrase) {

@@ -166,6 +166,13 @@ bool negation_at(std::span<const std::string> words, std::size_t i) {
          (!next.empty() && std::isdigit(static_cast<unsigned char>(next[0])));
 }
 
+bool asks_for_nothing(std::string_view w) {
+  static constexpr std::string_view kReflexive[] = {"itself", "themselve", "themselves", "myself", "ourselve",
+                                                    "ourselves", "yourself"};
+  return STOP_WORDS.contains(w) || DATA_NOUNS.contains(w) ||
+         std::find(std::begin(kReflexive), std::end(kReflexive), w) != std::end(kReflexive);
+}
+
 bool greek_letter_name(std::string_view w) {
   static constexpr std::string_view kNames[] = {
       "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",

@@ -68,6 +68,10 @@ extern const WordList TAKEN_AWAY_WORDS;
 // a noun or a verb without one ("the drop in sales", "where did the level drop?").
 bool negation_at(std::span<const std::string> words, std::size_t i);
 
+// True when the normalised word says nothing of what is asked: a stop word, a data noun, or a
+// reflexive pronoun ("the residuals themselves"; "themselve" as the words normalise it).
+bool asks_for_nothing(std::string_view w);
+
 // True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600",
 // "beta=5").
 bool greek_letter_name(std::string_view w);
