@@ -1068,7 +1068,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":1250,"A":1190,"alpha":0.15})"},
       {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
        R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
-      // "in the long run" says when.
+      // "in the long run" says when; "abs" is short for "absolute"; periods "beyond the series"
+      // are ahead.
+      {"mean abs error actual 5 7 6 9 forcast 6 6 7 8", "mean_absolute_error", R"({"y":[5,7,6,9],"f":[6,6,7,8]})"},
+      {"Using Holt's linear trend method with no damping, alpha = 0.4 and beta = 0.2, forecast two periods "
+       "beyond the series 52, 55, 59, 60, 64, 69, 71.",
+       "holt_linear_trend", R"({"x":[52,55,59,60,64,69,71],"alpha":0.4,"beta":0.2,"h":2})"},
       {"For a tracking widget I'm building, the process noise variance is 0.04 and the sensor noise "
        "variance is 0.25. Where does the Kalman gain settle in the long run?",
        "kalman_steady_state_gain", R"({"q":0.04,"r":0.25})"},
@@ -1496,6 +1501,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "want to eyeball them.",
       "After fitting an AR(2) by OLS to 4.1, 3.7, 4.5, 4.9, 4.2, 3.8, 4.0, 4.6, 4.8, 4.3, 3.9, 4.4, "
       "I'd like to see the residuals themselves, one per fitted row, to eyeball them.",
+      "After fitting a straight-line trend to 3, 5, 4, 7, 8, 7, 10, my exercise asks for the list of "
+      "residuals. Can you give them?",
+      "binary segmentation change points on 1 1 2 1 8 9 8 9 3 3 2 3",
       // A sentence asking "where" after the data asks too.
       "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
       "Where does the slope of the trend change?",

@@ -587,11 +587,14 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       // another kind of the same family ("seasonal Mann-Kendall", "median absolute error"), where
       // the capability's own words do not use it
       "weighted",  "seasonal",    "median",      "geometric",  "harmonic",  "trimmed",   "robust",
-      "double",    "triple",      "quadruple"};
+      "double",    "triple",      "quadruple",
+      // another way of searching ("binary segmentation")
+      "binary",    "hierarchical"};
   // The words of the family kinds above, kept from a capability whose own words or texts use
   // them (Sen's slope is the robust trend).
   static constexpr std::string_view kFamily[] = {"weighted", "seasonal", "median", "geometric", "harmonic",
-                                                 "trimmed", "robust", "double", "triple", "quadruple"};
+                                                 "trimmed", "robust", "double", "triple", "quadruple",
+                                                 "binary", "hierarchical"};
   const auto texts_use = [&](const std::string& w) {
     if (s.own.vocabulary.holds(w) || s.own.all_name_stems.holds(w)) return true;
     if (to_lower(s.procedure.method).find(w) != std::string::npos) return true;

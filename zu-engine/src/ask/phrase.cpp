@@ -126,15 +126,23 @@ bool asks_for_another(std::span<const Token> tokens, std::size_t i) {
   return true;
 }
 
-// True when the wish at i is to do something to a thing named before: "I want to eyeball them",
-// "I'd like to plot it." (a verb and a pronoun that end the sentence).
+// True when the request at i is to do something to a thing named before: a wish with a verb
+// ("I want to eyeball them", "I'd like to plot it.") or a request word ("Can you give them?",
+// "compute it please") and a pronoun that end the sentence.
 bool acts_on_asked(std::span<const Token> tokens, std::size_t i) {
   const std::string& w = tokens[i].lower;
-  if ((w != "want" && w != "need" && w != "like") || i + 3 >= tokens.size() + 0 || tokens[i + 1].lower != "to") {
+  std::size_t from = i + 1;
+  std::size_t reach = 0;  // words that may stand between the verb and the pronoun
+  if (w == "want" || w == "need" || w == "like") {
+    if (i + 1 >= tokens.size() || tokens[i + 1].lower != "to") return false;
+    from = i + 3;
+    reach = 1;
+  } else if (!REQUEST_WORDS.contains(w) && !asks_by_wish(tokens, i)) {
     return false;
   }
+  if (from < tokens.size() && (tokens[from].lower == "me" || tokens[from].lower == "us")) ++from;
   static constexpr std::string_view kPronouns[] = {"them", "it", "those", "these", "that", "this"};
-  for (std::size_t k = i + 3; k < tokens.size() && k <= i + 4; ++k) {
+  for (std::size_t k = from; k < tokens.size() && k <= from + reach; ++k) {
     if (std::find(std::begin(kPronouns), std::end(kPronouns), tokens[k].lower) == std::end(kPronouns)) continue;
     return k + 1 == tokens.size() ||
            (tokens[k + 1].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[k + 1].text));

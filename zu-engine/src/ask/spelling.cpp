@@ -237,7 +237,7 @@ const std::string_view* written_out(std::string_view word) {
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       {"pt", "point"},           {"pts", "points"},         {"expo", "exponential"},
-      {"det", "deterministic"},  {"seg", "segment"},
+      {"det", "deterministic"},  {"seg", "segment"},         {"abs", "absolute"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
@@ -417,7 +417,7 @@ bool count_token(const Token& t) {
 }
 
 // "5 days from now", "2 terms from now", "three periods after the end of the series", "two years
-// beyond the last year", "two months after the last one", "4 terms out", "3 days later": a count
+// beyond the last year", "two periods beyond the series", "two months after the last one", "4 terms out", "3 days later": a count
 // of periods after the data is a count ahead, and is written so.
 void mend_horizon_phrases(std::vector<Token>& tokens) {
   // "the one-step-ahead forecast": the count written as a word is read as "1-step-ahead" is
@@ -480,7 +480,10 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     const bool after_last = (w == "after" || w == "beyond" || w == "past") && i + 2 < tokens.size() &&
                             tokens[i + 1].lower == "the" &&
                             (tokens[i + 2].lower == "last" || tokens[i + 2].lower == "end" ||
-                             tokens[i + 2].lower == "final");
+                             tokens[i + 2].lower == "final" ||
+                             // "two periods beyond the series 52, 55, ...", "past the data"
+                             (w != "after" && (DATA_NOUNS.contains(tokens[i + 2].lower) ||
+                                               DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower)))));
     if (!from_now && !after_last) continue;
     tokens[i].lower = tokens[i].text = "ahead";
     // The words that say where the count starts go with it: "now", "the end of", "the last
