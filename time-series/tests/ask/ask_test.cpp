@@ -1068,6 +1068,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":1250,"A":1190,"alpha":0.15})"},
       {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
        R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
+      // A median the method of the main result takes is no other quantity.
+      {"we've got some noisy water-level readings, 3.2 3.5 3.1 4.0 4.3 4.1 4.8, and I'd like a robust trend "
+       "estimate, the Theil-Sen median of pairwise slopes",
+       "sens_slope", R"({"x":[3.2,3.5,3.1,4.0,4.3,4.1,4.8]})"},
       // "in the long run" says when; "abs" is short for "absolute"; periods "beyond the series"
       // are ahead.
       {"mean abs error actual 5 7 6 9 forcast 6 6 7 8", "mean_absolute_error", R"({"y":[5,7,6,9],"f":[6,6,7,8]})"},
@@ -1504,6 +1508,7 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "After fitting a straight-line trend to 3, 5, 4, 7, 8, 7, 10, my exercise asks for the list of "
       "residuals. Can you give them?",
       "binary segmentation change points on 1 1 2 1 8 9 8 9 3 3 2 3",
+      "3-point simple moving average of 4, 6, 5, 8, 9, 7; I also want the kurtosis.",
       // A sentence asking "where" after the data asks too.
       "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
       "Where does the slope of the trend change?",

@@ -958,6 +958,11 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
     return AskedQuantity{"standard deviation", {"deviation", "sd"}};
   }
   if (is(i, {"variance", "variances", "volatility"})) return AskedQuantity{w, {"variance"}};
+  // Order statistics and shape of a list's distribution ("the median of ...", "its skewness").
+  if (is(i, {"median", "medians", "quartile", "quartiles", "percentile", "percentiles", "quantile", "quantiles",
+             "iqr", "skewness", "skew", "kurtosis", "heteroskedasticity", "heteroscedasticity"})) {
+    return AskedQuantity{w, {"median", "quantile", "skewness"}};
+  }
   if (is(i, {"aic", "bic", "hqic", "akaike", "likelihood", "log-likelihood", "loglikelihood"})) {
     return AskedQuantity{w, {"likelihood", "log-likelihood", "aic"}};
   }
@@ -999,8 +1004,11 @@ std::optional<std::string> quantity_not_computed(const ReaderState& s) {
     if (s.tokens[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
     const std::optional<AskedQuantity> q = quantity_said(s.tokens, i);
     if (!q) continue;
+    // Given by a result's words, or by the method that computes the main result ("the median of
+    // the pairwise slopes" of Sen's slope).
+    const std::string method = to_lower(s.procedure.method);
     const bool given = std::any_of(q->given.begin(), q->given.end(), [&](std::string_view g) {
-      return s.own.computed_words.contains(g);
+      return s.own.computed_words.contains(g) || method.find(g) != std::string::npos;
     });
     if (!given) return q->said;
   }
