@@ -1068,6 +1068,23 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"F":1250,"A":1190,"alpha":0.15})"},
       {"AR(1): mu=120, phi=0.85, x_n=131.5 -> x_hat(n+2)?", "ar1_forecast",
        R"({"x":131.5,"phi":0.85,"mu":120,"h":2})"},
+      // The terms listed before the dots start the range; periods after the latest figure or
+      // this observation are ahead; "I'd just like plain ..." asks for the plain kind.
+      {"For the MA(1) process x_t = e_t + 0.6 e_{t-1}, compute the theoretical partial autocorrelations "
+       "phi_11, phi_22, ..., phi_66.",
+       "ma1_theoretical_pacf", R"({"theta":0.6,"K":6})"},
+      {"We've had monthly active users of 1200, 1260, 1310, 1405, 1450 and 1530 over the last six months. "
+       "Nothing fancy needed: just draw the line from the first month to the last, random-walk-with-drift "
+       "style, and tell me where we'd be six months after the latest figure.",
+       "drift_forecast", R"({"x":[1200,1260,1310,1405,1450,1530],"h":6})"},
+      {"Practising for the exam: the previous level is 120 and the previous trend is -3. The new observation "
+       "comes in at 112. Using alpha = 0.5 and beta = 0.4, what are the updated level and trend, and the "
+       "forecast two periods after this observation?",
+       "holt_update", R"({"l":120,"b":-3,"y":112,"alpha":0.5,"beta":0.4,"h":2})"},
+      {"Monthly sales of our hand-made candles for the past eight months were 64, 71, 68, 75, 70, 73, 77 and "
+       "72. I don't see much of a trend, so I'd just like plain exponential smoothing with a weight of 0.2 to "
+       "get a forecast for next month. What does it come out to, and what's the sum of squared errors?",
+       "simple_exponential_smoothing", R"({"x":[64,71,68,75,70,73,77,72],"alpha":0.2})"},
       // A median the method of the main result takes is no other quantity.
       {"we've got some noisy water-level readings, 3.2 3.5 3.1 4.0 4.3 4.1 4.8, and I'd like a robust trend "
        "estimate, the Theil-Sen median of pairwise slopes",
@@ -1509,6 +1526,23 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "residuals. Can you give them?",
       "binary segmentation change points on 1 1 2 1 8 9 8 9 3 3 2 3",
       "3-point simple moving average of 4, 6, 5, 8, 9, 7; I also want the kurtosis.",
+      // A ranking of all candidates, several peaks of what a change-point method finds one of, a
+      // bracketed other name inside the asked phrase, and a capitalised name joined by "-".
+      "For simple exponential smoothing of 20, 23, 21, 25, 24, 27, could you rank all of the alphas 0.1, "
+      "0.3, 0.5, 0.7 and 0.9 from best to worst by their SSE?",
+      "For the cumulative sum of deviations from the mean of 4, 5, 4, 9, 10, 9, 3, 2, 3, I need the two "
+      "biggest peaks of |S_k|, not just the top one. How?",
+      "Using classical additive decomposition with period 4, find the irregular (remainder) component of "
+      "the series 31, 44, 58, 36, 33, 47, 62, 39, 35, 50, 66, 41.",
+      "for my econometrics class: does x Granger-cause y with 2 lags? x = 1.2, 1.5, 1.1, 1.9, 2.2, 1.8, "
+      "2.5, 2.7, 2.3, 3.0 and y = 0.8, 1.0, 1.3, 1.0, 1.7, 2.0, 1.6, 2.3, 2.5, 2.1",
+      "How do I compute the McLeod-Li statistic (Ljung-Box applied to the squared residuals) at lag 4 for "
+      "0.3, -1.1, 0.2, 1.8, -0.4, 0.1, -1.6, 0.5, 0.2, -0.9? It's for an assignment.",
+      // Another capability's symbols without "_"; a year that dates the value before it.
+      "ARMA(1,1) phi=0.5 theta=0.3 -> gamma0, gamma1",
+      "Our newsletter had 4800 subscribers at the end of 2019, then 5300, 6100, 6900, 7400 and 8200 at the "
+      "end of each following year. My boss wants one headline figure: the average annual growth rate, "
+      "compounded. What is it?",
       // A sentence asking "where" after the data asks too.
       "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
       "Where does the slope of the trend change?",

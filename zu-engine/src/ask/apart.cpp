@@ -489,8 +489,18 @@ std::optional<std::string> other_symbol_asked(const ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || s.question.at[i].denied || s.used[i]) continue;
-    // (An index in figures: "x_t" of an equation indexes time.)
-    const std::size_t cut = t[i].lower.find('_');
+    // (An index in figures: "x_t" of an equation indexes time. Without "_", a Greek letter's
+    // name and its index: "gamma0, gamma1".)
+    std::size_t cut = t[i].lower.find('_');
+    if (cut == std::string::npos) {
+      const std::size_t digit = t[i].lower.find_first_of("0123456789");
+      // (Not a term of a ratio: "sigma2/gamma0" of the noise variance to the total.)
+      const bool ratio = (i > 0 && t[i - 1].text == "/") || (i + 1 < t.size() && t[i + 1].text == "/");
+      if (!ratio && digit != std::string::npos && digit >= 3 &&
+          greek_letter_name(std::string_view(t[i].lower).substr(0, digit))) {
+        cut = digit - 1;
+      }
+    }
     if (cut == std::string::npos || cut + 1 >= t[i].lower.size() ||
         t[i].lower.find_first_not_of("0123456789", cut + 1) != std::string::npos ||
         !other_indexed_symbol(s, t[i].lower)) {
@@ -505,10 +515,18 @@ std::optional<std::string> other_symbol_asked(const ReaderState& s) {
 
 // A place in a ranking other than the first, or several places, of a capability that finds one
 // extreme: "the second largest cross-correlation", "the top three alphas by SSE", "the 2 best
-// lags", "ranked". A capability of change points counts its points itself (count_not_found).
+// lags", "ranked", "rank the alphas from best to worst". A capability of change points counts its
+// points itself (count_not_found); of other things it finds one ("the two biggest peaks of
+// |S_k|").
 std::optional<std::string> rank_not_found(const ReaderState& s) {
   const std::vector<std::string>& name = s.own.name_words;
-  if (std::find(name.begin(), name.end(), "change") != name.end()) return std::nullopt;
+  const bool change_points = std::find(name.begin(), name.end(), "change") != name.end();
+  const auto point_word = [](std::string_view w) {
+    static constexpr std::string_view kPoints[] = {"point", "change", "break", "split", "shift", "changepoint",
+                                                   "breakpoint", "jump", "location"};
+    const std::string n = normalize_word(w);
+    return std::find(std::begin(kPoints), std::end(kPoints), n) != std::end(kPoints);
+  };
   static constexpr std::string_view kExtremes[] = {"largest", "biggest", "highest", "greatest", "strongest",
                                                    "best",    "smallest", "lowest", "worst"};
   static constexpr std::string_view kPlaces[] = {"second", "third", "fourth", "fifth", "2nd", "3rd", "4th", "5th"};
@@ -520,13 +538,26 @@ std::optional<std::string> rank_not_found(const ReaderState& s) {
     if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
     const std::string& w = t[i].lower;
     const bool next_extreme = i + 1 < t.size() && among(kExtremes, t[i + 1].lower);
-    if (among(kPlaces, w) && next_extreme) return w + " " + t[i + 1].lower;
-    if (w == "runner-up" || w == "ranked" || w == "ranking") return w;
-    // "top three", "top 3", "three best", "best 2".
     const auto several = [&](std::size_t k) {
       const std::optional<long> n = k < t.size() ? count_at(t, k) : std::nullopt;
       return n && *n >= 2 && t[k].lower != "both";
     };
+    if (change_points) {
+      if (among(kExtremes, w) && i > 0 && several(i - 1) && i + 1 < t.size() && t[i + 1].kind == TokenKind::Word &&
+          !point_word(t[i + 1].lower)) {
+        return t[i - 1].text + " " + w;
+      }
+      continue;
+    }
+    if (among(kPlaces, w) && next_extreme) return w + " " + t[i + 1].lower;
+    if (w == "runner-up" || w == "ranked" || w == "ranking") return w;
+    // "rank all of the alphas", "from best to worst".
+    if (w == "rank" && i + 1 < t.size() && t[i + 1].kind == TokenKind::Word) return w;
+    if ((w == "best" || w == "worst") && i + 2 < t.size() && t[i + 1].lower == "to" &&
+        (t[i + 2].lower == "worst" || t[i + 2].lower == "best")) {
+      return w + " to " + t[i + 2].lower;
+    }
+    // "top three", "top 3", "three best", "best 2".
     if ((w == "top" || w == "best") && several(i + 1)) return w + " " + t[i + 1].text;
     if (among(kExtremes, w) && i > 0 && several(i - 1)) return t[i - 1].text + " " + w;
   }
@@ -620,6 +651,14 @@ std::optional<std::string> variant_named(const ReaderState& s) {
           (version(pieces[0]) && unknown_piece(pieces[1]) && utf8_count(pieces[1]) >= 4)) {
         return t[i].lower;
       }
+    }
+    // "does x Granger-cause y?", "the McLeod-Li statistic": a capitalised name no capability uses
+    // joined by "-" to another word, anywhere but where a sentence opens, names another method.
+    if (pieces.size() >= 2 && i > 0 && !SENTENCE_END_MARKS.contains(t[i - 1].text) && t[i].text[0] >= 'A' &&
+        t[i].text[0] <= 'Z' && utf8_count(pieces[0]) >= 4 && unknown_piece(pieces[0]) &&
+        !s.index.idf.contains(normalize_word(t[i].lower)) && !texts_use(normalize_word(t[i].lower)) &&
+        std::all_of(pieces[0].begin(), pieces[0].end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      return t[i].lower;
     }
     // "Kessler-Varga corrected Ljung-Box": names joined by "-", each capitalised and used by no
     // capability, right before the name's words or one word before them.
@@ -718,7 +757,8 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     if (name_follows(i)) return t[i].lower;
   }
   // "Hull moving average": a word no capability's texts use, right before the rest of a name
-  // that begins with the plain kind ("Simple moving average") says another kind.
+  // that begins with the plain kind ("Simple moving average") says another kind; not another
+  // word for the plain kind ("plain exponential smoothing").
   if (!s.own.name_head.empty()) {
     const std::string& kind = s.own.name_head.front();
     if (kind == "simple" || kind == "single" || kind == "plain" || kind == "regular") {
@@ -731,6 +771,9 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         const bool known_piece = std::any_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
           return s.index.idf.contains(normalize_word(p));
         });
+        static constexpr std::string_view kPlain[] = {"plain", "simple", "single", "regular", "basic", "ordinary",
+                                                      "standard", "vanilla", "normal", "classic", "classical", "usual"};
+        if (std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain)) continue;
         if (utf8_count(w) < 3 || known_piece || STOP_WORDS.contains(w) || DATA_NOUNS.contains(w) ||
             compound || frequency_unit(w) || time_unit(w) ||
             std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -769,9 +812,13 @@ std::optional<std::string> variant_named(const ReaderState& s) {
 // that says what kind of method the capability is: "by natural cubic spline interpolation", "the
 // Phillips-Perron unit-root test" name another method of that kind. A hyphenated word of two such pieces counts as two.
 std::optional<std::string> other_method_word(const ReaderState& s) {
+  // (Nor a word for the plain kind, "I'd like plain exponential smoothing", nor a wish's verb.)
+  static constexpr std::string_view kPlain[] = {"plain", "simple", "ordinary", "basic", "standard", "vanilla",
+                                                "classic", "classical", "regular", "usual", "like", "want", "need"};
   const auto unknown = [&](std::string_view piece) {
     const std::string w = normalize_word(without_apostrophes(piece));
-    return !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) && names_nothing(s, w);
+    return !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) && names_nothing(s, w) &&
+           std::find(std::begin(kPlain), std::end(kPlain), w) == std::end(kPlain);
   };
   const auto unknown_pieces = [&](const Token& t) {
     if (t.kind != TokenKind::Word) return std::size_t{0};

@@ -230,8 +230,13 @@ std::vector<std::size_t> number_run(std::span<const Token> t, std::size_t p) {
       ++q;
       stepped = true;
     }
-    // "82,000 then 95,000 then 101,000": "then" joins the items as a comma does.
-    if (q < t.size() && t[q].lower == "then") {
+    // "82,000 then 95,000 then 101,000": "then" joins the items as a comma does; not after a
+    // year that dates the value before it ("4800 subscribers at the end of 2019, then 5300, ...").
+    const bool dated_year = run.size() == 1 && p > 0 && t[p].value >= 1800.0 && t[p].value <= 2100.0 &&
+                            std::trunc(t[p].value) == t[p].value && t[p].text.find('.') == std::string::npos &&
+                            (t[p - 1].lower == "of" || t[p - 1].lower == "in" || t[p - 1].lower == "since" ||
+                             t[p - 1].lower == "by" || t[p - 1].lower == "during");
+    if (q < t.size() && t[q].lower == "then" && !dated_year) {
       ++q;
       stepped = true;
     }

@@ -450,11 +450,28 @@ void place_symbol_range(ReaderState& s) {
     std::size_t k = end;
     bool linked = false;
     std::size_t stops = 0;
+    // "phi_11, phi_22, ..., phi_66": commas around the dots.
+    const bool comma_after_dots = k > 1 && t[k - 1].text == "," && (t[k - 2].text == "." || t[k - 2].text == "\u2026");
+    if (comma_after_dots) --k;
     while (k > 0 && (t[k - 1].text == "." || t[k - 1].text == "\u2026")) {
       --k;
       stops += t[k].text == "." ? 1 : 2;
     }
     const bool dots = stops >= 2;
+    if (comma_after_dots && !dots) continue;
+    // ... and the terms listed before them from the first: the range starts at the first.
+    if (dots && k > 1 && t[k - 1].text == ",") {
+      std::size_t first = k - 1;
+      while (first > 0 && symbol_at(t[first - 1]) && symbol_at(t[first - 1])->first == to->first) {
+        if (first >= 2 && t[first - 2].text == ",") {
+          first -= 2;
+        } else {
+          --first;
+          break;
+        }
+      }
+      if (first + 1 < k && t[first].text != ",") k = first + 1;
+    }
     if (stops > 0 && !dots) continue;
     if (!dots && k > 0) {
       const std::string& link = t[k - 1].lower;
@@ -485,6 +502,8 @@ void place_symbol_range(ReaderState& s) {
       if (listed && end + 2 < t.size() && (t[end + 1].text == "," || t[end + 1].lower == "and")) {
         const auto next = indexed_symbol(t[end + 2]);
         if (next && next->first == to->first && next->second == to->second + 1) continue;
+        // "psi_1, psi_2, ..., psi_5": the list goes on after dots.
+        if (t[end + 2].text == "." || t[end + 2].text == "\u2026") continue;
       }
     }
     if (!dots && !linked && !listed) continue;

@@ -76,7 +76,12 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   if (w != "need" && w != "want" && w != "like") return false;
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
   static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really"};
-  const std::string b = without_apostrophes(tokens[i - 1].lower);
+  std::string b = without_apostrophes(tokens[i - 1].lower);
+  // "I'd just like ...": "just" between the one who wishes and the wish.
+  if (b == "just" && i >= 2 && (without_apostrophes(tokens[i - 2].lower) == "id" ||
+                                without_apostrophes(tokens[i - 2].lower) == "wed")) {
+    b = without_apostrophes(tokens[i - 2].lower);
+  }
   // "I'm prepping a slide and need the ACF of ...", "... and also want the forecast": the one
   // who asks said earlier, with a word between.
   static constexpr std::string_view kBetween[] = {"and", "also"};
@@ -222,7 +227,7 @@ RequestSpan find_request(std::span<const Token> tokens) {
   return {request, end};
 }
 
-PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::size_t end, bool asides) {
   PhraseWords out;
   end = std::min(end, tokens.size());
   std::size_t pos = start;
@@ -262,6 +267,19 @@ PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::
         tokens[pos].kind == TokenKind::Number && pos + 1 < end && is_word(tokens[pos + 1])) {
       ++pos;
       continue;
+    }
+    // "the irregular (remainder) component": a bracket of a word or two, another name for the
+    // word before it, is passed over where the head goes on after it.
+    if (asides && tokens[pos].text == "(") {
+      std::size_t close = pos + 1;
+      // (Words in lower case: "pi wts (AR-inf form) MA(1)" writes a model after it.)
+      const auto plain_word = [&](std::size_t k) { return is_word(tokens[k]) && tokens[k].text == tokens[k].lower; };
+      while (close < end && close <= pos + 2 && plain_word(close)) ++close;
+      if (close > pos + 1 && close + 1 < end && tokens[close].text == ")" && plain_word(close + 1) &&
+          !CONNECTIVE_WORDS.contains(tokens[close + 1].lower)) {
+        pos = close + 1;
+        continue;
+      }
     }
     if (!is_word(tokens[pos])) break;
     if (labels_next_value(tokens, pos)) break;
@@ -318,7 +336,7 @@ PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan&
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
     return {};
   }
-  PhraseWords phrase = phrase_words(tokens, start, span.end);
+  PhraseWords phrase = phrase_words(tokens, start, span.end, true);
   if (phrase.head.empty()) return {};
   // "The previous estimate is 25 with variance 4. ...", "The previous estimate of a temperature
   // is 20.0 ...": without a request word, an opening phrase with its article or possessive that a

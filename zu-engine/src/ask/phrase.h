@@ -52,7 +52,9 @@ bool opens_purpose(std::span<const Token> tokens, std::size_t i);
 // The phrase of tokens[start, end): leading numbers, "'", "%" and filler words are passed over,
 // the head runs until a connective or a non-word, and a linking word right after it opens the
 // qualifiers. `end` is cut to the token count.
-PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::size_t end);
+// `asides`: pass over a bracketed aside of a word or two inside the head ("the irregular
+// (remainder) component"), as a question writes it; a capability's texts keep their brackets.
+PhraseWords phrase_words(std::span<const Token> tokens, std::size_t start, std::size_t end, bool asides = false);
 
 // The head words of a short text read whole as a phrase (a name, an output's meaning).
 std::vector<std::string> text_phrase_head(std::string_view text);

@@ -478,9 +478,11 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     }
     const bool from_now = w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now";
     const bool after_last = (w == "after" || w == "beyond" || w == "past") && i + 2 < tokens.size() &&
-                            tokens[i + 1].lower == "the" &&
-                            (tokens[i + 2].lower == "last" || tokens[i + 2].lower == "end" ||
-                             tokens[i + 2].lower == "final" ||
+                            (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "this") &&
+                            (tokens[i + 2].lower == "last" || tokens[i + 2].lower == "latest" ||
+                             tokens[i + 2].lower == "end" || tokens[i + 2].lower == "final" ||
+                             // "two periods after this observation"
+                             (tokens[i + 1].lower == "this" && DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower))) ||
                              // "two periods beyond the series 52, 55, ...", "past the data"
                              (w != "after" && (DATA_NOUNS.contains(tokens[i + 2].lower) ||
                                                DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower)))));
@@ -492,6 +494,8 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     if (after_last) {
       end = i + 3;
       if (end < tokens.size() && (tokens[end].lower == "of" || tokens[end].lower == "one")) ++end;
+      // "six months after the latest figure": the thing the count starts from.
+      if (end < tokens.size() && tokens[end - 1].lower == "latest" && DATA_NOUNS.contains(normalize_word(tokens[end].lower))) ++end;
     }
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(end));
   }
