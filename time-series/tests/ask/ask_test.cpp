@@ -1538,6 +1538,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "2.5, 2.7, 2.3, 3.0 and y = 0.8, 1.0, 1.3, 1.0, 1.7, 2.0, 1.6, 2.3, 2.5, 2.1",
       "How do I compute the McLeod-Li statistic (Ljung-Box applied to the squared residuals) at lag 4 for "
       "0.3, -1.1, 0.2, 1.8, -0.4, 0.1, -1.6, 0.5, 0.2, -0.9? It's for an assignment.",
+      // A capitalised name before a kind of result names another method.
+      "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_"; a year that dates the value before it.
       "ARMA(1,1) phi=0.5 theta=0.3 -> gamma0, gamma1",
       "Our newsletter had 4800 subscribers at the end of 2019, then 5300, 6100, 6900, 7400 and 8200 at the "

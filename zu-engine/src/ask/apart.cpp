@@ -724,15 +724,29 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         !DATA_NOUNS.contains(normalize_word(w)) && !frequency_unit(w) && !time_unit(normalize_word(w))) {
       return w;
     }
-    if (std::find(std::begin(kKinds), std::end(kKinds), t[i + 1].lower) == std::end(kKinds)) continue;
-    // "the Theta method": a capitalised name, not the first word of a sentence, that is no word
-    // of this capability.
+    // "the Theta method", "the Hurst statistic": a capitalised name, not the first word of a
+    // sentence, that is no word of this capability, before a kind of method or of result; not a
+    // month's or a day's name ("the January forecast").
+    static constexpr std::string_view kResultKinds[] = {"statistic", "criterion", "correction", "causality",
+                                                        "smoothing", "decomposition", "forecast", "interpolation",
+                                                        "estimate", "regression", "index", "coefficient", "ratio",
+                                                        "score", "transform", "transformation", "exponent"};
+    static constexpr std::string_view kCalendar[] = {
+        "january", "february", "march", "april", "may", "june", "july", "august", "september", "october",
+        "november", "december", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    const bool result_kind =
+        std::find(std::begin(kResultKinds), std::end(kResultKinds), t[i + 1].lower) != std::end(kResultKinds);
+    const bool method_kind = std::find(std::begin(kKinds), std::end(kKinds), t[i + 1].lower) != std::end(kKinds);
+    if (!method_kind && !result_kind) continue;
     const bool capital = !t[i].text.empty() && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' && i > 0 &&
                          !SENTENCE_END_MARKS.contains(t[i - 1].text) && t[i - 1].text != ":";
     if (capital && utf8_count(w) >= 3 && w.find('-') == std::string::npos && !STOP_WORDS.contains(normalize_word(w)) &&
-        !texts_use(normalize_word(without_apostrophes(w))) && !names_own(i)) {
+        !texts_use(normalize_word(without_apostrophes(w))) && !names_own(i) &&
+        std::find(std::begin(kCalendar), std::end(kCalendar), w) == std::end(kCalendar) &&
+        (method_kind || std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))) {
       return w;
     }
+    if (!method_kind) continue;
     std::string bare;
     if (w.ends_with("'s")) bare = w.substr(0, w.size() - 2);
     else if (w.ends_with("s") && !w.ends_with("ss") && utf8_count(w) >= 5) bare = w.substr(0, w.size() - 1);
