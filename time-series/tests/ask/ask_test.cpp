@@ -1538,6 +1538,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "2.5, 2.7, 2.3, 3.0 and y = 0.8, 1.0, 1.3, 1.0, 1.7, 2.0, 1.6, 2.3, 2.5, 2.1",
       "How do I compute the McLeod-Li statistic (Ljung-Box applied to the squared residuals) at lag 4 for "
       "0.3, -1.1, 0.2, 1.8, -0.4, 0.1, -1.6, 0.5, 0.2, -0.9? It's for an assignment.",
+      // Several lags of a capability that computes at one; running totals of the values.
+      "cross-correlations for lags -2 to 2 between x = 1, 3, 2, 5, 4, 6 and y = 2, 1, 4, 3, 6, 5",
+      "cumulative sum of 2, 4, 6, 8",
       // A capitalised name before a kind of result names another method.
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_"; a year that dates the value before it.
@@ -1784,6 +1787,9 @@ TEST(TimeSeriesAsk, DeniedCapabilityIsNeverTheReading) {
       {"Not the symmetric MAPE: actual 100, 110, 120, forecast 98, 115, 118", "symmetric_mape"},
       {"the ordinary autocorrelation, not the partial one, at lag 2 of 3, 5, 4, 6, 8, 7, 9, 11",
        "sample_partial_autocorrelation"},
+      // A word taken back by "? no,".
+      {"Holt-Winters multiplicative? no, additive. m=4 a=.3 b=.1 g=.2 on 10 14 8 12 11 15 9 13",
+       "holt_winters_multiplicative"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -564,6 +564,43 @@ std::optional<std::string> rank_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "cross-correlations for lags -2 to 2", "the ACF at lags 1 to 6" (read as "lags 2", "lags 6"):
+// several lags, of a capability that computes at one lag ("the lag k of ...").
+std::optional<std::string> lags_for_one_lag(const ReaderState& s) {
+  const bool one_lag = std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [](const InputSpec& in) {
+    return in.type == "integer" && in.meaning.starts_with("the lag ");
+  });
+  if (!one_lag) return std::nullopt;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].lower == "lags" && !s.question.at[i].denied && t[i + 1].kind == TokenKind::Number) {
+      return "lags " + t[i + 1].text;
+    }
+  }
+  return std::nullopt;
+}
+
+// "the cumulative sum of 2, 4, 6, 8": running totals of the values, where the question says
+// nothing of the deviations from the mean or of a change that a CUSUM method sums for.
+std::optional<std::string> running_total_asked(const ReaderState& s) {
+  const std::string name = to_lower(s.procedure.name);
+  if (name.find("cumulative") == std::string::npos && name.find("cusum") == std::string::npos) return std::nullopt;
+  const WordSet& words = s.question.word_set;
+  static constexpr std::string_view kCusum[] = {"deviation", "mean", "average", "change", "shift", "break",
+                                                "cusum", "point", "split", "jump", "level", "target", "chart",
+                                                "alarm", "drift", "control"};
+  for (std::string_view w : kCusum) {
+    if (words.contains(std::string(w))) return std::nullopt;
+  }
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].lower != "cumulative") continue;
+    const std::string next = normalize_word(t[i + 1].lower);
+    if (next == "sum" || next == "total") return "cumulative " + t[i + 1].lower;
+  }
+  return std::nullopt;
+}
+
 // A variant of this capability's method, named beside its name: a hyphenated word that joins a
 // word of its name to a piece no capability names anything with ("DF-GLS", "KPSS-type"); a
 // bracket of capitalised names no capability uses right before or after its name's words
@@ -1164,6 +1201,8 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> variant = variant_named(s)) s.doubt(msg(Msg::DoubtVariant, *variant));
   if (std::optional<std::string> count = count_not_found(s)) s.doubt(msg(Msg::DoubtCount, *count));
   if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
+  if (std::optional<std::string> lags = lags_for_one_lag(s)) s.doubt(msg(Msg::DoubtCount, *lags));
+  if (std::optional<std::string> total = running_total_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *total));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
   if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));

@@ -177,6 +177,13 @@ void mark_denials(QuestionFacts& q) {
       ++taken;
     }
   }
+  // "Holt-Winters multiplicative? no, additive": a word taken back by "? no," right after it.
+  for (std::size_t i = 2; i + 1 < t.size(); ++i) {
+    if (t[i].lower != "no" || t[i - 1].text != "?" || t[i - 2].kind != TokenKind::Word) continue;
+    if (t[i + 1].text != "," && t[i + 1].lower != "wait" && t[i + 1].lower != "sorry") continue;
+    q.at[i - 2].denied = true;
+    q.denials.emplace_back(q.at[i - 2].pieces.begin(), q.at[i - 2].pieces.end());
+  }
   WordSet said, denied;
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word) continue;
