@@ -1085,6 +1085,12 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "72. I don't see much of a trend, so I'd just like plain exponential smoothing with a weight of 0.2 to "
        "get a forecast for next month. What does it come out to, and what's the sum of squared errors?",
        "simple_exponential_smoothing", R"({"x":[64,71,68,75,70,73,77,72],"alpha":0.2})"},
+      // A choice given with "=" ends at a bar that parts fields or at a closing bracket.
+      {"ADF | lags=1 | regression=ct | x: 5.2 5.8 5.1 6.3 6.9 6.2 7.4 7.0 8.1 7.7 8.6 8.2 -> tau",
+       "augmented_dickey_fuller_test", R"({"x":[5.2,5.8,5.1,6.3,6.9,6.2,7.4,7.0,8.1,7.7,8.6,8.2],"p":1,"regression":"ct"})"},
+      {"DF unit-root test, no deterministic terms (regression=n) | x=[0.5,-0.3,0.8,0.1,-0.6,0.4,-0.2,0.7,-0.5,0.3] "
+       "-> tau",
+       "dickey_fuller_test", R"({"x":[0.5,-0.3,0.8,0.1,-0.6,0.4,-0.2,0.7,-0.5,0.3],"regression":"n"})"},
       // A median the method of the main result takes is no other quantity.
       {"we've got some noisy water-level readings, 3.2 3.5 3.1 4.0 4.3 4.1 4.8, and I'd like a robust trend "
        "estimate, the Theil-Sen median of pairwise slopes",
@@ -1541,6 +1547,12 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // Several lags of a capability that computes at one; running totals of the values.
       "cross-correlations for lags -2 to 2 between x = 1, 3, 2, 5, 4, 6 and y = 2, 1, 4, 3, 6, 5",
       "cumulative sum of 2, 4, 6, 8",
+      // "I'd love to see ..." asks; "need all of them", "Can you list them?" refer back; a first
+      // word in the plural that names things is what is asked.
+      "I ran additive Holt-Winters (season 4, alpha 0.3, beta 0.1, gamma 0.2) on my shop's quarterly "
+      "takings 40, 55, 62, 38, 44, 59, 67, 41. Forget the forecast - I'd love to see the four final "
+      "seasonal components the method ends up with. Can you list them?",
+      "residuals frm the linear trend fit of 5 7 8 12 13 15 - need all of them",
       // A capitalised name before a kind of result names another method.
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_"; a year that dates the value before it.

@@ -306,8 +306,12 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     }
     // "What's next week?" asks for the forecast, which the target holds.
     if (s.asked->asks_forecast && target != nullptr && forecast_phrase_word(w)) continue;
+    // (Not a first word in the plural that names things some capability takes or gives:
+    // "residuals frm the linear trend fit" asks for the residuals.)
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
-        !pieces_known(head, vocabulary) && !qualifies_own(i)) {
+        !pieces_known(head, vocabulary) && !qualifies_own(i) &&
+        (i > 0 || names_nothing(s, w) || head.size() < 5 || !head.ends_with("s") || head.ends_with("ss") ||
+         head.find('-') != std::string::npos)) {
       continue;
     }
     leading = false;

@@ -73,7 +73,7 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }
-  if (w != "need" && w != "want" && w != "like") return false;
+  if (w != "need" && w != "want" && w != "like" && w != "love") return false;
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
   static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really"};
   std::string b = without_apostrophes(tokens[i - 1].lower);
@@ -85,11 +85,11 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   // "I'm prepping a slide and need the ACF of ...", "... and also want the forecast": the one
   // who asks said earlier, with a word between.
   static constexpr std::string_view kBetween[] = {"and", "also"};
-  if (w != "like" && std::find(std::begin(kBetween), std::end(kBetween), b) != std::end(kBetween)) {
+  if (w != "like" && w != "love" && std::find(std::begin(kBetween), std::end(kBetween), b) != std::end(kBetween)) {
     return true;
   }
   return std::find(std::begin(kWisher), std::end(kWisher), b) != std::end(kWisher) &&
-         (w != "like" || b != "i");  // "I like" is no request; "I'd like" is
+         ((w != "like" && w != "love") || b != "i");  // "I like" is no request; "I'd like", "I'd love" are
 }
 
 // True when the request word at i is joined by "and", "then" or "+" to one more word that ends
@@ -138,7 +138,15 @@ bool acts_on_asked(std::span<const Token> tokens, std::size_t i) {
   const std::string& w = tokens[i].lower;
   std::size_t from = i + 1;
   std::size_t reach = 0;  // words that may stand between the verb and the pronoun
-  if (w == "want" || w == "need" || w == "like") {
+  if (w == "want" || w == "need" || w == "like" || w == "love") {
+    // "- need all of them", "I want them all": the wish is for what was named.
+    std::size_t k = i + 1;
+    if (k + 1 < tokens.size() && tokens[k].lower == "all" && tokens[k + 1].lower == "of") k += 2;
+    if (k < tokens.size() && (tokens[k].lower == "them" || tokens[k].lower == "it")) {
+      ++k;
+      if (k < tokens.size() && tokens[k].lower == "all") ++k;
+      return k == tokens.size() || (tokens[k].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[k].text));
+    }
     if (i + 1 >= tokens.size() || tokens[i + 1].lower != "to") return false;
     from = i + 3;
     reach = 1;
@@ -156,6 +164,13 @@ bool acts_on_asked(std::span<const Token> tokens, std::size_t i) {
 }
 
 }  // namespace
+
+bool refers_back(std::span<const Token> tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word && acts_on_asked(tokens, i)) return true;
+  }
+  return false;
+}
 
 bool opens_request(std::span<const Token> tokens, std::size_t i) {
   return asks_itself(tokens, i) || (i < tokens.size() && asks_for_another(tokens, i));

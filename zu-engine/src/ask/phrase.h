@@ -45,6 +45,10 @@ RequestSpan find_request(std::span<const Token> tokens);
 // only as verbs), or a wish after the one who asks ("I need", "we'd like", "tell me").
 bool opens_request(std::span<const Token> tokens, std::size_t i);
 
+// True when the text (a sentence) asks only to do something to what was named before: "need all
+// of them", "Can you list them?", "I want to eyeball them."
+bool refers_back(std::span<const Token> tokens);
+
 // True when a clause of purpose begins at token i ("... so I can overlay them on the sample
 // ACFs", "so that ..."): it tells what the asker will do with the answer, and ends the request.
 bool opens_purpose(std::span<const Token> tokens, std::size_t i);

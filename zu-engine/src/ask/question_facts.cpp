@@ -298,7 +298,8 @@ QuestionFacts question_facts(const ReaderIndex& index, std::span<const Token> to
     i = end;
   }
   if (!q.asked.request_word) {
-    if (const std::optional<std::size_t> last = last_sentence(tokens)) {
+    // (Not a last sentence that only refers back: "... fit of 5 7 8 12 - need all of them".)
+    if (const std::optional<std::size_t> last = last_sentence(tokens); last && !refers_back(tokens.subspan(*last))) {
       q.last = read_asked(tokens.subspan(*last));
       q.last_after_arrow = tokens[*last - 1].text == ">" || tokens[*last - 1].text == "\u2192" ||
                            hands_over(tokens, *last - 1);

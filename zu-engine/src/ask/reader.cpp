@@ -32,9 +32,11 @@ bool is_number_type(std::string_view type) {
 bool word_value_ends(std::span<const Token> tokens, std::size_t v) {
   if (v + 1 >= tokens.size()) return true;
   const Token& next = tokens[v + 1];
-  // A colon ends the clause too ("regression = n: [0.8, -0.3, ...]"): the data follows it.
+  // A colon ends the clause too ("regression = n: [0.8, -0.3, ...]"): the data follows it; so do
+  // a bar that parts fields ("regression=ct | x: ...") and a closing bracket ("(regression=n)").
   return next.text == "!" || next.text == "," || next.text == "." || next.text == ";" ||
-         next.text == "?" || next.text == ":" || next.lower == "and";
+         next.text == "?" || next.text == ":" || next.lower == "and" || (next.text == "|" && next.spaced) ||
+         next.text == ")";
 }
 
 // The input named `written` (its lower-cased form `name`): the one of exactly that case when two
