@@ -1085,6 +1085,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "72. I don't see much of a trend, so I'd just like plain exponential smoothing with a weight of 0.2 to "
        "get a forecast for next month. What does it come out to, and what's the sum of squared errors?",
        "simple_exponential_smoothing", R"({"x":[64,71,68,75,70,73,77,72],"alpha":0.2})"},
+      // The seasonal effect taken out is the series seasonally adjusted.
+      {"quarterly sales 200, 320, 410, 180, 215, 335, 430, 190 with the seasonal effect taken out, additive",
+       "seasonally_adjusted_additive", R"({"x":[200,320,410,180,215,335,430,190],"m":4})"},
       // A choice given with "=" ends at a bar that parts fields or at a closing bracket.
       {"ADF | lags=1 | regression=ct | x: 5.2 5.8 5.1 6.3 6.9 6.2 7.4 7.0 8.1 7.7 8.6 8.2 -> tau",
        "augmented_dickey_fuller_test", R"({"x":[5.2,5.8,5.1,6.3,6.9,6.2,7.4,7.0,8.1,7.7,8.6,8.2],"p":1,"regression":"ct"})"},

@@ -416,6 +416,37 @@ bool count_token(const Token& t) {
   return t.kind == TokenKind::Word && number_word(t.lower);
 }
 
+// "with the seasonal effect taken out", "seasonality removed", "the seasonal component stripped
+// out": the series seasonally adjusted, and written so; not the seasonal effects themselves.
+void mend_seasonality_removed(std::vector<Token>& tokens) {
+  static constexpr std::string_view kParts[] = {"effect", "effects", "component", "components", "pattern",
+                                                "patterns", "factor", "factors", "variation", "swings", "part"};
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower != "seasonal" && tokens[i].lower != "seasonality") continue;
+    std::size_t k = i + 1;
+    if (tokens[i].lower == "seasonal") {
+      if (std::find(std::begin(kParts), std::end(kParts), tokens[k].lower) == std::end(kParts)) continue;
+      ++k;
+    }
+    if (k >= tokens.size()) continue;
+    const std::string& w = tokens[k].lower;
+    std::size_t end = k + 1;
+    const bool away = end < tokens.size() && (tokens[end].lower == "out" || tokens[end].lower == "away" ||
+                                              tokens[end].lower == "off");
+    if ((w == "taken" || w == "stripped" || w == "filtered") && away) {
+      ++end;
+    } else if (w != "removed" && w != "stripped" && w != "eliminated") {
+      continue;
+    }
+    tokens[i].lower = tokens[i].text = "seasonally";
+    tokens[i + 1] = tokens[end - 1];
+    tokens[i + 1].lower = tokens[i + 1].text = "adjusted";
+    tokens[i + 1].kind = TokenKind::Word;
+    tokens[i + 1].spaced = true;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 2, tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+}
+
 // "5 days from now", "2 terms from now", "three periods after the end of the series", "two years
 // beyond the last year", "two periods beyond the series", "two months after the last one", "4 terms out", "3 days later": a count
 // of periods after the data is a count ahead, and is written so.
@@ -750,6 +781,7 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     }
   }
   mend_horizon_phrases(tokens);
+  mend_seasonality_removed(tokens);
   // "the first five autocorrelations", "the first three psi weights": a count of two to twelve
   // in words after "first", before a word, is read as the figures are ("the first 5 ...").
   for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
