@@ -1556,6 +1556,20 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "takings 40, 55, 62, 38, 44, 59, 67, 41. Forget the forecast - I'd love to see the four final "
       "seasonal components the method ends up with. Can you list them?",
       "residuals frm the linear trend fit of 5 7 8 12 13 15 - need all of them",
+      // What an arrow asks for that is only what a result is computed from; an unknown word
+      // before "component"; "how do I get it?", "What are they?" refer back; "how many of".
+      "AR(2) fit by OLS, x = [2.1, 2.5, 2.2, 2.8, 3.0, 2.7, 3.3, 3.5, 3.1, 3.6] -> residual series e_t (all of "
+      "them)",
+      "For my assignment on multiplicative decomposition (m = 4) I need the irregular component for every "
+      "quarter of 40, 62, 75, 48, 44, 70, 83, 52, 49, 76, 90, 57. How do I get it?",
+      "Running the local-level Kalman filter on my scale readings - 70.2, 70.8, 69.9, 70.5, 71.1, with q = 0.1, "
+      "r = 0.5, starting at 70 with variance 1 - gives me the filtered values, but what I actually need are the "
+      "one-step prediction errors (the innovations) at each reading. What are they?",
+      "Homework question: for 5, 7, 6, 9, 8, 11, 10, 12, 11, 14, 13, 15, how many of the sample autocorrelations "
+      "at lags 1 to 6 lie outside their 95% Bartlett bands? Only the count is needed.",
+      "residuals of the ar(1) least squares fit for 5 6 5.5 7 6.8 7.4 7.1 8 7.7 8.3",
+      "ARMA(1,2): phi=0.6, theta=(0.3, -0.2) -> theoretical phi_11 ... phi_44",
+      "augmented dickey fuler with intercept and trend on 5 7 6 9 8 11 10 13 12 14 , just give me tau",
       // A capitalised name before a kind of result names another method.
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_"; a year that dates the value before it.

@@ -580,6 +580,43 @@ std::optional<std::string> lags_for_one_lag(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "-> theoretical phi_11 ... phi_44": "phi" with its index written twice, given no value, is the
+// partial autocorrelation at that lag, which a capability whose name does not say "partial" does
+// not give (its own phi are coefficients).
+std::optional<std::string> partial_symbol_asked(const ReaderState& s) {
+  if (s.own.name_word_stems.contains(word_stem("partial"))) return std::nullopt;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.used[i]) continue;
+    std::string w = t[i].lower;
+    std::erase(w, '_');
+    if (w.size() != 5 || !w.starts_with("phi") || w[3] < '1' || w[3] > '9' || w[3] != w[4]) continue;
+    const bool given = i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" ||
+                                            t[i + 1].kind == TokenKind::Number || t[i + 1].lower == "is");
+    if (!given) return t[i].lower;
+  }
+  return std::nullopt;
+}
+
+// "how many of the sample autocorrelations ... lie outside their bands?", "how many times does
+// ...": a count, which a capability none of whose results is a number of things does not give.
+std::optional<std::string> count_asked(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    // (Of a part of something, or of times: "how many lunches ..." may well ask for a forecast.)
+    if (t[i].lower != "how" || t[i + 1].lower != "many" || s.question.at[i].denied || i + 2 >= t.size() ||
+        (t[i + 2].lower != "of" && t[i + 2].lower != "times")) {
+      continue;
+    }
+    const bool counts = std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [](const OutputSpec& out) {
+      const std::string m = to_lower(out.meaning);
+      return m.find("number") != std::string::npos || m.find("count") != std::string::npos;
+    });
+    if (!counts) return std::string("how many");
+  }
+  return std::nullopt;
+}
+
 // "the cumulative sum of 2, 4, 6, 8": running totals of the values, where the question says
 // nothing of the deviations from the mean or of a change that a CUSUM method sums for.
 std::optional<std::string> running_total_asked(const ReaderState& s) {
@@ -1202,7 +1239,9 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> count = count_not_found(s)) s.doubt(msg(Msg::DoubtCount, *count));
   if (std::optional<std::string> rank = rank_not_found(s)) s.doubt(msg(Msg::DoubtRank, *rank));
   if (std::optional<std::string> lags = lags_for_one_lag(s)) s.doubt(msg(Msg::DoubtCount, *lags));
+  if (std::optional<std::string> pacf = partial_symbol_asked(s)) s.doubt(msg(Msg::DoubtNotMentioned, *pacf));
   if (std::optional<std::string> total = running_total_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *total));
+  if (std::optional<std::string> count = count_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *count));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
   if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));

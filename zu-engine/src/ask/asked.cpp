@@ -216,6 +216,9 @@ bool says_what_result_is(const ReaderState& s, const OutputSpec& out, std::strin
 // The word names a quantity of its own, which no result is, so the main result may not stand in.
 bool names_what_a_result_is_of(const ReaderState& s, const std::string& head) {
   if (s.own.name_set.contains(head) || s.own.name_stems.holds(head)) return false;
+  // "give me the fit": the fitted thing as a whole, which the capability gives.
+  static constexpr std::string_view kWhole[] = {"fit", "model", "line", "curve", "equation"};
+  if (std::find(std::begin(kWhole), std::end(kWhole), head) != std::end(kWhole)) return false;
   for (const InputFacts& in : s.own.inputs) {
     if (in.words.contains(head)) return false;
   }
@@ -258,17 +261,36 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
   // an asked word that is only what the result is computed from names a quantity of its own.
   // The last word that is no stop word, with nothing before it but words that ask for nothing.
   std::size_t last = phrase.head.size();
-  while (last > 0 && dropped(normalize_word(phrase.head[last - 1]))) --last;
+  // (Nor a symbol after it: "-> residual series e_t".)
+  while (last > 0 && (dropped(normalize_word(phrase.head[last - 1])) ||
+                      (last > 1 && phrase.head[last - 1].find('_') != std::string::npos))) {
+    --last;
+  }
   const bool head_alone = last > 0 && std::all_of(phrase.head.begin(), phrase.head.begin() + static_cast<std::ptrdiff_t>(last - 1),
                                                   [&](const std::string& w) {
                                                     const std::string n = normalize_word(w);
                                                     return dropped(n) || (asks_no_quantity(n) && !s.own.vocabulary.holds(n));
                                                   });
-  if (target != nullptr && !s.target_unnamed && s.asked->request_word && head_alone && phrase.qualifiers.empty()) {
+  // (Without a request word, only a word in the plural: "residuals of the ar(1) least squares
+  // fit", not the verb of "Split the series ...".)
+  const bool plural = last > 0 && phrase.head[last - 1].ends_with("s") && !phrase.head[last - 1].ends_with("ss");
+  const bool after_arrow = s.asked != &s.question.asked && s.question.last_after_arrow;
+  if (target != nullptr && !s.target_unnamed && (s.asked->request_word || plural || after_arrow) && head_alone) {
     const std::string h = normalize_word(phrase.head[last - 1]);
     if (s.facts_of(*target).content.contains(h) && !says_what_result_is(s, *target, h) &&
         names_what_a_result_is_of(s, h)) {
       s.doubt(msg(Msg::DoubtAskedSource, h));
+      return;
+    }
+  }
+  // "the irregular component", "the cyclical part": a word no capability names anything with,
+  // right before a word for a part of the series, names a part that no capability gives.
+  if (last >= 2) {
+    const std::string part = normalize_word(phrase.head[last - 1]);
+    const std::string kind = normalize_word(phrase.head[last - 2]);
+    if ((part == "component" || part == "part") && !dropped(kind) && utf8_count(kind) >= 4 &&
+        names_nothing(s, kind) && !picks_other_quantity(kind)) {
+      s.doubt(msg(Msg::DoubtAskedForeign, kind));
       return;
     }
   }
@@ -636,9 +658,10 @@ void read_asked_output(ReaderState& s) {
         if (span->phrase.head.empty() && (primary_shares_most(s.procedure, s.own, *span) || sets_task(*span))) {
           s.reading.target = s.procedure.primary;
         }
-      } else if (own.holds(head) || s.own.results.holds(head) || key_piece(s.procedure, head) ||
-                 asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
-                 (says_nothing_asked(s, head) && !asks_how(*span) && span->phrase.qualifiers.empty())) {
+      } else if ((own.holds(head) || s.own.results.holds(head) || key_piece(s.procedure, head) ||
+                  asks_no_quantity(head) || names_a_setting(s.procedure, s.own, head) ||
+                  (says_nothing_asked(s, head) && !asks_how(*span) && span->phrase.qualifiers.empty())) &&
+                 !names_what_a_result_is_of(s, head)) {
         s.reading.target = s.procedure.primary;
       }
       if (s.reading.target) {
@@ -708,6 +731,17 @@ void read_asked_phrase(ReaderState& s) {
   }
   if (!phrase.head.empty()) check_head_words(s, phrase, target);
   if (!phrase.qualifiers.empty()) check_qualifiers(s, phrase);
+  // "AR(2) fit by OLS, x = [...] -> residual series e_t": what an arrow asks for, where it is only
+  // what a result is computed from, whatever the phrase before it named.
+  const std::optional<AskedFacts>& after = s.question.last;
+  if (after && s.question.last_after_arrow && s.asked != &*after) {
+    for (const std::string& w : after->phrase.head) {
+      const std::string n = normalize_word(w);
+      if (dropped(n) || !names_what_a_result_is_of(s, n)) continue;
+      s.doubt(msg(Msg::DoubtAskedSource, n));
+      break;
+    }
+  }
 }
 
 }  // namespace zu

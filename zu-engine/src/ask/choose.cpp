@@ -19,6 +19,7 @@ constexpr std::size_t kIncompleteAlternatives = 4;
 constexpr float kCloseRival = 1.2f;
 constexpr float kSameQuantityRival = 2.0f;
 constexpr float kFarAhead = 1.5f;
+constexpr float kNearlyFarAhead = 1.3f;
 
 // The normalised head words of the asked output's meaning, when the reading has a target that is
 // an output of a procedure.
@@ -112,7 +113,11 @@ JsonValue choose_reading(const ModelPack& pack, const ReaderIndex& index,
     make_ambiguous(answer, msg(Msg::AskSeveralReadings, join_keys(keys)));
     return answer;
   }
-  if (best.key == chosen.key || best.score < kFarAhead * chosen.score) {
+  // A reading well ahead that only lacks inputs and doubts nothing ("augmented dickey fuler ...
+  // just give me tau" without its lags) is what was asked, even nearer than kFarAhead.
+  const bool best_only_lacks = best.doubts.empty() && best.unread == 0 && !best.needs.empty();
+  if (best.key == chosen.key || (best.score < kFarAhead * chosen.score &&
+                                 !(best_only_lacks && best.score >= kNearlyFarAhead * chosen.score))) {
     return build_answer(pack, chosen, "reader", JsonValue::array());
   }
   const std::string chosen_key[] = {chosen.key};

@@ -75,7 +75,7 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   }
   if (w != "need" && w != "want" && w != "like" && w != "love") return false;
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
-  static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really"};
+  static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really", "actually"};
   std::string b = without_apostrophes(tokens[i - 1].lower);
   // "I'd just like ...": "just" between the one who wishes and the wish.
   if (b == "just" && i >= 2 && (without_apostrophes(tokens[i - 2].lower) == "id" ||
@@ -150,11 +150,26 @@ bool acts_on_asked(std::span<const Token> tokens, std::size_t i) {
     if (i + 1 >= tokens.size() || tokens[i + 1].lower != "to") return false;
     from = i + 3;
     reach = 1;
+  } else if (w == "how") {
+    // "How do I get it?", "how can we compute them?"
+    static constexpr std::string_view kAux[] = {"do", "can", "could", "would", "should", "will"};
+    static constexpr std::string_view kWho[] = {"i", "we", "you"};
+    if (from + 2 >= tokens.size() ||
+        std::find(std::begin(kAux), std::end(kAux), tokens[from].lower) == std::end(kAux) ||
+        std::find(std::begin(kWho), std::end(kWho), tokens[from + 1].lower) == std::end(kWho)) {
+      return false;
+    }
+    from += 3;
   } else if (!REQUEST_WORDS.contains(w) && !asks_by_wish(tokens, i)) {
     return false;
   }
   if (from < tokens.size() && (tokens[from].lower == "me" || tokens[from].lower == "us")) ++from;
-  static constexpr std::string_view kPronouns[] = {"them", "it", "those", "these", "that", "this"};
+  // "What are they?": the request asks what the things named are ("what is it?" after a
+  // question of yes or no asks for the result itself).
+  if (reach == 0 && w == "what" && from < tokens.size() && (tokens[from].lower == "are" || tokens[from].lower == "were")) {
+    ++from;
+  }
+  static constexpr std::string_view kPronouns[] = {"them", "it", "those", "these", "that", "this", "they"};
   for (std::size_t k = from; k < tokens.size() && k <= from + reach; ++k) {
     if (std::find(std::begin(kPronouns), std::end(kPronouns), tokens[k].lower) == std::end(kPronouns)) continue;
     return k + 1 == tokens.size() ||

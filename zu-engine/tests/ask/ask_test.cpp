@@ -180,10 +180,19 @@ TEST(ChooseReading, AnswersTheBestCompleteReadingOrSaysItIsAmbiguous) {
   EXPECT_NE(a.find_last("needs"), nullptr);
   EXPECT_EQ(a.find_last("answer"), nullptr);
 
+  // Less far ahead, it stands first only where it lacks nothing but inputs and is 1.3 times
+  // ahead or more; one with a doubt of its own, or nearer, leaves the complete reading answered.
   a = choose_reading(pack(), std::vector{reading("series_mean", 7.4f, false),
                                           reading("ses_step", 5.0f, true)});
+  EXPECT_EQ(text_of(a, "outcome"), "AMBIGUOUS");
+  CandidateReading doubted = reading("series_mean", 7.4f, false);
+  doubted.doubts = {"a doubt"};
+  a = choose_reading(pack(), std::vector{doubted, reading("ses_step", 5.0f, true)});
   EXPECT_EQ(text_of(a, "outcome"), "SOLVED");
   EXPECT_EQ(a.find_last("alternatives"), nullptr);
+  a = choose_reading(pack(), std::vector{reading("series_mean", 6.4f, false),
+                                          reading("ses_step", 5.0f, true)});
+  EXPECT_EQ(text_of(a, "outcome"), "SOLVED");
 
   // A complete reading close behind is a rival.
   a = choose_reading(pack(), std::vector{reading("ses_step", 6.0f, true),
