@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,12 @@ struct ShellRun {
   int exit_code = -1;
 };
 
-// Runs a shell command line with standard error collected into a file.
+// Runs a shell command line with standard error collected into a file of this test's own: the
+// tests of this file run in parallel processes, and a file they shared was emptied by the other.
 ShellRun run_shell(const std::string& command) {
-  const std::string err_file = testing::TempDir() + "window_test_stderr.txt";
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string err_file = testing::TempDir() + "window_test_stderr_" + std::to_string(getpid()) + "_" +
+                               (test != nullptr ? test->name() : "run") + ".txt";
   const int status = std::system((command + " 2>'" + err_file + "' >/dev/null").c_str());
   ShellRun run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
