@@ -1088,6 +1088,13 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // The seasonal effect taken out is the series seasonally adjusted.
       {"quarterly sales 200, 320, 410, 180, 215, 335, 430, 190 with the seasonal effect taken out, additive",
        "seasonally_adjusted_additive", R"({"x":[200,320,410,180,215,335,430,190],"m":4})"},
+      // "keep the trend out", "lft out".
+      {"Hey, quick one. I've got ten weekly readings: 101, 99, 104, 102, 107, 103, 106, 110, 108, 111. Can you "
+       "run a plain Dickey-Fuller on them? I only want a constant in the regression, so please keep the trend out "
+       "of it.",
+       "dickey_fuller_test", R"({"x":[101,99,104,102,107,103,106,110,108,111],"regression":"c"})"},
+      {"kpss tst on 4.2 3.9 4.5 4.1 4.8 4.4 4.0 4.6 4.3 with the trend lft out, 1 lag", "kpss_test",
+       R"({"x":[4.2,3.9,4.5,4.1,4.8,4.4,4.0,4.6,4.3],"nlags":1,"regression":"c"})"},
       // A choice given with "=" ends at a bar that parts fields or at a closing bracket.
       {"ADF | lags=1 | regression=ct | x: 5.2 5.8 5.1 6.3 6.9 6.2 7.4 7.0 8.1 7.7 8.6 8.2 -> tau",
        "augmented_dickey_fuller_test", R"({"x":[5.2,5.8,5.1,6.3,6.9,6.2,7.4,7.0,8.1,7.7,8.6,8.2],"p":1,"regression":"ct"})"},
@@ -1570,6 +1577,14 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "residuals of the ar(1) least squares fit for 5 6 5.5 7 6.8 7.4 7.1 8 7.7 8.3",
       "ARMA(1,2): phi=0.6, theta=(0.3, -0.2) -> theoretical phi_11 ... phi_44",
       "augmented dickey fuler with intercept and trend on 5 7 6 9 8 11 10 13 12 14 , just give me tau",
+      // Another mean; a wish passed on, then "What is it?"; a capitalised first word before a
+      // numbered name; things in the plural after an arrow; words alone before a question mark.
+      "Random one from a spreadsheet I'm cleaning up: the geometric mean of 4, 9, 16, 25 and 36. Nothing "
+      "time-related, just need the number.",
+      "Besides the Mann-Kendall S, my assignment wants Kendall's tau for 7, 9, 8, 11, 12, 10, 14. What is it?",
+      "Spencer 15-point moving average: 5 7 6 8 9 8 10 11 10 12 13 12 14 15 14 16",
+      "linear trend fit -> residuals e_t | x = [4.1, 4.8, 5.0, 5.9, 6.2, 6.8]",
+      "HW multiplicative, m=4, a=.3 b=.1 g=.2: final seasonal factors? 30 22 35 45 33 24 38 50",
       // A capitalised name before a kind of result names another method.
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_"; a year that dates the value before it.

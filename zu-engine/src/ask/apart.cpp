@@ -598,6 +598,41 @@ std::optional<std::string> partial_symbol_asked(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "HW multiplicative, m=4, a=.3 b=.1 g=.2: final seasonal factors? 30 22 35 ...": words alone
+// before a question mark, after a field's end, ask for what their last word names; where some
+// capability names that and none of this one's results does, the question asks for another
+// thing than this capability gives.
+std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t q = 1; q < t.size(); ++q) {
+    if (t[q].text != "?") continue;
+    std::size_t k = q;
+    while (k > 0 && t[k - 1].kind == TokenKind::Word) --k;
+    if (k == q || k == 0) continue;
+    const std::string& before = t[k - 1].text;
+    if (before != ":" && before != "," && before != ";" && before != "|" && before != ">") continue;
+    // (Nor in a sentence that asks in words of its own: "What's the full Kalman step, predict and
+    // then update?")
+    bool asks = false;
+    std::size_t open = k;
+    while (open > 0 && !SENTENCE_END_MARKS.contains(t[open - 1].text)) --open;
+    for (std::size_t j = open; j < q; ++j) {
+      asks = asks || opens_request(t, j) || (j >= k && (VERIFY_WORDS.contains(t[j].lower) || s.question.at[j].denied));
+    }
+    if (asks) continue;
+    const std::string head = normalize_word(without_apostrophes(t[q - 1].lower));
+    // (Nor a symbol: "-> phi1, phi2?")
+    if (head.find_first_of("0123456789_") != std::string::npos) continue;
+    if (asks_for_nothing(head) || utf8_count(head) < 3 || forecast_phrase_word(head) ||
+        s.own.results.holds(head) || s.own.name_set.contains(head) || s.own.name_stems.holds(head) ||
+        names_a_setting(s.procedure, s.own, head) || !s.index.naming_words.contains(head)) {
+      continue;
+    }
+    return head;
+  }
+  return std::nullopt;
+}
+
 // "how many of the sample autocorrelations ... lie outside their bands?", "how many times does
 // ...": a count, which a capability none of whose results is a number of things does not give.
 std::optional<std::string> count_asked(const ReaderState& s) {
@@ -789,11 +824,23 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     static constexpr std::string_view kHow[] = {"quick", "rough", "simple", "basic", "easy", "fast", "short",
                                                 "brief", "next", "final", "good", "plain", "baseline", "default",
                                                 "standard", "usual", "normal", "classic", "classical", "typical",
-                                                "sample", "proper", "full", "complete", "overall", "naive"};
+                                                "sample", "proper", "full", "complete", "overall", "naive",
+                                                // a numbered exercise ("Problem 5: test ...")
+                                                "problem", "question", "exercise", "task", "part", "item",
+                                                "step", "example", "homework", "assignment", "case", "number"};
+    // ... or before the name's words, a count of points between or not ("Spencer 15-point moving
+    // average: ...").
+    const auto name_soon = [&] {
+      if (t.size() < 3 || t[1].kind != TokenKind::Number) return false;
+      for (std::size_t k = 2; k < t.size() && k <= 4; ++k) {
+        if (names_own(k)) return true;
+      }
+      return false;
+    };
     if (i == 0 && t[i].text != w && std::find(std::begin(kHow), std::end(kHow), w) == std::end(kHow) && utf8_count(w) >= 4 && w.find('-') == std::string::npos &&
         std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
         (t[1].lower == "forecast" || t[1].lower == "forecasting" ||
-         std::find(std::begin(kKinds), std::end(kKinds), t[1].lower) != std::end(kKinds)) &&
+         std::find(std::begin(kKinds), std::end(kKinds), t[1].lower) != std::end(kKinds) || name_soon()) &&
         !s.index.idf.contains(normalize_word(w)) && !STOP_WORDS.contains(normalize_word(w)) &&
         !DATA_NOUNS.contains(normalize_word(w)) && !frequency_unit(w) && !time_unit(normalize_word(w))) {
       return w;
@@ -1093,6 +1140,10 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
     return AskedQuantity{"standard deviation", {"deviation", "sd"}};
   }
   if (is(i, {"variance", "variances", "volatility"})) return AskedQuantity{w, {"variance"}};
+  // Other means than the arithmetic one ("the geometric mean of 4, 9, 16").
+  if (is(i, {"geometric", "harmonic", "quadratic", "weighted", "trimmed"}) && is(i + 1, {"mean", "average"})) {
+    return AskedQuantity{w + " " + t[i + 1].lower, {w}};
+  }
   // Order statistics and shape of a list's distribution ("the median of ...", "its skewness").
   if (is(i, {"median", "medians", "quartile", "quartiles", "percentile", "percentiles", "quantile", "quantiles",
              "iqr", "skewness", "skew", "kurtosis", "heteroskedasticity", "heteroscedasticity"})) {
@@ -1242,6 +1293,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> pacf = partial_symbol_asked(s)) s.doubt(msg(Msg::DoubtNotMentioned, *pacf));
   if (std::optional<std::string> total = running_total_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *total));
   if (std::optional<std::string> count = count_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *count));
+  if (std::optional<std::string> asked = question_phrase_foreign(s)) s.doubt(msg(Msg::DoubtAskedForeign, *asked));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
   if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));

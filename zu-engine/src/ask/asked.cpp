@@ -734,12 +734,24 @@ void read_asked_phrase(ReaderState& s) {
   // "AR(2) fit by OLS, x = [...] -> residual series e_t": what an arrow asks for, where it is only
   // what a result is computed from, whatever the phrase before it named.
   const std::optional<AskedFacts>& after = s.question.last;
-  if (after && s.question.last_after_arrow && s.asked != &*after) {
+  const bool arrow = after && s.question.last_after_arrow && s.asked != &*after;
+  if (arrow) {
     for (const std::string& w : after->phrase.head) {
       const std::string n = normalize_word(w);
-      if (dropped(n) || !names_what_a_result_is_of(s, n)) continue;
-      s.doubt(msg(Msg::DoubtAskedSource, n));
-      break;
+      if (dropped(n) || w.find('_') != std::string::npos) continue;
+      if (names_what_a_result_is_of(s, n)) {
+        s.doubt(msg(Msg::DoubtAskedSource, n));
+        break;
+      }
+      // "linear trend fit -> residuals e_t | x = ...": things in the plural that some capability
+      // names and this one's words do not hold.
+      if (utf8_count(n) >= 4 && w.ends_with("s") && !w.ends_with("ss") && s.index.naming_words.contains(n) &&
+          !s.own.vocabulary.holds(n) &&
+          !s.own.results.holds(n) && !names_a_setting(s.procedure, s.own, n) && !asks_no_quantity(n) &&
+          !forecast_phrase_word(n)) {
+        s.doubt(msg(Msg::DoubtAskedForeign, n));
+        break;
+      }
     }
   }
 }

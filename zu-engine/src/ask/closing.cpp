@@ -140,8 +140,12 @@ std::optional<std::size_t> denial_after(std::span<const std::string> words, std:
   if (TAKEN_AWAY_WORDS.contains(w)) return k;
   if ((w == "left" || w == "leave") && k + 1 < words.size() && words[k + 1] == "out") return k;
   if (w == "out") {
+    // "leave the trend out", "keep the trend out of it"
     for (std::size_t j = i >= 3 ? i - 3 : 0; j < i; ++j) {
-      if (words[j] == "leave" || words[j] == "leaving" || words[j] == "left") return j;
+      if (words[j] == "leave" || words[j] == "leaving" || words[j] == "left" || words[j] == "keep" ||
+          words[j] == "keeping") {
+        return j;
+      }
     }
   }
   return std::nullopt;

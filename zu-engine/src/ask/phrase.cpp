@@ -118,15 +118,18 @@ bool asks_itself(std::span<const Token> tokens, std::size_t i) {
   return asks_by_wish(tokens, i);
 }
 
+bool acts_on_asked(std::span<const Token> tokens, std::size_t i);
+
 // "Our accountant wants the seasonal effects ...", "She wants a plain Dickey-Fuller test on
 // them.": a wish of someone else's, which the asker passes on. It is the request only where the
-// asker asks nothing in words of their own ("my boss wants to know ... Could you run ...?").
+// asker asks nothing in words of their own ("my boss wants to know ... Could you run ...?"), or
+// only what refers back to it ("... wants Kendall's tau for 7, 9, 8. What is it?").
 bool asks_for_another(std::span<const Token> tokens, std::size_t i) {
   if (i == 0 || !is_word(tokens[i - 1])) return false;
   const std::string& w = tokens[i].lower;
   if (w != "wants") return false;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (asks_itself(tokens, k)) return false;
+    if (asks_itself(tokens, k) && !acts_on_asked(tokens, k)) return false;
   }
   return true;
 }
@@ -164,9 +167,11 @@ bool acts_on_asked(std::span<const Token> tokens, std::size_t i) {
     return false;
   }
   if (from < tokens.size() && (tokens[from].lower == "me" || tokens[from].lower == "us")) ++from;
-  // "What are they?": the request asks what the things named are ("what is it?" after a
-  // question of yes or no asks for the result itself).
-  if (reach == 0 && w == "what" && from < tokens.size() && (tokens[from].lower == "are" || tokens[from].lower == "were")) {
+  // "What are they?", and "What is it?" after a statement: the request asks what the things
+  // named are ("what is it?" after a question of yes or no asks for the result itself).
+  const bool after_statement = i > 0 && tokens[i - 1].text == ".";
+  if (reach == 0 && w == "what" && from < tokens.size() &&
+      (tokens[from].lower == "are" || tokens[from].lower == "were" || (tokens[from].lower == "is" && after_statement))) {
     ++from;
   }
   static constexpr std::string_view kPronouns[] = {"them", "it", "those", "these", "that", "this", "they"};

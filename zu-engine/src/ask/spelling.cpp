@@ -237,7 +237,7 @@ const std::string_view* written_out(std::string_view word) {
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       {"pt", "point"},           {"pts", "points"},         {"expo", "exponential"},
-      {"det", "deterministic"},  {"seg", "segment"},         {"abs", "absolute"},
+      {"det", "deterministic"},  {"seg", "segment"},         {"abs", "absolute"},        {"lft", "left"},
       // Misspellings common enough to be written as words of their own.
       {"indeces", "indices"},    {"indecies", "indices"}};
   for (const auto& [short_form, full] : kShorthand) {
