@@ -633,6 +633,32 @@ std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "Holt-Winters additive m=4 a=.4 b=.1 g=.3, fitted values: 30 42 ...", "final seasonal
+// components: 10 16 ...": a label before the values that names what some capability computes
+// (or values so made: "fitted", "smoothed") and no result, input or name word of this one asks
+// for that, not for what the values are.
+std::optional<std::string> result_label_foreign(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t c = 2; c + 1 < t.size(); ++c) {
+    if (t[c].text != ":" || (t[c + 1].kind != TokenKind::Number && t[c + 1].kind != TokenKind::List)) continue;
+    std::size_t k = c;
+    while (k > 0 && t[k - 1].kind == TokenKind::Word) --k;
+    if (k == c || k == 0 || (t[k - 1].text != "," && t[k - 1].text != ";")) continue;
+    std::string w = normalize_word(without_apostrophes(t[c - 1].lower));
+    if (DATA_NOUNS.contains(w) && c - 1 > k) w = normalize_word(without_apostrophes(t[c - 2].lower));
+    // (Only words for values a method makes from the data; a label says what the data are.)
+    static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
+                                                 "irregular", "remainder"};
+    if (std::find(std::begin(kMade), std::end(kMade), w) == std::end(kMade) || s.question.at[c - 1].denied) continue;
+    const bool own = s.own.results.holds(w) || s.own.name_set.contains(w) || s.own.name_stems.holds(w) ||
+                     names_a_setting(s.procedure, s.own, w) ||
+                     std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
+                                 [&](const InputFacts& in) { return in.words.contains(w); });
+    if (!own && s.index.naming_words.contains(w)) return w;
+  }
+  return std::nullopt;
+}
+
 // "how many of the sample autocorrelations ... lie outside their bands?", "how many times does
 // ...": a count, which a capability none of whose results is a number of things does not give.
 std::optional<std::string> count_asked(const ReaderState& s) {
@@ -1294,6 +1320,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> total = running_total_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *total));
   if (std::optional<std::string> count = count_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *count));
   if (std::optional<std::string> asked = question_phrase_foreign(s)) s.doubt(msg(Msg::DoubtAskedForeign, *asked));
+  if (std::optional<std::string> label = result_label_foreign(s)) s.doubt(msg(Msg::DoubtAskedForeign, *label));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
   if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));
