@@ -1586,6 +1586,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "linear trend fit -> residuals e_t | x = [4.1, 4.8, 5.0, 5.9, 6.2, 6.8]",
       "HW multiplicative, m=4, a=.3 b=.1 g=.2: final seasonal factors? 30 22 35 45 33 24 38 50",
       "Holt-Winters additive m=4 a=.4 b=.1 g=.3, fitted values: 30 42 55 35 33 46 60 38",
+      // A term of the results' letters at an index none of them has.
+      "ARMA(1,1) phi 0.6 theta 0.3 sigma2 1: gamma_3",
       // A capitalised name before a kind of result names another method.
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_"; a year that dates the value before it.

@@ -659,6 +659,42 @@ std::optional<std::string> result_label_foreign(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "ARMA(1,1) ... : gamma_3" of a capability whose results are gamma0 and gamma1 (and no input
+// counts terms): a term of its own results' letters at an index none of them has.
+std::optional<std::string> own_term_beyond(const ReaderState& s) {
+  if (std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(),
+                  [](const InputSpec& in) { return in.type == "integer"; })) {
+    return std::nullopt;
+  }
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.used[i] || s.question.at[i].denied) continue;
+    const std::string& w = t[i].lower;
+    const std::size_t digit = w.find_first_of("0123456789");
+    if (digit == std::string::npos || digit < 2 || w.find_first_not_of("0123456789", digit) != std::string::npos) continue;
+    std::string letters = w.substr(0, digit);
+    if (letters.ends_with('_')) letters.pop_back();
+    const std::string index = w.substr(digit);
+    bool kin = false, same = false;
+    for (const OutputSpec& out : s.procedure.outputs) {
+      const std::string o = to_lower(out.symbol);
+      // (A result of the letters alone, "phi" of the coefficients, holds every term.)
+      if (o == letters) same = true;
+      const std::size_t d = o.find_first_of("0123456789");
+      if (d == std::string::npos) continue;
+      std::string theirs = o.substr(0, d);
+      if (theirs.ends_with('_')) theirs.pop_back();
+      if (theirs != letters) continue;
+      kin = true;
+      same = same || o.substr(d) == index;
+    }
+    const bool given = i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" ||
+                                            t[i + 1].kind == TokenKind::Number || t[i + 1].lower == "is");
+    if (kin && !same && !given) return t[i].lower;
+  }
+  return std::nullopt;
+}
+
 // "how many of the sample autocorrelations ... lie outside their bands?", "how many times does
 // ...": a count, which a capability none of whose results is a number of things does not give.
 std::optional<std::string> count_asked(const ReaderState& s) {
@@ -1321,6 +1357,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> count = count_asked(s)) s.doubt(msg(Msg::DoubtNotComputed, *count));
   if (std::optional<std::string> asked = question_phrase_foreign(s)) s.doubt(msg(Msg::DoubtAskedForeign, *asked));
   if (std::optional<std::string> label = result_label_foreign(s)) s.doubt(msg(Msg::DoubtAskedForeign, *label));
+  if (std::optional<std::string> term = own_term_beyond(s)) s.doubt(msg(Msg::DoubtNotComputed, *term));
   if (std::optional<std::string> step = step_not_taken(s)) s.doubt(msg(Msg::DoubtNotComputed, *step));
   if (std::optional<std::string> c = coefficient_of_setting(s)) s.doubt(msg(Msg::DoubtNotComputed, *c));
   if (std::optional<std::string> level = level_not_given(s)) s.doubt(msg(Msg::DoubtLevelNotGiven, *level));
