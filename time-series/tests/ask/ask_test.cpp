@@ -1101,6 +1101,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"DF unit-root test, no deterministic terms (regression=n) | x=[0.5,-0.3,0.8,0.1,-0.6,0.4,-0.2,0.7,-0.5,0.3] "
        "-> tau",
        "dickey_fuller_test", R"({"x":[0.5,-0.3,0.8,0.1,-0.6,0.4,-0.2,0.7,-0.5,0.3],"regression":"n"})"},
+      // "plain" says the plain kind ("simple") as its sibling test asks.
+      {"a plain moving average over 3 periods of 8, 11, 9, 12, 14, 13, last value", "simple_moving_average",
+       R"({"x":[8,11,9,12,14,13],"k":3})"},
       // A median the method of the main result takes is no other quantity.
       {"we've got some noisy water-level readings, 3.2 3.5 3.1 4.0 4.3 4.1 4.8, and I'd like a robust trend "
        "estimate, the Theil-Sen median of pairwise slopes",
@@ -1586,6 +1589,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "linear trend fit -> residuals e_t | x = [4.1, 4.8, 5.0, 5.9, 6.2, 6.8]",
       "HW multiplicative, m=4, a=.3 b=.1 g=.2: final seasonal factors? 30 22 35 45 33 24 38 50",
       "Holt-Winters additive m=4 a=.4 b=.1 g=.3, fitted values: 30 42 55 35 33 46 60 38",
+      // The method a request's sentence says it uses, before the request word, is asked too.
+      "My electricity usage for the last eight months was 310, 295, 330, 360, 345, 320, 300, 315 kWh. If I use "
+      "a plain 3-month moving average, what's my forecast for next month?",
       // A term of the results' letters at an index none of them has.
       "ARMA(1,1) phi 0.6 theta 0.3 sigma2 1: gamma_3",
       // A capitalised name before a kind of result names another method.

@@ -203,6 +203,21 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
   const RequestSpan& span = s.question.asked.request;
   // The request's sentence, and every earlier sentence that asks too: each says what is asked.
   std::vector<RequestSpan> spans = s.question.earlier_requests;
+  // "If I use a plain 3-month moving average, what's my forecast ...?": the method the request's
+  // sentence says it uses, before the request word, names what is asked too.
+  {
+    std::size_t open = span.request;
+    while (open > 0 && !SENTENCE_END_MARKS.contains(s.tokens[open - 1].text)) --open;
+    for (std::size_t i = open; i < span.request; ++i) {
+      const std::string& w = s.tokens[i].lower;
+      if (w == "use" || w == "using" || w == "apply" || w == "applying") {
+        std::size_t end = i + 1;
+        while (end < span.request && !CLAUSE_END_MARKS.contains(s.tokens[end].text)) ++end;
+        spans.push_back({i, end});
+        break;
+      }
+    }
+  }
   // "... 19.5, 20, 20.3. Where does the slope of the trend change?": a sentence that opens with
   // "where" or "when" and a verb that asks asks too, for the place or time of what it names.
   static constexpr std::string_view kAsking[] = {"does", "did", "do", "is", "was", "are", "were", "will", "would"};
@@ -1426,10 +1441,16 @@ void check_siblings(ReaderState& s) {
     return std::any_of(std::begin(kStrongest), std::end(kStrongest),
                        [&](std::string_view k) { return question.contains(k); });
   };
+  // "a plain 3-period moving average": another word for the plain kind says "simple".
+  const auto plain_said = [&](const std::string& w) {
+    static constexpr std::string_view kPlain[] = {"simple", "plain", "ordinary", "basic", "vanilla", "regular"};
+    const auto plain = [&](std::string_view p) { return std::find(std::begin(kPlain), std::end(kPlain), p) != std::end(kPlain); };
+    return plain(w) && std::any_of(std::begin(kPlain), std::end(kPlain), [&](std::string_view p) { return in_question(std::string(p)); });
+  };
   const auto said = [&](const StemmedWord& w) {
     return in_question(w.word) ||
            (s.question.stems.contains(w.stem) && !s.question.denied_only_stems.contains(w.stem)) ||
-           said_otherwise(w.word);
+           said_otherwise(w.word) || plain_said(w.word);
   };
   // True when the question writes, as the label of a value read, the symbol of one of this
   // capability's inputs that the sibling does not have ("mu 0, phi -0.6, last 3.2" is the AR(1)
