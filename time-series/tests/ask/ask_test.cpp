@@ -1592,6 +1592,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // The method a request's sentence says it uses, before the request word, is asked too.
       "My electricity usage for the last eight months was 310, 295, 330, 360, 345, 320, 300, 315 kWh. If I use "
       "a plain 3-month moving average, what's my forecast for next month?",
+      // A terse wish that opens its clause asks.
+      "kalman filter local level q .5 r 2 m0 0 p0 10 on 1.2 0.8 1.5 1.1 1.9, want the innovations (prediction "
+      "errors) at each step",
       // A term of the results' letters at an index none of them has.
       "ARMA(1,1) phi 0.6 theta 0.3 sigma2 1: gamma_3",
       // A capitalised name before a kind of result names another method.

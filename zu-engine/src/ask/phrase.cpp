@@ -74,6 +74,12 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }
   if (w != "need" && w != "want" && w != "like" && w != "love") return false;
+  // "..., want the innovations at each step", "Need the ACF of ...": a terse wish that opens its
+  // clause ("like" there compares).
+  if ((w == "want" || w == "need") && i + 1 < tokens.size() && tokens[i + 1].lower == "the" &&
+      (i == 0 || tokens[i - 1].text == "," || tokens[i - 1].text == ";" || SENTENCE_END_MARKS.contains(tokens[i - 1].text))) {
+    return true;
+  }
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
   static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really", "actually"};
   std::string b = without_apostrophes(tokens[i - 1].lower);
