@@ -1595,6 +1595,13 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // A terse wish that opens its clause asks.
       "kalman filter local level q .5 r 2 m0 0 p0 10 on 1.2 0.8 1.5 1.1 1.9, want the innovations (prediction "
       "errors) at each step",
+      // Lower-case method names as the first word; "second-strongest"; "-> R^2 ?"; "list".
+      "croston method forcast for intermitent demand 0 0 3 0 0 0 5 0 2",
+      "spencer 15 point moving avrage of my data 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+      "second-strongest cross-correlation lag, K=3: x 1 4 2 5 3 6 4, y 2 1 5 3 6 4 7",
+      "quad trend fit on x=[3,4,7,12,19,28] -> R^2 ?",
+      "We learned the Kalman filter in class. For the local level filter with q = 1, r = 2, m0 = 0, p0 = 5 on "
+      "1.2, 0.8, 1.9, list the innovations (prediction errors) at each step?",
       // A term of the results' letters at an index none of them has.
       "ARMA(1,1) phi 0.6 theta 0.3 sigma2 1: gamma_3",
       // A capitalised name before a kind of result names another method.

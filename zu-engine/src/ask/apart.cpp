@@ -565,6 +565,11 @@ std::optional<std::string> rank_not_found(const ReaderState& s) {
       continue;
     }
     if (among(kPlaces, w) && next_extreme) return w + " " + t[i + 1].lower;
+    // "second-strongest", "2nd-best": the place and the extreme written as one word.
+    if (const std::vector<std::string_view> ps = hyphen_pieces(w);
+        ps.size() == 2 && among(kPlaces, ps[0]) && among(kExtremes, ps[1])) {
+      return w;
+    }
     if (w == "runner-up" || w == "ranked" || w == "ranking") return w;
     // "rank all of the alphas", "from best to worst".
     if (w == "rank" && i + 1 < t.size() && t[i + 1].kind == TokenKind::Word) return w;
@@ -914,9 +919,11 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       }
       return false;
     };
-    if (i == 0 && t[i].text != w && std::find(std::begin(kHow), std::end(kHow), w) == std::end(kHow) && utf8_count(w) >= 4 && w.find('-') == std::string::npos &&
+    // (Written in lower case too, where it is the question's first word: "croston method forcast
+    // ...", "spencer 15 point moving avrage ...".)
+    if (i == 0 && std::find(std::begin(kHow), std::end(kHow), w) == std::end(kHow) && utf8_count(w) >= 4 && w.find('-') == std::string::npos &&
         std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
-        (t[1].lower == "forecast" || t[1].lower == "forecasting" ||
+        (((t[1].lower == "forecast" || t[1].lower == "forecasting") && t[0].text != w) ||
          std::find(std::begin(kKinds), std::end(kKinds), t[1].lower) != std::end(kKinds) || name_soon()) &&
         !s.index.idf.contains(normalize_word(w)) && !STOP_WORDS.contains(normalize_word(w)) &&
         !DATA_NOUNS.contains(normalize_word(w)) && !frequency_unit(w) && !time_unit(normalize_word(w))) {
@@ -1229,7 +1236,8 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if (is(i, {"aic", "bic", "hqic", "akaike", "likelihood", "log-likelihood", "loglikelihood"})) {
     return AskedQuantity{w, {"likelihood", "log-likelihood", "aic"}};
   }
-  if (is(i, {"r-squared", "rsquared", "determination", "r\u00b2"}) || (w == "r" && is(i + 1, {"squared", "square", "\u00b2"}))) {
+  if (is(i, {"r-squared", "rsquared", "determination", "r\u00b2"}) || (w == "r" && is(i + 1, {"squared", "square", "\u00b2"})) ||
+      (w == "r" && i + 2 < t.size() && t[i + 1].text == "^" && t[i + 2].text == "2")) {
     return AskedQuantity{w == "r" ? "r squared" : w, {"r-squared", "determination"}};
   }
   // "the mean of each segment", "segment means": the mean of every piece a segmentation cuts.

@@ -70,6 +70,13 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     static constexpr std::string_view kGiven[] = {"say", "suppose", "assume", "consider", "imagine", "see", "call"};
     return std::find(std::begin(kGiven), std::end(kGiven), w) == std::end(kGiven);
   }
+  // "List the psi weights ...", "..., list the innovations": "list" opening its clause asks.
+  if (w == "list" && i + 1 < tokens.size() && (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "all")) {
+    if (i == 0) return true;
+    const Token& before = tokens[i - 1];
+    return before.text == "," || before.text == ";" || SENTENCE_END_MARKS.contains(before.text) ||
+           before.lower == "please" || before.lower == "and" || before.lower == "then";
+  }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
   }
