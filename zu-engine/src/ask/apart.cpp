@@ -498,6 +498,13 @@ std::optional<std::string> level_not_given(const ReaderState& s) {
   return constant->symbol;
 }
 
+// True when a value is given right after the symbol at i ("rho_1 = 0.6", "phi_11: 0.5", "gamma1
+// 2.3", "psi_2 is ..."): the symbol labels a value, it asks for nothing.
+bool value_given_after(std::span<const Token> t, std::size_t i) {
+  return i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" || t[i + 1].kind == TokenKind::Number ||
+                              t[i + 1].lower == "is");
+}
+
 // "list rho_1 up to rho_6 for an AR(2) ...": an indexed symbol that another capability's results
 // or inputs are written with, and this one's are not, written with no value after it, anywhere.
 std::optional<std::string> other_symbol_asked(const ReaderState& s) {
@@ -521,8 +528,7 @@ std::optional<std::string> other_symbol_asked(const ReaderState& s) {
         !other_indexed_symbol(s, t[i].lower)) {
       continue;
     }
-    const bool given = i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" ||
-                                            t[i + 1].kind == TokenKind::Number || t[i + 1].lower == "is");
+    const bool given = value_given_after(t, i);
     if (!given) return t[i].lower;
   }
   return std::nullopt;
@@ -611,8 +617,7 @@ std::optional<std::string> partial_symbol_asked(const ReaderState& s) {
     std::string w = t[i].lower;
     std::erase(w, '_');
     if (w.size() != 5 || !w.starts_with("phi") || w[3] < '1' || w[3] > '9' || w[3] != w[4]) continue;
-    const bool given = i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" ||
-                                            t[i + 1].kind == TokenKind::Number || t[i + 1].lower == "is");
+    const bool given = value_given_after(t, i);
     if (!given) return t[i].lower;
   }
   return std::nullopt;
@@ -686,31 +691,31 @@ std::optional<std::string> own_term_beyond(const ReaderState& s) {
                   [](const InputSpec& in) { return in.type == "integer"; })) {
     return std::nullopt;
   }
+  // The letters and the index in figures of an indexed symbol ("gamma_3", "gamma3").
+  const auto split = [](std::string_view w) -> std::optional<std::pair<std::string_view, std::string_view>> {
+    const std::optional<std::string_view> letters = symbol_letters(w);
+    if (!letters) return std::nullopt;
+    std::string_view index = w.substr(letters->size());
+    if (index.front() == '_') index.remove_prefix(1);
+    if (index.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return std::make_pair(*letters, index);
+  };
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || s.used[i] || s.question.at[i].denied) continue;
-    const std::string& w = t[i].lower;
-    const std::size_t digit = w.find_first_of("0123456789");
-    if (digit == std::string::npos || digit < 2 || w.find_first_not_of("0123456789", digit) != std::string::npos) continue;
-    std::string letters = w.substr(0, digit);
-    if (letters.ends_with('_')) letters.pop_back();
-    const std::string index = w.substr(digit);
+    if (t[i].kind != TokenKind::Word || s.used[i] || s.question.at[i].denied || value_given_after(t, i)) continue;
+    const auto asked = split(t[i].lower);
+    if (!asked || asked->first.size() < 2) continue;
     bool kin = false, same = false;
     for (const OutputSpec& out : s.procedure.outputs) {
       const std::string o = to_lower(out.symbol);
       // (A result of the letters alone, "phi" of the coefficients, holds every term.)
-      if (o == letters) same = true;
-      const std::size_t d = o.find_first_of("0123456789");
-      if (d == std::string::npos) continue;
-      std::string theirs = o.substr(0, d);
-      if (theirs.ends_with('_')) theirs.pop_back();
-      if (theirs != letters) continue;
+      if (o == asked->first) same = true;
+      const auto theirs = split(o);
+      if (!theirs || theirs->first != asked->first) continue;
       kin = true;
-      same = same || o.substr(d) == index;
+      same = same || theirs->second == asked->second;
     }
-    const bool given = i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" ||
-                                            t[i + 1].kind == TokenKind::Number || t[i + 1].lower == "is");
-    if (kin && !same && !given) return t[i].lower;
+    if (kin && !same) return t[i].lower;
   }
   return std::nullopt;
 }
@@ -990,9 +995,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         const bool known_piece = std::any_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
           return s.index.idf.contains(normalize_word(p));
         });
-        static constexpr std::string_view kPlain[] = {"plain", "simple", "single", "regular", "basic", "ordinary",
-                                                      "standard", "vanilla", "normal", "classic", "classical", "usual"};
-        if (std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain)) continue;
+        if (plain_kind_word(w) || w == "single" || w == "normal") continue;
         if (utf8_count(w) < 3 || known_piece || STOP_WORDS.contains(w) || DATA_NOUNS.contains(w) ||
             compound || frequency_unit(w) || time_unit(w) ||
             std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -1032,12 +1035,10 @@ std::optional<std::string> variant_named(const ReaderState& s) {
 // Phillips-Perron unit-root test" name another method of that kind. A hyphenated word of two such pieces counts as two.
 std::optional<std::string> other_method_word(const ReaderState& s) {
   // (Nor a word for the plain kind, "I'd like plain exponential smoothing", nor a wish's verb.)
-  static constexpr std::string_view kPlain[] = {"plain", "simple", "ordinary", "basic", "standard", "vanilla",
-                                                "classic", "classical", "regular", "usual", "like", "want", "need"};
   const auto unknown = [&](std::string_view piece) {
     const std::string w = normalize_word(without_apostrophes(piece));
-    return !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) && names_nothing(s, w) &&
-           std::find(std::begin(kPlain), std::end(kPlain), w) == std::end(kPlain);
+    return !STOP_WORDS.contains(w) && !DATA_NOUNS.contains(w) && names_nothing(s, w) && !plain_kind_word(w) &&
+           w != "like" && w != "want" && w != "need";
   };
   const auto unknown_pieces = [&](const Token& t) {
     if (t.kind != TokenKind::Word) return std::size_t{0};
@@ -1451,9 +1452,9 @@ void check_siblings(ReaderState& s) {
   };
   // "a plain 3-period moving average": another word for the plain kind says "simple".
   const auto plain_said = [&](const std::string& w) {
-    static constexpr std::string_view kPlain[] = {"simple", "plain", "ordinary", "basic", "vanilla", "regular"};
-    const auto plain = [&](std::string_view p) { return std::find(std::begin(kPlain), std::end(kPlain), p) != std::end(kPlain); };
-    return plain(w) && std::any_of(std::begin(kPlain), std::end(kPlain), [&](std::string_view p) { return in_question(std::string(p)); });
+    return plain_kind_word(w) && std::any_of(question.begin(), question.end(), [&](const std::string& q) {
+             return plain_kind_word(q) && !denied.contains(q);
+           });
   };
   const auto said = [&](const StemmedWord& w) {
     return in_question(w.word) ||

@@ -26,6 +26,9 @@ constexpr float kPrimaryBonus = 1.5f;
 
 bool dropped(const std::string& w) { return asks_for_nothing(w); }
 
+// True when the word as written is a plural ("residuals", "innovations"; not "process").
+bool written_plural(std::string_view w) { return w.ends_with("s") && !w.ends_with("ss"); }
+
 // The word split at every "-" (empty pieces kept), each piece normalised.
 std::vector<std::string> hyphen_parts(std::string_view word) {
   std::vector<std::string> out;
@@ -273,7 +276,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
                                                   });
   // (Without a request word, only a word in the plural: "residuals of the ar(1) least squares
   // fit", not the verb of "Split the series ...".)
-  const bool plural = last > 0 && phrase.head[last - 1].ends_with("s") && !phrase.head[last - 1].ends_with("ss");
+  const bool plural = last > 0 && written_plural(phrase.head[last - 1]);
   const bool after_arrow = s.asked != &s.question.asked && s.question.last_after_arrow;
   if (target != nullptr && !s.target_unnamed && (s.asked->request_word || plural || after_arrow) && head_alone) {
     const std::string h = normalize_word(phrase.head[last - 1]);
@@ -332,7 +335,7 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // "residuals frm the linear trend fit" asks for the residuals.)
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
         !pieces_known(head, vocabulary) && !qualifies_own(i) &&
-        (i > 0 || names_nothing(s, w) || head.size() < 5 || !head.ends_with("s") || head.ends_with("ss") ||
+        (i > 0 || names_nothing(s, w) || head.size() < 5 || !written_plural(head) ||
          head.find('-') != std::string::npos)) {
       continue;
     }
@@ -745,7 +748,7 @@ void read_asked_phrase(ReaderState& s) {
       }
       // "linear trend fit -> residuals e_t | x = ...": things in the plural that some capability
       // names and this one's words do not hold.
-      if (utf8_count(n) >= 4 && w.ends_with("s") && !w.ends_with("ss") && s.index.naming_words.contains(n) &&
+      if (utf8_count(n) >= 4 && written_plural(w) && s.index.naming_words.contains(n) &&
           !s.own.vocabulary.holds(n) &&
           !s.own.results.holds(n) && !names_a_setting(s.procedure, s.own, n) && !asks_no_quantity(n) &&
           !forecast_phrase_word(n)) {

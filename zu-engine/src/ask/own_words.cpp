@@ -52,22 +52,6 @@ bool initials_of_own_words(const ReaderState& s, std::string_view word) {
                      [&](const OutputSpec& out) { return spells(out.meaning); });
 }
 
-// The letters before a symbol's index: "rho" of "rho_1" and "rho1", "r" of "r_k", "phi" of
-// "phi_pp"; none for a word without an index (digits, or letters after "_").
-std::optional<std::string_view> symbol_letters(std::string_view w) {
-  std::size_t n = 0;
-  while (n < w.size() && w[n] >= 'a' && w[n] <= 'z') ++n;
-  if (n == 0 || n == w.size()) return std::nullopt;
-  std::string_view index = w.substr(n);
-  const bool underscore = index[0] == '_';
-  if (underscore) index.remove_prefix(1);
-  if (index.empty()) return std::nullopt;
-  const bool digits = std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const bool letters = underscore && std::all_of(index.begin(), index.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
-                       index.size() <= 2;
-  if (!digits && !letters) return std::nullopt;
-  return w.substr(0, n);
-}
 
 // The words for an extreme, by which end they pick: the largest, the smallest, or the best by
 // whatever the method weighs.
@@ -101,6 +85,23 @@ bool placed_number(const ReaderState& s, double v) {
 }
 
 }  // namespace
+
+// The letters before a symbol's index: "rho" of "rho_1" and "rho1", "r" of "r_k", "phi" of
+// "phi_pp"; none for a word without an index (digits, or letters after "_").
+std::optional<std::string_view> symbol_letters(std::string_view w) {
+  std::size_t n = 0;
+  while (n < w.size() && w[n] >= 'a' && w[n] <= 'z') ++n;
+  if (n == 0 || n == w.size()) return std::nullopt;
+  std::string_view index = w.substr(n);
+  const bool underscore = index[0] == '_';
+  if (underscore) index.remove_prefix(1);
+  if (index.empty()) return std::nullopt;
+  const bool digits = std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool letters = underscore && std::all_of(index.begin(), index.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                       index.size() <= 2;
+  if (!digits && !letters) return std::nullopt;
+  return w.substr(0, n);
+}
 
 bool stands_for_own_words(const ReaderState& s, std::string_view word, bool capitals, const StemmedSet* output) {
   const auto own = [&](const StemmedWord& w) {
@@ -279,9 +280,7 @@ bool says_own_word_otherwise(const ReaderState& s, std::string_view word, std::s
   if (std::find(std::begin(kWhole), std::end(kWhole), word) != std::end(kWhole)) return true;
   // "the simple Dickey-Fuller test", "plain Holt": the plain kind of the method named after it,
   // where no capability of the same inputs is named by that word.
-  static constexpr std::string_view kPlain[] = {"simple", "plain", "ordinary", "basic", "standard", "classic",
-                                                "classical", "regular", "usual", "vanilla"};
-  if (std::find(std::begin(kPlain), std::end(kPlain), word) != std::end(kPlain) && !after.empty() &&
+  if (plain_kind_word(word) && !after.empty() &&
       after[0].kind == TokenKind::Word && !s.own.sibling_words.contains(std::string(word))) {
     const std::vector<std::string_view> pieces = hyphen_pieces(after[0].lower);
     const std::string next = normalize_word(without_apostrophes(pieces.front()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,10 @@ bool indexed_own_symbol(const ReaderState& s, std::string_view word);
 // anything with, and no symbol of this one ("theta_1" of an AR(2)): it asks for a quantity of
 // another kind.
 bool other_indexed_symbol(const ReaderState& s, std::string_view word);
+
+// The letters before a symbol's index: "rho" of "rho_1" and "rho1", "r" of "r_k", "phi" of
+// "phi_pp"; none for a word without an index (digits, or letters after "_").
+std::optional<std::string_view> symbol_letters(std::string_view w);
 
 // True when the word at token i says what kind of thing the method is ("curve", "line",
 // "method", "formula", ...) right after a word of the capability's name ("a log-linear curve",

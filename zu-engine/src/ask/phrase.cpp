@@ -70,12 +70,16 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     static constexpr std::string_view kGiven[] = {"say", "suppose", "assume", "consider", "imagine", "see", "call"};
     return std::find(std::begin(kGiven), std::end(kGiven), w) == std::end(kGiven);
   }
+  // True when the word at i opens its clause: first, or after a comma, a semicolon or a
+  // sentence's end.
+  const auto opens_clause = [&] {
+    return i == 0 || tokens[i - 1].text == "," || tokens[i - 1].text == ";" ||
+           SENTENCE_END_MARKS.contains(tokens[i - 1].text);
+  };
   // "List the psi weights ...", "..., list the innovations": "list" opening its clause asks.
   if (w == "list" && i + 1 < tokens.size() && (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "all")) {
-    if (i == 0) return true;
-    const Token& before = tokens[i - 1];
-    return before.text == "," || before.text == ";" || SENTENCE_END_MARKS.contains(before.text) ||
-           before.lower == "please" || before.lower == "and" || before.lower == "then";
+    const std::string& before = i > 0 ? tokens[i - 1].lower : w;
+    return opens_clause() || before == "please" || before == "and" || before == "then";
   }
   if (w == "tell" || w == "show") {
     return i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us");
@@ -83,8 +87,7 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
   if (w != "need" && w != "want" && w != "like" && w != "love") return false;
   // "..., want the innovations at each step", "Need the ACF of ...": a terse wish that opens its
   // clause ("like" there compares).
-  if ((w == "want" || w == "need") && i + 1 < tokens.size() && tokens[i + 1].lower == "the" &&
-      (i == 0 || tokens[i - 1].text == "," || tokens[i - 1].text == ";" || SENTENCE_END_MARKS.contains(tokens[i - 1].text))) {
+  if ((w == "want" || w == "need") && i + 1 < tokens.size() && tokens[i + 1].lower == "the" && opens_clause()) {
     return true;
   }
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;

@@ -173,6 +173,12 @@ bool asks_for_nothing(std::string_view w) {
          std::find(std::begin(kReflexive), std::end(kReflexive), w) != std::end(kReflexive);
 }
 
+bool plain_kind_word(std::string_view w) {
+  static constexpr std::string_view kPlain[] = {"simple", "plain", "ordinary", "basic", "standard", "classic",
+                                                "classical", "regular", "usual", "vanilla"};
+  return std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain);
+}
+
 bool greek_letter_name(std::string_view w) {
   static constexpr std::string_view kNames[] = {
       "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",

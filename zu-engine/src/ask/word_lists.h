@@ -72,6 +72,10 @@ bool negation_at(std::span<const std::string> words, std::size_t i);
 // reflexive pronoun ("the residuals themselves"; "themselve" as the words normalise it).
 bool asks_for_nothing(std::string_view w);
 
+// True when the word names the plain kind of a method: "simple", "plain", "ordinary", "basic",
+// "standard", "classic", "classical", "regular", "usual", "vanilla".
+bool plain_kind_word(std::string_view w);
+
 // True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600",
 // "beta=5").
 bool greek_letter_name(std::string_view w);
