@@ -232,29 +232,7 @@ bool names_what_a_result_is_of(const ReaderState& s, const std::string& head) {
         normalize_word(to_lower(s.procedure.outputs[k].symbol)) == head) {
       return false;
     }
-    // The one word after "of" (and an article) in the meaning, before any bracket of other names,
-    // where it ends the meaning or a stop word follows: "innovations" of "the log-likelihood of
-    // the innovations"; not "next period", "noise variance".
-    std::string meaning = to_lower(s.procedure.outputs[k].meaning);
-    meaning = meaning.substr(0, meaning.find('('));
-    const std::size_t of = meaning.find(" of ");
-    if (of == std::string::npos) continue;
-    std::vector<std::string> after;
-    std::string word;
-    for (std::size_t c = of + 4; c <= meaning.size(); ++c) {
-      const char ch = c < meaning.size() ? meaning[c] : ' ';
-      if ((ch >= 'a' && ch <= 'z') || ch == '-') {
-        word.push_back(ch);
-      } else if (!word.empty()) {
-        after.push_back(std::move(word));
-        word.clear();
-      }
-    }
-    std::size_t at = !after.empty() && (after[0] == "the" || after[0] == "a" || after[0] == "an") ? 1 : 0;
-    if (at < after.size() && normalize_word(after[at]) == head &&
-        (at + 1 == after.size() || STOP_WORDS.contains(after[at + 1]))) {
-      of_result = true;
-    }
+    of_result = of_result || out.of_object == head;
   }
   return of_result;
 }

@@ -149,6 +149,25 @@ OutputFacts output_facts(const OutputSpec& out) {
   f.pieces = symbol_pieces(out.symbol);
   f.head = text_phrase_head(out.meaning);
   for (const std::string& w : f.head) f.normal_head.push_back(normalize_word(w));
+  std::string text = to_lower(out.meaning);
+  text = text.substr(0, text.find('('));
+  if (const std::size_t of = text.find(" of "); of != std::string::npos) {
+    std::vector<std::string> after;
+    std::string word;
+    for (std::size_t c = of + 4; c <= text.size(); ++c) {
+      const char ch = c < text.size() ? text[c] : ' ';
+      if ((ch >= 'a' && ch <= 'z') || ch == '-') {
+        word.push_back(ch);
+      } else if (!word.empty()) {
+        after.push_back(std::move(word));
+        word.clear();
+      }
+    }
+    const std::size_t at = !after.empty() && (after[0] == "the" || after[0] == "a" || after[0] == "an") ? 1 : 0;
+    if (at < after.size() && (at + 1 == after.size() || STOP_WORDS.contains(after[at + 1]))) {
+      f.of_object = normalize_word(after[at]);
+    }
+  }
   return f;
 }
 

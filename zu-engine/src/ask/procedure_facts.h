@@ -49,6 +49,10 @@ struct OutputFacts {
   std::vector<std::string> pieces;       // symbol_pieces
   std::vector<std::string> head;         // text_phrase_head of the meaning
   std::vector<std::string> normal_head;  // the same normalised
+  // The one word after "of" (and an article) in the meaning, before any bracket of other names,
+  // where it ends the meaning or a stop word follows, normalised: "innovation" of "the
+  // log-likelihood of the innovations"; empty for "the forecast of the next period".
+  std::string of_object;
 };
 
 struct ProcedureFacts {
