@@ -1356,6 +1356,26 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // The noise's letter alone ends a model's equation.
       {"AR(1) x_t = 1 + 0.5 x_{t-1} + e, sigma^2 = 2: mean and variance?", "ar1_properties",
        R"({"phi":0.5,"c":1,"sigma2":2})"},
+      // "three periods on" ending its clause counts periods ahead.
+      {"Our app downloads seem to be accelerating: 3, 4, 6, 9, 13, 18, 24. Could you fit a quadratic trend "
+       "and forecast three periods on?",
+       "quadratic_trend_forecast", R"({"x":[3,4,6,9,13,18,24],"h":3})"},
+      // "at the first time point" is a time.
+      {"For the local level model with process variance q = 0.1 and measurement variance r = 1, prior mean 0 "
+       "and prior variance 5, apply the Rauch-Tung-Striebel smoother to the measurements 1.2, 0.8, 1.5, 1.1, "
+       "1.4. Report the smoothed estimate at the first time point.",
+       "rts_smoother_local_level", R"({"x":[1.2,0.8,1.5,1.1,1.4],"q":0.1,"r":1,"m0":0,"p0":5})"},
+      // "equal weights" is the plain kind of a moving average.
+      {"trailing 4 point moving avg, equal weights (not centred!!) of 23 27 25 30 28 32 31", "simple_moving_average",
+       R"({"x":[23,27,25,30,28,32,31],"k":4})"},
+      // The verb asked for names the task ("deseasonalise"), and a sibling denied ("not additive")
+      // tells the two apart.
+      {"Our ice-cream sales swing much harder in summer when the business is bigger, so I think the seasonality "
+       "is proportional, not additive. Could you deseasonalise the quarterly figures 30, 55, 80, 35, 36, 64, "
+       "95, 41 by dividing out the seasonal factors?",
+       "seasonally_adjusted_multiplicative", R"({"x":[30,55,80,35,36,64,95,41],"m":4})"},
+      {"straight line interpolaton not exponential, t=1,3 y=8.5,12.1 value at t=2", "linear_interpolation",
+       R"({"t":[1,3],"y":[8.5,12.1],"t0":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1614,6 +1634,21 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // A sentence asking "where" after the data asks too.
       "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
       "Where does the slope of the trend change?",
+      // Fitted values at every time; values a method makes named by a label or before "?", with
+      // their symbols after them; "report the" asks.
+      "fitted values at each t from the quadratic trend fit of 4 7 12 19 28 39 52",
+      "HW additive m=4, a=.3 b=.1 g=.2, final seasonal components: 10 16 22 12 11 18 24 13",
+      "HW additive m=4 \u03b1=.3 \u03b2=.1 \u03b3=.2 on 12 18 23 15 14 20 25 17 -> final seasonal components s_{n-3..n}?",
+      "HW multiplicative, m=4, alpha=0.3 beta=0.1 gamma=0.2, x = [30, 42, 55, 38, 33, 46, 60, 41, 36, 50, 65, 45] "
+      "-> final seasonal factors s_(n-3)..s_n?",
+      "Using multiplicative Holt-Winters with m = 4, alpha = 0.2, beta = 0.1 and gamma = 0.3 on 30, 50, 70, 40, "
+      "33, 55, 77, 44, report the four final seasonal factors.",
+      // A compound of the name with another second word names another model.
+      "for the tracking lab we need the steady-state Kalman gains of a constant-acceleration model (position, "
+      "velocity and acceleration, three states) with dt = 1, q = 0.1 and r = 1",
+      // A count of things that share the extreme the capability finds one of.
+      "Run simple exponential smoothing on 62, 66, 61, 70, 68, 73 with each of the constants 0.1, 0.3, 0.5 and "
+      "0.7, and report the two constants with the smallest sums of squared one-step errors.",
   };
   for (const char* q : questions) {
     const JsonValue answer = zu::ask(pack, q);
@@ -1821,6 +1856,12 @@ TEST(TimeSeriesAsk, NoConfidentWrongReading) {
       // Two lists joined by "and" after the words of both are not paired by their order.
       {"MASE: forecasts [15, 14, 16]; test values and history: [14, 15, 15] and [10, 12, 11]",
        "NEEDS_INPUT", ""},
+      // A capability that takes every input of the reading and more, named by two words side by
+      // side ("kalman step", "augmented Dickey-Fuller"), asks for what it lacks.
+      {"kalman step prev est 4.0 var 0.5 new reading 4.6 meas noise r 0.4", "NEEDS_INPUT", ""},
+      {"Carry out an augmented Dickey-Fuller unit-root test with a constant on the series 5.2, 5.5, 5.1, 5.9, "
+       "6.3, 6.0, 6.6, 6.4, 7.1, 6.9 and compute the test statistic.",
+       "NEEDS_INPUT", ""},
       // A period further ahead than the one step a capability gives is asked back.
       {"Simple exponential smoothing with alpha = 0.4 of the monthly sales 50, 54, 52, 57, 55: what's the "
        "forecast for month 8?",
@@ -1925,6 +1966,15 @@ TEST(TimeSeriesAsk, ResultAskedAfterTheCapabilitysName) {
       {"Holt's linear trend with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19, 21. The forecast, please.",
        "forecast"},
       {"KPSS with 2 lags on 3, 4, 6, 5, 7, 8, 7, 9, 10: the long-run variance.", "long_run_variance"},
+      // "report the ..." asks; the coefficient of determination, R² and R^2 are the R-squared, of
+      // the fitted line.
+      {"Fit a straight-line trend by least squares to the annual enrolments 340, 352, 349, 371, 380, 377, 395, "
+       "404 and report the coefficient of determination R² of the fitted line.",
+       "r_squared"},
+      {"R² of a straight-line trend: 11, 13, 12, 15, 17, 16, 19", "r_squared"},
+      {"Fit a linear trend to 8.2, 8.9, 9.1, 9.8, 10.4, 10.9 and report the coefficient of determination R^2 of "
+       "the fit.",
+       "r_squared"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -2019,6 +2069,9 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test; remove the deterministic trend, keep the intercept" + series, "SOLVED",
        "c"},
       {"Dickey-Fuller test, constant but trend excluded" + series, "SOLVED", "c"},
+      // "can stay out", "should be left out"; the kind word after a choice's word is that choice's.
+      {"Dickey-Fuller test, put just a constant in; the trend term can stay out" + series, "SOLVED", "c"},
+      {"Dickey-Fuller test; the trend should be left out" + series, "SOLVED", "c"},
       // Words that say how plain the denied thing is stand between the two.
       {"KPSS test with 2 lags; I see no obvious trend" + series, "SOLVED", "c"},
       // A negation of something else than the choices is not followed.

@@ -27,6 +27,20 @@ namespace {
 
 constexpr std::size_t kSiblingLimit = 64;
 
+// Words for values a method makes from the data ("fitted values", "the seasonal components"),
+// normalised.
+bool made_values_word(std::string_view w) {
+  static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
+                                               "irregular", "remainder"};
+  return std::find(std::begin(kMade), std::end(kMade), w) != std::end(kMade);
+}
+
+// Words for a method of any kind: they name no method by themselves.
+constexpr std::string_view kMethodWords[] = {"model", "method", "approach", "algorithm"};
+bool method_word(std::string_view w) {
+  return std::find(std::begin(kMethodWords), std::end(kMethodWords), w) != std::end(kMethodWords);
+}
+
 // True when the word is one of the capability's texts (any field of its index entry).
 bool capability_has_word(const ReaderState& s, std::string_view word) {
   const std::vector<WordField>& fields = s.index.entries[*s.own.entry].fields;
@@ -247,7 +261,23 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
       const Token& t = s.tokens[i];
       // The request word ("state", "predict") asks; it names nothing the capability must mention.
       const bool last = &asked == &spans.back();
-      if (i == asked.request && (!last || s.question.asked.request_word)) continue;
+      if (i == asked.request && (!last || s.question.asked.request_word)) {
+        // But a verb asked for by "could you" that is another form of a word of some capability's
+        // name and of none of this one's texts ("Could you deseasonalise ...?" of the seasonal
+        // indices, beside "Seasonally adjusted, deseasonalised series") says which task is meant.
+        const Token& verb = s.tokens[i];
+        const std::string v = normalize_word(verb.lower);
+        if (verb.kind == TokenKind::Word && !REQUEST_WORDS.contains(verb.lower) && utf8_count(v) >= 6 &&
+            !s.own.field_stems.contains(word_stem(v)) && !capability_has_word(s, v) &&
+            !says_own_word_otherwise(s, v, s.tokens.subspan(i + 1))) {
+          const std::string stem = word_stem(v);
+          if (std::any_of(s.index.name_vocabulary.begin(), s.index.name_vocabulary.end(),
+                          [&](const std::string& n) { return word_stem(n) == stem; })) {
+            return v;
+          }
+        }
+        continue;
+      }
       // The signs of a model written as an equation belong to the value read from it.
       if (s.used[i]) continue;
       if (t.kind == TokenKind::Symbol) {
@@ -289,6 +319,8 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // Another form of a word the capability uses ("interpolate" beside "interpolation").
         if (s.own.field_stems.contains(word_stem(p))) continue;
         if (p == "plus" && joins_own_words(s, i)) continue;
+        // "at the first time point": a time.
+        if ((p == "point" || p == "points") && i > 0 && s.tokens[i - 1].lower == "time") continue;
         if (says_own_word_otherwise(s, p, s.tokens.subspan(i + 1)) || kind_of_own_method(s, i) ||
             verb_asking_nothing(t.lower)) {
           continue;
@@ -536,7 +568,8 @@ std::optional<std::string> other_symbol_asked(const ReaderState& s) {
 
 // A place in a ranking other than the first, or several places, of a capability that finds one
 // extreme: "the second largest cross-correlation", "the top three alphas by SSE", "the 2 best
-// lags", "ranked", "rank the alphas from best to worst". A capability of change points counts its
+// lags", "ranked", "rank the alphas from best to worst", "the two constants with the smallest
+// SSE". A capability of change points counts its
 // points itself (count_not_found); of other things it finds one ("the two biggest peaks of
 // |S_k|").
 std::optional<std::string> rank_not_found(const ReaderState& s) {
@@ -586,6 +619,11 @@ std::optional<std::string> rank_not_found(const ReaderState& s) {
     // "top three", "top 3", "three best", "best 2".
     if ((w == "top" || w == "best") && several(i + 1)) return w + " " + t[i + 1].text;
     if (among(kExtremes, w) && i > 0 && several(i - 1)) return t[i - 1].text + " " + w;
+    // "the two constants with the smallest SSE": a count of things, then the extreme they share.
+    if (among(kExtremes, w) && i >= 4 && t[i - 1].lower == "the" &&
+        (t[i - 2].lower == "with" || t[i - 2].lower == "having") && t[i - 3].kind == TokenKind::Word && several(i - 4)) {
+      return t[i - 4].text + " " + t[i - 3].text;
+    }
   }
   return std::nullopt;
 }
@@ -631,26 +669,54 @@ std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   for (std::size_t q = 1; q < t.size(); ++q) {
     if (t[q].text != "?") continue;
-    std::size_t k = q;
+    // "-> final seasonal factors s_(n-3)..s_n?": the symbols written after the words name them.
+    const auto plain_word = [&](std::size_t j) {
+      return t[j].kind == TokenKind::Word && utf8_count(t[j].lower) >= 3 &&
+             t[j].lower.find_first_of("0123456789_") == std::string::npos;
+    };
+    std::size_t end = q;
+    if (!plain_word(q - 1)) {
+      std::size_t j = q;
+      bool symbol = false;
+      // (The dots of a range, "s_{n-3..n}", are no sentence's end.)
+      const auto parts = [&](const std::string& m) {
+        return m == "," || m == ";" || m == ":" || m == ">" || m == "->" || m == "|" || m == "?" || m == "!";
+      };
+      while (j > 0 && q - j < 16 && !plain_word(j - 1) && !parts(t[j - 1].text)) {
+        symbol = symbol || t[j - 1].lower.find('_') != std::string::npos;
+        --j;
+      }
+      if (symbol && j > 0 && plain_word(j - 1)) end = j;
+    }
+    std::size_t k = end;
     while (k > 0 && t[k - 1].kind == TokenKind::Word) --k;
-    if (k == q || k == 0) continue;
+    if (k == end || k == 0) continue;
     const std::string& before = t[k - 1].text;
-    if (before != ":" && before != "," && before != ";" && before != "|" && before != ">") continue;
+    if (before != ":" && before != "," && before != ";" && before != "|" && before != ">" && before != "->" &&
+        before != "\u2192") {
+      continue;
+    }
     // (Nor in a sentence that asks in words of its own: "What's the full Kalman step, predict and
     // then update?")
     bool asks = false;
     std::size_t open = k;
     while (open > 0 && !SENTENCE_END_MARKS.contains(t[open - 1].text)) --open;
-    for (std::size_t j = open; j < q; ++j) {
+    for (std::size_t j = open; j < end; ++j) {
       asks = asks || opens_request(t, j) || (j >= k && (VERIFY_WORDS.contains(t[j].lower) || s.question.at[j].denied));
     }
     if (asks) continue;
-    const std::string head = normalize_word(without_apostrophes(t[q - 1].lower));
+    const std::string head = normalize_word(without_apostrophes(t[end - 1].lower));
     // (Nor a symbol: "-> phi1, phi2?")
     if (head.find_first_of("0123456789_") != std::string::npos) continue;
-    if (asks_for_nothing(head) || utf8_count(head) < 3 || forecast_phrase_word(head) ||
-        s.own.results.holds(head) || s.own.name_set.contains(head) || s.own.name_stems.holds(head) ||
-        names_a_setting(s.procedure, s.own, head) || !s.index.naming_words.contains(head)) {
+    // (What the capability's texts only describe is none of its results: "final seasonal factors"
+    // of Holt-Winters, whose texts speak of the factors it updates.)
+    const bool result = std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                                    [&](const OutputFacts& out) { return out.symbol_words.holds(head); }) ||
+                        std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
+                                    [&](const InputFacts& in) { return in.words.contains(head); });
+    if (asks_for_nothing(head) || utf8_count(head) < 3 || forecast_phrase_word(head) || result ||
+        s.own.name_set.contains(head) || s.own.name_stems.holds(head) || names_a_setting(s.procedure, s.own, head) ||
+        (!s.index.naming_words.contains(head) && !made_values_word(head))) {
       continue;
     }
     return head;
@@ -672,14 +738,12 @@ std::optional<std::string> result_label_foreign(const ReaderState& s) {
     std::string w = normalize_word(without_apostrophes(t[c - 1].lower));
     if (DATA_NOUNS.contains(w) && c - 1 > k) w = normalize_word(without_apostrophes(t[c - 2].lower));
     // (Only words for values a method makes from the data; a label says what the data are.)
-    static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
-                                                 "irregular", "remainder"};
-    if (std::find(std::begin(kMade), std::end(kMade), w) == std::end(kMade) || s.question.at[c - 1].denied) continue;
+    if (!made_values_word(w) || s.question.at[c - 1].denied) continue;
     const bool own = s.own.results.holds(w) || s.own.name_set.contains(w) || s.own.name_stems.holds(w) ||
                      names_a_setting(s.procedure, s.own, w) ||
                      std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
                                  [&](const InputFacts& in) { return in.words.contains(w); });
-    if (!own && s.index.naming_words.contains(w)) return w;
+    if (!own) return w;
   }
   return std::nullopt;
 }
@@ -766,6 +830,27 @@ std::optional<std::string> running_total_asked(const ReaderState& s) {
 // ("Dickey-Fuller (Elliott-Rothenberg-Stock)", "Mann-Kendall (Hamed-Rao) trend test"); or a word
 // that makes a method another version of itself right before its name's words ("modified
 // Mann-Kendall", "extended Kalman filter").
+namespace {
+
+// The words of a text that hold a "-" between letters, lower-cased ("constant-velocity").
+std::vector<std::string> hyphenated_words(std::string_view text) {
+  std::vector<std::string> out;
+  std::string word;
+  const auto flush = [&] {
+    if (word.find('-') != std::string::npos && word.front() != '-' && word.back() != '-') out.push_back(word);
+    word.clear();
+  };
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    if (letter) word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    else flush();
+  }
+  flush();
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> variant_named(const ReaderState& s) {
   const std::span<const Token> t = s.tokens;
   const WordSet& name = s.own.name_set;
@@ -835,6 +920,19 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     if (pieces.size() >= 2 && std::any_of(pieces.begin(), pieces.end(), own_piece)) {
       for (std::string_view p : pieces) {
         if (!own_piece(p) && unknown_piece(p)) return t[i].lower;
+      }
+    }
+    // "a constant-acceleration model" beside "a constant-velocity model": a compound of the name
+    // written with another second word (not another form of it: "cross-correlated").
+    if (pieces.size() == 2) {
+      const std::string second = normalize_word(without_apostrophes(pieces[1]));
+      for (const std::string& compound : hyphenated_words(s.procedure.name)) {
+        const std::vector<std::string_view> own = hyphen_pieces(compound);
+        if (own.size() == 2 && own[0] == pieces[0] && word_stem(normalize_word(own[1])) != word_stem(second) &&
+            utf8_count(second) >= 4 &&
+            !STOP_WORDS.contains(second)) {
+          return t[i].lower;
+        }
       }
     }
     // "lindqvist-corrected ljung box": a name no capability uses joined to a version word, right
@@ -1062,11 +1160,10 @@ std::optional<std::string> other_method_word(const ReaderState& s) {
   // "Croston's method", "a Prophet model", "fit a prophet model": a word no capability names
   // anything with, right before a word for a method of any kind, names that method where it is
   // written as a name (a capital, "'s") or after "fit a" ("a little model of my shop" is no name).
-  static constexpr std::string_view kMethodWords[] = {"model", "method", "approach", "algorithm"};
   for (std::size_t i = 1; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word) continue;
     const std::string w = normalize_word(t[i].lower);
-    if (std::find(std::begin(kMethodWords), std::end(kMethodWords), w) == std::end(kMethodWords)) continue;
+    if (!method_word(w)) continue;
     const Token& before = t[i - 1];
     if (unknown_pieces(before) == 0 || utf8_count(before.lower) < 4) continue;
     const bool capital = before.text != before.lower;
@@ -1357,6 +1454,48 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "kalman step prev est 4.0 var 0.5 new reading 4.6 meas noise r 0.4" read as the measurement
+// update: a capability that takes every input of this one and more, whose name the question
+// writes by two words side by side, a word of both names and one of that name only ("kalman
+// step"), is what was asked, though the question leaves out what it takes besides. (Not by a word
+// for a method of any kind: "the multiplicative method", "the local level model".)
+std::optional<std::string> wider_capability_named(const ReaderState& s) {
+  const auto takes = [](const Procedure& p, const InputSpec& in) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(),
+                       [&](const InputSpec& theirs) { return theirs.symbol == in.symbol && theirs.type == in.type; });
+  };
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t k = 0; k < s.pack.procedures.size() && k < s.index.procedures.size(); ++k) {
+    const Procedure& other = s.pack.procedures[k];
+    if (other.key == s.procedure.key || other.inputs.size() <= s.procedure.inputs.size() ||
+        !std::all_of(s.procedure.inputs.begin(), s.procedure.inputs.end(),
+                     [&](const InputSpec& in) { return takes(other, in); })) {
+      continue;
+    }
+    const ProcedureFacts& theirs = s.index.procedures[k];
+    // (A word of a hyphenated name counts by its pieces: "augmented Dickey-Fuller".)
+    const auto shared = [&](const Token& w) {
+      if (w.kind != TokenKind::Word) return false;
+      const std::vector<std::string_view> pieces = hyphen_pieces(w.lower);
+      return std::any_of(pieces.begin(), pieces.end(), [&](std::string_view piece) {
+        const std::string n = normalize_word(without_apostrophes(piece));
+        return !STOP_WORDS.contains(n) && !method_word(n) && s.own.name_set.contains(n) && theirs.name_set.contains(n);
+      });
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+      const std::string w = normalize_word(without_apostrophes(t[i].lower));
+      const bool distinct = std::any_of(theirs.distinct_words.begin(), theirs.distinct_words.end(),
+                                        [&](const StemmedWord& d) { return d.word == w; });
+      if (!distinct || STOP_WORDS.contains(w) || method_word(w) || s.own.vocabulary.holds(w) || s.own.results.holds(w)) {
+        continue;
+      }
+      if ((i > 0 && shared(t[i - 1])) || (i + 1 < t.size() && shared(t[i + 1]))) return w;
+    }
+  }
+  return std::nullopt;
+}
+
 void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = quantity_not_computed(s)) s.doubt(msg(Msg::DoubtNotComputed, *w));
   if (std::optional<std::string> w = own_word_denied(s)) {
@@ -1366,6 +1505,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = extreme_not_found(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = denied_word_said(s)) s.doubt(msg(Msg::DoubtNameDenies, *w));
   if (std::optional<std::string> w = other_name_written(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
+  if (std::optional<std::string> w = wider_capability_named(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));
@@ -1542,6 +1682,13 @@ void check_siblings(ReaderState& s) {
       if (!theirs.name_stems.holds(w)) distinguishing.push_back(&w);
     }
     if (distinguishing.empty()) continue;
+    // "proportional, not additive": the sibling denied by a word of its name that this name lacks
+    // is told apart by the question itself.
+    if (std::any_of(theirs.distinct_words.begin(), theirs.distinct_words.end(), [&](const StemmedWord& w) {
+          return !mine.holds(w) && !s.own.all_name_stems.holds(w) && denied.contains(w.word);
+        })) {
+      continue;
+    }
     if (std::any_of(distinguishing.begin(), distinguishing.end(),
                     [&](const StemmedWord* w) { return said(*w); }) ||
         (keyword_said(s.procedure) && !keyword_said(*sibling))) {

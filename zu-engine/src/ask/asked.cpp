@@ -324,6 +324,13 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // "the estimated innovation variance": what was done to the head word, not what is asked.
     static constexpr std::string_view kDone[] = {"estimated", "fitted", "computed", "calculated", "implied",
                                                  "resulting", "obtained", "updated"};
+    // But "the fitted values at each t" (a word for values in the plural after "fitted") asks for
+    // the fit at every time, which is no result of any capability.
+    if (head == "fitted" && i + 2 == phrase.head.size() && written_plural(phrase.head.back()) &&
+        DATA_NOUNS.contains(normalize_word(phrase.head.back()))) {
+      s.doubt(msg(Msg::DoubtAskedForeign, "fitted " + phrase.head.back()));
+      return;
+    }
     if (!last && (std::find(std::begin(kDone), std::end(kDone), head) != std::end(kDone) || w == "estimate")) continue;
     // "the one-step forecast", "a 3-period moving average": how far or how many, before the head
     // word.
@@ -455,6 +462,8 @@ void check_qualifiers(ReaderState& s, const PhraseWords& phrase) {
       // "the forecast for next month", "the PACF of an ARMA model": when, and of what kind of
       // thing, say nothing of which result is meant.
       if (forecast_phrase_word(text) || text == "model" || text == "process") continue;
+      // "the R-squared of the fitted line": what was done to the thing named after it.
+      if ((text == "fitted" || text == "estimated") && q != phrase.qualifiers.back()) continue;
       // "the autocorrelations for the first 4 lags": an ordinal says which or how many, not what.
       if (text == "first" || text == "second" || text == "third") continue;
       // "where does the gain settle in the long run?": when, as "in the end" says it.

@@ -135,6 +135,14 @@ std::optional<std::size_t> denial_before(const std::vector<std::vector<std::stri
 std::optional<std::size_t> denial_after(std::span<const std::string> words, std::size_t i) {
   std::size_t k = i + 1;
   while (k < words.size() && (words[k] == "term" || words[k] == "terms" || words[k] == "component")) ++k;
+  // "the trend term can stay out", "the trend should be left out", "trend stays out".
+  static constexpr std::string_view kModal[] = {"can", "could", "should", "must", "will", "may", "is", "be"};
+  std::size_t v = k;
+  while (v < words.size() && v < k + 2 && std::find(std::begin(kModal), std::end(kModal), words[v]) != std::end(kModal)) ++v;
+  if (v + 1 < words.size() && words[v + 1] == "out" &&
+      (words[v] == "stay" || words[v] == "stays" || words[v] == "kept" || words[v] == "left" || words[v] == "leave")) {
+    return v;
+  }
   if (k >= words.size()) return std::nullopt;
   const std::string& w = words[k];
   if (TAKEN_AWAY_WORDS.contains(w)) return k;
@@ -191,6 +199,11 @@ ChoiceByWords choice_by_words(const ChoiceWays& c, std::span<const std::string> 
     const std::string w = normalize_word(words[i]);
     // "remove the deterministic trend": a kind word before a choice's word qualifies that word.
     const bool qualifies = i + 1 < words.size() && choice_of(ways, normalize_word(words[i + 1]));
+    // "the trend term can stay out": a kind word after a choice's word is that choice's, whose
+    // denial is read at the choice's word.
+    if (std::find(kind.begin(), kind.end(), w) != kind.end() && i > 0 && choice_of(ways, normalize_word(words[i - 1]))) {
+      continue;
+    }
     if (std::find(kind.begin(), kind.end(), w) != kind.end() && !qualifies) {
       if (const std::optional<std::size_t> neg = denial_of(ways, words, i)) {
         if (none) {

@@ -447,6 +447,52 @@ void mend_seasonality_removed(std::vector<Token>& tokens) {
   }
 }
 
+// "equal weights", "equally weighted", "equal-weighted": the plain kind of an average, written as
+// "simple".
+void mend_equal_weights(std::vector<Token>& tokens) {
+  const auto weight = [](const std::string& w) {
+    return w == "weight" || w == "weights" || w == "weighted" || w == "weighting";
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::size_t words = 0;
+    if (tokens[i].lower == "equal-weighted" || tokens[i].lower == "equally-weighted") {
+      words = 1;
+    } else if (i + 1 < tokens.size() && (tokens[i].lower == "equal" || tokens[i].lower == "equally") &&
+               weight(tokens[i + 1].lower)) {
+      words = 2;
+    }
+    if (words == 0) continue;
+    tokens[i].lower = tokens[i].text = "simple";
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                 tokens.begin() + static_cast<std::ptrdiff_t>(i + words));
+  }
+}
+
+// "the coefficient of determination", "R²", "R^2": other names of the R-squared, written as that
+// name ("the coefficient of determination R²" once).
+void mend_determination(std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::size_t words = 0;
+    if (i + 2 < tokens.size() && tokens[i].lower == "coefficient" && tokens[i + 1].lower == "of" &&
+        tokens[i + 2].lower == "determination") {
+      words = 3;
+    } else if (tokens[i].kind == TokenKind::Word && tokens[i].lower == "r\u00b2") {
+      words = 1;
+    } else if (i + 2 < tokens.size() && tokens[i].text == "R" && tokens[i + 1].text == "^" && tokens[i + 2].text == "2") {
+      words = 3;
+    }
+    if (words == 0) continue;
+    tokens[i].lower = tokens[i].text = "r-squared";
+    tokens[i].kind = TokenKind::Word;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                 tokens.begin() + static_cast<std::ptrdiff_t>(i + words));
+    if (i > 0 && tokens[i - 1].lower == "r-squared") {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+    }
+  }
+}
+
 // "5 days from now", "2 terms from now", "three periods after the end of the series", "two years
 // beyond the last year", "two periods beyond the series", "two months after the last one", "4 terms out", "3 days later": a count
 // of periods after the data is a count ahead, and is written so.
@@ -502,8 +548,11 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     if (!own_unit && !now_after) continue;
     // (Things of the user's own counted so are steps: "3 readings out" is "3 steps ahead".)
     if (!own_unit) tokens[i - 1].lower = tokens[i - 1].text = "steps";
-    // "4 terms out", "3 days forward", "two weeks later".
-    if (w == "out" || w == "forward" || w == "later" || w == "hence") {
+    // "4 terms out", "3 days forward", "two weeks later"; "three periods on?" where "on" ends
+    // the clause ("two periods on the chart" says where).
+    const bool on_ends = w == "on" && own_unit &&
+                         (i + 1 >= tokens.size() || CLAUSE_END_MARKS.contains(tokens[i + 1].text));
+    if (w == "out" || w == "forward" || w == "later" || w == "hence" || on_ends) {
       tokens[i].lower = tokens[i].text = "ahead";
       continue;
     }
@@ -782,6 +831,8 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   }
   mend_horizon_phrases(tokens);
   mend_seasonality_removed(tokens);
+  mend_determination(tokens);
+  mend_equal_weights(tokens);
   // "the first five autocorrelations", "the first three psi weights": a count of two to twelve
   // in words after "first", before a word, is read as the figures are ("the first 5 ...").
   for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
