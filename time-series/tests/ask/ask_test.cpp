@@ -1646,6 +1646,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // A compound of the name with another second word names another model.
       "for the tracking lab we need the steady-state Kalman gains of a constant-acceleration model (position, "
       "velocity and acceleration, three states) with dt = 1, q = 0.1 and r = 1",
+      // A result that is one number, asked at every step.
+      "the local-level Kalman filter gives the final variance, but I need the filtered variance at every step "
+      "for 5.1, 5.4, 5.0, 5.6 with q = 0.2, r = 1, prior mean 5 and prior variance 3. can I get the whole list?",
       // A count of things that share the extreme the capability finds one of.
       "Run simple exponential smoothing on 62, 66, 61, 70, 68, 73 with each of the constants 0.1, 0.3, 0.5 and "
       "0.7, and report the two constants with the smallest sums of squared one-step errors.",

@@ -1454,6 +1454,41 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "I need the filtered variance at every step", "at each t": the asked result at every time,
+// where that result is one number (its meaning says no series, sequence, each or every) and no
+// series among the results is of it.
+std::optional<std::string> every_time_not_given(const ReaderState& s) {
+  if (!s.reading.target || s.target_unnamed) return std::nullopt;
+  const std::span<const Token> t = s.tokens;
+  static constexpr std::string_view kTimes[] = {"step", "steps", "time", "times", "t", "period", "periods",
+                                                "point", "observation", "stage"};
+  std::optional<std::string> said;
+  for (std::size_t i = 0; i + 2 < t.size() && !said; ++i) {
+    if ((t[i].lower != "at" && t[i].lower != "for") || (t[i + 1].lower != "every" && t[i + 1].lower != "each") ||
+        s.question.at[i].denied ||
+        std::find(std::begin(kTimes), std::end(kTimes), t[i + 2].lower) == std::end(kTimes)) {
+      continue;
+    }
+    said = t[i].lower + " " + t[i + 1].lower + " " + t[i + 2].lower;
+  }
+  if (!said) return std::nullopt;
+  const auto many = [](const OutputFacts& out) {
+    return out.content.contains("series") || out.content.contains("sequence") || out.content.contains("each") ||
+           out.content.contains("every") || out.content.contains("all");
+  };
+  for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
+    if (s.procedure.outputs[k].symbol != *s.reading.target) continue;
+    const OutputFacts& asked = s.own.outputs[k];
+    if (many(asked) || asked.normal_head.empty()) return std::nullopt;
+    const std::string& head = asked.normal_head.back();
+    for (const OutputFacts& other : s.own.outputs) {
+      if (many(other) && (other.content.contains(head) || other.symbol_words.holds(head))) return std::nullopt;
+    }
+    return said;
+  }
+  return std::nullopt;
+}
+
 // "kalman step prev est 4.0 var 0.5 new reading 4.6 meas noise r 0.4" read as the measurement
 // update: a capability that takes every input of this one and more, whose name the question
 // writes by two words side by side, a word of both names and one of that name only ("kalman
@@ -1506,6 +1541,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = denied_word_said(s)) s.doubt(msg(Msg::DoubtNameDenies, *w));
   if (std::optional<std::string> w = other_name_written(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = wider_capability_named(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
+  if (std::optional<std::string> w = every_time_not_given(s)) s.doubt(msg(Msg::DoubtNotComputed, *w));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));
