@@ -1646,6 +1646,15 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       // A compound of the name with another second word names another model.
       "for the tracking lab we need the steady-state Kalman gains of a constant-acceleration model (position, "
       "velocity and acceleration, three states) with dt = 1, q = 0.1 and r = 1",
+      // Values a method makes, then a word for values, after an arrow; the estimate of a term the
+      // test sets; two words side by side of a capability that takes more; names joined by "-"
+      // after the name.
+      "lin trend OLS -> residual series e_t | x = 5.0, 5.9, 7.2, 7.8, 9.1, 9.7",
+      "For my assignment: in the Dickey-Fuller regression of the differences on the lagged level with a "
+      "constant, using 9, 11, 10, 13, 12, 15, 14, 17, what's the estimated intercept?",
+      "Can I fit a quadratic trend plus quarterly seasonal dummies to 10, 14, 19, 13, 15, 21, 28, 20, 23, 31, "
+      "40, 30 and forecast the next quarter?",
+      "mann kendall hamed-rao modifed version (autocorr corrected) on 3 4 6 5 7 9 8 10",
       // A result that is one number, asked at every step.
       "the local-level Kalman filter gives the final variance, but I need the filtered variance at every step "
       "for 5.1, 5.4, 5.0, 5.6 with q = 0.2, r = 1, prior mean 5 and prior variance 3. can I get the whole list?",

@@ -27,14 +27,6 @@ namespace {
 
 constexpr std::size_t kSiblingLimit = 64;
 
-// Words for values a method makes from the data ("fitted values", "the seasonal components"),
-// normalised.
-bool made_values_word(std::string_view w) {
-  static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
-                                               "irregular", "remainder"};
-  return std::find(std::begin(kMade), std::end(kMade), w) != std::end(kMade);
-}
-
 // Words for a method of any kind: they name no method by themselves.
 constexpr std::string_view kMethodWords[] = {"model", "method", "approach", "algorithm"};
 bool method_word(std::string_view w) {
@@ -470,11 +462,31 @@ std::optional<std::string> step_not_taken(const ReaderState& s) {
   return std::nullopt;
 }
 
-// "-> coefficient on the trend term t", "DF test with trend: coefficient on the trend term?": the
-// coefficient of a term the capability sets (a choice's word), where none of its results is the
-// coefficient of that term.
+// "-> coefficient on the trend term t", "DF test with trend: coefficient on the trend term?", "the
+// estimated intercept": the coefficient of a term the capability sets (a choice's word), where none
+// of its results is the coefficient of that term.
 std::optional<std::string> coefficient_of_setting(const ReaderState& s) {
   const std::span<const Token> t = s.tokens;
+  // The term's word, when it is a choice's word (not an input's symbol: "the coefficient of the
+  // series x" names no term) and no result's meaning holds it.
+  const auto unreported_term = [&](const std::string& w) {
+    const bool symbol = std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
+                                    [&](const InputFacts& in) { return in.lower_symbol == w; });
+    if (symbol || !names_a_setting(s.procedure, s.own, w)) return false;
+    return std::none_of(s.own.outputs.begin(), s.own.outputs.end(),
+                        [&](const OutputFacts& out) { return out.meaning_words.contains(w); });
+  };
+  // "what's the estimated intercept?", "the estimate of the constant": the estimate of such a
+  // term ("estimated" may have been read as "estimate" by then).
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    const std::string& e = t[i].lower;
+    if ((e != "estimated" && e != "estimate" && e != "fitted") || s.question.at[i].denied) continue;
+    std::size_t k = i + 1;
+    if (k + 1 < t.size() && t[k].lower == "of") k += t[k + 1].lower == "the" ? 2 : 1;
+    if (k >= t.size() || t[k].kind != TokenKind::Word) continue;
+    const std::string w = normalize_word(t[k].lower);
+    if (unreported_term(w)) return e + " " + w;
+  }
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || normalize_word(t[i].lower) != "coefficient" || s.question.at[i].denied) continue;
     if (t[i + 1].lower != "on" && t[i + 1].lower != "of" && t[i + 1].lower != "for") continue;
@@ -482,13 +494,7 @@ std::optional<std::string> coefficient_of_setting(const ReaderState& s) {
       const std::string w = normalize_word(t[k].lower);
       if (STOP_WORDS.contains(w)) continue;
       ++taken;
-      // (A choice's word, not an input's symbol: "the coefficient of the series x" names no term.)
-      const bool symbol = std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
-                                      [&](const InputFacts& in) { return in.lower_symbol == w; });
-      if (symbol || !names_a_setting(s.procedure, s.own, w)) continue;
-      const bool result = std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
-                                      [&](const OutputFacts& out) { return out.meaning_words.contains(w); });
-      if (!result) return "coefficient of " + w;
+      if (unreported_term(w)) return "coefficient of " + w;
     }
   }
   return std::nullopt;
@@ -952,6 +958,15 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         t[i].text[0] <= 'Z' && utf8_count(pieces[0]) >= 4 && unknown_piece(pieces[0]) &&
         !s.index.idf.contains(normalize_word(t[i].lower)) && !texts_use(normalize_word(t[i].lower)) &&
         std::all_of(pieces[0].begin(), pieces[0].end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      return t[i].lower;
+    }
+    // "mann kendall hamed-rao modified version": names joined by "-", in any case, each used by no
+    // capability and known to no text, right after the name's words.
+    if (pieces.size() == 2 && i > 0 && names_own(i - 1) &&
+        std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+          return utf8_count(p) >= 3 && unknown_piece(p) && !s.index.idf.contains(normalize_word(p)) &&
+                 std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        })) {
       return t[i].lower;
     }
     // "Kessler-Varga corrected Ljung-Box": names joined by "-", each capitalised and used by no
@@ -1517,15 +1532,21 @@ std::optional<std::string> wider_capability_named(const ReaderState& s) {
         return !STOP_WORDS.contains(n) && !method_word(n) && s.own.name_set.contains(n) && theirs.name_set.contains(n);
       });
     };
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    // A word of that name only, which none of this one's words is.
+    const auto theirs_only = [&](std::size_t i) {
+      if (t[i].kind != TokenKind::Word || s.question.at[i].denied) return false;
       const std::string w = normalize_word(without_apostrophes(t[i].lower));
       const bool distinct = std::any_of(theirs.distinct_words.begin(), theirs.distinct_words.end(),
                                         [&](const StemmedWord& d) { return d.word == w; });
-      if (!distinct || STOP_WORDS.contains(w) || method_word(w) || s.own.vocabulary.holds(w) || s.own.results.holds(w)) {
-        continue;
+      return distinct && !STOP_WORDS.contains(w) && !method_word(w) && !s.own.vocabulary.holds(w) &&
+             !s.own.results.holds(w) && !s.own.field_stems.contains(word_stem(w));
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (!theirs_only(i)) continue;
+      // (Or two such words side by side: "a quadratic trend plus seasonal dummies".)
+      if ((i > 0 && shared(t[i - 1])) || (i + 1 < t.size() && (shared(t[i + 1]) || theirs_only(i + 1)))) {
+        return normalize_word(without_apostrophes(t[i].lower));
       }
-      if ((i > 0 && shared(t[i - 1])) || (i + 1 < t.size() && shared(t[i + 1]))) return w;
     }
   }
   return std::nullopt;

@@ -29,6 +29,9 @@ bool dropped(const std::string& w) { return asks_for_nothing(w); }
 // True when the word as written is a plural ("residuals", "innovations"; not "process").
 bool written_plural(std::string_view w) { return w.ends_with("s") && !w.ends_with("ss"); }
 
+// True when the word, as written or normalised, is a word for data ("values", "series").
+bool names_values(const std::string& w) { return DATA_NOUNS.contains(w) || DATA_NOUNS.contains(normalize_word(w)); }
+
 // The word split at every "-" (empty pieces kept), each piece normalised.
 std::vector<std::string> hyphen_parts(std::string_view word) {
   std::vector<std::string> out;
@@ -309,6 +312,17 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     }
     // "What's next week?" asks for the forecast, which the target holds.
     if (s.asked->asks_forecast && target != nullptr && forecast_phrase_word(w)) continue;
+    // But "the fitted values at each t", "-> residual series e_t" (a word for values in the plural
+    // after a word for values a method makes) ask for those values at every time: no result of
+    // any capability for "fitted", and of none whose results do not hold the word otherwise.
+    if (made_values_word(w) && i + 2 == phrase.head.size() && written_plural(phrase.head.back()) &&
+        names_values(phrase.head.back()) &&
+        (head == "fitted" || std::none_of(s.own.outputs.begin(), s.own.outputs.end(), [&](const OutputFacts& out) {
+           return out.symbol_words.holds(w);
+         }))) {
+      s.doubt(msg(Msg::DoubtAskedForeign, head + " " + phrase.head.back()));
+      return;
+    }
     // (Not a first word in the plural that names things some capability takes or gives:
     // "residuals frm the linear trend fit" asks for the residuals.)
     if (leading && !last && !vocabulary.holds(w) && !s.index.name_vocabulary.contains(w) &&
@@ -324,13 +338,6 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // "the estimated innovation variance": what was done to the head word, not what is asked.
     static constexpr std::string_view kDone[] = {"estimated", "fitted", "computed", "calculated", "implied",
                                                  "resulting", "obtained", "updated"};
-    // But "the fitted values at each t" (a word for values in the plural after "fitted") asks for
-    // the fit at every time, which is no result of any capability.
-    if (head == "fitted" && i + 2 == phrase.head.size() && written_plural(phrase.head.back()) &&
-        DATA_NOUNS.contains(normalize_word(phrase.head.back()))) {
-      s.doubt(msg(Msg::DoubtAskedForeign, "fitted " + phrase.head.back()));
-      return;
-    }
     if (!last && (std::find(std::begin(kDone), std::end(kDone), head) != std::end(kDone) || w == "estimate")) continue;
     // "the one-step forecast", "a 3-period moving average": how far or how many, before the head
     // word.
@@ -726,7 +733,8 @@ void read_asked_phrase(ReaderState& s) {
   const std::optional<AskedFacts>& after = s.question.last;
   const bool arrow = after && s.question.last_after_arrow && s.asked != &*after;
   if (arrow) {
-    for (const std::string& w : after->phrase.head) {
+    for (std::size_t k = 0; k < after->phrase.head.size(); ++k) {
+      const std::string& w = after->phrase.head[k];
       const std::string n = normalize_word(w);
       if (dropped(n) || w.find('_') != std::string::npos) continue;
       if (names_what_a_result_is_of(s, n)) {
@@ -734,11 +742,15 @@ void read_asked_phrase(ReaderState& s) {
         break;
       }
       // "linear trend fit -> residuals e_t | x = ...": things in the plural that some capability
-      // names and this one's words do not hold.
-      if (utf8_count(n) >= 4 && written_plural(w) && s.index.naming_words.contains(n) &&
-          !s.own.vocabulary.holds(n) &&
-          !s.own.results.holds(n) && !names_a_setting(s.procedure, s.own, n) && !asks_no_quantity(n) &&
-          !forecast_phrase_word(n)) {
+      // names and this one's words do not hold; "-> residual series e_t": values a method makes,
+      // with a word for values after them.
+      const bool made = made_values_word(n) && k + 1 < after->phrase.head.size() &&
+                        names_values(after->phrase.head[k + 1]) &&
+                        std::none_of(s.own.outputs.begin(), s.own.outputs.end(),
+                                     [&](const OutputFacts& out) { return out.symbol_words.holds(n); });
+      if (made || (utf8_count(n) >= 4 && written_plural(w) && s.index.naming_words.contains(n) &&
+                   !s.own.vocabulary.holds(n) && !s.own.results.holds(n) && !names_a_setting(s.procedure, s.own, n) &&
+                   !asks_no_quantity(n) && !forecast_phrase_word(n))) {
         s.doubt(msg(Msg::DoubtAskedForeign, n));
         break;
       }

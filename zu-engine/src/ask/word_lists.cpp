@@ -179,6 +179,12 @@ bool plain_kind_word(std::string_view w) {
   return std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain);
 }
 
+bool made_values_word(std::string_view w) {
+  static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
+                                               "irregular", "remainder"};
+  return std::find(std::begin(kMade), std::end(kMade), w) != std::end(kMade);
+}
+
 bool greek_letter_name(std::string_view w) {
   static constexpr std::string_view kNames[] = {
       "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",

@@ -76,6 +76,10 @@ bool asks_for_nothing(std::string_view w);
 // "standard", "classic", "classical", "regular", "usual", "vanilla".
 bool plain_kind_word(std::string_view w);
 
+// True when the normalised word names values a method makes from the data: "fitted", "smoothed",
+// "residual", "innovation", "component", "irregular", "remainder".
+bool made_values_word(std::string_view w);
+
 // True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600",
 // "beta=5").
 bool greek_letter_name(std::string_view w);
