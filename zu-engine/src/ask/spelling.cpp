@@ -447,6 +447,16 @@ void mend_seasonality_removed(std::vector<Token>& tokens) {
   }
 }
 
+namespace {
+
+// The `count` tokens from i written as the one word `word`.
+void write_as_one_word(std::vector<Token>& tokens, std::size_t i, std::size_t count, std::string_view word) {
+  tokens[i].lower = tokens[i].text = std::string(word);
+  tokens[i].kind = TokenKind::Word;
+  tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+               tokens.begin() + static_cast<std::ptrdiff_t>(i + count));
+}
+
 // "equal weights", "equally weighted", "equal-weighted": the plain kind of an average, written as
 // "simple".
 void mend_equal_weights(std::vector<Token>& tokens) {
@@ -461,10 +471,7 @@ void mend_equal_weights(std::vector<Token>& tokens) {
                weight(tokens[i + 1].lower)) {
       words = 2;
     }
-    if (words == 0) continue;
-    tokens[i].lower = tokens[i].text = "simple";
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                 tokens.begin() + static_cast<std::ptrdiff_t>(i + words));
+    if (words > 0) write_as_one_word(tokens, i, words, "simple");
   }
 }
 
@@ -482,16 +489,15 @@ void mend_determination(std::vector<Token>& tokens) {
       words = 3;
     }
     if (words == 0) continue;
-    tokens[i].lower = tokens[i].text = "r-squared";
-    tokens[i].kind = TokenKind::Word;
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                 tokens.begin() + static_cast<std::ptrdiff_t>(i + words));
+    write_as_one_word(tokens, i, words, "r-squared");
     if (i > 0 && tokens[i - 1].lower == "r-squared") {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
     }
   }
 }
+
+}  // namespace
 
 // "5 days from now", "2 terms from now", "three periods after the end of the series", "two years
 // beyond the last year", "two periods beyond the series", "two months after the last one", "4 terms out", "3 days later": a count
