@@ -1655,6 +1655,15 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Can I fit a quadratic trend plus quarterly seasonal dummies to 10, 14, 19, 13, 15, 21, 28, 20, 23, 31, "
       "40, 30 and forecast the next quarter?",
       "mann kendall hamed-rao modifed version (autocorr corrected) on 3 4 6 5 7 9 8 10",
+      // Segments counted in the plural with "es"; what a wish after "what" is.
+      "Where's the single best place to split 7, 8, 6, 7, 12, 13, 11, 12, 13 into two flat stretches, each at "
+      "least 3 points long? And how much does the split cut the sum of squares?",
+      "We run multiplicative Holt-Winters on quarterly demand (alpha 0.4, beta 0.1, gamma 0.3, m = 4) on 95, 64, "
+      "118, 160, 104, 70, 129, 171, and what I actually need for planning are the final seasonal factors, one per "
+      "quarter.",
+      // The model's order and another order said in words.
+      "Yule-Walker AR(12) (one lag per month), x = 5.2, 4.8, 5.5, 6.1, 5.7, 5.0, 4.6, 5.3, 6.0, 6.4, 5.9, 5.1, "
+      "4.9, 5.4, 6.2, 6.5, 5.8, 5.2, 4.7, 5.5, 6.1, 6.6, 6.0, 5.3, 5.0, 5.6 -> phi",
       // A result that is one number, asked at every step.
       "the local-level Kalman filter gives the final variance, but I need the filtered variance at every step "
       "for 5.1, 5.4, 5.0, 5.6 with q = 0.2, r = 1, prior mean 5 and prior variance 3. can I get the whole list?",

@@ -384,8 +384,15 @@ Counted counted_noun(std::span<const Token> t, std::size_t k) {
                                                    "phase", "stretch"};
   if ((w == "change" || w == "break") && (next == "point" || next == "points")) return Counted::Points;
   if (w == "change" && next != "in") return Counted::Nothing;
-  if (std::find(std::begin(kPoints), std::end(kPoints), w) != std::end(kPoints)) return Counted::Points;
-  if (std::find(std::begin(kSegments), std::end(kSegments), w) != std::end(kSegments)) return Counted::Segments;
+  // (In the plural with "es" too: "two flat stretches".)
+  const std::string& lower = t[k].lower;
+  const std::string es = lower.ends_with("es") ? lower.substr(0, lower.size() - 2) : std::string();
+  const auto among = [&](std::span<const std::string_view> list) {
+    return std::find(list.begin(), list.end(), w) != list.end() ||
+           (!es.empty() && std::find(list.begin(), list.end(), es) != list.end());
+  };
+  if (among(kPoints)) return Counted::Points;
+  if (among(kSegments)) return Counted::Segments;
   return Counted::Nothing;
 }
 

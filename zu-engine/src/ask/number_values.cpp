@@ -349,6 +349,13 @@ std::optional<const InputSpec*> sole_open_integer(const ReaderState& s, std::str
   return found;
 }
 
+// The number an input was given, or none for a value of another kind.
+std::optional<double> number_of(const ArgValue& value) {
+  if (const auto* f = std::get_if<ArgValue::Float>(&value.data)) return f->value;
+  if (const auto* i = std::get_if<ArgValue::Int>(&value.data)) return static_cast<double>(i->value);
+  return std::nullopt;
+}
+
 // The order written in a model's name ("fit an AR(2)") is the value of the one open whole-number
 // input that is an order, and of nothing else; written after the name a method goes by ("SMA(5)")
 // it is that method's one whole-number setting.
@@ -356,6 +363,15 @@ void place_model_order(ReaderState& s) {
   if (!s.model_order) return;
   const Token& t = s.tokens[*s.model_order];
   if (!(t.value == std::trunc(t.value))) return;
+  // "Yule-Walker AR(12) (one lag per month)": an order read elsewhere that is not the model's
+  // leaves the order in doubt.
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (in.type != "integer" || !s.facts_of(in).words.contains("order")) continue;
+    const auto given = s.assigned.find(in.symbol);
+    if (given == s.assigned.end()) continue;
+    const std::optional<double> n = number_of(given->second);
+    if (n && *n != t.value) s.doubt(msg(Msg::DoubtGivenTwice, in.symbol));
+  }
   const std::optional<const InputSpec*> sole = sole_open_integer(s, "order");
   if (!sole) return;
   const InputSpec* order = *sole;
@@ -363,13 +379,6 @@ void place_model_order(ReaderState& s) {
     order = only_required_integer(s);
   }
   if (order) s.assigned.insert_or_assign(order->symbol, ArgValue{ArgValue::Int{saturating_int(t.value)}});
-}
-
-// The number an input was given, or none for a value of another kind.
-std::optional<double> number_of(const ArgValue& value) {
-  if (const auto* f = std::get_if<ArgValue::Float>(&value.data)) return f->value;
-  if (const auto* i = std::get_if<ArgValue::Int>(&value.data)) return static_cast<double>(i->value);
-  return std::nullopt;
 }
 
 // The one whole-number input of a capability that has one, or none.

@@ -386,6 +386,19 @@ PhraseWords asked_phrase_words(std::span<const Token> tokens, const RequestSpan&
   }
   if (opens_request(tokens, span.request)) {
     start = span.request + 1;
+    // "what I actually need for planning are the final seasonal factors": a wish after "what"
+    // asks for what follows the "is" or "are" of its sentence.
+    const std::string& wish = tokens[span.request].lower;
+    const bool after_what = (wish == "need" || wish == "want" || wish == "like") &&
+                            std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(span.request >= 4 ? span.request - 4 : 0),
+                                        tokens.begin() + static_cast<std::ptrdiff_t>(span.request),
+                                        [](const Token& t) { return t.lower == "what"; });
+    for (std::size_t k = start; after_what && k < span.end && k <= start + 6; ++k) {
+      if (tokens[k].lower == "is" || tokens[k].lower == "are") {
+        start = k + 1;
+        break;
+      }
+    }
   } else if (tokens.empty() || !is_word(tokens[0]) || VERIFY_WORDS.contains(tokens[0].lower)) {
     return {};
   }
