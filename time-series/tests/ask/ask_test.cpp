@@ -1661,6 +1661,15 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "We run multiplicative Holt-Winters on quarterly demand (alpha 0.4, beta 0.1, gamma 0.3, m = 4) on 95, 64, "
       "118, 160, 104, 70, 129, 171, and what I actually need for planning are the final seasonal factors, one per "
       "quarter.",
+      // A version word before a word of a result's meaning; a request restated after "i.e."; a
+      // label after a model written with its orders that names what a result is computed from; a
+      // word of time with "of" after an arrow.
+      "The lecture on change points covered PELT, but the homework wants binary segmentation with penalty 3 on "
+      "1, 1, 2, 6, 7, 6, 2, 1, 2. What does binary segmentation give?",
+      "In class we did multiplicative decomposition. For 60, 90, 110, 70, 66, 98, 121, 77 with period 4, can you "
+      "give me the irregular component, i.e. what's left after dividing out both trend and season?",
+      "AR(1) OLS residuals: 2, 3, 5, 4, 6, 7, 6, 8",
+      "AR(2) \u03c61 = 1.2, \u03c62 = -0.6 -> period of the pseudo-cycle (in periods)",
       // The model's order and another order said in words.
       "Yule-Walker AR(12) (one lag per month), x = 5.2, 4.8, 5.5, 6.1, 5.7, 5.0, 4.6, 5.3, 6.0, 6.4, 5.9, 5.1, "
       "4.9, 5.4, 6.2, 6.5, 5.8, 5.2, 4.7, 5.5, 6.1, 6.6, 6.0, 5.3, 5.0, 5.6 -> phi",
@@ -2090,6 +2099,11 @@ TEST(TimeSeriesAsk, ChoicesSaidInWords) {
       {"Dickey-Fuller test; remove the deterministic trend, keep the intercept" + series, "SOLVED",
        "c"},
       {"Dickey-Fuller test, constant but trend excluded" + series, "SOLVED", "c"},
+      // A line's slope is its trend.
+      {"The KPSS null is stationarity around a straight line (intercept plus slope). With 2 lags, what is the "
+       "statistic" +
+           series,
+       "SOLVED", "ct"},
       // "can stay out", "should be left out"; the kind word after a choice's word is that choice's.
       {"Dickey-Fuller test, put just a constant in; the trend term can stay out" + series, "SOLVED", "c"},
       {"Dickey-Fuller test; the trend should be left out" + series, "SOLVED", "c"},

@@ -747,11 +747,13 @@ std::optional<std::string> result_label_foreign(const ReaderState& s) {
     if (t[c].text != ":" || (t[c + 1].kind != TokenKind::Number && t[c + 1].kind != TokenKind::List)) continue;
     std::size_t k = c;
     while (k > 0 && t[k - 1].kind == TokenKind::Word) --k;
-    if (k == c || k == 0 || (t[k - 1].text != "," && t[k - 1].text != ";")) continue;
+    // (After a field's end, or after a model written with its orders: "AR(1) OLS residuals: ...".)
+    if (k == c || k == 0 || (t[k - 1].text != "," && t[k - 1].text != ";" && t[k - 1].text != ")")) continue;
     std::string w = normalize_word(without_apostrophes(t[c - 1].lower));
     if (DATA_NOUNS.contains(w) && c - 1 > k) w = normalize_word(without_apostrophes(t[c - 2].lower));
     // (Only words for values a method makes from the data; a label says what the data are.)
     if (!made_values_word(w) || s.question.at[c - 1].denied) continue;
+    if (names_what_a_result_is_of(s, w)) return w;
     const bool own = s.own.results.holds(w) || s.own.name_set.contains(w) || s.own.name_stems.holds(w) ||
                      names_a_setting(s.procedure, s.own, w) ||
                      std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
@@ -989,8 +991,18 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       if (names) return t[i].lower;
     }
     const std::string w = t[i].kind == TokenKind::Word ? normalize_word(t[i].lower) : std::string();
+    // (Before the name's words, or before a word of a result's meaning that the name does not
+    // use: "binary segmentation" of the penalised search, whose result is the cost of the
+    // segmentation; not "Bayesian updating" of the Kalman measurement update.)
+    const auto own_word_follows = [&] {
+      if (i + 1 >= t.size() || t[i + 1].kind != TokenKind::Word) return false;
+      const std::string next = normalize_word(without_apostrophes(t[i + 1].lower));
+      return !STOP_WORDS.contains(next) && !s.own.name_stems.holds(next) && !s.own.all_name_stems.holds(next) &&
+             std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                         [&](const OutputFacts& out) { return out.symbol_words.holds(next); });
+    };
     if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
-        !s.own.computed_words.contains(t[i].lower) && name_follows(i) &&
+        !s.own.computed_words.contains(t[i].lower) && (name_follows(i) || own_word_follows()) &&
         (std::find(std::begin(kFamily), std::end(kFamily), w) == std::end(kFamily) || !texts_use(w))) {
       return t[i].lower;
     }

@@ -216,29 +216,6 @@ bool says_what_result_is(const ReaderState& s, const OutputSpec& out, std::strin
   return (!main.empty() && main.back() == word) || normalize_word(to_lower(out.symbol)) == word;
 }
 
-// True when the asked head word is, of the capability's words, only what one of its results is
-// computed from: "list the innovations" of a filter that gives "the log-likelihood of the
-// innovations", "the residuals themselves" of a fit that gives "the variance of the residuals".
-// The word names a quantity of its own, which no result is, so the main result may not stand in.
-bool names_what_a_result_is_of(const ReaderState& s, const std::string& head) {
-  if (s.own.name_set.contains(head) || s.own.name_stems.holds(head)) return false;
-  // "give me the fit": the fitted thing as a whole, which the capability gives.
-  static constexpr std::string_view kWhole[] = {"fit", "model", "line", "curve", "equation"};
-  if (std::find(std::begin(kWhole), std::end(kWhole), head) != std::end(kWhole)) return false;
-  for (const InputFacts& in : s.own.inputs) {
-    if (in.words.contains(head)) return false;
-  }
-  bool of_result = false;
-  for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
-    const OutputFacts& out = s.own.outputs[k];
-    if (std::find(out.normal_head.begin(), out.normal_head.end(), head) != out.normal_head.end() ||
-        normalize_word(to_lower(s.procedure.outputs[k].symbol)) == head) {
-      return false;
-    }
-    of_result = of_result || out.of_object == head;
-  }
-  return of_result;
-}
 
 void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpec* target) {
   // "list the innovations" of a filter whose result is "the log-likelihood of the innovations":
@@ -573,6 +550,30 @@ bool names_by_key_abbreviation(const ReaderState& s) {
 
 }  // namespace
 
+// True when the asked head word is, of the capability's words, only what one of its results is
+// computed from: "list the innovations" of a filter that gives "the log-likelihood of the
+// innovations", "the residuals themselves" of a fit that gives "the variance of the residuals".
+// The word names a quantity of its own, which no result is, so the main result may not stand in.
+bool names_what_a_result_is_of(const ReaderState& s, const std::string& head) {
+  if (s.own.name_set.contains(head) || s.own.name_stems.holds(head)) return false;
+  // "give me the fit": the fitted thing as a whole, which the capability gives.
+  static constexpr std::string_view kWhole[] = {"fit", "model", "line", "curve", "equation"};
+  if (std::find(std::begin(kWhole), std::end(kWhole), head) != std::end(kWhole)) return false;
+  for (const InputFacts& in : s.own.inputs) {
+    if (in.words.contains(head)) return false;
+  }
+  bool of_result = false;
+  for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
+    const OutputFacts& out = s.own.outputs[k];
+    if (std::find(out.normal_head.begin(), out.normal_head.end(), head) != out.normal_head.end() ||
+        normalize_word(to_lower(s.procedure.outputs[k].symbol)) == head) {
+      return false;
+    }
+    of_result = of_result || out.of_object == head;
+  }
+  return of_result;
+}
+
 bool names_nothing(const ReaderState& s, const std::string& word) {
   return utf8_count(word) >= 3 && !ARITHMETIC_WORDS.contains(word) &&
          !s.index.naming_words.contains(word);
@@ -732,6 +733,17 @@ void read_asked_phrase(ReaderState& s) {
   // what a result is computed from, whatever the phrase before it named.
   const std::optional<AskedFacts>& after = s.question.last;
   const bool arrow = after && s.question.last_after_arrow && s.asked != &*after;
+  // "-> period of the pseudo-cycle": a word of time with an "of" after it is a quantity, which
+  // no result of the capability may be.
+  if (after && s.question.last_after_arrow && !after->phrase.head.empty() && !after->phrase.qualifiers.empty()) {
+    const std::string h = normalize_word(after->phrase.head.back());
+    if (forecast_phrase_word(h) && h != "forecast" && h != "prediction" &&
+        std::none_of(s.own.outputs.begin(), s.own.outputs.end(),
+                     [&](const OutputFacts& out) { return out.symbol_words.holds(h); })) {
+      s.doubt(msg(Msg::DoubtAskedForeign, h));
+      return;
+    }
+  }
   if (arrow) {
     for (std::size_t k = 0; k < after->phrase.head.size(); ++k) {
       const std::string& w = after->phrase.head[k];

@@ -70,10 +70,10 @@ bool denies(std::string_view w) {
 
 // Other words people use for a choice's word: a model "with an intercept" or "with drift" has
 // its constant, and a series "stationary around a constant" or "an intercept" its level; "nc",
-// the older code of "no constant", is none.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChoiceSynonyms = {{
+// the older code of "no constant", is none; a line's "slope" ("intercept plus slope") is its trend.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kChoiceSynonyms = {{
     {"intercept", "constant"}, {"drift", "constant"}, {"constant", "level"}, {"intercept", "level"},
-    {"nc", "none"}}};
+    {"nc", "none"}, {"slope", "trend"}}};
 
 // The choice that word `w` says, if any: one of its ways, or a word used for one of them.
 std::optional<std::size_t> choice_of(const std::vector<std::vector<std::string>>& ways,

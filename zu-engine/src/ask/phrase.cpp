@@ -224,6 +224,24 @@ bool opens_purpose(std::span<const Token> tokens, std::size_t i) {
          std::find(std::begin(kModals), std::end(kModals), tokens[i + 2].lower) != std::end(kModals);
 }
 
+namespace {
+
+// True when "i.e." ("ie", "i.e"), or "that is" with a comma before, stands right before token i
+// (a comma after it passed over).
+bool restates(std::span<const Token> tokens, std::size_t i) {
+  std::size_t k = i;
+  if (k > 0 && tokens[k - 1].text == ",") --k;
+  if (k >= 1 && (tokens[k - 1].lower == "ie" || tokens[k - 1].lower == "i.e." || tokens[k - 1].lower == "i.e")) return true;
+  if (k >= 4 && tokens[k - 4].lower == "i" && tokens[k - 3].text == "." && tokens[k - 2].lower == "e" &&
+      tokens[k - 1].text == ".") {
+    return true;
+  }
+  if (k >= 3 && tokens[k - 3].lower == "i" && tokens[k - 2].text == "." && tokens[k - 1].lower == "e") return true;
+  return k >= 3 && tokens[k - 3].text == "," && tokens[k - 2].lower == "that" && tokens[k - 1].lower == "is";
+}
+
+}  // namespace
+
 RequestSpan find_request(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t request = 0;
@@ -236,6 +254,9 @@ RequestSpan find_request(std::span<const Token> tokens) {
                                (tokens[i + 1].kind == TokenKind::Symbol &&
                                 SENTENCE_END_MARKS.contains(tokens[i + 1].text));
     if (found && ends_sentence) continue;
+    // "can you give me the irregular component, i.e. what's left after ...": a request after "i.e."
+    // or "that is" says again what was asked, and the earlier request stays.
+    if (found && restates(tokens, i)) continue;
     // "What's the forecast ...? I'm not sure how the seasonal factors start.": after "sure" or
     // "unsure" a request word opens a doubt of the asker's, and an earlier request stays.
     if (found && i >= 1 && (tokens[i - 1].lower == "sure" || tokens[i - 1].lower == "unsure")) continue;

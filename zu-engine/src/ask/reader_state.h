@@ -142,6 +142,10 @@ void check_model_orders(ReaderState& s);
 void read_asked_output(ReaderState& s);
 void read_asked_phrase(ReaderState& s);
 
+// True when the normalised word is, of the capability's words, only what one of its results is
+// computed from ("innovation" of "the log-likelihood of the innovations").
+bool names_what_a_result_is_of(const ReaderState& s, const std::string& word);
+
 // The checks of the second half that tell this capability from others: words of the question it
 // does not mention, and the words of its name that set it apart from a capability taking the
 // same inputs. Each appends at most one doubt.
