@@ -1670,6 +1670,15 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "give me the irregular component, i.e. what's left after dividing out both trend and season?",
       "AR(1) OLS residuals: 2, 3, 5, 4, 6, 7, 6, 8",
       "AR(2) \u03c61 = 1.2, \u03c62 = -0.6 -> period of the pseudo-cycle (in periods)",
+      // A test on a transform of the data; a rate converted; names joined by "-" of other methods;
+      // a model fitted, not a moving average.
+      "Ljung-Box test on squared values of 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8 with 4 lags",
+      "Box-Pierce test with 3 lags on the absolute values of 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8",
+      "annualised growth rate of 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2 monthly",
+      "CAGR of 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2 in continuous compounding",
+      "phillips-perron unit root on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8, 6.5, 7.0",
+      "Bai-Perron breaks on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8, 6.5, 7.0",
+      "Fit an MA(1) to 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8, 6.5, 7.0",
       // The model's order and another order said in words.
       "Yule-Walker AR(12) (one lag per month), x = 5.2, 4.8, 5.5, 6.1, 5.7, 5.0, 4.6, 5.3, 6.0, 6.4, 5.9, 5.1, "
       "4.9, 5.4, 6.2, 6.5, 5.8, 5.2, 4.7, 5.5, 6.1, 6.6, 6.0, 5.3, 5.0, 5.6 -> phi",

@@ -2,6 +2,7 @@
 // the words of its name that set it apart from capabilities taking the same inputs.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <span>
 #include <string>
@@ -961,6 +962,28 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         return t[i].lower;
       }
     }
+    // A name's piece: three letters or more; one no capability uses and no text knows.
+    const auto letters = [](std::string_view p) {
+      return utf8_count(p) >= 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    const auto unknown_name = [&](std::string_view p) {
+      return unknown_piece(p) && !s.index.idf.contains(normalize_word(p));
+    };
+    // "Bai-Perron breaks on ...": two capitalised names joined by "-", each used by no capability
+    // and known to no text, name a method wherever they stand, a sentence's opening included.
+    // (Not days or months: "Fri-Sun", "Jan-Mar".)
+    static constexpr std::string_view kCalendarShort[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun",
+                                                          "jan", "feb", "mar", "apr", "may", "jun",
+                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+    const auto calendar = [&](std::string_view p) {
+      return std::find(std::begin(kCalendarShort), std::end(kCalendarShort), p) != std::end(kCalendarShort);
+    };
+    if (pieces.size() == 2 && t[i].text.size() > pieces[0].size() + 1 && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' &&
+        !calendar(pieces[0]) && !calendar(pieces[1]) &&
+        t[i].text[pieces[0].size() + 1] >= 'A' && t[i].text[pieces[0].size() + 1] <= 'Z' &&
+        std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) { return letters(p) && unknown_name(p); })) {
+      return t[i].lower;
+    }
     // "does x Granger-cause y?", "the McLeod-Li statistic": a capitalised name no capability uses
     // joined by "-" to another word, anywhere but where a sentence opens, names another method.
     if (pieces.size() >= 2 && i > 0 && !SENTENCE_END_MARKS.contains(t[i - 1].text) && t[i].text[0] >= 'A' &&
@@ -969,13 +992,41 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         std::all_of(pieces[0].begin(), pieces[0].end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
       return t[i].lower;
     }
-    // "mann kendall hamed-rao modified version": names joined by "-", in any case, each used by no
-    // capability and known to no text, right after the name's words.
-    if (pieces.size() == 2 && i > 0 && names_own(i - 1) &&
-        std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
-          return utf8_count(p) >= 3 && unknown_piece(p) && !s.index.idf.contains(normalize_word(p)) &&
-                 std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        })) {
+    // "mann kendall hamed-rao modified version": names joined by "-", in any case, each known to no
+    // text, right after the name's words; "phillips-perron unit root": before them, each a name
+    // some capability's name writes with a capital ("Phillips") or known to no text (four letters
+    // or more, no "-ing" form), one at least of the first kind.
+    // (A word of the name that says more than a count: not "one" of "One Kalman filter step".)
+    const auto names_own_content = [&](std::size_t k) {
+      return k < t.size() && names_own(k) && !STOP_WORDS.contains(normalize_word(t[k].lower)) &&
+             !count_at(t, k).has_value();
+    };
+    const auto proper_name = [&](std::string_view p) {
+      const auto capitalised_in = [&](const std::string& text) {
+        const std::string lower = to_lower(text);
+        for (std::size_t at = lower.find(p); at != std::string::npos; at = lower.find(p, at + 1)) {
+          const bool starts = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+          const bool ends = at + p.size() >= lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + p.size()]));
+          if (starts && ends && at > 0 && text[at] >= 'A' && text[at] <= 'Z') return true;
+        }
+        return false;
+      };
+      return std::any_of(s.pack.procedures.begin(), s.pack.procedures.end(), [&](const Procedure& other) {
+        return capitalised_in(other.name) || std::any_of(other.keywords.begin(), other.keywords.end(), capitalised_in) ||
+               std::any_of(other.templates.begin(), other.templates.end(), capitalised_in);
+      });
+    };
+    const auto plain_unknown = [&](std::string_view p) {
+      return unknown_name(p) && utf8_count(p) >= 4 && !p.ends_with("ing");
+    };
+    if (pieces.size() == 2 && std::all_of(pieces.begin(), pieces.end(), letters) &&
+        std::none_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+          return own_piece(p) || s.own.vocabulary.holds(normalize_word(p));
+        }) &&
+        ((i > 0 && names_own_content(i - 1) && std::all_of(pieces.begin(), pieces.end(), unknown_name)) ||
+         (names_own_content(i + 1) &&
+          std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) { return proper_name(p) || plain_unknown(p); }) &&
+          std::any_of(pieces.begin(), pieces.end(), proper_name)))) {
       return t[i].lower;
     }
     // "Kessler-Varga corrected Ljung-Box": names joined by "-", each capitalised and used by no
@@ -1382,6 +1433,28 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if ((is(i, {"segment", "regime"})) && is(i + 1, {"mean", "means", "average", "averages"})) {
     return AskedQuantity{"segment means", {"means", "before"}};
   }
+  // "the annualised growth rate", "continuous compounding": a rate converted to another period
+  // or to continuous growth.
+  if (is(i, {"annualised", "annualized", "annualise", "annualize", "annualising", "annualizing"})) {
+    return AskedQuantity{w, {"annualised", "annualized"}};
+  }
+  if (is(i, {"continuous", "continuously"}) && is(i + 1, {"compounding", "compounded", "growth", "rate"})) {
+    return AskedQuantity{w + " " + t[i + 1].lower, {"continuous", "continuously"}};
+  }
+  // "on the squared values of ...", "the absolute values of the series", "the logs of ...": the
+  // test or method applied to a transform of the data.
+  const auto data_after = [&](std::size_t k) {
+    if (k < t.size() && (t[k].lower == "of" || t[k].lower == "values" || t[k].lower == "series" ||
+                         t[k].lower == "data" || t[k].lower == "observations" || t[k].lower == "returns")) {
+      return true;
+    }
+    return false;
+  };
+  if (is(i, {"squared", "absolute", "logged", "log", "logarithms", "logs", "squares"}) && data_after(i + 1) &&
+      (w != "squares" || (after_prev && t[i - 1].lower == "the")) &&
+      (w != "log" || is(i + 1, {"values", "series", "data", "returns"}))) {
+    return AskedQuantity{w + " " + t[i + 1].lower, {w}};
+  }
   // "year-over-year growth", "YoY", "month-over-month": each period against the one a year, a
   // month before.
   if (is(i, {"year-over-year", "yoy", "month-over-month", "mom", "quarter-over-quarter", "qoq",
@@ -1488,6 +1561,28 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "Fit an MA(1) to 5.1, 5.3, ...": a model written with its orders after a verb of fitting is the
+// model, which a moving average of that window is not.
+std::optional<std::string> fitted_model_not_average(const ReaderState& s) {
+  const std::vector<std::string>& name = s.own.name_words;
+  if (std::find(name.begin(), name.end(), "moving") == name.end() ||
+      std::find(name.begin(), name.end(), "average") == name.end()) {
+    return std::nullopt;
+  }
+  const std::span<const Token> t = s.tokens;
+  static constexpr std::string_view kFitting[] = {"fit", "fits", "fitting", "fitted", "estimate", "estimating",
+                                                  "estimated"};
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || t[i + 1].text != "(" || s.question.at[i].denied) continue;
+    const std::string& label = t[i].lower;
+    if (label != "ma" && label != "arma" && label != "arima") continue;
+    for (std::size_t k = i >= 3 ? i - 3 : 0; k < i; ++k) {
+      if (std::find(std::begin(kFitting), std::end(kFitting), t[k].lower) != std::end(kFitting)) return label;
+    }
+  }
+  return std::nullopt;
+}
+
 // "I need the filtered variance at every step", "at each t": the asked result at every time,
 // where that result is one number (its meaning says no series, sequence, each or every) and no
 // series among the results is of it.
@@ -1582,6 +1677,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = other_name_written(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = wider_capability_named(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = every_time_not_given(s)) s.doubt(msg(Msg::DoubtNotComputed, *w));
+  if (std::optional<std::string> m = fitted_model_not_average(s)) s.doubt(msg(Msg::DoubtOtherOrders, *m));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));
