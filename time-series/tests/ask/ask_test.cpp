@@ -1679,6 +1679,14 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "phillips-perron unit root on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8, 6.5, 7.0",
       "Bai-Perron breaks on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8, 6.5, 7.0",
       "Fit an MA(1) to 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2, 6.0, 6.4, 6.8, 6.5, 7.0",
+      // The sibling's verb setting the task; a version word before "one"; several seasons; names
+      // joined by "-" in a bracket after the name.
+      "deseasonalize w additive seasonal indices, period 4: 30 42 50 36 33 45 54 39",
+      "Last time I fitted a quadratic trend, but now I'd like a cubic one (with a t^3 term as well) on 3, 5, 10, "
+      "19, 35, 58, 91. What does it forecast for the next period?",
+      "holt winters additive with 2 seasonal periods at once (4 and 5), alpha .3 beta .1 gamma .2 on 5 8 6 9 12 "
+      "10 6 9 7 10 13 11",
+      "ljung box (varga-lindholm corrected) stat lag 5 for 0.2 -0.4 0.1 0.5 -0.3 0.6 -0.1 0.2 -0.5 0.3",
       // The model's order and another order said in words.
       "Yule-Walker AR(12) (one lag per month), x = 5.2, 4.8, 5.5, 6.1, 5.7, 5.0, 4.6, 5.3, 6.0, 6.4, 5.9, 5.1, "
       "4.9, 5.4, 6.2, 6.5, 5.8, 5.2, 4.7, 5.5, 6.1, 6.6, 6.0, 5.3, 5.0, 5.6 -> phi",

@@ -1023,7 +1023,8 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         std::none_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
           return own_piece(p) || s.own.vocabulary.holds(normalize_word(p));
         }) &&
-        ((i > 0 && names_own_content(i - 1) && std::all_of(pieces.begin(), pieces.end(), unknown_name)) ||
+        ((i > 0 && (names_own_content(i - 1) || (i > 1 && t[i - 1].text == "(" && names_own_content(i - 2))) &&
+          std::all_of(pieces.begin(), pieces.end(), unknown_name)) ||
          (names_own_content(i + 1) &&
           std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) { return proper_name(p) || plain_unknown(p); }) &&
           std::any_of(pieces.begin(), pieces.end(), proper_name)))) {
@@ -1052,8 +1053,12 @@ std::optional<std::string> variant_named(const ReaderState& s) {
              std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
                          [&](const OutputFacts& out) { return out.symbol_words.holds(next); });
     };
+    // (Or, of a word of no family kind, before "one" that stands for the method named: "now I'd
+    // like a cubic one".)
+    const bool one_follows = i + 1 < t.size() && (t[i + 1].lower == "one" || t[i + 1].lower == "version") &&
+                             std::find(std::begin(kFamily), std::end(kFamily), w) == std::end(kFamily);
     if (std::find(std::begin(kVersions), std::end(kVersions), w) != std::end(kVersions) &&
-        !s.own.computed_words.contains(t[i].lower) && (name_follows(i) || own_word_follows()) &&
+        !s.own.computed_words.contains(t[i].lower) && (name_follows(i) || own_word_follows() || one_follows) &&
         (std::find(std::begin(kFamily), std::end(kFamily), w) == std::end(kFamily) || !texts_use(w))) {
       return t[i].lower;
     }
@@ -1561,6 +1566,30 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "with 2 seasonal periods at once (4 and 5)": several seasons, of a capability that takes one
+// season length.
+std::optional<std::string> several_seasons(const ReaderState& s) {
+  std::size_t lengths = 0;
+  for (std::size_t k = 0; k < s.procedure.inputs.size(); ++k) {
+    const WordSet& words = s.own.inputs[k].words;
+    if (s.procedure.inputs[k].type == "integer" && (words.contains("season") || words.contains("seasonal"))) ++lengths;
+  }
+  if (lengths != 1) return std::nullopt;
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+    const std::optional<long> n = count_at(t, i);
+    if (!n || *n < 2 || s.question.at[i].denied) continue;
+    const std::string next = normalize_word(t[i + 1].lower);
+    const std::string after = normalize_word(t[i + 2].lower);
+    // (Not "with 4 seasons", the season's length.)
+    const bool seasons = next == "seasonality" || t[i + 1].lower == "seasonalities" ||
+                         (next == "seasonal" && (after == "period" || after == "cycle" || after == "pattern" ||
+                                                 after == "component" || after == "length"));
+    if (seasons) return t[i].text + " " + t[i + 1].text;
+  }
+  return std::nullopt;
+}
+
 // "Fit an MA(1) to 5.1, 5.3, ...": a model written with its orders after a verb of fitting is the
 // model, which a moving average of that window is not.
 std::optional<std::string> fitted_model_not_average(const ReaderState& s) {
@@ -1678,6 +1707,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = wider_capability_named(s)) s.doubt(msg(Msg::DoubtNotMentioned, *w));
   if (std::optional<std::string> w = every_time_not_given(s)) s.doubt(msg(Msg::DoubtNotComputed, *w));
   if (std::optional<std::string> m = fitted_model_not_average(s)) s.doubt(msg(Msg::DoubtOtherOrders, *m));
+  if (std::optional<std::string> n = several_seasons(s)) s.doubt(msg(Msg::DoubtCount, *n));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));
@@ -1841,6 +1871,14 @@ void check_siblings(ReaderState& s) {
     }
     return false;
   };
+  std::optional<std::string> task_verb;
+  {
+    const std::size_t at = s.question.asked.request_word ? s.question.asked.request.request : 0;
+    if (at < s.tokens.size() && s.tokens[at].kind == TokenKind::Word && !REQUEST_WORDS.contains(s.tokens[at].lower) &&
+        !s.question.at[at].denied && utf8_count(s.tokens[at].lower) >= 6) {
+      task_verb = normalize_word(without_apostrophes(s.tokens[at].lower));
+    }
+  }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
@@ -1854,6 +1892,23 @@ void check_siblings(ReaderState& s) {
       if (!theirs.name_stems.holds(w)) distinguishing.push_back(&w);
     }
     if (distinguishing.empty()) continue;
+    // "deseasonalize w additive seasonal indices, period 4: ...": the verb that sets the task (the
+    // first word of a question without a request word, or the verb after "could you") in a form of
+    // a word of the sibling's name that this name lacks names the sibling's task.
+    if (task_verb) {
+      // (Spelt with "z" or "s" alike: "deseasonalize" of "deseasonalised".)
+      const auto spelt_s = [](std::string w) {
+        if (const std::size_t z = w.rfind("iz"); z != std::string::npos) w[z + 1] = 's';
+        return word_stem(w);
+      };
+      const std::string stem = spelt_s(*task_verb);
+      if (!mine.holds(*task_verb) && !s.own.all_name_stems.holds(*task_verb) && !s.own.results.holds(*task_verb) &&
+          std::any_of(theirs.distinct_words.begin(), theirs.distinct_words.end(),
+                      [&](const StemmedWord& w) { return spelt_s(w.word) == stem; })) {
+        s.doubt(msg(Msg::DoubtNotMentioned, *task_verb));
+        return;
+      }
+    }
     // "proportional, not additive": the sibling denied by a word of its name that this name lacks
     // is told apart by the question itself.
     if (std::any_of(theirs.distinct_words.begin(), theirs.distinct_words.end(), [&](const StemmedWord& w) {
