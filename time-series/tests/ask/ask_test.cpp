@@ -1687,6 +1687,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "holt winters additive with 2 seasonal periods at once (4 and 5), alpha .3 beta .1 gamma .2 on 5 8 6 9 12 "
       "10 6 9 7 10 13 11",
       "ljung box (varga-lindholm corrected) stat lag 5 for 0.2 -0.4 0.1 0.5 -0.3 0.6 -0.1 0.2 -0.5 0.3",
+      // Words after a colon that end the question; a result rescaled.
+      "linear interpolation at t=2.5 for t=1,2,3,4 y=5,7,6,8: the error bound",
+      "RMSE of actual 3 4 5 forecast 3 5 5: the normalised RMSE",
       // The model's order and another order said in words.
       "Yule-Walker AR(12) (one lag per month), x = 5.2, 4.8, 5.5, 6.1, 5.7, 5.0, 4.6, 5.3, 6.0, 6.4, 5.9, 5.1, "
       "4.9, 5.4, 6.2, 6.5, 5.8, 5.2, 4.7, 5.5, 6.1, 6.6, 6.0, 5.3, 5.0, 5.6 -> phi",
@@ -2013,6 +2016,7 @@ TEST(TimeSeriesAsk, ResultAskedAfterTheCapabilitysName) {
       {"Holt's linear trend with alpha 0.5 and beta 0.3 on 10, 12, 15, 16, 19, 21. The forecast, please.",
        "forecast"},
       {"KPSS with 2 lags on 3, 4, 6, 5, 7, 8, 7, 9, 10: the long-run variance.", "long_run_variance"},
+      {"Holt alpha .3 beta .1 on 5.1, 5.3, 5.0, 5.6, 5.9, 5.7, 6.2: the final level.", "level"},
       // "report the ..." asks; the coefficient of determination, R² and R^2 are the R-squared, of
       // the fitted line.
       {"Fit a straight-line trend by least squares to the annual enrolments 340, 352, 349, 371, 380, 377, 395, "

@@ -681,8 +681,11 @@ std::optional<std::string> partial_symbol_asked(const ReaderState& s) {
 // thing than this capability gives.
 std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
   const std::span<const Token> t = s.tokens;
-  for (std::size_t q = 1; q < t.size(); ++q) {
-    if (t[q].text != "?") continue;
+  for (std::size_t q = 1; q <= t.size(); ++q) {
+    // (Or words alone after a colon that end the question: "...: the error bound".)
+    const bool mark = q < t.size() && t[q].text == "?";
+    const bool closing = q == t.size() || (q + 1 == t.size() && t[q].text == ".");
+    if (!mark && !closing) continue;
     // "-> final seasonal factors s_(n-3)..s_n?": the symbols written after the words name them.
     const auto plain_word = [&](std::size_t j) {
       return t[j].kind == TokenKind::Word && utf8_count(t[j].lower) >= 3 &&
@@ -706,8 +709,9 @@ std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
     while (k > 0 && t[k - 1].kind == TokenKind::Word) --k;
     if (k == end || k == 0) continue;
     const std::string& before = t[k - 1].text;
-    if (before != ":" && before != "," && before != ";" && before != "|" && before != ">" && before != "->" &&
-        before != "\u2192") {
+    if ((before != ":" && before != "," && before != ";" && before != "|" && before != ">" && before != "->" &&
+         before != "\u2192") ||
+        (!mark && before != ":")) {
       continue;
     }
     // (Nor in a sentence that asks in words of its own: "What's the full Kalman step, predict and
@@ -719,21 +723,33 @@ std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
       asks = asks || opens_request(t, j) || (j >= k && (VERIFY_WORDS.contains(t[j].lower) || s.question.at[j].denied));
     }
     if (asks) continue;
+    // The word asks for something else where some capability names it and none of this one's
+    // results, inputs, name words or settings does.
+    const auto foreign = [&](const std::string& w) {
+      // (Nor a symbol: "-> phi1, phi2?")
+      if (w.find_first_of("0123456789_") != std::string::npos) return false;
+      // (What the capability's texts only describe is none of its results: "final seasonal
+      // factors" of Holt-Winters, whose texts speak of the factors it updates.)
+      const bool result = std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                                      [&](const OutputFacts& out) { return out.symbol_words.holds(w); }) ||
+                          std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
+                                      [&](const InputFacts& in) { return in.words.contains(w); });
+      return !asks_for_nothing(w) && utf8_count(w) >= 3 && !forecast_phrase_word(w) && !result &&
+             !s.own.name_set.contains(w) && !s.own.name_stems.holds(w) && !names_a_setting(s.procedure, s.own, w) &&
+             (s.index.naming_words.contains(w) || made_values_word(w));
+    };
     const std::string head = normalize_word(without_apostrophes(t[end - 1].lower));
-    // (Nor a symbol: "-> phi1, phi2?")
-    if (head.find_first_of("0123456789_") != std::string::npos) continue;
-    // (What the capability's texts only describe is none of its results: "final seasonal factors"
-    // of Holt-Winters, whose texts speak of the factors it updates.)
-    const bool result = std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
-                                    [&](const OutputFacts& out) { return out.symbol_words.holds(head); }) ||
-                        std::any_of(s.own.inputs.begin(), s.own.inputs.end(),
-                                    [&](const InputFacts& in) { return in.words.contains(head); });
-    if (asks_for_nothing(head) || utf8_count(head) < 3 || forecast_phrase_word(head) || result ||
-        s.own.name_set.contains(head) || s.own.name_stems.holds(head) || names_a_setting(s.procedure, s.own, head) ||
-        (!s.index.naming_words.contains(head) && !made_values_word(head))) {
-      continue;
+    if (foreign(head)) return head;
+    // "...: the error bound" ending the question: any word of the phrase but one that says which
+    // of the results ("the final level.").
+    static constexpr std::string_view kWhich[] = {"first", "last", "final", "next", "latest", "previous", "initial",
+                                                  "current", "new", "old", "end", "start", "each", "every"};
+    if (!mark) {
+      for (std::size_t j = k; j + 1 < end; ++j) {
+        const std::string w = normalize_word(without_apostrophes(t[j].lower));
+        if (std::find(std::begin(kWhich), std::end(kWhich), w) == std::end(kWhich) && foreign(w)) return w;
+      }
     }
-    return head;
   }
   return std::nullopt;
 }
@@ -1437,6 +1453,10 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   }
   if ((is(i, {"segment", "regime"})) && is(i + 1, {"mean", "means", "average", "averages"})) {
     return AskedQuantity{"segment means", {"means", "before"}};
+  }
+  // "the normalised RMSE", "a standardised statistic": a result rescaled.
+  if (is(i, {"normalised", "normalized", "standardised", "standardized"})) {
+    return AskedQuantity{w, {"normalised", "normalized", "standardised", "standardized"}};
   }
   // "the annualised growth rate", "continuous compounding": a rate converted to another period
   // or to continuous growth.
