@@ -1687,6 +1687,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "holt winters additive with 2 seasonal periods at once (4 and 5), alpha .3 beta .1 gamma .2 on 5 8 6 9 12 "
       "10 6 9 7 10 13 11",
       "ljung box (varga-lindholm corrected) stat lag 5 for 0.2 -0.4 0.1 0.5 -0.3 0.6 -0.1 0.2 -0.5 0.3",
+      // A word of time with "of" (not after an arrow); one result asked for each of a list's items.
+      "AR(2) \u03c61=1.0, \u03c62=-0.5, complex roots; period of the pseudo-cycle (in periods)?",
+      "For exponential smoothing homework I need the SSE for each of alpha = 0.2, 0.4, 0.6 and 0.8 on 25, 27, 24, "
+      "29, 31, 28 - all four SSEs, so I can make a table.",
       // Words after a colon that end the question; a result rescaled.
       "linear interpolation at t=2.5 for t=1,2,3,4 y=5,7,6,8: the error bound",
       "RMSE of actual 3 4 5 forecast 3 5 5: the normalised RMSE",

@@ -1610,6 +1610,56 @@ std::optional<std::string> several_seasons(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "the SSE for each of alpha = 0.2, 0.4, ...", "all four SSEs": a result that is one number asked
+// once for each of several things.
+std::optional<std::string> result_for_each(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  // The output a word names, where that output is one number (its meaning says no series,
+  // sequence, each, every or all).
+  const auto single_result = [&](const std::string& w) {
+    bool named = false;
+    for (const OutputFacts& out : s.own.outputs) {
+      if (!out.symbol_words.holds(w)) continue;
+      if (out.content.contains("series") || out.content.contains("sequence") || out.content.contains("each") ||
+          out.content.contains("every") || out.content.contains("all")) {
+        return false;
+      }
+      named = true;
+    }
+    return named;
+  };
+  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::string w = normalize_word(without_apostrophes(t[i].lower));
+    if (w == "all") {
+      const std::optional<long> n = count_at(t, i + 1);
+      if (n && *n >= 2 && t[i + 2].kind == TokenKind::Word && written_plural(t[i + 2].lower) &&
+          single_result(normalize_word(t[i + 2].lower))) {
+        return "all " + t[i + 1].text + " " + t[i + 2].text;
+      }
+      continue;
+    }
+    // (For each of the items of a list input: "for each of alpha = 0.2, 0.4, ...", "for every
+    // candidate"; not "the seasonal effects for each quarter".)
+    if ((t[i + 1].lower == "for" || t[i + 1].lower == "of") && (t[i + 2].lower == "each" || t[i + 2].lower == "every") &&
+        !forecast_phrase_word(w) && single_result(w)) {
+      std::size_t k = i + 3;
+      if (k < t.size() && t[k].lower == "of") ++k;
+      if (k < t.size() && (t[k].lower == "the" || t[k].lower == "these" || t[k].lower == "those")) ++k;
+      const std::string item = k < t.size() ? normalize_word(without_apostrophes(t[k].lower)) : std::string();
+      const bool list_item =
+          !item.empty() && std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+            if (in.type != "vector") return false;
+            const InputFacts& facts = s.facts_of(in);
+            return facts.lower_symbol == item || normalize_word(facts.lower_symbol) == item ||
+                   (facts.words.contains(item) && !DATA_NOUNS.contains(item));
+          });
+      if (list_item) return t[i].lower + " " + t[i + 1].lower + " " + t[i + 2].lower;
+    }
+  }
+  return std::nullopt;
+}
+
 // "Fit an MA(1) to 5.1, 5.3, ...": a model written with its orders after a verb of fitting is the
 // model, which a moving average of that window is not.
 std::optional<std::string> fitted_model_not_average(const ReaderState& s) {
@@ -1728,6 +1778,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> w = every_time_not_given(s)) s.doubt(msg(Msg::DoubtNotComputed, *w));
   if (std::optional<std::string> m = fitted_model_not_average(s)) s.doubt(msg(Msg::DoubtOtherOrders, *m));
   if (std::optional<std::string> n = several_seasons(s)) s.doubt(msg(Msg::DoubtCount, *n));
+  if (std::optional<std::string> each = result_for_each(s)) s.doubt(msg(Msg::DoubtNotComputed, *each));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));

@@ -26,8 +26,6 @@ constexpr float kPrimaryBonus = 1.5f;
 
 bool dropped(const std::string& w) { return asks_for_nothing(w); }
 
-// True when the word as written is a plural ("residuals", "innovations"; not "process").
-bool written_plural(std::string_view w) { return w.ends_with("s") && !w.ends_with("ss"); }
 
 // True when the word, as written or normalised, is a word for data ("values", "series").
 bool names_values(const std::string& w) { return DATA_NOUNS.contains(w) || DATA_NOUNS.contains(normalize_word(w)); }
@@ -733,17 +731,23 @@ void read_asked_phrase(ReaderState& s) {
   // what a result is computed from, whatever the phrase before it named.
   const std::optional<AskedFacts>& after = s.question.last;
   const bool arrow = after && s.question.last_after_arrow && s.asked != &*after;
-  // "-> period of the pseudo-cycle": a word of time with an "of" after it is a quantity, which
-  // no result of the capability may be.
-  if (after && s.question.last_after_arrow && !after->phrase.head.empty() && !after->phrase.qualifiers.empty()) {
-    const std::string h = normalize_word(after->phrase.head.back());
-    if (forecast_phrase_word(h) && h != "forecast" && h != "prediction" &&
-        std::none_of(s.own.outputs.begin(), s.own.outputs.end(),
-                     [&](const OutputFacts& out) { return out.symbol_words.holds(h); })) {
-      s.doubt(msg(Msg::DoubtAskedForeign, h));
-      return;
+  // "-> period of the pseudo-cycle", "...; period of the pseudo-cycle (in periods)?": a word of
+  // time with an "of" after it is a quantity, which no result of the capability may be ("the
+  // length of the cycle" too).
+  const auto time_of = [&](const AskedFacts& asked, bool any_time_word) {
+    if (asked.phrase.head.empty() || asked.phrase.qualifiers.empty()) return false;
+    const std::string h = normalize_word(asked.phrase.head.back());
+    const bool time = any_time_word ? forecast_phrase_word(h) && h != "forecast" && h != "prediction"
+                                    : h == "period" || h == "length" || h == "duration";
+    if (!time || std::any_of(s.own.outputs.begin(), s.own.outputs.end(),
+                             [&](const OutputFacts& out) { return out.symbol_words.holds(h); })) {
+      return false;
     }
-  }
+    s.doubt(msg(Msg::DoubtAskedForeign, h));
+    return true;
+  };
+  if (after && time_of(*after, s.question.last_after_arrow)) return;
+  if ((!after || s.asked != &*after) && time_of(*s.asked, false)) return;
   if (arrow) {
     for (std::size_t k = 0; k < after->phrase.head.size(); ++k) {
       const std::string& w = after->phrase.head[k];

@@ -179,6 +179,8 @@ bool plain_kind_word(std::string_view w) {
   return std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain);
 }
 
+bool written_plural(std::string_view w) { return w.ends_with("s") && !w.ends_with("ss"); }
+
 bool made_values_word(std::string_view w) {
   static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
                                                "irregular", "remainder"};

@@ -76,6 +76,9 @@ bool asks_for_nothing(std::string_view w);
 // "standard", "classic", "classical", "regular", "usual", "vanilla".
 bool plain_kind_word(std::string_view w);
 
+// True when the word as written is a plural ("residuals", "innovations"; not "process").
+bool written_plural(std::string_view w);
+
 // True when the normalised word names values a method makes from the data: "fitted", "smoothed",
 // "residual", "innovation", "component", "irregular", "remainder".
 bool made_values_word(std::string_view w);
