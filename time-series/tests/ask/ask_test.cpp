@@ -1376,6 +1376,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "seasonally_adjusted_multiplicative", R"({"x":[30,55,80,35,36,64,95,41],"m":4})"},
       {"straight line interpolaton not exponential, t=1,3 y=8.5,12.1 value at t=2", "linear_interpolation",
        R"({"t":[1,3],"y":[8.5,12.1],"t0":2})"},
+      // "no ordinary first difference": the regular differences denied.
+      {"I've got quarterly sales: 20, 35, 28, 15, 22, 38, 30, 16, 25, 41. I only want the seasonal difference at "
+       "lag 4 - no ordinary first difference on top of it. What's the resulting series?",
+       "differencing", R"({"x":[20,35,28,15,22,38,30,16,25,41],"d":0,"D":1,"s":4})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1691,6 +1695,14 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "AR(2) \u03c61=1.0, \u03c62=-0.5, complex roots; period of the pseudo-cycle (in periods)?",
       "For exponential smoothing homework I need the SSE for each of alpha = 0.2, 0.4, 0.6 and 0.8 on 25, 27, 24, "
       "29, 31, 28 - all four SSEs, so I can make a table.",
+      // A label of states; joined names before a word for a version; Kendall's tau; a word that
+      // begins with the capability's abbreviation and goes on with another's letters; a variance
+      // asked at every step where only the estimates are a series.
+      "HW additive m=4 a=.3 b=.1 g=.2, final seasonal states: 10 14 8 12 11 15 9 13",
+      "ljung box w/ the hjorth-strand small sample correction, lag 3: 0.1 0.4 -0.2 0.3 -0.5 0.2 0.6 -0.1",
+      "Mann-Kendall: Kendall's tau for 2 6 3 8 9 7 12",
+      "dfgls unit root test (the gls detrended dickey fuller) on 3 4 4 5 7 6 8 9 9 11",
+      "rts smoother, smoothed variance at every time step: q 1 r 2 m0 0 p0 5 z 1 2 1.5 2.5",
       // Words after a colon that end the question; a result rescaled.
       "linear interpolation at t=2.5 for t=1,2,3,4 y=5,7,6,8: the error bound",
       "RMSE of actual 3 4 5 forecast 3 5 5: the normalised RMSE",

@@ -985,6 +985,33 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     const auto unknown_name = [&](std::string_view p) {
       return unknown_piece(p) && !s.index.idf.contains(normalize_word(p));
     };
+    // "ljung box w/ the hjorth-strand small sample correction": names joined by "-", each known to
+    // no text, before a word for a version or a method within three words.
+    if (pieces.size() == 2 && std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+          return letters(p) && unknown_name(p);
+        })) {
+      static constexpr std::string_view kVersionKinds[] = {
+          "correction", "corrected", "modification", "modified", "adjustment", "adjusted", "version", "variant",
+          "method", "test", "estimator", "statistic", "filter", "smoother", "procedure", "approach"};
+      for (std::size_t k = i + 1; k < t.size() && k <= i + 3; ++k) {
+        if (std::find(std::begin(kVersionKinds), std::end(kVersionKinds), t[k].lower) != std::end(kVersionKinds)) {
+          return t[i].lower;
+        }
+      }
+    }
+    // "dfgls unit root test": a word known to no text that begins with one of the capability's
+    // abbreviations and goes on with letters of another abbreviation (no vowel: not "manager" or
+    // "made" after "ma") names another version of it.
+    if (t[i].kind == TokenKind::Word && pieces.size() == 1 && letters(t[i].lower) && unknown_name(t[i].lower)) {
+      for (const auto& [abbreviation, words] : s.own.abbreviations) {
+        if (abbreviation.size() < 2 || t[i].lower.size() < abbreviation.size() + 2 ||
+            !t[i].lower.starts_with(abbreviation)) {
+          continue;
+        }
+        const std::string_view rest = std::string_view(t[i].lower).substr(abbreviation.size());
+        if (rest.find_first_of("aeiouy") == std::string_view::npos) return t[i].lower;
+      }
+    }
     // "Bai-Perron breaks on ...": two capitalised names joined by "-", each used by no capability
     // and known to no text, name a method wherever they stand, a sentence's opening included.
     // (Not days or months: "Fri-Sun", "Jan-Mar".)
@@ -1454,6 +1481,10 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   if ((is(i, {"segment", "regime"})) && is(i + 1, {"mean", "means", "average", "averages"})) {
     return AskedQuantity{"segment means", {"means", "before"}};
   }
+  // "Kendall's tau": the rank correlation, which a trend test's statistic S is not.
+  if ((w == "kendall's" || w == "kendalls" || w == "kendall") && is(i + 1, {"tau"})) {
+    return AskedQuantity{"kendall's tau", {"kendall's tau"}};
+  }
   // "the normalised RMSE", "a standardised statistic": a result rescaled.
   if (is(i, {"normalised", "normalized", "standardised", "standardized"})) {
     return AskedQuantity{w, {"normalised", "normalized", "standardised", "standardized"}};
@@ -1618,12 +1649,9 @@ std::optional<std::string> result_for_each(const ReaderState& s) {
   // sequence, each, every or all).
   const auto single_result = [&](const std::string& w) {
     bool named = false;
-    for (const OutputFacts& out : s.own.outputs) {
-      if (!out.symbol_words.holds(w)) continue;
-      if (out.content.contains("series") || out.content.contains("sequence") || out.content.contains("each") ||
-          out.content.contains("every") || out.content.contains("all")) {
-        return false;
-      }
+    for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
+      if (!s.own.outputs[k].symbol_words.holds(w)) continue;
+      if (series_result(s.procedure.outputs[k])) return false;
       named = true;
     }
     return named;
@@ -1691,6 +1719,7 @@ std::optional<std::string> every_time_not_given(const ReaderState& s) {
   static constexpr std::string_view kTimes[] = {"step", "steps", "time", "times", "t", "period", "periods",
                                                 "point", "observation", "stage"};
   std::optional<std::string> said;
+  std::string word_before;  // the word right before "at every ...": what is asked at every time
   for (std::size_t i = 0; i + 2 < t.size() && !said; ++i) {
     if ((t[i].lower != "at" && t[i].lower != "for") || (t[i + 1].lower != "every" && t[i + 1].lower != "each") ||
         s.question.at[i].denied ||
@@ -1698,21 +1727,23 @@ std::optional<std::string> every_time_not_given(const ReaderState& s) {
       continue;
     }
     said = t[i].lower + " " + t[i + 1].lower + " " + t[i + 2].lower;
+    if (i > 0 && t[i - 1].kind == TokenKind::Word) word_before = normalize_word(without_apostrophes(t[i - 1].lower));
   }
   if (!said) return std::nullopt;
-  const auto many = [](const OutputFacts& out) {
-    return out.content.contains("series") || out.content.contains("sequence") || out.content.contains("each") ||
-           out.content.contains("every") || out.content.contains("all");
+  // A series among the results of what is asked, or of the asked result's main word, gives it.
+  const auto series_of = [&](const std::string& w) {
+    for (std::size_t j = 0; j < s.procedure.outputs.size(); ++j) {
+      const OutputFacts& other = s.own.outputs[j];
+      if (series_result(s.procedure.outputs[j]) && (other.content.contains(w) || other.symbol_words.holds(w))) return true;
+    }
+    return false;
   };
+  if (!word_before.empty() && !STOP_WORDS.contains(word_before)) return series_of(word_before) ? std::nullopt : said;
   for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
     if (s.procedure.outputs[k].symbol != *s.reading.target) continue;
     const OutputFacts& asked = s.own.outputs[k];
-    if (many(asked) || asked.normal_head.empty()) return std::nullopt;
-    const std::string& head = asked.normal_head.back();
-    for (const OutputFacts& other : s.own.outputs) {
-      if (many(other) && (other.content.contains(head) || other.symbol_words.holds(head))) return std::nullopt;
-    }
-    return said;
+    if (series_result(s.procedure.outputs[k]) || asked.normal_head.empty()) return std::nullopt;
+    return series_of(asked.normal_head.back()) ? std::nullopt : said;
   }
   return std::nullopt;
 }

@@ -709,7 +709,7 @@ std::optional<CountedDifference> counted_difference(const Procedure& proc, const
       {"single", 1}, {"1", 1},   {"two", 2},     {"2", 2},   {"three", 3}, {"3", 3}};
   // Words that say the differences are the regular ones ("ordinary", "non-seasonal").
   static constexpr std::string_view kRegular[] = {"regular", "ordinary", "nonseasonal", "non-seasonal",
-                                                  "plain",   "simple",   "usual",       "normal"};
+                                                  "plain",   "simple",   "usual",       "normal", "first"};
   const auto count = std::find_if(std::begin(kCounts), std::end(kCounts),
                                   [&](const auto& c) { return c.first == words[i]; });
   // Without a count, only the seasonal differences are counted: "seasonal diff lag 4" takes one.

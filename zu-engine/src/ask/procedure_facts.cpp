@@ -290,6 +290,14 @@ void add_sibling_words(std::vector<ProcedureFacts>& procedures, std::span<const 
   }
 }
 
+bool series_result(const OutputSpec& out) {
+  static constexpr std::string_view kMany[] = {"series", "sequence", "each", "every", "all"};
+  for (const std::string& w : text_words(out.meaning)) {
+    if (std::find(std::begin(kMany), std::end(kMany), w) != std::end(kMany)) return true;
+  }
+  return false;
+}
+
 bool key_piece(const Procedure& procedure, std::string_view word) {
   std::string_view key = procedure.key;
   while (!key.empty()) {

@@ -183,7 +183,7 @@ bool written_plural(std::string_view w) { return w.ends_with("s") && !w.ends_wit
 
 bool made_values_word(std::string_view w) {
   static constexpr std::string_view kMade[] = {"fitted", "smoothed", "residual", "innovation", "component",
-                                               "irregular", "remainder"};
+                                               "irregular", "remainder", "state"};
   return std::find(std::begin(kMade), std::end(kMade), w) != std::end(kMade);
 }
 

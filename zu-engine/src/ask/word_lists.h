@@ -80,7 +80,7 @@ bool plain_kind_word(std::string_view w);
 bool written_plural(std::string_view w);
 
 // True when the normalised word names values a method makes from the data: "fitted", "smoothed",
-// "residual", "innovation", "component", "irregular", "remainder".
+// "residual", "innovation", "component", "irregular", "remainder", "state".
 bool made_values_word(std::string_view w);
 
 // True when the word spells out a Greek letter, as a parameter's symbol often is ("lambda 1600",
