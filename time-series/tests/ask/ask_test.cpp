@@ -1376,6 +1376,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "seasonally_adjusted_multiplicative", R"({"x":[30,55,80,35,36,64,95,41],"m":4})"},
       {"straight line interpolaton not exponential, t=1,3 y=8.5,12.1 value at t=2", "linear_interpolation",
        R"({"t":[1,3],"y":[8.5,12.1],"t0":2})"},
+      // "three periods after that observation" counts ahead.
+      {"Stuck on a tutorial question: the previous level is 120, the previous trend is -3 and the new observation "
+       "is 114. With alpha = 0.2 and beta = 0.1, what are the updated level and trend, and the forecast three "
+       "periods after that observation?",
+       "holt_update", R"({"l":120,"b":-3,"y":114,"alpha":0.2,"beta":0.1,"h":3})"},
       // "no ordinary first difference": the regular differences denied.
       {"I've got quarterly sales: 20, 35, 28, 15, 22, 38, 30, 16, 25, 41. I only want the seasonal difference at "
        "lag 4 - no ordinary first difference on top of it. What's the resulting series?",
@@ -1703,6 +1708,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Mann-Kendall: Kendall's tau for 2 6 3 8 9 7 12",
       "dfgls unit root test (the gls detrended dickey fuller) on 3 4 4 5 7 6 8 9 9 11",
       "rts smoother, smoothed variance at every time step: q 1 r 2 m0 0 p0 5 z 1 2 1.5 2.5",
+      // A model that learns from data.
+      "lstm neural net forecast next 5 values 100 102 105 103 108 110",
       // Words after a colon that end the question; a result rescaled.
       "linear interpolation at t=2.5 for t=1,2,3,4 y=5,7,6,8: the error bound",
       "RMSE of actual 3 4 5 forecast 3 5 5: the normalised RMSE",

@@ -1641,6 +1641,23 @@ std::optional<std::string> several_seasons(const ReaderState& s) {
   return std::nullopt;
 }
 
+// "lstm neural net forecast next 5 values ...", "a random forest": a kind of model that learns
+// from data (a neural network, boosted trees), which no capability of these texts is.
+std::optional<std::string> learned_model_named(const ReaderState& s) {
+  static constexpr std::string_view kLearned[] = {"neural", "lstm", "rnn", "gru", "xgboost", "lightgbm",
+                                                  "transformer", "svm", "svr", "knn", "catboost"};
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::string& w = t[i].lower;
+    const bool learned = std::find(std::begin(kLearned), std::end(kLearned), w) != std::end(kLearned) ||
+                         (i + 1 < t.size() && ((w == "random" && t[i + 1].lower == "forest") ||
+                                               ((w == "machine" || w == "deep") && t[i + 1].lower == "learning")));
+    if (learned && !s.own.vocabulary.holds(w) && !s.own.field_stems.contains(word_stem(w))) return w;
+  }
+  return std::nullopt;
+}
+
 // "the SSE for each of alpha = 0.2, 0.4, ...", "all four SSEs": a result that is one number asked
 // once for each of several things.
 std::optional<std::string> result_for_each(const ReaderState& s) {
@@ -1810,6 +1827,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> m = fitted_model_not_average(s)) s.doubt(msg(Msg::DoubtOtherOrders, *m));
   if (std::optional<std::string> n = several_seasons(s)) s.doubt(msg(Msg::DoubtCount, *n));
   if (std::optional<std::string> each = result_for_each(s)) s.doubt(msg(Msg::DoubtNotComputed, *each));
+  if (std::optional<std::string> learned = learned_model_named(s)) s.doubt(msg(Msg::DoubtVariant, *learned));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));

@@ -564,11 +564,12 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
     }
     const bool from_now = w == "from" && i + 1 < tokens.size() && tokens[i + 1].lower == "now";
     const bool after_last = (w == "after" || w == "beyond" || w == "past") && i + 2 < tokens.size() &&
-                            (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "this") &&
+                            (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "this" || tokens[i + 1].lower == "that") &&
                             (tokens[i + 2].lower == "last" || tokens[i + 2].lower == "latest" ||
                              tokens[i + 2].lower == "end" || tokens[i + 2].lower == "final" ||
-                             // "two periods after this observation"
-                             (tokens[i + 1].lower == "this" && DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower))) ||
+                             // "two periods after this (that) observation"
+                             ((tokens[i + 1].lower == "this" || tokens[i + 1].lower == "that") &&
+                              DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower))) ||
                              // "two periods beyond the series 52, 55, ...", "past the data"
                              (w != "after" && (DATA_NOUNS.contains(tokens[i + 2].lower) ||
                                                DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower)))));
