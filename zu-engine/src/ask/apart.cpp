@@ -945,6 +945,47 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     return std::any_of(s.procedure.templates.begin(), s.procedure.templates.end(),
                        [&](const std::string& text) { return to_lower(text).find(w) != std::string::npos; });
   };
+  // A name's piece: three letters or more; one no capability uses and no text knows.
+  const auto letters = [](std::string_view p) {
+    return utf8_count(p) >= 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  };
+  const auto unknown_name = [&](std::string_view p) {
+    return unknown_piece(p) && !s.index.idf.contains(normalize_word(p));
+  };
+  // Days and months written short ("Fri-Sun", "Jan-Mar") are no names.
+  static constexpr std::string_view kCalendarShort[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun",
+                                                        "jan", "feb", "mar", "apr", "may", "jun",
+                                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+  const auto calendar = [&](std::string_view p) {
+    return std::find(std::begin(kCalendarShort), std::end(kCalendarShort), p) != std::end(kCalendarShort);
+  };
+  // (A word of the name that says more than a count: not "one" of "One Kalman filter step".)
+  const auto names_own_content = [&](std::size_t k) {
+    return k < t.size() && names_own(k) && !STOP_WORDS.contains(normalize_word(t[k].lower)) &&
+           !count_at(t, k).has_value();
+  };
+  // A name some capability's texts write with a capital, not where a text opens ("Phillips").
+  const auto proper_name = [&](std::string_view p) {
+    const auto capitalised_in = [&](const std::string& text) {
+      const std::string lower = to_lower(text);
+      for (std::size_t at = lower.find(p); at != std::string::npos; at = lower.find(p, at + 1)) {
+        const bool starts = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+        const bool ends = at + p.size() >= lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + p.size()]));
+        if (starts && ends && at > 0 && text[at] >= 'A' && text[at] <= 'Z') return true;
+      }
+      return false;
+    };
+    return std::any_of(s.pack.procedures.begin(), s.pack.procedures.end(), [&](const Procedure& other) {
+      return capitalised_in(other.name) || std::any_of(other.keywords.begin(), other.keywords.end(), capitalised_in) ||
+             std::any_of(other.templates.begin(), other.templates.end(), capitalised_in);
+    });
+  };
+  // A word no text knows that looks like a name: four letters or more, no "-ing" form.
+  const auto plain_unknown = [&](std::string_view p) {
+    return unknown_name(p) && utf8_count(p) >= 4 && !p.ends_with("ing");
+  };
+  // The compounds the name writes ("constant-velocity").
+  const std::vector<std::string> compounds = hyphenated_words(s.procedure.name);
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (s.question.at[i].denied) continue;
     const std::vector<std::string_view> pieces =
@@ -958,7 +999,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     // written with another second word (not another form of it: "cross-correlated").
     if (pieces.size() == 2) {
       const std::string second = normalize_word(without_apostrophes(pieces[1]));
-      for (const std::string& compound : hyphenated_words(s.procedure.name)) {
+      for (const std::string& compound : compounds) {
         const std::vector<std::string_view> own = hyphen_pieces(compound);
         if (own.size() == 2 && own[0] == pieces[0] && word_stem(normalize_word(own[1])) != word_stem(second) &&
             utf8_count(second) >= 4 &&
@@ -978,18 +1019,12 @@ std::optional<std::string> variant_named(const ReaderState& s) {
         return t[i].lower;
       }
     }
-    // A name's piece: three letters or more; one no capability uses and no text knows.
-    const auto letters = [](std::string_view p) {
-      return utf8_count(p) >= 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    };
-    const auto unknown_name = [&](std::string_view p) {
-      return unknown_piece(p) && !s.index.idf.contains(normalize_word(p));
-    };
     // "ljung box w/ the hjorth-strand small sample correction": names joined by "-", each known to
     // no text, before a word for a version or a method within three words.
-    if (pieces.size() == 2 && std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
-          return letters(p) && unknown_name(p);
-        })) {
+    const bool unknown_names = pieces.size() == 2 && std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
+                                 return letters(p) && unknown_name(p);
+                               });
+    if (unknown_names) {
       static constexpr std::string_view kVersionKinds[] = {
           "correction", "corrected", "modification", "modified", "adjustment", "adjusted", "version", "variant",
           "method", "test", "estimator", "statistic", "filter", "smoother", "procedure", "approach"};
@@ -1014,17 +1049,9 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     }
     // "Bai-Perron breaks on ...": two capitalised names joined by "-", each used by no capability
     // and known to no text, name a method wherever they stand, a sentence's opening included.
-    // (Not days or months: "Fri-Sun", "Jan-Mar".)
-    static constexpr std::string_view kCalendarShort[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun",
-                                                          "jan", "feb", "mar", "apr", "may", "jun",
-                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
-    const auto calendar = [&](std::string_view p) {
-      return std::find(std::begin(kCalendarShort), std::end(kCalendarShort), p) != std::end(kCalendarShort);
-    };
     if (pieces.size() == 2 && t[i].text.size() > pieces[0].size() + 1 && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' &&
         !calendar(pieces[0]) && !calendar(pieces[1]) &&
-        t[i].text[pieces[0].size() + 1] >= 'A' && t[i].text[pieces[0].size() + 1] <= 'Z' &&
-        std::all_of(pieces.begin(), pieces.end(), [&](std::string_view p) { return letters(p) && unknown_name(p); })) {
+        t[i].text[pieces[0].size() + 1] >= 'A' && t[i].text[pieces[0].size() + 1] <= 'Z' && unknown_names) {
       return t[i].lower;
     }
     // "does x Granger-cause y?", "the McLeod-Li statistic": a capitalised name no capability uses
@@ -1039,29 +1066,6 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     // text, right after the name's words; "phillips-perron unit root": before them, each a name
     // some capability's name writes with a capital ("Phillips") or known to no text (four letters
     // or more, no "-ing" form), one at least of the first kind.
-    // (A word of the name that says more than a count: not "one" of "One Kalman filter step".)
-    const auto names_own_content = [&](std::size_t k) {
-      return k < t.size() && names_own(k) && !STOP_WORDS.contains(normalize_word(t[k].lower)) &&
-             !count_at(t, k).has_value();
-    };
-    const auto proper_name = [&](std::string_view p) {
-      const auto capitalised_in = [&](const std::string& text) {
-        const std::string lower = to_lower(text);
-        for (std::size_t at = lower.find(p); at != std::string::npos; at = lower.find(p, at + 1)) {
-          const bool starts = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
-          const bool ends = at + p.size() >= lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + p.size()]));
-          if (starts && ends && at > 0 && text[at] >= 'A' && text[at] <= 'Z') return true;
-        }
-        return false;
-      };
-      return std::any_of(s.pack.procedures.begin(), s.pack.procedures.end(), [&](const Procedure& other) {
-        return capitalised_in(other.name) || std::any_of(other.keywords.begin(), other.keywords.end(), capitalised_in) ||
-               std::any_of(other.templates.begin(), other.templates.end(), capitalised_in);
-      });
-    };
-    const auto plain_unknown = [&](std::string_view p) {
-      return unknown_name(p) && utf8_count(p) >= 4 && !p.ends_with("ing");
-    };
     if (pieces.size() == 2 && std::all_of(pieces.begin(), pieces.end(), letters) &&
         std::none_of(pieces.begin(), pieces.end(), [&](std::string_view p) {
           return own_piece(p) || s.own.vocabulary.holds(normalize_word(p));
@@ -1499,14 +1503,8 @@ std::optional<AskedQuantity> quantity_said(std::span<const Token> t, std::size_t
   }
   // "on the squared values of ...", "the absolute values of the series", "the logs of ...": the
   // test or method applied to a transform of the data.
-  const auto data_after = [&](std::size_t k) {
-    if (k < t.size() && (t[k].lower == "of" || t[k].lower == "values" || t[k].lower == "series" ||
-                         t[k].lower == "data" || t[k].lower == "observations" || t[k].lower == "returns")) {
-      return true;
-    }
-    return false;
-  };
-  if (is(i, {"squared", "absolute", "logged", "log", "logarithms", "logs", "squares"}) && data_after(i + 1) &&
+  if (is(i, {"squared", "absolute", "logged", "log", "logarithms", "logs", "squares"}) &&
+      is(i + 1, {"of", "values", "series", "data", "observations", "returns"}) &&
       (w != "squares" || (after_prev && t[i - 1].lower == "the")) &&
       (w != "log" || is(i + 1, {"values", "series", "data", "returns"}))) {
     return AskedQuantity{w + " " + t[i + 1].lower, {w}};
@@ -1666,9 +1664,9 @@ std::optional<std::string> result_for_each(const ReaderState& s) {
   // sequence, each, every or all).
   const auto single_result = [&](const std::string& w) {
     bool named = false;
-    for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
-      if (!s.own.outputs[k].symbol_words.holds(w)) continue;
-      if (series_result(s.procedure.outputs[k])) return false;
+    for (const OutputFacts& out : s.own.outputs) {
+      if (!out.symbol_words.holds(w)) continue;
+      if (out.series) return false;
       named = true;
     }
     return named;
@@ -1749,17 +1747,15 @@ std::optional<std::string> every_time_not_given(const ReaderState& s) {
   if (!said) return std::nullopt;
   // A series among the results of what is asked, or of the asked result's main word, gives it.
   const auto series_of = [&](const std::string& w) {
-    for (std::size_t j = 0; j < s.procedure.outputs.size(); ++j) {
-      const OutputFacts& other = s.own.outputs[j];
-      if (series_result(s.procedure.outputs[j]) && (other.content.contains(w) || other.symbol_words.holds(w))) return true;
-    }
-    return false;
+    return std::any_of(s.own.outputs.begin(), s.own.outputs.end(), [&](const OutputFacts& other) {
+      return other.series && (other.content.contains(w) || other.symbol_words.holds(w));
+    });
   };
   if (!word_before.empty() && !STOP_WORDS.contains(word_before)) return series_of(word_before) ? std::nullopt : said;
   for (std::size_t k = 0; k < s.procedure.outputs.size(); ++k) {
     if (s.procedure.outputs[k].symbol != *s.reading.target) continue;
     const OutputFacts& asked = s.own.outputs[k];
-    if (series_result(s.procedure.outputs[k]) || asked.normal_head.empty()) return std::nullopt;
+    if (asked.series || asked.normal_head.empty()) return std::nullopt;
     return series_of(asked.normal_head.back()) ? std::nullopt : said;
   }
   return std::nullopt;

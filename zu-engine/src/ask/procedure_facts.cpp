@@ -148,6 +148,11 @@ OutputFacts output_facts(const OutputSpec& out) {
   f.meaning_words.insert(symbol);
   f.pieces = symbol_pieces(out.symbol);
   f.head = text_phrase_head(out.meaning);
+  static constexpr std::string_view kMany[] = {"series", "sequence", "each", "every", "all"};
+  const std::vector<std::string> written = text_words(out.meaning);
+  f.series = std::any_of(written.begin(), written.end(), [](const std::string& w) {
+    return std::find(std::begin(kMany), std::end(kMany), w) != std::end(kMany);
+  });
   for (const std::string& w : f.head) f.normal_head.push_back(normalize_word(w));
   std::string text = to_lower(out.meaning);
   text = text.substr(0, text.find('('));
@@ -288,14 +293,6 @@ void add_sibling_words(std::vector<ProcedureFacts>& procedures, std::span<const 
       apart(procedures[*k], f, f.sibling_words);
     }
   }
-}
-
-bool series_result(const OutputSpec& out) {
-  static constexpr std::string_view kMany[] = {"series", "sequence", "each", "every", "all"};
-  for (const std::string& w : text_words(out.meaning)) {
-    if (std::find(std::begin(kMany), std::end(kMany), w) != std::end(kMany)) return true;
-  }
-  return false;
 }
 
 bool key_piece(const Procedure& procedure, std::string_view word) {

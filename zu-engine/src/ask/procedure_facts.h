@@ -16,7 +16,6 @@
 namespace zu {
 
 struct InputSpec;
-struct OutputSpec;
 struct Procedure;
 struct ReaderIndex;
 
@@ -54,6 +53,9 @@ struct OutputFacts {
   // where it ends the meaning or a stop word follows, normalised: "innovation" of "the
   // log-likelihood of the innovations"; empty for "the forecast of the next period".
   std::string of_object;
+  // The result is a series of values: its meaning, as written, says "series", "sequence", "each",
+  // "every" or "all" ("the series of smoothed estimates").
+  bool series = false;
 };
 
 struct ProcedureFacts {
@@ -115,9 +117,5 @@ WordSet name_word_set(std::string_view name);
 // True when the word is one of the pieces of the capability's key ("ses" and "best" of
 // "ses_best_alpha"): the key is a short name of the capability's own.
 bool key_piece(const Procedure& procedure, std::string_view word);
-
-// True when the output is a series of values: its meaning says "series", "sequence", "each",
-// "every" or "all" ("the series of smoothed estimates").
-bool series_result(const OutputSpec& out);
 
 }  // namespace zu
