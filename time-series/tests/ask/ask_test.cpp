@@ -1385,6 +1385,27 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I've got quarterly sales: 20, 35, 28, 15, 22, 38, 30, 16, 25, 41. I only want the seasonal difference at "
        "lag 4 - no ordinary first difference on top of it. What's the resulting series?",
        "differencing", R"({"x":[20,35,28,15,22,38,30,16,25,41],"d":0,"D":1,"s":4})"},
+      // A range of lags written "from lag 1 to lag 5" of a capability that lists the correlogram.
+      {"Compute the sample autocorrelations from lag 1 to lag 5 of 4, 7, 5, 8, 6, 9, 7, 10, 8, 11.",
+       "sample_autocorrelation", R"({"x":[4,7,5,8,6,9,7,10,8,11],"k":5})"},
+      // "thru" is "through"; an indexed symbol after the words labels what they name.
+      {"psi weights thru psi_5 for arma(1,1) phi .6 theta .2", "psi_weights", R"({"phi":[0.6],"theta":[0.2],"K":5})"},
+      {"sample partial autocorrelations phi_11 through phi_22 of 3, 5, 4, 6, 5, 7, 6, 8",
+       "sample_partial_autocorrelation", R"({"x":[3,5,4,6,5,7,6,8],"k":2})"},
+      // "MA" after a word that says which average is the moving average.
+      {"linearly weighted MA, window 4: 10 12 11 14 13 16", "linearly_weighted_moving_average",
+       R"({"x":[10,12,11,14,13,16],"k":4})"},
+      // "s=4" is the season's length; a scale glued to every number is no word.
+      {"seasonally adjusted series, multiplicative decomposition, s=4 | x = 12, 18, 25, 14, 13, 20, 27, 15",
+       "seasonally_adjusted_multiplicative", R"({"x":[12,18,25,14,13,20,27,15],"m":4})"},
+      {"compound annual growth rate of sales 2.1m, 2.4m, 2.8m, 3.3m", "compound_average_growth_rate",
+       R"({"x":[2.1,2.4,2.8,3.3]})"},
+      // "the first six." ending its sentence counts the terms; what is expected ahead is the forecast.
+      {"what are the psi weights of an ARMA(1,1) with phi 0.5 and theta 0.4? I'd like the first six.", "psi_weights",
+       R"({"phi":[0.5],"theta":[0.4],"K":6})"},
+      {"An AR(2) with constant 5 has coefficients 0.5 and 0.3. The last three values were 20, 22 and 21. What should "
+       "we expect over the next three periods?",
+       "ar_forecast", R"({"x":[20,22,21],"phi":[0.5,0.3],"c":5,"h":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -642,16 +642,23 @@ std::optional<std::string> rank_not_found(const ReaderState& s) {
   return std::nullopt;
 }
 
-// "cross-correlations for lags -2 to 2", "the ACF at lags 1 to 6" (read as "lags 2", "lags 6"):
-// several lags, of a capability that computes at one lag ("the lag k of ...").
+// "cross-correlations for lags -2 to 2", "the cross-covariance at lags 1 to 6" (read as "lags 2",
+// "lags 6"): several lags, of a capability that computes at one lag ("the lag k of ..."). One that
+// also lists every value up to its lag (the correlogram, "all values up to k") gives them all.
 std::optional<std::string> lags_for_one_lag(const ReaderState& s) {
   const bool one_lag = std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [](const InputSpec& in) {
     return in.type == "integer" && in.meaning.starts_with("the lag ");
   });
+  const bool lists_lags = std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(),
+                                      [](const OutputSpec& out) { return out.meaning.find(" up to ") != std::string::npos; });
   if (!one_lag) return std::nullopt;
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].lower == "lags" && !s.question.at[i].denied && t[i + 1].kind == TokenKind::Number) {
+      // ("0.6, 0.3, 0.1 at lags 1 to 3": the lags of values given, which no correlogram lists.)
+      const bool labels_values = i >= 2 && (t[i - 1].lower == "at" || t[i - 1].lower == "for") &&
+                                 t[i - 2].kind == TokenKind::Number;
+      if (lists_lags && !labels_values) continue;
       return "lags " + t[i + 1].text;
     }
   }

@@ -309,6 +309,13 @@ void read_explicit_assignments(ReaderState& s) {
       const std::string_view full = name == "a" ? "alpha" : name == "b" ? "beta" : "gamma";
       input = find_input(s, full, full);
     }
+    // "s=4", "sp = 12": the usual letters of a season's length, where no input has that name,
+    // name the input of the seasonal period.
+    if (input == nullptr && (name == "s" || name == "sp")) {
+      for (const InputSpec& in : s.procedure.inputs) {
+        if (in.type == "integer" && in.meaning.find("seasonal period") != std::string::npos) input = &in;
+      }
+    }
     if (input == nullptr) input = short_form_of(s, name, written, i);
     // "z = [1.2, 0.8, ...]" for the input described as "the measurements z": a short symbol that
     // one input's meaning writes names that input.

@@ -205,6 +205,23 @@ void drop_lag_range_starts(std::vector<Token>& tokens) {
     const bool assigned = tokens[i - 1].text == "=" && i >= 2 && tokens[i - 2].kind == TokenKind::Word &&
                           (i < 3 || tokens[i - 3].text != "{") &&
                           (tokens[i + 1].lower == "to" || tokens[i + 1].lower == "through");
+    // "from lag 1 to lag 4", "lag 1 up to lag 6", "lags 1 through lag 5": the lags counted up to
+    // the last, "lags 4".
+    if (lag == "lag" && tokens[i - 1].kind == TokenKind::Word && tokens[i].kind == TokenKind::Number &&
+        tokens[i].value == 1.0) {
+      std::size_t end = i + 1;
+      if (tokens[end].lower == "up" && end + 1 < tokens.size() && tokens[end + 1].lower == "to") ++end;
+      const std::string& link = tokens[end].lower;
+      const bool linked = link == "to" || link == "through" || link == "thru" || link == "until";
+      if (linked && end + 1 < tokens.size() && normalize_word(tokens[end + 1].lower) == "lag") ++end;
+      if (linked && end > i + 1 && end + 1 < tokens.size() && tokens[end + 1].kind == TokenKind::Number) {
+        tokens[i - 1].text = tokens[i - 1].lower = "lags";
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                     tokens.begin() + static_cast<std::ptrdiff_t>(end + 1));
+        tokens[i].spaced = true;
+        continue;
+      }
+    }
     if ((tokens[i - 1].kind != TokenKind::Word && !assigned) || (lag != "lag" && !between && !assigned) ||
         tokens[i].kind != TokenKind::Number || tokens[i + 2].kind != TokenKind::Number) {
       continue;
@@ -233,7 +250,7 @@ const std::string_view* written_out(std::string_view word) {
       {"mult", "multiplicative"}, {"pred", "prediction"},   {"preds", "predictions"},
       {"resid", "residual"},     {"resids", "residuals"},   {"var", "variance"},
       {"adj", "adjusted"},       {"seas", "seasonal"},      {"exp", "exponential"},
-      {"idx", "indices"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
+      {"idx", "indices"},        {"thru", "through"},        {"autocov", "autocovariance"}, {"autocorr", "autocorrelation"},
       {"obs", "observation"},    {"pos", "position"},       {"vel", "velocity"},
       {"init", "initial"},       {"quad", "quadratic"},     {"err", "error"},
       {"pt", "point"},           {"pts", "points"},         {"expo", "exponential"},
@@ -728,7 +745,37 @@ void join_hatted_indices(std::vector<Token>& tokens) {
 
 }  // namespace
 
+// "1.2m 1.5m 1.9m 2.4m", "40k, 44k, 47k": numbers that each carry the same scale glued after
+// them are the numbers of one series in that scale; the scale is no word of its own.
+void drop_shared_scales(std::vector<Token>& tokens) {
+  static constexpr std::string_view kScales[] = {"k", "m", "mn", "bn"};
+  const auto scaled = [&](std::size_t i) {
+    return i + 1 < tokens.size() && tokens[i].kind == TokenKind::Number && tokens[i + 1].kind == TokenKind::Word &&
+           !tokens[i + 1].spaced &&
+           std::find(std::begin(kScales), std::end(kScales), tokens[i + 1].lower) != std::end(kScales);
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!scaled(i)) continue;
+    std::vector<std::size_t> run = {i};
+    std::size_t k = i + 2;
+    while (true) {
+      std::size_t q = k;
+      if (q < tokens.size() && tokens[q].text == ",") ++q;
+      if (q < tokens.size() && tokens[q].lower == "and") ++q;
+      if (!scaled(q) || tokens[q + 1].lower != tokens[i + 1].lower) break;
+      run.push_back(q);
+      k = q + 2;
+    }
+    if (run.size() < 3) continue;
+    for (auto it = run.rbegin(); it != run.rend(); ++it) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(*it + 1));
+    }
+    i = run.back() - (run.size() - 1);
+  }
+}
+
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
+  drop_shared_scales(tokens);
   join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
   split_glued_model_orders(tokens);
@@ -755,6 +802,22 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
     if (std::optional<std::string> spelt = greek_spelt_out(t.lower)) {
       t.lower = *spelt;
       t.text = *spelt;
+    }
+    // "linearly weighted MA, window 3", "3-term centred MA": after a word that says which
+    // average, "MA" is short for "moving average", not the model of that name ("MA(2)").
+    if (t.lower == "ma" && i > 0 && tokens.size() + 1 <= kQuestionTokenLimit &&
+        (i + 1 == tokens.size() || (tokens[i + 1].text != "(" && tokens[i + 1].kind != TokenKind::Number))) {
+      static constexpr std::string_view kWhich[] = {"weighted", "centred", "centered", "simple",
+                                                    "trailing", "rolling", "running",  "term"};
+      if (std::find(std::begin(kWhich), std::end(kWhich), tokens[i - 1].lower) != std::end(kWhich)) {
+        t.lower = t.text = "moving";
+        Token average = t;
+        average.lower = average.text = "average";
+        average.spaced = true;
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(average));
+        ++i;
+        continue;
+      }
     }
     // "KPSS w/o trend": the shorthand for "without".
     if (t.lower == "w" && i + 2 < tokens.size() && tokens[i + 1].text == "/" && !tokens[i + 1].spaced &&
@@ -841,10 +904,12 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   mend_determination(tokens);
   mend_equal_weights(tokens);
   // "the first five autocorrelations", "the first three psi weights": a count of two to twelve
-  // in words after "first", before a word, is read as the figures are ("the first 5 ...").
-  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+  // in words after "first", before a word or ending its sentence ("I'd like the first five."),
+  // is read as the figures are ("the first 5 ...").
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
     const std::optional<int> n = number_word(tokens[i].lower);
-    if (!n || *n < 2 || tokens[i - 1].lower != "first" || tokens[i + 1].kind != TokenKind::Word) continue;
+    const bool ends = i + 1 == tokens.size() || SENTENCE_END_MARKS.contains(tokens[i + 1].text);
+    if (!n || *n < 2 || tokens[i - 1].lower != "first" || (!ends && tokens[i + 1].kind != TokenKind::Word)) continue;
     // Not a count of values given right after it ("the first two autocorrelations are 0.6 and
     // 0.2").
     bool given = false;

@@ -2,6 +2,7 @@
 // symbols, then the capability's name, and failing a head word the request's sentence.
 #include "ask/target.h"
 
+#include <cctype>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -147,6 +148,10 @@ AskedFacts read_asked(std::span<const Token> tokens) {
   a.asks_forecast = std::any_of(a.target_words.begin(), a.target_words.end(), leads) &&
                     std::all_of(a.target_words.begin(), a.target_words.end(),
                                 [](const std::string& w) { return forecast_phrase_word(w); });
+  // "What should I expect over the next two weeks?", "what do you expect 3 days out?": what is
+  // expected at a time to come is the forecast.
+  const bool expects = a.head == "expect" || a.head == "anticipate";
+  if (expects && std::any_of(a.sentence_words.begin(), a.sentence_words.end(), leads)) a.asks_forecast = true;
   a.asks_for_anything = a.request_word && !a.phrase.head.empty() &&
                         std::all_of(a.phrase.head.begin(), a.phrase.head.end(),
                                     [](const std::string& w) { return dropped(normalize_word(w)); });
@@ -195,6 +200,24 @@ std::optional<std::string> read_target(const Procedure& proc, const ProcedureFac
     shortened = &out;
   }
   if (shortened != nullptr) return shortened->symbol;
+  // "the partial autocorrelations phi_11 to phi_44", "pi weights pi1 to pi6": an indexed symbol
+  // that is none of the results labels what the words before it name; those words ask.
+  const auto indexed = [](const std::string& v) {
+    const std::size_t digit = v.find_first_of("0123456789");
+    return digit != std::string::npos && digit > 0 && std::isalpha(static_cast<unsigned char>(v[0])) != 0 &&
+           v.find_first_not_of("0123456789_", digit) == std::string::npos;
+  };
+  if (indexed(head) && std::none_of(proc.outputs.begin(), proc.outputs.end(),
+                                    [&](const OutputSpec& out) { return names_output(facts_of(&out), head); })) {
+    std::size_t k = words.size();
+    while (k > 0 && indexed(words[k - 1])) --k;
+    if (k > 0 && k < words.size() && !asked.asks_forecast) {
+      AskedFacts before = asked;
+      before.head = words[k - 1];
+      before.target_words.resize(k);
+      return read_target(proc, facts, before);
+    }
+  }
 
   std::vector<const OutputSpec*> kept;
   for (const OutputSpec& out : proc.outputs) {
