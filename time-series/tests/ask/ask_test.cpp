@@ -1406,6 +1406,22 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"An AR(2) with constant 5 has coefficients 0.5 and 0.3. The last three values were 20, 22 and 21. What should "
        "we expect over the next three periods?",
        "ar_forecast", R"({"x":[20,22,21],"phi":[0.5,0.3],"c":5,"h":3})"},
+      // Values dated by years, each or around a run, are one series; the years are no values.
+      {"What is the compound annual growth rate of a club's membership: 410 in 2020, 455 in 2021, 470 in 2022 and "
+       "520 in 2023?",
+       "compound_average_growth_rate", R"({"x":[410,455,470,520]})"},
+      {"Sales were 120 units in 2018, then 135, 150, 149 and finally 171 in 2022. What's the compound average "
+       "growth rate?",
+       "compound_average_growth_rate", R"({"x":[120,135,150,149,171]})"},
+      // (The year that dates the first value is no item of the series.)
+      {"Our newsletter had 4800 subscribers at the end of 2019, then 5300, 6100, 6900, 7400 and 8200 at the "
+       "end of each following year. My boss wants one headline figure: the average annual growth rate, "
+       "compounded. What is it?",
+       "compound_average_growth_rate", R"({"x":[4800,5300,6100,6900,7400,8200]})"},
+      // A value of the present ("today") is the latest one.
+      {"Our queue follows an AR(1) with phi 0.6 around a long-run mean of 40, and today we had 52 people waiting. "
+       "What's the forecast 2 days ahead?",
+       "ar1_forecast", R"({"x":52,"phi":0.6,"mu":40,"h":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1656,11 +1672,8 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "ARMA(1,1) phi 0.6 theta 0.3 sigma2 1: gamma_3",
       // A capitalised name before a kind of result names another method.
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
-      // Another capability's symbols without "_"; a year that dates the value before it.
+      // Another capability's symbols without "_".
       "ARMA(1,1) phi=0.5 theta=0.3 -> gamma0, gamma1",
-      "Our newsletter had 4800 subscribers at the end of 2019, then 5300, 6100, 6900, 7400 and 8200 at the "
-      "end of each following year. My boss wants one headline figure: the average annual growth rate, "
-      "compounded. What is it?",
       // A sentence asking "where" after the data asks too.
       "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
       "Where does the slope of the trend change?",

@@ -208,6 +208,72 @@ std::pair<std::vector<std::size_t>, std::vector<std::size_t>> values_at_lags(std
   return {values, lags};
 }
 
+
+// A whole number from 1800 to 2100 written without a point after "in", "for", "during", "of",
+// "by" or "to": a year that dates what is written beside it.
+bool dating_year(std::span<const Token> t, std::size_t k) {
+  if (k == 0 || k >= t.size() || t[k].kind != TokenKind::Number || t[k].value < 1800.0 || t[k].value > 2100.0 ||
+      std::trunc(t[k].value) != t[k].value || t[k].text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const std::string& w = t[k - 1].lower;
+  return w == "in" || w == "for" || w == "during" || w == "of" || w == "by" || w == "to";
+}
+
+// "8200 in 2019, 8450 in 2020, 8700 in 2021 and 9100 in 2022" (each value dated by a year), and
+// "5000 users in 2019, then 6200, 7100, 8800 and finally 10400 in 2023" (a run between a first
+// and a last value dated around it): one series in time order, the years no values of their own.
+// Gives the values' tokens and the years' tokens from the value at p, or nothing.
+std::pair<std::vector<std::size_t>, std::vector<std::size_t>> dated_series(std::span<const Token> t, std::size_t p) {
+  std::vector<std::size_t> values, years;
+  const auto number = [&](std::size_t k) { return k < t.size() && t[k].kind == TokenKind::Number; };
+  const auto joiner = [&](std::size_t k) {
+    while (k < t.size() && (t[k].text == "," || t[k].lower == "and" || t[k].lower == "then" ||
+                            t[k].lower == "finally" || t[k].lower == "lastly")) {
+      ++k;
+    }
+    return k;
+  };
+  // Each value dated.
+  for (std::size_t k = p; number(k) && k + 2 < t.size() && dating_year(t, k + 2) && t[k + 1].lower != "of" &&
+                          t[k + 1].lower != "to" && t[k + 1].lower != "by";) {
+    if (!years.empty() && t[k + 2].value <= t[years.back()].value) break;
+    values.push_back(k);
+    years.push_back(k + 2);
+    const std::size_t next = joiner(k + 3);
+    if (next == k + 3) break;
+    k = next;
+  }
+  if (values.size() >= 3) return {values, years};
+  values.clear();
+  years.clear();
+  // A first value dated within a few words, then "then" and a run, then a last value.
+  if (!number(p)) return {};
+  std::size_t k = p + 1;
+  while (k < t.size() && k <= p + 6 && t[k].kind == TokenKind::Word) ++k;
+  // ("310 in January, then 318, ...": a month dates it as well.)
+  static constexpr std::string_view kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                                 "july",    "august",   "september", "october", "november", "december"};
+  const bool month = k >= p + 3 && t[k - 2].lower == "in" &&
+                     std::find(std::begin(kMonths), std::end(kMonths), t[k - 1].lower) != std::end(kMonths);
+  if (!month && !dating_year(t, k)) return {};
+  if (!month) years.push_back(k++);
+  if (k < t.size() && t[k].text == ",") ++k;
+  if (k >= t.size() || t[k].lower != "then" || !number(k + 1)) return {};
+  values.push_back(p);
+  const std::vector<std::size_t> run = number_run(t, k + 1);
+  values.insert(values.end(), run.begin(), run.end());
+  k = run.back() + 1;
+  // "... and finally 10400 in 2023": the last value after a word that says it is the last.
+  if (const std::size_t next = joiner(k); next > k && number(next) &&
+      (t[next - 1].lower == "finally" || t[next - 1].lower == "lastly")) {
+    values.push_back(next);
+    k = next + 1;
+  }
+  if (k + 1 < t.size() && t[k].lower == "in" && dating_year(t, k + 1)) years.push_back(k + 1);
+  if (values.size() < 3) return {};
+  return {values, years};
+}
 }  // namespace
 
 // A run of at least three numbers joined by commas and a final "and" from the number at p, or
@@ -310,6 +376,22 @@ void read_list_values(ReaderState& s) {
     for (std::size_t lag : lags) s.used[lag] = true;
     s.lists.push_back({values.front(), std::move(items)});
     q = lags.back();
+  }
+  // (Not where the years are the time points of values to interpolate between.)
+  const bool timed = std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(),
+                                 [](const InputSpec& in) { return in.symbol == "t"; });
+  for (std::size_t q = 0; has_list_input && !timed && q < s.tokens.size(); ++q) {
+    if (s.used[q]) continue;
+    const auto [values, years] = dated_series(s.tokens, q);
+    if (values.empty() || std::any_of(values.begin(), values.end(), [&](std::size_t v) { return s.used[v]; })) continue;
+    JsonValue items = JsonValue::array();
+    for (std::size_t v : values) {
+      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
+      s.used[v] = true;
+    }
+    for (std::size_t y : years) s.used[y] = true;
+    s.lists.push_back({values.front(), std::move(items)});
+    q = years.empty() ? values.back() : std::max(values.back(), years.back());
   }
   std::size_t p = 0;
   while (p < s.tokens.size()) {

@@ -1,6 +1,7 @@
 // The number phase of the reader core: the numbers no earlier phase consumed are placed on the
 // number inputs by the words around them, their units and the inputs' kinds and types.
 #include <algorithm>
+#include <deque>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -1532,6 +1533,7 @@ void read_number_values(ReaderState& s) {
   read_time_index_steps(s);
   read_period_past_data(s);
   std::vector<FreeNumber> numbers;
+  std::deque<std::vector<WeightedWord>> present_words;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || s.used[p]) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // an exponent is no value
@@ -1544,7 +1546,34 @@ void read_number_values(ReaderState& s) {
       s.used[p] = true;
       continue;
     }
-    numbers.push_back({p, f.unit, !f.unit || dimensionless(f.unit->unit.dims), f.percent, f.words});
+    // "today we had 26", "we're at 260 units this week", "currently 8.2": a value of the present
+    // is the latest one, whatever other words are about it.
+    bool present = false;
+    for (std::size_t k = p > 6 ? p - 6 : 0; k < tokens.size() && k <= p + 4 && !present; ++k) {
+      if (k != p && CLAUSE_END_MARKS.contains(tokens[k].text)) {
+        if (k > p) break;
+        present = false;
+        continue;
+      }
+      const std::string& w = tokens[k].lower;
+      const std::string& next = k + 1 < tokens.size() ? tokens[k + 1].lower : w;
+      present = w == "today" || w == "now" || w == "currently" || w == "presently" ||
+                (w == "this" && (next == "week" || next == "month" || next == "quarter" || next == "year" ||
+                                 next == "period" || next == "morning"));
+    }
+    // (Not a value labelled by an input's word: "currently sits at level 1200".)
+    const bool labelled = std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+      return labelled_by_input(tokens, p, s.facts_of(in).words);
+    });
+    const std::vector<WeightedWord>* words = &f.words;
+    if (present && !labelled) {
+      std::vector<WeightedWord>& with_latest = present_words.emplace_back(f.words);
+      float weight = 1.0f;
+      for (const WeightedWord& w : f.words) weight = std::max(weight, w.weight);
+      with_latest.push_back({"latest", weight});
+      words = &with_latest;
+    }
+    numbers.push_back({p, f.unit, !f.unit || dimensionless(f.unit->unit.dims), f.percent, *words});
   }
   const std::vector<const InputSpec*> open = s.open_inputs(kNumberTypes);
   std::vector<const WordSet*> input_sets;
