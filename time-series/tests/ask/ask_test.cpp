@@ -1674,6 +1674,10 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_".
       "ARMA(1,1) phi=0.5 theta=0.3 -> gamma0, gamma1",
+      // A value a method makes, asked at each of several times; a kind of trend the method does not have.
+      "I fit a quadratic trend to 2, 3, 6, 10, 15, 22 and need the fitted value at each of the six time points.",
+      "Holt-Winters with a multiplicative trend and multiplicative seasons, m = 4, alpha .3 beta .1 gamma .2: "
+      "30, 42, 55, 38, 34, 48, 62, 43 -> forecast 1 ahead",
       // A sentence asking "where" after the data asks too.
       "Our sales trend seems to flatten partway through: 10, 12, 14, 16, 18, 19, 19.5, 20, 20.3. "
       "Where does the slope of the trend change?",

@@ -1663,6 +1663,26 @@ std::optional<std::string> learned_model_named(const ReaderState& s) {
   return std::nullopt;
 }
 
+bool texts_write_compound(const Procedure& p, std::string_view compound);
+
+// "Holt-Winters with a multiplicative trend", "a damped trend" of a method whose texts never
+// write that kind of trend: another version of the method (the plain trend of a method, additive
+// or linear, is no other kind).
+std::optional<std::string> trend_kind_other(const ReaderState& s) {
+  static constexpr std::string_view kKinds[] = {"multiplicative", "exponential", "damped",   "quadratic",
+                                                "cubic",          "polynomial",  "logistic", "logarithmic"};
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied || (t[i + 1].lower != "trend" && t[i + 1].lower != "trends") ||
+        std::find(std::begin(kKinds), std::end(kKinds), t[i].lower) == std::end(kKinds)) {
+      continue;
+    }
+    const std::string kind = t[i].lower + " trend";
+    if (!texts_write_compound(s.procedure, kind)) return kind;
+  }
+  return std::nullopt;
+}
+
 // "the SSE for each of alpha = 0.2, 0.4, ...", "all four SSEs": a result that is one number asked
 // once for each of several things.
 std::optional<std::string> result_for_each(const ReaderState& s) {
@@ -1744,11 +1764,18 @@ std::optional<std::string> every_time_not_given(const ReaderState& s) {
   std::string word_before;  // the word right before "at every ...": what is asked at every time
   for (std::size_t i = 0; i + 2 < t.size() && !said; ++i) {
     if ((t[i].lower != "at" && t[i].lower != "for") || (t[i + 1].lower != "every" && t[i + 1].lower != "each") ||
-        s.question.at[i].denied ||
-        std::find(std::begin(kTimes), std::end(kTimes), t[i + 2].lower) == std::end(kTimes)) {
+        s.question.at[i].denied) {
       continue;
     }
-    said = t[i].lower + " " + t[i + 1].lower + " " + t[i + 2].lower;
+    // "at each of the seven time points", "for each of the 8 periods".
+    std::size_t k = i + 2;
+    if (t[i + 1].lower == "each" && k + 1 < t.size() && t[k].lower == "of" && t[k + 1].lower == "the") {
+      k += 2;
+      if (k < t.size() && count_at(t, k)) ++k;
+      if (k + 1 < t.size() && t[k].lower == "time") ++k;
+    }
+    if (k >= t.size() || std::find(std::begin(kTimes), std::end(kTimes), t[k].lower) == std::end(kTimes)) continue;
+    said = t[i].lower + " " + t[i + 1].lower + " " + t[k].lower;
     if (i > 0 && t[i - 1].kind == TokenKind::Word) word_before = normalize_word(without_apostrophes(t[i - 1].lower));
   }
   if (!said) return std::nullopt;
@@ -1831,6 +1858,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> n = several_seasons(s)) s.doubt(msg(Msg::DoubtCount, *n));
   if (std::optional<std::string> each = result_for_each(s)) s.doubt(msg(Msg::DoubtNotComputed, *each));
   if (std::optional<std::string> learned = learned_model_named(s)) s.doubt(msg(Msg::DoubtVariant, *learned));
+  if (std::optional<std::string> kind = trend_kind_other(s)) s.doubt(msg(Msg::DoubtVariant, *kind));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));

@@ -290,7 +290,11 @@ void check_head_words(ReaderState& s, const PhraseWords& phrase, const OutputSpe
     // But "the fitted values at each t", "-> residual series e_t" (a word for values in the plural
     // after a word for values a method makes) ask for those values at every time: no result of
     // any capability for "fitted", and of none whose results do not hold the word otherwise.
-    if (made_values_word(w) && i + 2 == phrase.head.size() && written_plural(phrase.head.back()) &&
+    // ("the fitted value at each of the seven time points": one value at every time is the values.)
+    const std::size_t after = phrase.head_end;
+    const bool at_every = after + 1 < s.tokens.size() && (s.tokens[after].lower == "at" || s.tokens[after].lower == "for") &&
+                          (s.tokens[after + 1].lower == "each" || s.tokens[after + 1].lower == "every");
+    if (made_values_word(w) && i + 2 == phrase.head.size() && (written_plural(phrase.head.back()) || at_every) &&
         names_values(phrase.head.back()) &&
         (head == "fitted" || std::none_of(s.own.outputs.begin(), s.own.outputs.end(), [&](const OutputFacts& out) {
            return out.symbol_words.holds(w);
