@@ -1422,6 +1422,20 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Our queue follows an AR(1) with phi 0.6 around a long-run mean of 40, and today we had 52 people waiting. "
        "What's the forecast 2 days ahead?",
        "ar1_forecast", R"({"x":52,"phi":0.6,"mu":40,"h":2})"},
+      // The count of lags that is the length of the list given says it again.
+      {"A stationary process has autocorrelations rho_1 = 0.5, rho_2 = 0.3 and rho_3 = 0.1. Find its partial "
+       "autocorrelations at lags 1 to 3.",
+       "partial_autocorrelations_from_autocorrelations", R"({"rho":[0.5,0.3,0.1]})"},
+      // Autocorrelations lie within -1 and 1, so these values are a series.
+      {"Yule-Walker AR(2): 1.4 0.9 2.1 1.2 1.8 0.7 2.3 1.1 1.6", "ar_yule_walker",
+       R"({"x":[1.4,0.9,2.1,1.2,1.8,0.7,2.3,1.1,1.6],"p":2})"},
+      // A cycle's length is the seasonal period; "quarter 1" names a quarter.
+      {"The series 120, 150, 90, 126, 160, 95, 131, 168, 99 follows a three-period seasonal cycle. Seasonally "
+       "adjust it under a multiplicative decomposition.",
+       "seasonally_adjusted_multiplicative", R"({"x":[120,150,90,126,160,95,131,168,99],"m":3})"},
+      {"Fit a linear trend with quarterly dummies (quarter 1 as the baseline) to 14, 20, 25, 17, 16, 22, 28, 19, 18, "
+       "25, 30, 21 and forecast one quarter ahead.",
+       "trend_seasonal_regression", R"({"x":[14,20,25,17,16,22,28,19,18,25,30,21],"m":4,"h":1})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

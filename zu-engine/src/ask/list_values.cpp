@@ -42,7 +42,16 @@ std::size_t depth(const JsonValue& v) {
 
 bool fits(const JsonValue& list, const InputSpec& in) {
   const std::size_t d = depth(list);
-  return in.type == "vector" ? d == 1 : d == 2;
+  if (in.type != "vector") return d == 2;
+  if (d != 1) return false;
+  // Autocorrelations lie between -1 and 1: "Yule-Walker AR(2): 1.5 0.8 2.2 ..." gives a series.
+  if (in.meaning.find("autocorrelations") != std::string::npos) {
+    return std::all_of(list.items().begin(), list.items().end(), [](const JsonValue& v) {
+      const std::optional<double> x = v.is_number() ? json_number_double(v.number_text()) : std::nullopt;
+      return !x || (*x >= -1.0 && *x <= 1.0);
+    });
+  }
+  return true;
 }
 
 // The part of a run (number_run, blank_run) that this reading has free: up to the first number

@@ -1215,6 +1215,65 @@ bool exercise_label(const ReaderState& s, std::size_t p) {
          std::find(std::begin(kLabels), std::end(kLabels), s.tokens[p - 1].lower) != std::end(kLabels);
 }
 
+// True when the number at p names one quarter of the year or the first season ("quarter 1 as the
+// baseline", "starts in season 1") for a capability that takes no time point: a label, no value.
+bool season_label(const ReaderState& s, std::size_t p) {
+  const bool timed = std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(),
+                                 [](const InputSpec& in) { return in.symbol == "t" || in.symbol == "t0"; });
+  const double v = s.tokens[p].value;
+  // (Not "season 4" of a season's length: only the first season names one.)
+  return !timed && p > 0 && whole(v) &&
+         ((s.tokens[p - 1].lower == "quarter" && v >= 1.0 && v <= 4.0) || (s.tokens[p - 1].lower == "season" && v == 1.0));
+}
+
+// "with a cycle of 3", "a three-period seasonal cycle", "a 4-quarter cycle": the length of the
+// cycle is the seasonal period, for the capability's whole-number input of that name; said again
+// where the period was given, it is no other value.
+void place_cycle_length(ReaderState& s) {
+  const InputSpec* season = nullptr;
+  for (const InputSpec& in : s.procedure.inputs) {
+    if (in.type == "integer" && in.meaning.find("season length") != std::string::npos) season = &in;
+  }
+  if (season == nullptr) return;
+  static constexpr std::pair<std::string_view, std::int64_t> kCounts[] = {
+      {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}, {"seven", 7}, {"twelve", 12}};
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (normalize_word(t[i].lower) != "cycle") continue;
+    std::optional<std::int64_t> n;
+    std::optional<std::size_t> number;  // the token of the length, where written in figures
+    if (i + 2 < t.size() && t[i + 1].lower == "of" && t[i + 2].kind == TokenKind::Number && !s.used[i + 2] &&
+        whole(t[i + 2].value) && t[i + 2].value >= 2.0 && t[i + 2].value <= 52.0) {
+      n = static_cast<std::int64_t>(t[i + 2].value);
+      number = i + 2;
+    }
+    std::size_t b = i;
+    if (b > 0 && t[b - 1].lower == "seasonal") --b;
+    // "three-period", or "4-quarter" read as 4, "-", "quarter".
+    if (!n && b > 0 && t[b - 1].kind == TokenKind::Word) {
+      const std::vector<std::string_view> pieces = hyphen_pieces(t[b - 1].lower);
+      if (pieces.size() == 2) {
+        for (const auto& [word, count] : kCounts) {
+          if (pieces[0] == word) n = count;
+        }
+      }
+      if (!n && b >= 3 && t[b - 2].text == "-" && t[b - 3].kind == TokenKind::Number && !s.used[b - 3] &&
+          whole(t[b - 3].value) && t[b - 3].value >= 2.0 && t[b - 3].value <= 52.0) {
+        n = static_cast<std::int64_t>(t[b - 3].value);
+        number = b - 3;
+      }
+    }
+    if (!n) continue;
+    const auto given = s.assigned.find(season->symbol);
+    if (given == s.assigned.end()) {
+      s.assigned.insert_or_assign(season->symbol, ArgValue{ArgValue::Int{*n}});
+    } else if (number_of(given->second) != static_cast<double>(*n)) {
+      continue;
+    }
+    if (number) s.used[*number] = true;
+  }
+}
+
 // True when the number at p is a year after "since" ("annual values since 2005: ..."): when the
 // data begin, no stated value.
 bool year_since(const ReaderState& s, std::size_t p) {
@@ -1499,6 +1558,18 @@ bool restates_value(const ReaderState& s, const FreeNumber& n) {
   return false;
 }
 
+// "rho_1 = 0.7, rho_2 = 0.4 and rho_3 = 0.2 ... at lags 1 to 3" (read as "lags 3"): the count of
+// lags after "lags" that is the length of a list placed says again how many items it has.
+bool counts_placed_list(const ReaderState& s, const FreeNumber& n) {
+  const std::size_t p = n.position;
+  if (p == 0 || s.tokens[p - 1].lower != "lags") return false;
+  const double v = s.tokens[p].value;
+  return std::any_of(s.assigned.begin(), s.assigned.end(), [&](const auto& entry) {
+    const auto* json = std::get_if<ArgValue::Json>(&entry.second.data);
+    return json != nullptr && json->value.is_array() && static_cast<double>(json->value.items().size()) == v;
+  });
+}
+
 namespace {
 
 // "a cell labelled 'autocov lag 1' ... the autocovariance at lag 1": the same value written twice,
@@ -1532,6 +1603,7 @@ void read_number_values(ReaderState& s) {
   place_setting_after_name(s);
   read_time_index_steps(s);
   read_period_past_data(s);
+  place_cycle_length(s);
   std::vector<FreeNumber> numbers;
   std::deque<std::vector<WeightedWord>> present_words;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -1540,7 +1612,7 @@ void read_number_values(ReaderState& s) {
     const TokenFacts& f = s.question.at[p];
     if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || ordinal_suffix(tokens, p) ||
         subscript_index(s, p) ||
-        counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) ||
+        counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) || season_label(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;
@@ -1649,7 +1721,7 @@ void read_number_values(ReaderState& s) {
       for (std::size_t k = p + 1; k < tokens.size() && arithmetic_sign(tokens[k]); ++k) s.used[k] = true;
       return true;
     }
-    return in_aside(s, p) || restates_value(s, numbers[row]) ||
+    return in_aside(s, p) || restates_value(s, numbers[row]) || counts_placed_list(s, numbers[row]) ||
            counts_worldly_things(s, numbers[row], scores[row]);
   });
   s.reading.unread += a.free_rows.size();
