@@ -1436,6 +1436,11 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Fit a linear trend with quarterly dummies (quarter 1 as the baseline) to 14, 20, 25, 17, 16, 22, 28, 19, 18, "
        "25, 30, 21 and forecast one quarter ahead.",
        "trend_seasonal_regression", R"({"x":[14,20,25,17,16,22,28,19,18,25,30,21],"m":4,"h":1})"},
+      // A result's indexed symbol tells a capability from a sibling; "interpolate" alone is the plain kind.
+      {"ARMA(2,1): phi=[0.4, 0.2], theta=[0.5] -> rho_1..rho_6", "arma_theoretical_acf",
+       R"({"phi":[0.4,0.2],"theta":[0.5],"K":6})"},
+      {"interpolate y at t=2.5: t=1,2,3,4 y=10,14,13,18", "linear_interpolation",
+       R"({"t":[1,2,3,4],"y":[10,14,13,18],"t0":2.5})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -2074,6 +2074,27 @@ void check_siblings(ReaderState& s) {
     }
     if (!sibling_said(theirs, *sibling) && writes_own_symbol(theirs)) continue;
     if (!sibling_said(theirs, *sibling) && own_compound_written(s, *sibling)) continue;
+    // "→ ρ_1..ρ_6", "rho_k, k = 1..5": an indexed symbol in the letters of one of this one's
+    // results that none of the sibling's results has.
+    const auto letters = [](std::string v) {
+      std::erase(v, '_');
+      while (!v.empty() && (std::isdigit(static_cast<unsigned char>(v.back())) || v.back() == 'k')) v.pop_back();
+      return v;
+    };
+    const auto result_letters = [&](const Procedure& p, const std::string& l) {
+      return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& out) {
+        const std::string mine = letters(to_lower(out.symbol));
+        return mine.size() >= 2 && mine == l && mine != to_lower(out.symbol);
+      });
+    };
+    if (!sibling_said(theirs, *sibling) &&
+        std::any_of(s.tokens.begin(), s.tokens.end(), [&](const Token& t) {
+          if (t.kind != TokenKind::Word || t.lower.find_first_of("0123456789_") == std::string::npos) return false;
+          const std::string l = letters(t.lower);
+          return l.size() >= 2 && l != t.lower && result_letters(s.procedure, l) && !result_letters(*sibling, l);
+        })) {
+      continue;
+    }
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this
     // name that the sibling has only inside a hyphenated word, written whole, says this one.
     const std::vector<StemmedWord>& own_whole = s.own.whole_name_words;
@@ -2091,10 +2112,15 @@ void check_siblings(ReaderState& s) {
     // "a 3-period moving average", "fit a trend line": when what sets this one apart is only
     // that it is the plain kind (simple, single, linear, regular), a question that says nothing
     // of the sibling's own kind means this one.
+    // (Also a plain word of this name that the sibling has only inside a hyphenated word:
+    // "Linear interpolation" beside "Exponential (log-linear) interpolation".)
+    const auto plain = [](const std::string& k) {
+      return k == "simple" || k == "single" || k == "linear" || k == "regular" || k == "plain";
+    };
     const bool plain_kind =
-        std::any_of(distinguishing.begin(), distinguishing.end(), [](const StemmedWord* w) {
-          const std::string& k = w->word;
-          return k == "simple" || k == "single" || k == "linear" || k == "regular" || k == "plain";
+        std::any_of(distinguishing.begin(), distinguishing.end(), [&](const StemmedWord* w) { return plain(w->word); }) ||
+        std::any_of(own_whole.begin(), own_whole.end(), [&](const StemmedWord& w) {
+          return plain(w.word) && s.own.distinct_name.contains(w.word) && !theirs.whole_name_stems.holds(w);
         });
     if (plain_kind && !sibling_said(theirs, *sibling)) continue;
     const auto first = std::min_element(
