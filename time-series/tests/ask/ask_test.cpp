@@ -1441,6 +1441,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        R"({"phi":[0.4,0.2],"theta":[0.5],"K":6})"},
       {"interpolate y at t=2.5: t=1,2,3,4 y=10,14,13,18", "linear_interpolation",
        R"({"t":[1,2,3,4],"y":[10,14,13,18],"t0":2.5})"},
+      // A number inside a formula of words is no value.
+      {"Holt linear trend forecast 2 periods ahead for 11, 13, 14, 16, 18, 19, 21 with alpha = 0.4 and beta = 0.2. "
+       "Am I right that it's level + 2 x trend?",
+       "holt_linear_trend", R"({"x":[11,13,14,16,18,19,21],"alpha":0.4,"beta":0.2,"h":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1693,6 +1697,13 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "Apply Whittaker smoothing with alpha 0.3 to 3, 5, 4, 6, 8, 7, 9 and give the next forecast",
       // Another capability's symbols without "_".
       "ARMA(1,1) phi=0.5 theta=0.3 -> gamma0, gamma1",
+      // A "what" after a comma says the request again; a word no text uses before "method"; a place
+      // other than the first of a change point.
+      "For a multiplicative decomposition of the quarterly sales 40, 56, 70, 48, 45, 61, 75, 51, 49, 66, 80, 55 I "
+      "have the seasonal factors. What I still need is the irregular component, what's left after dividing out "
+      "trend and season.",
+      "ar(2) coefficients by burg method for 2.0 2.4 2.1 2.7 2.5 2.9 2.8 3.2",
+      "second-best split point for a single mean shift: 2 2 3 6 7 6 10 10",
       // A value a method makes, asked at each of several times; a kind of trend the method does not have.
       "I fit a quadratic trend to 2, 3, 6, 10, 15, 22 and need the fitted value at each of the six time points.",
       "Holt-Winters with a multiplicative trend and multiplicative seasons, m = 4, alpha .3 beta .1 gamma .2: "

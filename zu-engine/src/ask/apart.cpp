@@ -610,18 +610,19 @@ std::optional<std::string> rank_not_found(const ReaderState& s) {
       const std::optional<long> n = k < t.size() ? count_at(t, k) : std::nullopt;
       return n && *n >= 2 && t[k].lower != "both";
     };
+    // A place other than the first ("the second-best split") ranks whatever a capability finds.
+    if (among(kPlaces, w) && next_extreme) return w + " " + t[i + 1].lower;
+    // "second-strongest", "2nd-best": the place and the extreme written as one word.
+    if (const std::vector<std::string_view> ps = hyphen_pieces(w);
+        ps.size() == 2 && among(kPlaces, ps[0]) && among(kExtremes, ps[1])) {
+      return w;
+    }
     if (change_points) {
       if (among(kExtremes, w) && i > 0 && several(i - 1) && i + 1 < t.size() && t[i + 1].kind == TokenKind::Word &&
           !point_word(t[i + 1].lower)) {
         return t[i - 1].text + " " + w;
       }
       continue;
-    }
-    if (among(kPlaces, w) && next_extreme) return w + " " + t[i + 1].lower;
-    // "second-strongest", "2nd-best": the place and the extreme written as one word.
-    if (const std::vector<std::string_view> ps = hyphen_pieces(w);
-        ps.size() == 2 && among(kPlaces, ps[0]) && among(kExtremes, ps[1])) {
-      return w;
     }
     if (w == "runner-up" || w == "ranked" || w == "ranking") return w;
     // "rank all of the alphas", "from best to worst".
@@ -1665,6 +1666,34 @@ std::optional<std::string> learned_model_named(const ReaderState& s) {
 
 bool texts_write_compound(const Procedure& p, std::string_view compound);
 
+// "ar(2) coeffs by burg method", "the whittle estimator": a word no capability's texts use, right
+// before "method", "algorithm", "estimator" or "approach", names a method of its own (a word of
+// which method, "usual", "standard", "textbook", is none).
+std::optional<std::string> unknown_method_named(const ReaderState& s) {
+  static constexpr std::string_view kMethod[] = {"method", "algorithm", "estimator", "approach"};
+  static constexpr std::string_view kWhich[] = {
+      "usual", "standard", "same", "simple", "simplest", "easiest", "easy", "quick", "classic", "classical",
+      "textbook", "normal", "common", "basic", "plain", "ordinary", "regular", "default", "traditional",
+      "conventional", "naive", "right", "correct", "proper", "above", "following", "other", "another", "best",
+      "exact", "numerical", "iterative", "recursive", "general", "whole", "entire", "old", "new", "familiar",
+      "manual", "official", "preferred", "recommended", "suggested", "specific", "particular", "full", "complete",
+      "direct", "fancy", "right", "wrong", "different", "similar", "cheap", "fast", "slow", "robust", "better"};
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (std::find(std::begin(kMethod), std::end(kMethod), normalize_word(t[i + 1].lower)) == std::end(kMethod)) continue;
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    std::string w = without_apostrophes(t[i].lower);
+    if (w.size() > 2 && w.ends_with("s") && t[i].lower.find('\'') != std::string::npos) w.pop_back();  // "burg's"
+    if (utf8_count(w) < 4 || w.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
+        STOP_WORDS.contains(w) || std::find(std::begin(kWhich), std::end(kWhich), w) != std::end(kWhich) ||
+        s.index.idf.contains(w) || s.index.idf.contains(normalize_word(w)) || s.index.naming_words.contains(w)) {
+      continue;
+    }
+    return w;
+  }
+  return std::nullopt;
+}
+
 // "Holt-Winters with a multiplicative trend", "a damped trend" of a method whose texts never
 // write that kind of trend: another version of the method (the plain trend of a method, additive
 // or linear, is no other kind).
@@ -1859,6 +1888,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> each = result_for_each(s)) s.doubt(msg(Msg::DoubtNotComputed, *each));
   if (std::optional<std::string> learned = learned_model_named(s)) s.doubt(msg(Msg::DoubtVariant, *learned));
   if (std::optional<std::string> kind = trend_kind_other(s)) s.doubt(msg(Msg::DoubtVariant, *kind));
+  if (std::optional<std::string> method = unknown_method_named(s)) s.doubt(msg(Msg::DoubtVariant, *method));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));

@@ -1215,6 +1215,21 @@ bool exercise_label(const ReaderState& s, std::size_t p) {
          std::find(std::begin(kLabels), std::end(kLabels), s.tokens[p - 1].lower) != std::end(kLabels);
 }
 
+// True when the number at p stands inside a formula written in words ("it's level + 3 x trend",
+// "mean - 2 * sd"): a coefficient of the formula, no value given.
+bool in_word_formula(const ReaderState& s, std::size_t p) {
+  const std::span<const Token> t = s.tokens;
+  const auto sign = [&](std::size_t k) {
+    return k < t.size() && ((t[k].kind == TokenKind::Symbol && (t[k].text == "+" || t[k].text == "-" ||
+                                                                t[k].text == "*" || t[k].text == "\u00d7")) ||
+                            t[k].lower == "x" || t[k].lower == "times");
+  };
+  const auto word = [&](std::size_t k) {
+    return k < t.size() && t[k].kind == TokenKind::Word && t[k].lower != "x" && utf8_count(t[k].lower) >= 3;
+  };
+  return p >= 2 && sign(p - 1) && word(p - 2) && sign(p + 1) && word(p + 2);
+}
+
 // True when the number at p names one quarter of the year or the first season ("quarter 1 as the
 // baseline", "starts in season 1") for a capability that takes no time point: a label, no value.
 bool season_label(const ReaderState& s, std::size_t p) {
@@ -1612,7 +1627,7 @@ void read_number_values(ReaderState& s) {
     const TokenFacts& f = s.question.at[p];
     if (names_percent_output(s, p) || names_lag_output(s, p) || clock_minutes(s, p) || ordinal_suffix(tokens, p) ||
         subscript_index(s, p) ||
-        counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) || season_label(s, p) ||
+        counts_a_series(s, p) || year_since(s, p) || exercise_label(s, p) || season_label(s, p) || in_word_formula(s, p) ||
         significance_level(s, p) ||
         context_measure(s, f)) {
       s.used[p] = true;

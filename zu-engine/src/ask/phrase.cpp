@@ -93,7 +93,7 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
     return true;
   }
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
-  static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really", "actually"};
+  static constexpr std::string_view kWisher[] = {"i", "we", "id", "wed", "would", "really", "actually", "still"};
   std::string b = without_apostrophes(tokens[i - 1].lower);
   // "I'd just like ...": "just" between the one who wishes and the wish.
   if (b == "just" && i >= 2 && (without_apostrophes(tokens[i - 2].lower) == "id" ||
@@ -257,6 +257,13 @@ RequestSpan find_request(std::span<const Token> tokens) {
     // "can you give me the irregular component, i.e. what's left after ...": a request after "i.e."
     // or "that is" says again what was asked, and the earlier request stays.
     if (found && restates(tokens, i)) continue;
+    // "What I still need is the irregular component, what's left after dividing out ...": a
+    // "what" right after a comma in the request's sentence says again what was asked.
+    if (found && i > 0 && tokens[i - 1].text == "," && tokens[i].lower.starts_with("what") &&
+        std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(request), tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](const Token& t) { return t.kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(t.text); })) {
+      continue;
+    }
     // "What's the forecast ...? I'm not sure how the seasonal factors start.": after "sure" or
     // "unsure" a request word opens a doubt of the asker's, and an earlier request stays.
     if (found && i >= 1 && (tokens[i - 1].lower == "sure" || tokens[i - 1].lower == "unsure")) continue;
