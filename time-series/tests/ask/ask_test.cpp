@@ -1445,6 +1445,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Holt linear trend forecast 2 periods ahead for 11, 13, 14, 16, 18, 19, 21 with alpha = 0.4 and beta = 0.2. "
        "Am I right that it's level + 2 x trend?",
        "holt_linear_trend", R"({"x":[11,13,14,16,18,19,21],"alpha":0.4,"beta":0.2,"h":2})"},
+      // The name of the capability's own method in brackets.
+      {"rho = 0.7, 0.4, 0.2 -> PACF (Durbin-Levinson)", "partial_autocorrelations_from_autocorrelations",
+       R"({"rho":[0.7,0.4,0.2]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -994,10 +994,14 @@ std::optional<std::string> variant_named(const ReaderState& s) {
   };
   // The compounds the name writes ("constant-velocity").
   const std::vector<std::string> compounds = hyphenated_words(s.procedure.name);
+  const std::string method = to_lower(s.procedure.method);
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (s.question.at[i].denied) continue;
     const std::vector<std::string_view> pieces =
         t[i].kind == TokenKind::Word ? hyphen_pieces(t[i].lower) : std::vector<std::string_view>{};
+    // "(Durbin-Levinson)" of a capability whose method is the Durbin-Levinson recursion: the
+    // method itself.
+    if (pieces.size() >= 2 && method.find(t[i].lower) != std::string::npos) continue;
     if (pieces.size() >= 2 && std::any_of(pieces.begin(), pieces.end(), own_piece)) {
       for (std::string_view p : pieces) {
         if (!own_piece(p) && unknown_piece(p)) return t[i].lower;
@@ -1132,7 +1136,7 @@ std::optional<std::string> variant_named(const ReaderState& s) {
       const Token& n = t[close];
       const bool capital = n.kind == TokenKind::Word && !n.text.empty() && n.text[0] >= 'A' && n.text[0] <= 'Z';
       const std::vector<std::string_view> ps = hyphen_pieces(n.lower);
-      names = names && capital && utf8_count(n.lower) >= 3 &&
+      names = names && capital && utf8_count(n.lower) >= 3 && method.find(n.lower) == std::string::npos &&
               std::all_of(ps.begin(), ps.end(), [&](std::string_view p) { return unknown_piece(p); });
       ++close;
     }
