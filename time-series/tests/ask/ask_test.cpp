@@ -1448,6 +1448,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // The name of the capability's own method in brackets.
       {"rho = 0.7, 0.4, 0.2 -> PACF (Durbin-Levinson)", "partial_autocorrelations_from_autocorrelations",
        R"({"rho":[0.7,0.4,0.2]})"},
+      // Units counted, a weight that "counts more", a total that is a sum: no words asked.
+      {"Our machine's output in units per hour seemed to drop at some point: 52, 51, 53, 50, 52, 46, 45, 47, 44, 46. "
+       "Where's the single best split if the mean shifted once?",
+       "change_point_mean_shift", R"({"x":[52,51,53,50,52,46,45,47,44,46]})"},
+      {"My notebook uses a linearly weighted moving average where recent days count more. Closing prices 88, 90, 87, "
+       "92, 95, 94 and a 4-day window, please.",
+       "linearly_weighted_moving_average", R"({"x":[88,90,87,92,95,94],"k":4})"},
+      {"Find the single change point in the mean of 10, 11, 9, 10, 12, 15, 16, 14, 15 by minimising the total "
+       "within-segment sum of squares.",
+       "change_point_mean_shift", R"({"x":[10,11,9,10,12,15,16,14,15]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -314,6 +314,31 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         if (p == "plus" && joins_own_words(s, i)) continue;
         // "at the first time point": a time.
         if ((p == "point" || p == "points") && i > 0 && s.tokens[i - 1].lower == "time") continue;
+        // "in thousands of units", "units per hour": units counted, not a unit root or circle.
+        if ((p == "unit" || p == "units") &&
+            (i + 1 >= s.tokens.size() || (s.tokens[i + 1].lower != "root" && s.tokens[i + 1].lower != "roots" &&
+                                          s.tokens[i + 1].lower != "circle"))) {
+          continue;
+        }
+        // "where recent days count more", "the bacteria count at hour 6": a weight or the value
+        // measured, not a count asked for.
+        if ((p == "count" || p == "counts") && i + 1 < s.tokens.size()) {
+          const std::string& next = s.tokens[i + 1].lower;
+          if (next == "more" || next == "most" || next == "less" || next == "double" || next == "twice" ||
+              next == "at") {
+            continue;
+          }
+        }
+        if ((p == "more" || p == "most" || p == "less") && i > 0 &&
+            (s.tokens[i - 1].lower == "count" || s.tokens[i - 1].lower == "counts")) {
+          continue;
+        }
+        // "the total within-segment sum of squares": a sum is a total.
+        if (p == "total" && std::any_of(s.tokens.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                        s.tokens.begin() + static_cast<std::ptrdiff_t>(std::min(i + 5, s.tokens.size())),
+                                        [](const Token& n) { return n.lower == "sum"; })) {
+          continue;
+        }
         if (says_own_word_otherwise(s, p, s.tokens.subspan(i + 1)) || kind_of_own_method(s, i) ||
             verb_asking_nothing(t.lower)) {
           continue;
@@ -322,9 +347,15 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // "the annual rainfall totals 812, 790, ...": an arithmetic noun in the plural right
         // before the series names its items ("the total of 3, 4, 5" asks for one).
         if (ARITHMETIC_WORDS.contains(p)) {
-          const bool names_items = t.lower != p && i + 1 < s.tokens.size() &&
-                                   (s.tokens[i + 1].kind == TokenKind::Number || s.tokens[i + 1].kind == TokenKind::List ||
-                                    s.tokens[i + 1].text == ":") &&
+          // (A unit in brackets may stand between: "the annual rainfall totals (mm) 812, ...".)
+          std::size_t next = i + 1;
+          if (next + 2 < s.tokens.size() && s.tokens[next].text == "(" && s.tokens[next + 1].kind == TokenKind::Word &&
+              s.tokens[next + 2].text == ")") {
+            next += 3;
+          }
+          const bool names_items = t.lower != p && next < s.tokens.size() &&
+                                   (s.tokens[next].kind == TokenKind::Number || s.tokens[next].kind == TokenKind::List ||
+                                    s.tokens[next].text == ":") &&
                                    describes_series(s.tokens, i);
           if (names_items) continue;
           return p;
