@@ -347,15 +347,9 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         // "the annual rainfall totals 812, 790, ...": an arithmetic noun in the plural right
         // before the series names its items ("the total of 3, 4, 5" asks for one).
         if (ARITHMETIC_WORDS.contains(p)) {
-          // (A unit in brackets may stand between: "the annual rainfall totals (mm) 812, ...".)
-          std::size_t next = i + 1;
-          if (next + 2 < s.tokens.size() && s.tokens[next].text == "(" && s.tokens[next + 1].kind == TokenKind::Word &&
-              s.tokens[next + 2].text == ")") {
-            next += 3;
-          }
-          const bool names_items = t.lower != p && next < s.tokens.size() &&
-                                   (s.tokens[next].kind == TokenKind::Number || s.tokens[next].kind == TokenKind::List ||
-                                    s.tokens[next].text == ":") &&
+          const bool names_items = t.lower != p && i + 1 < s.tokens.size() &&
+                                   (s.tokens[i + 1].kind == TokenKind::Number || s.tokens[i + 1].kind == TokenKind::List ||
+                                    s.tokens[i + 1].text == ":") &&
                                    describes_series(s.tokens, i);
           if (names_items) continue;
           return p;
