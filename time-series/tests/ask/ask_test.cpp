@@ -1458,6 +1458,14 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"Find the single change point in the mean of 10, 11, 9, 10, 12, 15, 16, 14, 15 by minimising the total "
        "within-segment sum of squares.",
        "change_point_mean_shift", R"({"x":[10,11,9,10,12,15,16,14,15]})"},
+      // Periods "after the observation" count ahead; "the lag-1 autocorrelation" names that result.
+      {"In Holt's method the previous level is 40 and the previous trend is 3. A new observation of 45 arrives. With "
+       "alpha = 0.5 and beta = 0.3, find the updated level and trend and the forecast two periods after the "
+       "observation.",
+       "holt_update", R"({"l":40,"b":3,"y":45,"alpha":0.5,"beta":0.3,"h":2})"},
+      {"For an ARMA(1,2) with phi = 0.6 and MA coefficients 0.3 and 0.2, what is the theoretical lag-1 "
+       "autocorrelation?",
+       "arma_theoretical_acf", R"({"phi":[0.6],"theta":[0.3,0.2]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1717,6 +1725,13 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "trend and season.",
       "ar(2) coefficients by burg method for 2.0 2.4 2.1 2.7 2.5 2.9 2.8 3.2",
       "second-best split point for a single mean shift: 2 2 3 6 7 6 10 10",
+      // "count" opening a request; "extract" asking for what the capability does not give.
+      "For the series 3, 6, 4, 8, 7, 10, 9, count the concordant pairs that enter the Mann-Kendall statistic.",
+      "Using classical additive decomposition with period 4, extract the irregular component of 21, 34, 29, 16, 23, "
+      "37, 31, 18, 25, 41, 34, 20.",
+      // A count of months to come is no penalty.
+      "Subscriber counts by month were 410, 425, 418, 440, 452, 461. I'm after the average change per month between "
+      "the first and the last month, and then that change carried forward 3 months past the last one.",
       // A value a method makes, asked at each of several times; a kind of trend the method does not have.
       "I fit a quadratic trend to 2, 3, 6, 10, 15, 22 and need the fitted value at each of the six time points.",
       "Holt-Winters with a multiplicative trend and multiplicative seasons, m = 4, alpha .3 beta .1 gamma .2: "

@@ -853,16 +853,25 @@ std::optional<std::string> own_term_beyond(const ReaderState& s) {
 // ...": a count, which a capability none of whose results is a number of things does not give.
 std::optional<std::string> count_asked(const ReaderState& s) {
   const std::span<const Token> t = s.tokens;
+  const bool counts = std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [](const OutputSpec& out) {
+    const std::string m = to_lower(out.meaning);
+    return m.find("number") != std::string::npos || m.find("count") != std::string::npos;
+  });
+  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+    // "count the concordant pairs ...", "please count all the ...": "count" that opens a request.
+    const bool opens = i == 0 || SENTENCE_END_MARKS.contains(t[i - 1].text) || t[i - 1].text == "," ||
+                       t[i - 1].lower == "please" || t[i - 1].lower == "you" || t[i - 1].lower == "to";
+    if (t[i].lower == "count" && opens && !s.question.at[i].denied &&
+        (t[i + 1].lower == "the" || t[i + 1].lower == "all" || t[i + 1].lower == "how") && !counts) {
+      return std::string("count");
+    }
+  }
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     // (Of a part of something, or of times: "how many lunches ..." may well ask for a forecast.)
     if (t[i].lower != "how" || t[i + 1].lower != "many" || s.question.at[i].denied || i + 2 >= t.size() ||
         (t[i + 2].lower != "of" && t[i + 2].lower != "times")) {
       continue;
     }
-    const bool counts = std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [](const OutputSpec& out) {
-      const std::string m = to_lower(out.meaning);
-      return m.find("number") != std::string::npos || m.find("count") != std::string::npos;
-    });
     if (!counts) return std::string("how many");
   }
   return std::nullopt;
@@ -1694,6 +1703,7 @@ std::optional<std::string> learned_model_named(const ReaderState& s) {
 }
 
 bool texts_write_compound(const Procedure& p, std::string_view compound);
+
 
 // "ar(2) coeffs by burg method", "the whittle estimator": a word no capability's texts use, right
 // before "method", "algorithm", "estimator" or "approach", names a method of its own (a word of

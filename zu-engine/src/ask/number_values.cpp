@@ -245,6 +245,21 @@ bool says_name_word(const ReaderState& s) {
 bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (counts_other_time(s, n) || lag_bound(s, n)) return false;
   if (s.facts_of(in).words.contains("season") && counts_periods_to_come(s, n)) return false;
+  // A count of periods to come, the periods named right after it, is a horizon, of no input that
+  // is not one ("... carried forward 3 months" is no penalty).
+  static constexpr std::string_view kPeriods[] = {"day",   "days",    "week",     "weeks",  "month", "months",
+                                                  "quarter", "quarters", "year", "years", "period", "periods",
+                                                  "step",  "steps"};
+  const std::size_t p = n.position;
+  if (whole(s.tokens[p].value) && p + 1 < s.tokens.size() &&
+      std::find(std::begin(kPeriods), std::end(kPeriods), s.tokens[p + 1].lower) != std::end(kPeriods) &&
+      counts_periods_to_come(s, n)) {
+    const WordSet& words = s.facts_of(in).words;
+    if (!words.contains("horizon") && !words.contains("ahead") && !words.contains("step") && !words.contains("steps") &&
+        !words.contains("period") && !words.contains("periods") && !words.contains("lag") && !words.contains("lags")) {
+      return false;
+    }
+  }
   if (const std::optional<units::UnitDims> dims = s.unit_kind(in)) {
     if (!n.unit || n.unit->unit.dims != *dims) return false;
   } else if (!n.plain && !(n.unit && counts_time(in, n.unit->unit)) &&
@@ -1177,15 +1192,21 @@ bool names_lag_output(const ReaderState& s, std::size_t p) {
   std::size_t k = p;
   if (k > 0 && t[k - 1].text == "-" && !t[k - 1].spaced) --k;
   if (k == 0 || normalize_word(t[k - 1].lower) != "lag") return false;
+  const auto names = [&](const std::string& written) {
+    return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [&](const OutputSpec& out) {
+      const std::size_t at = out.meaning.find(written);
+      return at != std::string::npos && (at + written.size() == out.meaning.size() ||
+                                         !std::isdigit(static_cast<unsigned char>(out.meaning[at + written.size()])));
+    });
+  };
+  // "the theoretical lag-1 autocorrelation", "the autocorrelation at lag 1" of a capability with a
+  // result "rho1 (the lag-1 autocorrelation)": that result, written with its lag, even where an
+  // input counts lags (the count keeps its default).
+  if (t[p].text == "1" && names("lag-1") && p + 1 <= t.size()) return true;
   for (const InputSpec& in : s.procedure.inputs) {
     if (s.facts_of(in).words.contains("lag")) return false;
   }
-  const std::string written = "lag " + t[p].text;
-  return std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(), [&](const OutputSpec& out) {
-    const std::size_t at = out.meaning.find(written);
-    return at != std::string::npos &&
-           (at + written.size() == out.meaning.size() || !std::isdigit(static_cast<unsigned char>(out.meaning[at + written.size()])));
-  });
+  return names("lag " + t[p].text);
 }
 
 // True when the number at p stands in the index of a symbol ("x_{t-1}", "e_{t-2}"): no value.

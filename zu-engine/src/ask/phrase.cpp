@@ -77,8 +77,9 @@ bool asks_by_wish(std::span<const Token> tokens, std::size_t i) {
            SENTENCE_END_MARKS.contains(tokens[i - 1].text);
   };
   // "List the psi weights ...", "..., list the innovations", "..., report the four final
-  // seasonal factors": "list" or "report" opening its clause asks.
-  if ((w == "list" || w == "report") && i + 1 < tokens.size() &&
+  // seasonal factors", "..., extract the irregular component": "list", "report" or "extract"
+  // opening its clause asks.
+  if ((w == "list" || w == "report" || w == "extract") && i + 1 < tokens.size() &&
       (tokens[i + 1].lower == "the" || tokens[i + 1].lower == "all")) {
     const std::string& before = i > 0 ? tokens[i - 1].lower : w;
     return opens_clause() || before == "please" || before == "and" || before == "then";

@@ -587,6 +587,9 @@ void mend_horizon_phrases(std::vector<Token>& tokens) {
                              // "two periods after this (that) observation"
                              ((tokens[i + 1].lower == "this" || tokens[i + 1].lower == "that") &&
                               DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower))) ||
+                             // "two periods after the observation": one value, in the singular
+                             (tokens[i + 2].lower == "observation" || tokens[i + 2].lower == "reading" ||
+                              tokens[i + 2].lower == "measurement" || tokens[i + 2].lower == "update") ||
                              // "two periods beyond the series 52, 55, ...", "past the data"
                              (w != "after" && (DATA_NOUNS.contains(tokens[i + 2].lower) ||
                                                DATA_NOUNS.contains(normalize_word(tokens[i + 2].lower)))));
