@@ -1466,6 +1466,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"For an ARMA(1,2) with phi = 0.6 and MA coefficients 0.3 and 0.2, what is the theoretical lag-1 "
        "autocorrelation?",
        "arma_theoretical_acf", R"({"phi":[0.6],"theta":[0.3,0.2]})"},
+      // "six per year", "three blocks a year": the count of periods in a year is the season's length.
+      {"I have two years of bimonthly figures, six per year: 12, 18, 25, 20, 15, 10, 14, 21, 29, 23, 17, 12. What are "
+       "the multiplicative seasonal factors?",
+       "seasonal_indices_multiplicative", R"({"x":[12,18,25,20,15,10,14,21,29,23,17,12],"m":6})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -986,6 +986,29 @@ void place_season_word(ReaderState& s) {
     if (in->type == "integer" && in->required && s.facts_of(*in).words.contains("season")) season = in;
   }
   if (season == nullptr) return;
+  // "three seasons a year", "six per year", "three blocks a year": a count of the periods in a
+  // year says the season's length outright, whatever else the question says.
+  static constexpr std::pair<std::string_view, std::int64_t> kCounts[] = {
+      {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}, {"seven", 7}, {"twelve", 12}};
+  const std::span<const Token> tokens = s.tokens;
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    std::int64_t n = 0;
+    for (const auto& [word, count] : kCounts) {
+      if (tokens[i].lower == word) n = count;
+    }
+    if (tokens[i].kind == TokenKind::Number && whole(tokens[i].value) && tokens[i].value >= 2.0 && tokens[i].value <= 12.0) {
+      n = static_cast<std::int64_t>(tokens[i].value);
+    }
+    if (n == 0) continue;
+    std::size_t k = i + 1;
+    if (tokens[k].kind == TokenKind::Word && tokens[k].lower != "per" && tokens[k].lower != "a") ++k;
+    if (k + 1 < tokens.size() && (tokens[k].lower == "per" || tokens[k].lower == "a" || tokens[k].lower == "each") &&
+        tokens[k + 1].lower == "year") {
+      s.assigned.insert_or_assign(season->symbol, ArgValue{ArgValue::Int{n}});
+      if (tokens[i].kind == TokenKind::Number) s.used[i] = true;
+      return;
+    }
+  }
   std::int64_t length = 0;
   for (const Token& t : s.tokens) {
     if (t.kind != TokenKind::Word) continue;
