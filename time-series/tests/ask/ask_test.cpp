@@ -1733,6 +1733,12 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "For the series 3, 6, 4, 8, 7, 10, 9, count the concordant pairs that enter the Mann-Kendall statistic.",
       "Using classical additive decomposition with period 4, extract the irregular component of 21, 34, 29, 16, 23, "
       "37, 31, 18, 25, 41, 34, 20.",
+      // A person's name a few words before the method's name; words that end the question after an
+      // arrow name what is asked.
+      "My notes mention Brown's one-parameter linear exponential smoothing; with alpha 0.3 on 14, 16, 15, 19, 21, "
+      "20, 24, what's the forecast for the next period?",
+      "HW additive, m = 4, alpha = 0.3, beta = 0.1, gamma = 0.2 | x = 40, 58, 73, 47, 44, 62, 77, 50 -> the final "
+      "seasonal components s_(n-3)..s_n",
       // A count of months to come is no penalty.
       "Subscriber counts by month were 410, 425, 418, 440, 452, 461. I'm after the average change per month between "
       "the first and the last month, and then that change carried forward 3 months past the last one.",

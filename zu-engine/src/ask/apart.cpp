@@ -744,7 +744,7 @@ std::optional<std::string> question_phrase_foreign(const ReaderState& s) {
     const std::string& before = t[k - 1].text;
     if ((before != ":" && before != "," && before != ";" && before != "|" && before != ">" && before != "->" &&
          before != "\u2192") ||
-        (!mark && before != ":")) {
+        (!mark && before != ":" && before != "->" && before != ">" && before != "\u2192")) {
       continue;
     }
     // (Nor in a sentence that asks in words of its own: "What's the full Kalman step, predict and
@@ -1260,6 +1260,10 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     const std::string name_word = t[i].lower.substr(0, t[i].lower.size() - 2);
     if (utf8_count(name_word) < 3 || s.index.idf.contains(normalize_word(name_word))) continue;
     if (name_follows(i)) return t[i].lower;
+    // ("Brown's one-parameter linear exponential smoothing": up to three words later.)
+    for (std::size_t k = i + 3; k < t.size() && k <= i + 4; ++k) {
+      if (names_own_content(k) && !STOP_WORDS.contains(normalize_word(t[k - 1].lower))) return t[i].lower;
+    }
   }
   // "Hull moving average": a word no capability's texts use, right before the rest of a name
   // that begins with the plain kind ("Simple moving average") says another kind; not another
