@@ -1470,6 +1470,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I have two years of bimonthly figures, six per year: 12, 18, 25, 20, 15, 10, 14, 21, 29, 23, 17, 12. What are "
        "the multiplicative seasonal factors?",
        "seasonal_indices_multiplicative", R"({"x":[12,18,25,20,15,10,14,21,29,23,17,12],"m":6})"},
+      // A count of steps ahead after numbers written with blanks ends the data.
+      {"drift method forecast for 8.2 8.9 9.1 9.8 10.4 two periods ahead", "drift_forecast",
+       R"({"x":[8.2,8.9,9.1,9.8,10.4],"h":2})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

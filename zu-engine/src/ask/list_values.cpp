@@ -344,6 +344,8 @@ std::vector<std::size_t> blank_run(std::span<const Token> t, std::size_t p) {
   for (std::size_t q = p + 1; q < t.size() && run.size() < kListItemLimit; ++q) {
     if (t[q].kind != TokenKind::Number || !t[q].spaced) break;
     if (percent_after(t, q) && !percent_after(t, p)) break;
+    // ("... 9.8 10.4 two periods ahead": a count of steps ahead ends the data.)
+    if (q + 2 < t.size() && counts_periods(t, q) && t[q + 2].lower == "ahead") break;
     run.push_back(q);
   }
   return run;
