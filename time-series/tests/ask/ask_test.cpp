@@ -1473,6 +1473,15 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // A count of steps ahead after numbers written with blanks ends the data.
       {"drift method forecast for 8.2 8.9 9.1 9.8 10.4 two periods ahead", "drift_forecast",
        R"({"x":[8.2,8.9,9.1,9.8,10.4],"h":2})"},
+      // "changepoints" are change points; "five-month" before a moving average is its window; the
+      // locations of change points are their indices.
+      {"find 2 changepoints in the mean: 5 5 6 5 9 10 9 10 4 3 4", "two_change_points", R"({"x":[5,5,6,5,9,10,9,10,4,3,4]})"},
+      {"A shop's monthly sales were 230, 245, 238, 260, 255, 270, 265. Using a five-month simple moving average, "
+       "forecast next month's sales.",
+       "simple_moving_average", R"({"x":[230,245,238,260,255,270,265],"k":5})"},
+      {"With a penalty of 5 per change point, find the number and locations of the mean shifts in 1, 1.2, 0.9, 1.1, "
+       "4.0, 4.2, 3.9, 4.1, 1.0, 0.8, 1.2, 1.1.",
+       "penalised_change_points", R"({"x":[1,1.2,0.9,1.1,4.0,4.2,3.9,4.1,1.0,0.8,1.2,1.1],"penalty":5})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

@@ -314,6 +314,13 @@ std::optional<std::string> unmentioned_word(const ReaderState& s) {
         if (p == "plus" && joins_own_words(s, i)) continue;
         // "at the first time point": a time.
         if ((p == "point" || p == "points") && i > 0 && s.tokens[i - 1].lower == "time") continue;
+        // "the number and locations of the mean shifts": where things are is an index among the results.
+        if ((p == "location" || p == "locations" || p == "position" || p == "positions") &&
+            std::any_of(s.procedure.outputs.begin(), s.procedure.outputs.end(),
+                        [](const OutputSpec& out) { return out.symbol.find("index") != std::string::npos ||
+                                                           out.symbol.find("indices") != std::string::npos; })) {
+          continue;
+        }
         // "in thousands of units", "units per hour": units counted, not a unit root or circle.
         if ((p == "unit" || p == "units") &&
             (i + 1 >= s.tokens.size() || (s.tokens[i + 1].lower != "root" && s.tokens[i + 1].lower != "roots" &&

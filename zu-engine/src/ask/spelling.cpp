@@ -777,7 +777,58 @@ void drop_shared_scales(std::vector<Token>& tokens) {
   }
 }
 
+// "changepoints" is "change points"; "five-month", "four-quarter" before a moving average are
+// "5-month", "4-quarter", as the figures would be written.
+void split_joined_counts(std::vector<Token>& tokens) {
+  static constexpr std::string_view kPeriods[] = {"day", "week", "month", "quarter", "year", "period",
+                                                  "point", "term", "step", "lag", "season"};
+  for (std::size_t i = 0; i < tokens.size() && tokens.size() + 2 <= kQuestionTokenLimit; ++i) {
+    Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    if (t.lower == "changepoint" || t.lower == "changepoints" || t.lower == "breakpoint" || t.lower == "breakpoints") {
+      const std::size_t cut = t.lower.starts_with("change") ? 6 : 5;
+      Token point = t;
+      point.lower = t.lower.substr(cut);
+      point.text = t.text.substr(cut);
+      point.spaced = true;
+      t.lower.resize(cut);
+      t.text.resize(cut);
+      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(point));
+      ++i;
+      continue;
+    }
+    const std::size_t dash = t.lower.find('-');
+    if (dash == std::string::npos || t.lower.find('-', dash + 1) != std::string::npos) continue;
+    const std::optional<int> n = number_word(std::string_view(t.lower).substr(0, dash));
+    const std::string period = normalize_word(t.lower.substr(dash + 1));
+    if (!n || *n < 2 || std::find(std::begin(kPeriods), std::end(kPeriods), period) == std::end(kPeriods)) continue;
+    // (Only the window of an average: "a four-month block" is a length of time.)
+    bool average = false;
+    for (std::size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+      const std::string& w = tokens[k].lower;
+      average = average || w == "moving" || w == "average" || w == "ma" || w == "window";
+    }
+    if (!average) continue;
+    Token number = t;
+    number.kind = TokenKind::Number;
+    number.value = *n;
+    number.lower = number.text = std::to_string(*n);
+    Token sign = t;
+    sign.kind = TokenKind::Symbol;
+    sign.lower = sign.text = "-";
+    sign.spaced = false;
+    Token word = t;
+    word.lower = t.lower.substr(dash + 1);
+    word.text = t.text.substr(dash + 1);
+    word.spaced = false;
+    tokens[i] = std::move(number);
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, {std::move(sign), std::move(word)});
+    i += 2;
+  }
+}
+
 void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
+  split_joined_counts(tokens);
   drop_shared_scales(tokens);
   join_dotted_ranges(tokens);
   drop_lag_range_starts(tokens);
