@@ -1482,6 +1482,9 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"With a penalty of 5 per change point, find the number and locations of the mean shifts in 1, 1.2, 0.9, 1.1, "
        "4.0, 4.2, 3.9, 4.1, 1.0, 0.8, 1.2, 1.1.",
        "penalised_change_points", R"({"x":[1,1.2,0.9,1.1,4.0,4.2,3.9,4.1,1.0,0.8,1.2,1.1],"penalty":5})"},
+      // "equal-weight" is the plain kind.
+      {"We have to compute a 3-period moving average of 21, 24, 19, 26, 28, 25, the plain equal-weight one.",
+       "simple_moving_average", R"({"x":[21,24,19,26,28,25],"k":3})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1751,6 +1754,13 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "20, 24, what's the forecast for the next period?",
       "HW additive, m = 4, alpha = 0.3, beta = 0.1, gamma = 0.2 | x = 40, 58, 73, 47, 44, 62, 77, 50 -> the final "
       "seasonal components s_(n-3)..s_n",
+      // A symbol asked with "= ?"; a term's coefficient written before "coefficient"; a search for the
+      // largest lag; a named filter of a count of terms.
+      "ARMA(2,1) phi=(0.5, 0.2) theta=0.4 sigma2=1 -> gamma_3 = ?",
+      "DF, regression=ct | x = 3.4, 3.9, 3.6, 4.4, 4.1, 4.8, 5.2, 4.9, 5.6, 5.3 -> t-stat on the trend coefficient",
+      "argmax_k ACF(k), k=1..5 | x = 3, 8, 4, 9, 5, 10, 4, 9, 3, 8",
+      "Is the Henderson 13-term moving average the same as a centred one? Could you apply it to 10, 12, 11, 13, 15, "
+      "14, 16, 18, 17, 19, 21, 20, 22, 24?",
       // A count of months to come is no penalty.
       "Subscriber counts by month were 410, 425, 418, 440, 452, 461. I'm after the average change per month between "
       "the first and the last month, and then that change carried forward 3 months past the last one.",

@@ -527,9 +527,13 @@ std::optional<std::string> coefficient_of_setting(const ReaderState& s) {
     const std::string w = normalize_word(t[k].lower);
     if (unreported_term(w)) return e + " " + w;
   }
-  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || normalize_word(t[i].lower) != "coefficient" || s.question.at[i].denied) continue;
-    if (t[i + 1].lower != "on" && t[i + 1].lower != "of" && t[i + 1].lower != "for") continue;
+    // ("the t-stat on the trend coefficient": the term's word right before.)
+    if (i > 0 && t[i - 1].kind == TokenKind::Word && unreported_term(normalize_word(t[i - 1].lower))) {
+      return "coefficient of " + normalize_word(t[i - 1].lower);
+    }
+    if (i + 1 >= t.size() || (t[i + 1].lower != "on" && t[i + 1].lower != "of" && t[i + 1].lower != "for")) continue;
     for (std::size_t k = i + 1, taken = 0; ++k < t.size() && taken < 3 && t[k].kind == TokenKind::Word;) {
       const std::string w = normalize_word(t[k].lower);
       if (STOP_WORDS.contains(w)) continue;
@@ -579,6 +583,8 @@ std::optional<std::string> level_not_given(const ReaderState& s) {
 // True when a value is given right after the symbol at i ("rho_1 = 0.6", "phi_11: 0.5", "gamma1
 // 2.3", "psi_2 is ..."): the symbol labels a value, it asks for nothing.
 bool value_given_after(std::span<const Token> t, std::size_t i) {
+  // ("gamma_3 = ?": the value is what is asked.)
+  if (i + 2 < t.size() && (t[i + 1].text == "=" || t[i + 1].lower == "is") && t[i + 2].text == "?") return false;
   return i + 1 < t.size() && (t[i + 1].text == "=" || t[i + 1].text == ":" || t[i + 1].kind == TokenKind::Number ||
                               t[i + 1].lower == "is");
 }
@@ -1235,6 +1241,14 @@ std::optional<std::string> variant_named(const ReaderState& s) {
     const bool result_kind =
         std::find(std::begin(kResultKinds), std::end(kResultKinds), t[i + 1].lower) != std::end(kResultKinds);
     const bool method_kind = std::find(std::begin(kKinds), std::end(kKinds), t[i + 1].lower) != std::end(kKinds);
+    // "the Henderson 13-term moving average": a capitalised name no text uses, then a count of
+    // terms, then the name's words, anywhere in the question.
+    if (i > 0 && !t[i].text.empty() && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' && utf8_count(w) >= 4 &&
+        i + 4 < t.size() && t[i + 1].kind == TokenKind::Number && t[i + 2].text == "-" && !t[i + 2].spaced &&
+        t[i + 3].kind == TokenKind::Word && (names_own(i + 4) || (i + 5 < t.size() && names_own(i + 5))) &&
+        !texts_use(normalize_word(w)) && !s.index.idf.contains(normalize_word(w)) && !STOP_WORDS.contains(normalize_word(w))) {
+      return w;
+    }
     if (!method_kind && !result_kind) continue;
     const bool capital = !t[i].text.empty() && t[i].text[0] >= 'A' && t[i].text[0] <= 'Z' && i > 0 &&
                          !SENTENCE_END_MARKS.contains(t[i - 1].text) && t[i - 1].text != ":";
@@ -1645,7 +1659,9 @@ std::optional<std::string> extreme_not_found(const ReaderState& s) {
   static constexpr std::string_view kSearches[] = {"argmax", "maximise", "maximize", "maximises", "maximizes",
                                                    "maximising", "maximizing"};
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (std::find(std::begin(kSearches), std::end(kSearches), words[i]) != std::end(kSearches) &&
+    // ("argmax_k ACF(k)": the search's index written after it.)
+    const std::string_view search = std::string_view(words[i]).substr(0, words[i].find('_'));
+    if (std::find(std::begin(kSearches), std::end(kSearches), search) != std::end(kSearches) &&
         !finds_extreme(s, "maximum") && !finds_extreme(s, "largest") && !finds_extreme(s, "strongest")) {
       return words[i];
     }

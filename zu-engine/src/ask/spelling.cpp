@@ -482,7 +482,8 @@ void mend_equal_weights(std::vector<Token>& tokens) {
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::size_t words = 0;
-    if (tokens[i].lower == "equal-weighted" || tokens[i].lower == "equally-weighted") {
+    if (tokens[i].lower == "equal-weighted" || tokens[i].lower == "equally-weighted" || tokens[i].lower == "equal-weight" ||
+        tokens[i].lower == "equal-weights") {
       words = 1;
     } else if (i + 1 < tokens.size() && (tokens[i].lower == "equal" || tokens[i].lower == "equally") &&
                weight(tokens[i + 1].lower)) {
