@@ -1485,6 +1485,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       // "equal-weight" is the plain kind.
       {"We have to compute a 3-period moving average of 21, 24, 19, 26, 28, 25, the plain equal-weight one.",
        "simple_moving_average", R"({"x":[21,24,19,26,28,25],"k":3})"},
+      // A method meant at first and given up after "but".
+      {"I was going to use Ljung-Box, but my supervisor insists on the original Box-Pierce Q. Residuals: 0.5, -1.2, "
+       "0.8, 0.3, -0.6, 1.1, -0.9, 0.2, 0.7, -0.4, -0.1, 0.6. Use 4 lags, please.",
+       "box_pierce_test", R"({"x":[0.5,-1.2,0.8,0.3,-0.6,1.1,-0.9,0.2,0.7,-0.4,-0.1,0.6],"h":4})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1761,6 +1765,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "argmax_k ACF(k), k=1..5 | x = 3, 8, 4, 9, 5, 10, 4, 9, 3, 8",
       "Is the Henderson 13-term moving average the same as a centred one? Could you apply it to 10, 12, 11, 13, 15, "
       "14, 16, 18, 17, 19, 21, 20, 22, 24?",
+      // One statistic asked for each value of an input; a method named by a Greek letter.
+      "Ljung-Box Q for each h = 1..5 separately: 0.3 -0.2 0.5 -0.4 0.1 0.6 -0.3 0.2 -0.5 0.4",
+      "forecast with the theta method 30 32 35 33 37 40 next 2 periods",
       // A count of months to come is no penalty.
       "Subscriber counts by month were 410, 425, 418, 440, 452, 461. I'm after the average change per month between "
       "the first and the last month, and then that change carried forward 3 months past the last one.",

@@ -1749,6 +1749,12 @@ std::optional<std::string> unknown_method_named(const ReaderState& s) {
     if (std::find(std::begin(kMethod), std::end(kMethod), normalize_word(t[i + 1].lower)) == std::end(kMethod)) continue;
     if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
     std::string w = without_apostrophes(t[i].lower);
+    // "the theta method": a Greek letter's name that is none of this capability's symbols names a
+    // method of that name.
+    if (greek_letter_name(w) && std::none_of(s.own.inputs.begin(), s.own.inputs.end(),
+                                             [&](const InputFacts& in) { return in.lower_symbol == w; })) {
+      return w;
+    }
     if (w.size() > 2 && w.ends_with("s") && t[i].lower.find('\'') != std::string::npos) w.pop_back();  // "burg's"
     if (utf8_count(w) < 4 || w.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
         STOP_WORDS.contains(w) || std::find(std::begin(kWhich), std::end(kWhich), w) != std::end(kWhich) ||
@@ -1812,6 +1818,12 @@ std::optional<std::string> result_for_each(const ReaderState& s) {
       if (k < t.size() && t[k].lower == "of") ++k;
       if (k < t.size() && (t[k].lower == "the" || t[k].lower == "these" || t[k].lower == "those")) ++k;
       const std::string item = k < t.size() ? normalize_word(without_apostrophes(t[k].lower)) : std::string();
+      // (Or for each value of a whole-number input: "Ljung-Box Q for each h = 1..5".)
+      const bool each_count =
+          !item.empty() && std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
+            return in.type == "integer" && s.facts_of(in).lower_symbol == item;
+          });
+      if (each_count) return t[i].lower + " " + t[i + 1].lower + " " + t[i + 2].lower;
       const bool list_item =
           !item.empty() && std::any_of(s.procedure.inputs.begin(), s.procedure.inputs.end(), [&](const InputSpec& in) {
             if (in.type != "vector") return false;

@@ -150,9 +150,11 @@ OutputFacts output_facts(const OutputSpec& out) {
   f.head = text_phrase_head(out.meaning);
   static constexpr std::string_view kMany[] = {"series", "sequence", "each", "every", "all"};
   const std::vector<std::string> written = text_words(out.meaning);
-  f.series = std::any_of(written.begin(), written.end(), [](const std::string& w) {
-    return std::find(std::begin(kMany), std::end(kMany), w) != std::end(kMany);
-  });
+  // ("the Q statistic of the series": a series it is computed from is no series it is.)
+  for (std::size_t k = 0; k < written.size() && !f.series; ++k) {
+    const bool of = (k >= 1 && written[k - 1] == "of") || (k >= 2 && written[k - 2] == "of" && written[k - 1] == "the");
+    f.series = !of && std::find(std::begin(kMany), std::end(kMany), written[k]) != std::end(kMany);
+  }
   for (const std::string& w : f.head) f.normal_head.push_back(normalize_word(w));
   std::string text = to_lower(out.meaning);
   text = text.substr(0, text.find('('));

@@ -129,6 +129,20 @@ std::optional<std::size_t> denial_start(std::span<const Token> tokens, std::size
   if (w == "rather" && next_is("than")) return i + 1;
   if (w == "instead" && next_is("of")) return i + 1;
   if (w == "nothing" && next_is("about")) return i + 1;
+  // "I was going to use Ljung-Box, but my supervisor insists on ...": a method meant at first and
+  // given up after "but" in the same sentence.
+  if ((w == "going" || w == "planned" || w == "meant" || w == "wanted" || w == "intended") && next_is("to") &&
+      i + 2 < tokens.size()) {
+    static constexpr std::string_view kChoosing[] = {"use", "run", "apply", "do", "try", "compute"};
+    if (std::find(std::begin(kChoosing), std::end(kChoosing), tokens[i + 2].lower) == std::end(kChoosing)) {
+      return std::nullopt;
+    }
+    for (std::size_t k = i + 3; k < tokens.size(); ++k) {
+      if (tokens[k].kind == TokenKind::Symbol && SENTENCE_END_MARKS.contains(tokens[k].text)) break;
+      if (tokens[k].lower == "but") return i + 2;
+    }
+    return std::nullopt;
+  }
   static constexpr std::string_view kDenials[] = {"not",  "no",    "nor",  "never", "without",
                                                   "dont", "doesnt", "isnt", "arent", "neither"};
   if (std::find(std::begin(kDenials), std::end(kDenials), w) == std::end(kDenials)) return std::nullopt;
