@@ -1511,6 +1511,8 @@ TEST(TimeSeriesAsk, QuestionsThatAreNotAnswered) {
   };
   const Row rows[] = {
       {"What is the boiling point of water at sea level?", "OUT_OF_SCOPE", ""},
+      // "Fourth differences" ask for d = 4, beyond what the capability takes.
+      {"Fourth differences: 1 4 9 16 25 36 49", "INVALID_INPUT", "differencing"},
       // A measure in a unit speaks of a capability only where the question names it.
       {"convert 72 km/h to m/s", "OUT_OF_SCOPE", ""},
       {"State the second law of thermodynamics.", "OUT_OF_SCOPE", ""},

@@ -639,7 +639,8 @@ void place_ordinal_order(ReaderState& s) {
   if (order == nullptr || !s.is_open(*order)) return;
   const WordSet& name_stems = s.own.name_word_stems;
   static constexpr std::pair<std::string_view, std::int64_t> kOrdinals[] = {
-      {"first", 1}, {"second", 2}, {"third", 3}, {"1st", 1}, {"2nd", 2}, {"3rd", 3}};
+      {"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}, {"fifth", 5},
+      {"1st", 1},   {"2nd", 2},    {"3rd", 3},   {"4th", 4},     {"5th", 5}};
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     std::int64_t value = 0;
