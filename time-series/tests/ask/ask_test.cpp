@@ -1767,6 +1767,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "argmax_k ACF(k), k=1..5 | x = 3, 8, 4, 9, 5, 10, 4, 9, 3, 8",
       "Is the Henderson 13-term moving average the same as a centred one? Could you apply it to 10, 12, 11, 13, 15, "
       "14, 16, 18, 17, 19, 21, 20, 22, 24?",
+      // The irregular component, which no result of the seasonal indices is.
+      "additive decomposition, m=4: irregular/remainder component (x - trend - seasonal) | x = [41, 56, 47, 33, 44, 58, "
+      "51, 34, 46, 61, 54, 38]",
       // One statistic asked for each value of an input; a method named by a Greek letter.
       "Ljung-Box Q for each h = 1..5 separately: 0.3 -0.2 0.5 -0.4 0.1 0.6 -0.3 0.2 -0.5 0.4",
       "forecast with the theta method 30 32 35 33 37 40 next 2 periods",

@@ -1731,6 +1731,23 @@ std::optional<std::string> learned_model_named(const ReaderState& s) {
 
 bool texts_write_compound(const Procedure& p, std::string_view compound);
 
+// "...: irregular/remainder component (x - trend - seasonal) | x = [...]": the irregular or
+// remainder component, written anywhere, of a capability whose texts never speak of it; none of
+// its results is that component.
+std::optional<std::string> component_not_given(const ReaderState& s) {
+  const std::span<const Token> t = s.tokens;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || s.question.at[i].denied) continue;
+    const std::string& w = t[i].lower;
+    if (w != "irregular" && w != "remainder") continue;
+    std::size_t k = i + 1;
+    if (k + 1 < t.size() && t[k].text == "/" && t[k + 1].kind == TokenKind::Word) k += 2;
+    if (normalize_word(t[k].lower) != "component") continue;
+    if (!s.own.vocabulary.holds(w) && !s.own.results.holds(w) && !s.own.field_stems.contains(word_stem(w))) return w;
+  }
+  return std::nullopt;
+}
+
 
 // "ar(2) coeffs by burg method", "the whittle estimator": a word no capability's texts use, right
 // before "method", "algorithm", "estimator" or "approach", names a method of its own (a word of
@@ -1967,6 +1984,7 @@ void check_unmentioned_words(ReaderState& s) {
   if (std::optional<std::string> learned = learned_model_named(s)) s.doubt(msg(Msg::DoubtVariant, *learned));
   if (std::optional<std::string> kind = trend_kind_other(s)) s.doubt(msg(Msg::DoubtVariant, *kind));
   if (std::optional<std::string> method = unknown_method_named(s)) s.doubt(msg(Msg::DoubtVariant, *method));
+  if (std::optional<std::string> part = component_not_given(s)) s.doubt(msg(Msg::DoubtNotComputed, *part));
   if (!s.own.entry) return;
   if (std::optional<std::string> w = unmentioned_word(s)) {
     s.doubt(msg(Msg::DoubtNotMentioned, *w));
