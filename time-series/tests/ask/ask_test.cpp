@@ -1489,6 +1489,16 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
       {"I was going to use Ljung-Box, but my supervisor insists on the original Box-Pierce Q. Residuals: 0.5, -1.2, "
        "0.8, 0.3, -0.6, 1.1, -0.9, 0.2, 0.7, -0.4, -0.1, 0.6. Use 4 lags, please.",
        "box_pierce_test", R"({"x":[0.5,-1.2,0.8,0.3,-0.6,1.1,-0.9,0.2,0.7,-0.4,-0.1,0.6],"h":4})"},
+      // Other names: the mean absolute deviation of forecasts, impulse response weights; a window
+      // written "10 day" before the average's name.
+      {"A forecaster predicted 52, 48, 60, 55 and 50; actual demand was 50, 51, 57, 58 and 49. Compute the mean "
+       "absolute deviation (MAD) of the forecasts.",
+       "mean_absolute_error", R"({"y":[50,51,57,58,49],"f":[52,48,60,55,50]})"},
+      {"For an ARMA(1,1) with AR coefficient 0.9 and MA coefficient 0.2, give me the impulse response weights for the "
+       "first 5 lags.",
+       "psi_weights", R"({"phi":[0.9],"theta":[0.2],"K":5})"},
+      {"10 day ema of closing prices 101.2 102.5 101.8 103.1 104.0 103.6", "exponential_moving_average",
+       R"({"x":[101.2,102.5,101.8,103.1,104.0,103.6],"k":10})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);

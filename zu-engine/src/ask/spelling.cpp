@@ -493,6 +493,51 @@ void mend_equal_weights(std::vector<Token>& tokens) {
   }
 }
 
+// Other names of what a capability computes, written as its own: "mean absolute deviation" and
+// "MAD" of forecasts are the mean absolute error, "impulse response (weights)" the psi weights.
+void mend_other_names(std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (i + 2 < tokens.size() && tokens[i].lower == "mean" && tokens[i + 1].lower == "absolute" &&
+        tokens[i + 2].lower == "deviation") {
+      tokens[i + 2].lower = tokens[i + 2].text = "error";
+    } else if (tokens[i].kind == TokenKind::Word && tokens[i].lower == "mad") {
+      tokens[i].lower = tokens[i].text = "mae";
+    } else if (i + 1 < tokens.size() && tokens[i].lower == "impulse" &&
+               (tokens[i + 1].lower == "response" || tokens[i + 1].lower == "responses")) {
+      const bool weights = i + 2 < tokens.size() && (tokens[i + 2].lower == "weights" || tokens[i + 2].lower == "weight");
+      tokens[i].lower = tokens[i].text = "psi";
+      if (weights) {
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      } else {
+        tokens[i + 1].lower = tokens[i + 1].text = "weights";
+      }
+    }
+  }
+}
+
+// "10 day ema", "3 month moving average": a count of periods before a moving average's name is its
+// window, as "10-day" is.
+void mend_window_counts(std::vector<Token>& tokens) {
+  static constexpr std::string_view kPeriods[] = {"day", "week", "month", "quarter", "year", "period", "point", "term"};
+  static constexpr std::string_view kAverages[] = {"ema", "sma", "wma", "lwma", "cma", "ma", "moving"};
+  const auto among = [](std::span<const std::string_view> list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+  };
+  for (std::size_t i = 0; i + 2 < tokens.size() && tokens.size() + 1 <= kQuestionTokenLimit; ++i) {
+    if (tokens[i].kind != TokenKind::Number || !tokens[i + 1].spaced || !among(kPeriods, tokens[i + 1].lower) ||
+        !among(kAverages, tokens[i + 2].lower)) {
+      continue;
+    }
+    Token sign = tokens[i + 1];
+    sign.kind = TokenKind::Symbol;
+    sign.lower = sign.text = "-";
+    sign.spaced = false;
+    tokens[i + 1].spaced = false;
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(sign));
+    i += 2;
+  }
+}
+
 // "the coefficient of determination", "R²", "R^2": other names of the R-squared, written as that
 // name ("the coefficient of determination R²" once).
 void mend_determination(std::vector<Token>& tokens) {
@@ -958,6 +1003,8 @@ void mend_question_words(const ReaderIndex& index, std::vector<Token>& tokens) {
   mend_seasonality_removed(tokens);
   mend_determination(tokens);
   mend_equal_weights(tokens);
+  mend_other_names(tokens);
+  mend_window_counts(tokens);
   // "the first five autocorrelations", "the first three psi weights": a count of two to twelve
   // in words after "first", before a word or ending its sentence ("I'd like the first five."),
   // is read as the figures are ("the first 5 ...").
