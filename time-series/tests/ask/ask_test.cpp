@@ -1499,6 +1499,10 @@ TEST(TimeSeriesAsk, OrdinaryWaysOfAskingAreAnswered) {
        "psi_weights", R"({"phi":[0.9],"theta":[0.2],"K":5})"},
       {"10 day ema of closing prices 101.2 102.5 101.8 103.1 104.0 103.6", "exponential_moving_average",
        R"({"x":[101.2,102.5,101.8,103.1,104.0,103.6],"k":10})"},
+      // What "actually happened" are the actual values.
+      {"My forecasts for the last six weeks were 120, 135, 128, 140, 150, 145 and what actually happened was 118, "
+       "131, 133, 138, 155, 141. What is the mean absolute error?",
+       "mean_absolute_error", R"({"y":[118,131,133,138,155,141],"f":[120,135,128,140,150,145]})"},
   };
   for (const Row& row : rows) {
     const JsonValue answer = zu::ask(pack, row.question);
@@ -1777,6 +1781,9 @@ TEST(TimeSeriesAsk, NoConfidentAnswerToAnotherQuestion) {
       "argmax_k ACF(k), k=1..5 | x = 3, 8, 4, 9, 5, 10, 4, 9, 3, 8",
       "Is the Henderson 13-term moving average the same as a centred one? Could you apply it to 10, 12, 11, 13, 15, "
       "14, 16, 18, 17, 19, 21, 20, 22, 24?",
+      // A quadratic trend with quarterly dummies, which neither capability fits.
+      "Can I fit a quadratic trend plus quarterly dummies to 12, 18, 22, 15, 16, 24, 30, 21, 23, 33, 41, 29 and "
+      "forecast the next quarter?",
       // The irregular component, which no result of the seasonal indices is.
       "additive decomposition, m=4: irregular/remainder component (x - trend - seasonal) | x = [41, 56, 47, 33, 44, 58, "
       "51, 34, 46, 61, 54, 38]",

@@ -1958,8 +1958,11 @@ std::optional<std::string> wider_capability_named(const ReaderState& s) {
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
       if (!theirs_only(i)) continue;
-      // (Or two such words side by side: "a quadratic trend plus seasonal dummies".)
-      if ((i > 0 && shared(t[i - 1])) || (i + 1 < t.size() && (shared(t[i + 1]) || theirs_only(i + 1)))) {
+      // (Or two such words side by side: "a quadratic trend plus seasonal dummies"; or after a word of
+      // the seasons: "plus quarterly dummies".)
+      const bool seasons = i > 0 && (t[i - 1].lower == "quarterly" || t[i - 1].lower == "monthly" ||
+                                     t[i - 1].lower == "quarter" || t[i - 1].lower == "month");
+      if (seasons || (i > 0 && shared(t[i - 1])) || (i + 1 < t.size() && (shared(t[i + 1]) || theirs_only(i + 1)))) {
         return normalize_word(without_apostrophes(t[i].lower));
       }
     }

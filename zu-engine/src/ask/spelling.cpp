@@ -493,10 +493,17 @@ void mend_equal_weights(std::vector<Token>& tokens) {
   }
 }
 
-// Other names of what a capability computes, written as its own: "mean absolute deviation" and
-// "MAD" of forecasts are the mean absolute error, "impulse response (weights)" the psi weights.
+// Other names of what a capability computes or takes, written as its own: "mean absolute
+// deviation" and "MAD" of forecasts are the mean absolute error, "impulse response (weights)" the
+// psi weights, what "actually happened" the actuals.
 void mend_other_names(std::vector<Token>& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "what actually happened was 118, 131, ...": the actual values.
+    if (i + 1 < tokens.size() && (tokens[i].lower == "actually" || tokens[i].lower == "really") &&
+        (tokens[i + 1].lower == "happened" || tokens[i + 1].lower == "occurred" || tokens[i + 1].lower == "came")) {
+      write_as_one_word(tokens, i, 2, "actuals");
+      continue;
+    }
     if (i + 2 < tokens.size() && tokens[i].lower == "mean" && tokens[i + 1].lower == "absolute" &&
         tokens[i + 2].lower == "deviation") {
       tokens[i + 2].lower = tokens[i + 2].text = "error";
