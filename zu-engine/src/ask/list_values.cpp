@@ -217,7 +217,6 @@ std::pair<std::vector<std::size_t>, std::vector<std::size_t>> values_at_lags(std
   return {values, lags};
 }
 
-
 // A whole number from 1800 to 2100 written without a point after "in", "for", "during", "of",
 // "by" or "to": a year that dates what is written beside it.
 bool dating_year(std::span<const Token> t, std::size_t k) {

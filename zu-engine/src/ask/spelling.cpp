@@ -840,12 +840,12 @@ void split_joined_counts(std::vector<Token>& tokens) {
     if (t.kind != TokenKind::Word) continue;
     if (t.lower == "changepoint" || t.lower == "changepoints" || t.lower == "breakpoint" || t.lower == "breakpoints") {
       const std::size_t cut = t.lower.starts_with("change") ? 6 : 5;
+      // (Written as its lower case: the text may hold letters whose lower case is shorter.)
       Token point = t;
-      point.lower = t.lower.substr(cut);
-      point.text = t.text.substr(cut);
+      point.lower = point.text = t.lower.substr(cut);
       point.spaced = true;
       t.lower.resize(cut);
-      t.text.resize(cut);
+      t.text = t.lower;
       tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(point));
       ++i;
       continue;
@@ -871,8 +871,7 @@ void split_joined_counts(std::vector<Token>& tokens) {
     sign.lower = sign.text = "-";
     sign.spaced = false;
     Token word = t;
-    word.lower = t.lower.substr(dash + 1);
-    word.text = t.text.substr(dash + 1);
+    word.lower = word.text = t.lower.substr(dash + 1);
     word.spaced = false;
     tokens[i] = std::move(number);
     tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, {std::move(sign), std::move(word)});
