@@ -1760,7 +1760,7 @@ std::optional<std::string> unknown_method_named(const ReaderState& s) {
       "conventional", "naive", "right", "correct", "proper", "above", "following", "other", "another", "best",
       "exact", "numerical", "iterative", "recursive", "general", "whole", "entire", "old", "new", "familiar",
       "manual", "official", "preferred", "recommended", "suggested", "specific", "particular", "full", "complete",
-      "direct", "fancy", "right", "wrong", "different", "similar", "cheap", "fast", "slow", "robust", "better"};
+      "direct", "fancy", "wrong", "different", "similar", "cheap", "fast", "slow", "robust", "better"};
   const std::span<const Token> t = s.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (std::find(std::begin(kMethod), std::end(kMethod), normalize_word(t[i + 1].lower)) == std::end(kMethod)) continue;
@@ -2159,6 +2159,26 @@ void check_siblings(ReaderState& s) {
       task_verb = normalize_word(without_apostrophes(s.tokens[at].lower));
     }
   }
+  // "→ ρ_1..ρ_6", "rho_k, k = 1..5": the letters of indexed symbols the question writes that are
+  // the letters of one of this capability's results; one that none of a sibling's results has
+  // tells this one from it.
+  const auto letters = [](std::string v) {
+    std::erase(v, '_');
+    while (!v.empty() && (std::isdigit(static_cast<unsigned char>(v.back())) || v.back() == 'k')) v.pop_back();
+    return v;
+  };
+  const auto result_letters = [&](const Procedure& p, const std::string& l) {
+    return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& out) {
+      const std::string mine = letters(to_lower(out.symbol));
+      return mine.size() >= 2 && mine == l && mine != to_lower(out.symbol);
+    });
+  };
+  std::vector<std::string> own_indexed;
+  for (const Token& t : s.tokens) {
+    if (t.kind != TokenKind::Word || t.lower.find_first_of("0123456789_") == std::string::npos) continue;
+    std::string l = letters(t.lower);
+    if (l.size() >= 2 && l != t.lower && result_letters(s.procedure, l)) own_indexed.push_back(std::move(l));
+  }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == s.procedure.key) continue;
@@ -2203,25 +2223,9 @@ void check_siblings(ReaderState& s) {
     }
     if (!sibling_said(theirs, *sibling) && writes_own_symbol(theirs)) continue;
     if (!sibling_said(theirs, *sibling) && own_compound_written(s, *sibling)) continue;
-    // "→ ρ_1..ρ_6", "rho_k, k = 1..5": an indexed symbol in the letters of one of this one's
-    // results that none of the sibling's results has.
-    const auto letters = [](std::string v) {
-      std::erase(v, '_');
-      while (!v.empty() && (std::isdigit(static_cast<unsigned char>(v.back())) || v.back() == 'k')) v.pop_back();
-      return v;
-    };
-    const auto result_letters = [&](const Procedure& p, const std::string& l) {
-      return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& out) {
-        const std::string mine = letters(to_lower(out.symbol));
-        return mine.size() >= 2 && mine == l && mine != to_lower(out.symbol);
-      });
-    };
     if (!sibling_said(theirs, *sibling) &&
-        std::any_of(s.tokens.begin(), s.tokens.end(), [&](const Token& t) {
-          if (t.kind != TokenKind::Word || t.lower.find_first_of("0123456789_") == std::string::npos) return false;
-          const std::string l = letters(t.lower);
-          return l.size() >= 2 && l != t.lower && result_letters(s.procedure, l) && !result_letters(*sibling, l);
-        })) {
+        std::any_of(own_indexed.begin(), own_indexed.end(),
+                    [&](const std::string& l) { return !result_letters(*sibling, l); })) {
       continue;
     }
     // "linear interpolation" beside "Exponential (log-linear) interpolation": a word of this

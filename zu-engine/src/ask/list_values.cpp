@@ -350,6 +350,20 @@ std::vector<std::size_t> blank_run(std::span<const Token> t, std::size_t p) {
   return run;
 }
 
+namespace {
+
+// Takes the numbers at `values` as one list of the question's, written where the first stands.
+void take_list(ReaderState& s, std::span<const std::size_t> values) {
+  JsonValue items = JsonValue::array();
+  for (std::size_t v : values) {
+    items.push(number_json(s.tokens[v].value, s.tokens[v].text));
+    s.used[v] = true;
+  }
+  s.lists.push_back({values.front(), std::move(items)});
+}
+
+}  // namespace
+
 void read_list_values(ReaderState& s) {
   bool has_list_input = false;
   for (const InputSpec& in : s.procedure.inputs) has_list_input |= is_list_type(in.type);
@@ -366,25 +380,14 @@ void read_list_values(ReaderState& s) {
     if (lags.empty()) continue;
     for (std::size_t lag : lags) s.used[lag] = true;
     // The values at those lags are a list however few they are ("... are 0.5 and 0.1").
-    const std::vector<std::size_t> values = joined_numbers(s.tokens, lags.back() + 2);
-    JsonValue items = JsonValue::array();
-    for (std::size_t v : values) {
-      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
-      s.used[v] = true;
-    }
-    s.lists.push_back({values.front(), std::move(items)});
+    take_list(s, joined_numbers(s.tokens, lags.back() + 2));
   }
   for (std::size_t q = 0; q < s.tokens.size(); ++q) {
     if (s.used[q]) continue;
     const auto [values, lags] = values_at_lags(s.tokens, q);
     if (values.empty() || std::any_of(lags.begin(), lags.end(), [&](std::size_t l) { return s.used[l]; })) continue;
-    JsonValue items = JsonValue::array();
-    for (std::size_t v : values) {
-      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
-      s.used[v] = true;
-    }
+    take_list(s, values);
     for (std::size_t lag : lags) s.used[lag] = true;
-    s.lists.push_back({values.front(), std::move(items)});
     q = lags.back();
   }
   // (Not where the years are the time points of values to interpolate between.)
@@ -394,13 +397,8 @@ void read_list_values(ReaderState& s) {
     if (s.used[q]) continue;
     const auto [values, years] = dated_series(s.tokens, q);
     if (values.empty() || std::any_of(values.begin(), values.end(), [&](std::size_t v) { return s.used[v]; })) continue;
-    JsonValue items = JsonValue::array();
-    for (std::size_t v : values) {
-      items.push(number_json(s.tokens[v].value, s.tokens[v].text));
-      s.used[v] = true;
-    }
+    take_list(s, values);
     for (std::size_t y : years) s.used[y] = true;
-    s.lists.push_back({values.front(), std::move(items)});
     q = years.empty() ? values.back() : std::max(values.back(), years.back());
   }
   std::size_t p = 0;
@@ -429,12 +427,7 @@ void read_list_values(ReaderState& s) {
       std::vector<std::size_t> run = free_run(s, s.question.at[p].number_run);
       if (run.size() < kDataSeriesMin) run = free_run(s, s.question.at[p].blank_run);
       if (run.size() >= kDataSeriesMin) {
-        JsonValue items = JsonValue::array();
-        for (std::size_t q : run) {
-          items.push(number_json(s.tokens[q].value, s.tokens[q].text));
-          s.used[q] = true;
-        }
-        s.lists.push_back({p, std::move(items)});
+        take_list(s, run);
         p = run.back() + 1;
         continue;
       }

@@ -92,6 +92,8 @@ bool time_unit(std::string_view w) {
   return w == "day" || w == "week" || w == "month" || w == "quarter" || w == "year";
 }
 
+bool period_word(std::string_view w) { return time_unit(w) || w == "period" || w == "step"; }
+
 std::optional<std::string_view> frequency_unit(std::string_view w) {
   static constexpr std::pair<std::string_view, std::string_view> kFrequencies[] = {
       {"daily", "day"},         {"weekly", "week"},   {"monthly", "month"}, {"quarterly", "quarter"},

@@ -27,6 +27,8 @@ bool labels_next_value(std::span<const Token> tokens, std::size_t i);
 
 // True for a normalised word that is a span of calendar time (day, week, month, quarter, year).
 bool time_unit(std::string_view w);
+// A word for a span of time counted in a series (a time unit, "period", "step"), in the singular.
+bool period_word(std::string_view w);
 
 // The calendar unit of a word that says how often data are taken ("weekly" gives "week",
 // "annual" "year"), or none.

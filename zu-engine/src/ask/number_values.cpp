@@ -247,12 +247,8 @@ bool eligible(const ReaderState& s, const FreeNumber& n, const InputSpec& in) {
   if (s.facts_of(in).words.contains("season") && counts_periods_to_come(s, n)) return false;
   // A count of periods to come, the periods named right after it, is a horizon, of no input that
   // is not one ("... carried forward 3 months" is no penalty).
-  static constexpr std::string_view kPeriods[] = {"day",   "days",    "week",     "weeks",  "month", "months",
-                                                  "quarter", "quarters", "year", "years", "period", "periods",
-                                                  "step",  "steps"};
   const std::size_t p = n.position;
-  if (whole(s.tokens[p].value) && p + 1 < s.tokens.size() &&
-      std::find(std::begin(kPeriods), std::end(kPeriods), s.tokens[p + 1].lower) != std::end(kPeriods) &&
+  if (whole(s.tokens[p].value) && p + 1 < s.tokens.size() && period_word(normalize_word(s.tokens[p + 1].lower)) &&
       counts_periods_to_come(s, n)) {
     const WordSet& words = s.facts_of(in).words;
     if (!words.contains("horizon") && !words.contains("ahead") && !words.contains("step") && !words.contains("steps") &&
@@ -1226,7 +1222,7 @@ bool names_lag_output(const ReaderState& s, std::size_t p) {
   // "the theoretical lag-1 autocorrelation", "the autocorrelation at lag 1" of a capability with a
   // result "rho1 (the lag-1 autocorrelation)": that result, written with its lag, even where an
   // input counts lags (the count keeps its default).
-  if (t[p].text == "1" && names("lag-1") && p + 1 <= t.size()) return true;
+  if (t[p].text == "1" && names("lag-1")) return true;
   for (const InputSpec& in : s.procedure.inputs) {
     if (s.facts_of(in).words.contains("lag")) return false;
   }

@@ -493,6 +493,16 @@ void mend_equal_weights(std::vector<Token>& tokens) {
   }
 }
 
+// The sign "-" glued between a count and its period ("10-day"), made from the token it stands
+// before.
+Token glued_dash(const Token& like) {
+  Token sign = like;
+  sign.kind = TokenKind::Symbol;
+  sign.lower = sign.text = "-";
+  sign.spaced = false;
+  return sign;
+}
+
 // Other names of what a capability computes or takes, written as its own: "mean absolute
 // deviation" and "MAD" of forecasts are the mean absolute error, "impulse response (weights)" the
 // psi weights, what "actually happened" the actuals.
@@ -525,22 +535,16 @@ void mend_other_names(std::vector<Token>& tokens) {
 // "10 day ema", "3 month moving average": a count of periods before a moving average's name is its
 // window, as "10-day" is.
 void mend_window_counts(std::vector<Token>& tokens) {
-  static constexpr std::string_view kPeriods[] = {"day", "week", "month", "quarter", "year", "period", "point", "term"};
   static constexpr std::string_view kAverages[] = {"ema", "sma", "wma", "lwma", "cma", "ma", "moving"};
-  const auto among = [](std::span<const std::string_view> list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-  };
   for (std::size_t i = 0; i + 2 < tokens.size() && tokens.size() + 1 <= kQuestionTokenLimit; ++i) {
-    if (tokens[i].kind != TokenKind::Number || !tokens[i + 1].spaced || !among(kPeriods, tokens[i + 1].lower) ||
-        !among(kAverages, tokens[i + 2].lower)) {
+    const std::string& period = tokens[i + 1].lower;
+    if (tokens[i].kind != TokenKind::Number || !tokens[i + 1].spaced ||
+        (!period_word(period) && period != "point" && period != "term") ||
+        std::find(std::begin(kAverages), std::end(kAverages), tokens[i + 2].lower) == std::end(kAverages)) {
       continue;
     }
-    Token sign = tokens[i + 1];
-    sign.kind = TokenKind::Symbol;
-    sign.lower = sign.text = "-";
-    sign.spaced = false;
     tokens[i + 1].spaced = false;
-    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(sign));
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, glued_dash(tokens[i + 1]));
     i += 2;
   }
 }
@@ -833,8 +837,6 @@ void drop_shared_scales(std::vector<Token>& tokens) {
 // "changepoints" is "change points"; "five-month", "four-quarter" before a moving average are
 // "5-month", "4-quarter", as the figures would be written.
 void split_joined_counts(std::vector<Token>& tokens) {
-  static constexpr std::string_view kPeriods[] = {"day", "week", "month", "quarter", "year", "period",
-                                                  "point", "term", "step", "lag", "season"};
   for (std::size_t i = 0; i < tokens.size() && tokens.size() + 2 <= kQuestionTokenLimit; ++i) {
     Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
@@ -854,7 +856,10 @@ void split_joined_counts(std::vector<Token>& tokens) {
     if (dash == std::string::npos || t.lower.find('-', dash + 1) != std::string::npos) continue;
     const std::optional<int> n = number_word(std::string_view(t.lower).substr(0, dash));
     const std::string period = normalize_word(t.lower.substr(dash + 1));
-    if (!n || *n < 2 || std::find(std::begin(kPeriods), std::end(kPeriods), period) == std::end(kPeriods)) continue;
+    if (!n || *n < 2 ||
+        (!period_word(period) && period != "point" && period != "term" && period != "lag" && period != "season")) {
+      continue;
+    }
     // (Only the window of an average: "a four-month block" is a length of time.)
     bool average = false;
     for (std::size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
@@ -866,10 +871,7 @@ void split_joined_counts(std::vector<Token>& tokens) {
     number.kind = TokenKind::Number;
     number.value = *n;
     number.lower = number.text = std::to_string(*n);
-    Token sign = t;
-    sign.kind = TokenKind::Symbol;
-    sign.lower = sign.text = "-";
-    sign.spaced = false;
+    Token sign = glued_dash(t);
     Token word = t;
     word.lower = word.text = t.lower.substr(dash + 1);
     word.spaced = false;
